@@ -1,0 +1,319 @@
+#include "app/MainWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace app {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QColor couleur(uint32_t v) {
+  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+}
+
+std::map<plat::Kind, MainWindow::Factory>& factories() {
+  static std::map<plat::Kind, MainWindow::Factory> f;
+  return f;
+}
+
+// A label that keeps its picture stretched to its size.
+class ImageLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QString path;
+  QPixmap pix;
+  void setPath(const QString& p) {
+    if (p == path) return;
+    path = p;
+    pix = p.isEmpty() ? QPixmap() : QPixmap(p);
+    refresh();
+  }
+  void refresh() {
+    if (pix.isNull()) setPixmap(QPixmap());
+    else setPixmap(pix.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QLabel::resizeEvent(e);
+    refresh();
+  }
+};
+
+}  // namespace
+
+// The drawing surface: the window's own drawings (filled rectangles).
+class Canvas : public QWidget {
+ public:
+  Canvas(App& app, QWidget* parent) : QWidget(parent), app_(app) { setAutoFillBackground(true); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    double sx = width() / double(plat::kLogicalWidth), sy = height() / double(plat::kLogicalHeight);
+    for (const auto& [r, c] : app_.form.filledRects)
+      p.fillRect(QRectF(r.left * sx, r.top * sy, r.width * sx, r.height * sy), couleur(c));
+  }
+
+ private:
+  App& app_;
+};
+
+void MainWindow::registerFactory(plat::Kind kind, Factory f) { factories()[kind] = std::move(f); }
+
+MainWindow::MainWindow(App& app) : app_(app) {
+  canvas_ = new Canvas(app, this);
+  setCentralWidget(canvas_);
+  setWindowTitle("Trelado");
+  QFont f("Liberation Serif", 12);
+  setFont(f);
+}
+
+MainWindow::~MainWindow() = default;
+
+QSize MainWindow::innerSize() const { return canvas_->size(); }
+
+QWidget* MainWindow::widgetFor(const std::string& name, int index) const {
+  auto it = widgets_.find({name, index});
+  return it == widgets_.end() ? nullptr : it->second.data();
+}
+
+QAction* MainWindow::actionFor(const std::string& name, int index) const {
+  auto it = actions_.find({name, index});
+  return it == actions_.end() ? nullptr : it->second.data();
+}
+
+QRect MainWindow::toPixels(const plat::Rect& r, const plat::Control* parent) const {
+  double sx = canvas_->width() / double(plat::kLogicalWidth);
+  double sy = canvas_->height() / double(plat::kLogicalHeight);
+  (void)parent;  // positions inside a frame are relative to it, in the same units
+  return QRect(int(r.left * sx + 0.5), int(r.top * sy + 0.5), std::max(1, int(r.width * sx + 0.5)),
+               std::max(1, int(r.height * sy + 0.5)));
+}
+
+void MainWindow::clicked(const std::string& name, int index) {
+  if (syncing_) return;
+  if (name == "cmdBouton") app_.cmdBoutonClick(index);
+  else if (auto it = app_.controlClicks.find(name); it != app_.controlClicks.end() && it->second)
+    it->second(index);
+  sync();
+}
+
+QWidget* MainWindow::create(const plat::Control& c, QWidget* parent) {
+  if (auto it = factories().find(c.kind); it != factories().end()) return it->second(c, parent);
+  const std::string name = c.name;
+  const int index = c.index;
+  switch (c.kind) {
+    case plat::Kind::Button: {
+      auto* b = new QPushButton(parent);
+      connect(b, &QPushButton::clicked, this, [this, name, index] { clicked(name, index); });
+      return b;
+    }
+    case plat::Kind::Label: {
+      auto* l = new QLabel(parent);
+      l->setWordWrap(true);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return l;
+    }
+    case plat::Kind::ListBox: {
+      auto* l = new QListWidget(parent);
+      connect(l, &QListWidget::itemClicked, this, [this, name, index] { clicked(name, index); });
+      return l;
+    }
+    case plat::Kind::ComboBox: return new QComboBox(parent);
+    case plat::Kind::TextBox: return new QLineEdit(parent);
+    case plat::Kind::Frame: return new QGroupBox(parent);
+    case plat::Kind::Option: {
+      auto* r = new QRadioButton(parent);
+      r->setAutoExclusive(false);
+      connect(r, &QRadioButton::clicked, this, [this, name, index] { clicked(name, index); });
+      return r;
+    }
+    case plat::Kind::CheckBox: {
+      auto* r = new QCheckBox(parent);
+      connect(r, &QCheckBox::clicked, this, [this, name, index] { clicked(name, index); });
+      return r;
+    }
+    case plat::Kind::Image:
+    case plat::Kind::Picture: {
+      auto* l = new ImageLabel(parent);
+      l->setAutoFillBackground(c.kind == plat::Kind::Picture);
+      return l;
+    }
+    case plat::Kind::ScrollBar: return new QScrollBar(c.name.rfind("H", 0) == 0 ? Qt::Horizontal : Qt::Vertical, parent);
+    case plat::Kind::Grid: {
+      auto* fr = new QFrame(parent);
+      fr->setFrameShape(QFrame::Box);
+      return fr;
+    }
+  }
+  return new QWidget(parent);
+}
+
+void MainWindow::update(QWidget* w, const plat::Control& c) {
+  const plat::Control* parent = c.parent.empty() ? nullptr : app_.form.find(c.parent);
+  w->setGeometry(toPixels(c.r, parent));
+  w->setEnabled(c.enabled);
+  QFont f = font();
+  if (!c.fontName.empty()) f.setFamily(c.fontName == "Arial" ? "Liberation Sans" : q(c.fontName));
+  if (c.fontSize > 0) f.setPointSizeF(std::max(4.0, c.fontSize));
+  f.setBold(c.bold);
+  w->setFont(f);
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::WindowText, couleur(c.foreColor));
+  pal.setColor(QPalette::ButtonText, couleur(c.foreColor));
+  if (c.backColor != plat::kWindowColour) {
+    pal.setColor(QPalette::Window, couleur(c.backColor));
+    pal.setColor(QPalette::Button, couleur(c.backColor));
+    w->setAutoFillBackground(true);
+  } else if (c.kind == plat::Kind::Label) {
+    w->setAutoFillBackground(false);
+    pal.setColor(QPalette::Window, palette().color(QPalette::Window));
+  }
+  w->setPalette(pal);
+  const QString cap = q(c.caption);
+  if (auto* b = qobject_cast<QPushButton*>(w)) {
+    if (b->text() != cap) b->setText(cap);
+  } else if (auto* il = dynamic_cast<ImageLabel*>(w)) {
+    il->setPath(q(c.picture));
+  } else if (auto* l = qobject_cast<QLabel*>(w)) {
+    // A label shows "&" as it is.
+    QString t = cap;
+    if (l->text() != t) l->setText(t);
+    l->setTextFormat(Qt::PlainText);
+    l->setFrameShape(c.border ? QFrame::Box : QFrame::NoFrame);
+    Qt::Alignment a = c.alignment == 1 ? Qt::AlignRight : c.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    l->setAlignment(a | Qt::AlignTop);
+  } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+    g->setTitle(cap);
+  } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+    r->setText(cap);
+    r->setChecked(c.value);
+  } else if (auto* cb = qobject_cast<QCheckBox*>(w)) {
+    cb->setText(cap);
+    cb->setChecked(c.value);
+  } else if (auto* le = qobject_cast<QLineEdit*>(w)) {
+    if (le->text() != cap) le->setText(cap);
+  } else if (auto* lw = qobject_cast<QListWidget*>(w)) {
+    QStringList items;
+    for (const auto& s : c.items) items << q(s);
+    QStringList have;
+    for (int i = 0; i < lw->count(); ++i) have << lw->item(i)->text();
+    if (have != items) {
+      lw->clear();
+      lw->addItems(items);
+    }
+    if (lw->currentRow() != c.listIndex) lw->setCurrentRow(c.listIndex);
+  } else if (auto* co = qobject_cast<QComboBox*>(w)) {
+    if (co->count() != static_cast<int>(c.items.size())) {
+      co->clear();
+      for (const auto& s : c.items) co->addItem(q(s));
+    }
+    co->setCurrentIndex(c.listIndex);
+  }
+  w->setVisible(c.visible && (!parent || parent->visible));
+}
+
+void MainWindow::sync() {
+  if (syncing_) return;
+  syncing_ = true;
+  setWindowTitle(q(app_.form.caption));
+  // Widgets: create missing ones, drop those whose control went.
+  std::map<std::pair<std::string, int>, bool> alive;
+  for (const plat::Control& c : app_.form.controls()) {
+    auto key = std::make_pair(c.name, c.index);
+    alive[key] = true;
+    QWidget* w = widgetFor(c.name, c.index);
+    if (!w) {
+      QWidget* parent = canvas_;
+      if (!c.parent.empty())
+        if (QWidget* pw = widgetFor(c.parent)) parent = pw;
+      w = create(c, parent);
+      widgets_[key] = w;
+    }
+    update(w, c);
+  }
+  for (auto it = widgets_.begin(); it != widgets_.end();) {
+    if (!alive.count(it->first)) {
+      if (it->second) it->second->deleteLater();
+      it = widgets_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Focus.
+  if (QWidget* fw = widgetFor(app_.form.focus, app_.form.focusIndex))
+    if (fw->isVisible() && !fw->hasFocus()) fw->setFocus();
+  // Menus.
+  std::string sig;
+  for (const plat::MenuItem& m : app_.form.menus()) sig += m.name + "#" + std::to_string(m.index) + ";";
+  if (sig != menuSignature_) {
+    menuSignature_ = sig;
+    rebuildMenus();
+  }
+  for (const plat::MenuItem& m : app_.form.menus()) {
+    QAction* a = actionFor(m.name, m.index);
+    if (!a) continue;
+    if (!m.separator && a->text() != q(m.caption)) a->setText(q(m.caption));
+    a->setVisible(m.visible);
+    a->setEnabled(m.enabled);
+    if (m.checked) a->setCheckable(true);
+    a->setChecked(m.checked);
+  }
+  canvas_->update();
+  syncing_ = false;
+}
+
+void MainWindow::rebuildMenus() {
+  menuBar()->clear();
+  actions_.clear();
+  std::map<std::string, QMenu*> menus;
+  for (const plat::MenuItem& m : app_.form.menus()) {
+    const std::string name = m.name;
+    const int index = m.index;
+    if (m.parent.empty()) {
+      QMenu* menu = menuBar()->addMenu(q(m.caption));
+      menus[m.name] = menu;
+      actions_[{m.name, m.index}] = menu->menuAction();
+      continue;
+    }
+    QMenu* parent = menus.count(m.parent) ? menus[m.parent] : nullptr;
+    if (!parent) continue;
+    QAction* a = m.separator ? parent->addSeparator() : parent->addAction(q(m.caption));
+    if (!m.separator)
+      connect(a, &QAction::triggered, this, [this, name, index] {
+        app_.menuClick(name, index);
+        if (name == "mnuSortir") close();
+        sync();
+      });
+    actions_[{m.name, m.index}] = a;
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  if (app_.demanderFermeture()) {
+    e->accept();
+  } else {
+    e->ignore();
+    sync();
+  }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  sync();
+}
+
+}  // namespace app

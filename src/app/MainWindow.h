@@ -1,0 +1,58 @@
+// The Qt view of the main window: paints the window model (plat::Form) on a
+// canvas scaled from the logical 12000 x 8295 surface, builds the menu bar
+// from the menu model, and hands clicks and menu choices to the App.
+#pragma once
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/App.h"
+
+class QAction;
+class QMenu;
+
+namespace app {
+
+class Canvas;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit MainWindow(App& app);
+  ~MainWindow() override;
+
+  // Brings every widget and menu in line with the model.
+  void sync();
+  // The inner size in device-independent pixels (the logical surface).
+  QSize innerSize() const;
+  // The widget that shows a control, or nullptr.
+  QWidget* widgetFor(const std::string& name, int index = -1) const;
+  QAction* actionFor(const std::string& name, int index = -1) const;
+
+  // Makes widgets for controls of one kind (the work grid registers its own).
+  using Factory = std::function<QWidget*(const plat::Control&, QWidget* parent)>;
+  static void registerFactory(plat::Kind kind, Factory f);
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  App& app_;
+  Canvas* canvas_;
+  std::map<std::pair<std::string, int>, QPointer<QWidget>> widgets_;
+  std::map<std::pair<std::string, int>, QPointer<QAction>> actions_;
+  std::string menuSignature_;
+  bool syncing_ = false;
+
+  QWidget* create(const plat::Control& c, QWidget* parent);
+  void update(QWidget* w, const plat::Control& c);
+  void rebuildMenus();
+  QRect toPixels(const plat::Rect& r, const plat::Control* parent) const;
+  void clicked(const std::string& name, int index);
+};
+
+}  // namespace app

@@ -1,0 +1,230 @@
+// The start screen ("choix des tâches") and the way back to it.
+#include "app/App.h"
+
+namespace app {
+
+namespace {
+
+struct BoutonDepart {
+  int top, left, height, width;
+  bool bold;
+  int texte;
+  bool visible;
+};
+constexpr BoutonDepart kBoutons[17] = {
+    {50, 6200, 550, 5300, false, 157, true},   {1170, 2000, 330, 2800, true, 158, true},
+    {1170, 5000, 330, 4800, false, 159, true}, {1780, 2000, 330, 2800, true, 160, false},
+    {1780, 5000, 330, 4800, false, 161, false}, {2000, 2000, 330, 2800, true, 498, true},
+    {2000, 5000, 330, 4800, false, 499, true}, {3000, 2000, 360, 2800, true, 162, true},
+    {3000, 5000, 360, 4800, false, 163, true}, {4050, 5500, 800, 1600, true, 164, true},
+    {4050, 7500, 800, 4000, false, 165, true}, {5400, 2000, 360, 2800, true, 166, true},
+    {5400, 5000, 360, 4800, false, 167, true}, {6600, 5500, 450, 1920, true, 168, true},
+    {6600, 7500, 450, 4000, false, 169, true}, {7500, 2000, 360, 2800, true, 1050, true},
+    {7500, 5000, 360, 4800, false, 1051, true}};
+
+struct LabelDepart {
+  int top, left, height, width;
+};
+constexpr LabelDepart kLabels[7] = {{50, 100, 550, 6000},   {650, 100, 600, 11500}, {2650, 100, 400, 11500},
+                                    {3600, 5500, 500, 6000}, {5000, 100, 300, 11000}, {6100, 5500, 700, 6000},
+                                    {6450, 100, 2500, 3000}};
+
+}  // namespace
+
+void App::EcranEntree() {
+  // 1-2: the score pane and the Notepad grid go.
+  PartitionChargee = false;
+  form.ctl("Picture4").visible = false;
+  form.ctl("VScroll2").visible = false;
+  form.unload("Fg2", 1);
+  form.ctl("txtPalm").visible = false;
+  // 3.
+  screen.set(EcranDepart);
+  form.ctl("Fg2", 0).visible = false;
+  for (const char* n : {"Frame1", "Frame5", "lstListe"}) form.ctl(n).visible = false;
+  for (int i = 0; i <= 3; ++i) form.menu("mnuFichierRecent", i).visible = false;
+  form.menu("mnuBarreFichierRecent").visible = false;
+  form.menu("mnuBarreQuitter").visible = false;
+  // 4: the state of the previous song.
+  song.Modifie = false;
+  BorneBasse = NoteExtremeBasse;
+  BorneHaute = NoteExtremeHaute;
+  song.clearRoute();
+  song.evenements.FinPiste.fill(0);
+  song.TitreChanson.clear();
+  song.AuteurChanson.clear();
+  song.TempoGeneral = tl::kDefaultTempo;
+  for (auto& hook : effacerEtatDepart) hook();
+  // 5.
+  form.cls();
+  form.caption = texts[108];
+  // 6-8: buttons and labels.
+  for (int i = 1; i <= 16; ++i) form.load("cmdBouton", i);
+  for (int i = 1; i <= 6; ++i) form.load("lblLabel", i);
+  for (const char* n : {"lstBloc", "lblEndroit", "lblMessage1", "lblMessage2", "lblMax", "txtPalm", "lstFct"})
+    form.ctl(n).visible = false;
+  form.ctl("lstPiste", 0).visible = false;
+  for (int i = 0; i <= 16; ++i) {
+    const BoutonDepart& b = kBoutons[i];
+    plat::Control& c = form.ctl("cmdBouton", i);
+    c.r = {b.top, b.left, b.height, b.width};
+    c.bold = b.bold;
+    c.fontSize = taille(7, 1);
+    c.caption = texts[b.texte];
+    c.visible = b.visible;
+    c.enabled = true;
+  }
+  for (int i = 0; i <= 6; ++i) {
+    const LabelDepart& l = kLabels[i];
+    plat::Control& c = form.ctl("lblLabel", i);
+    c.r = {l.top, l.left, l.height, l.width};
+    c.caption = texts[170 + i];
+    c.visible = true;
+    c.enabled = true;
+    c.alignment = 0;
+    if (i == 0) {
+      c.bold = true;
+      c.foreColor = plat::kWhite;
+      c.backColor = plat::kRed;
+      c.fontSize = taille(14);
+      c.fontName.clear();
+      c.border = false;
+    } else {
+      c.fontName = "Arial";
+      c.fontSize = taille(7, 1);
+      c.backColor = plat::kWindowColour;
+      c.border = false;
+      c.bold = i == 6;
+      c.foreColor = i == 6 ? plat::kRed : plat::kBlack;
+    }
+  }
+  // 9.
+  form.ctl("cmdRecord").backColor = plat::kWindowColour;
+  // 10-11: menus.
+  for (const char* n : {"mnuSousPit", "mnuOuvrirPit", "mnuSousWik", "mnuOuvrirWik", "mnuOuvrirDur", "mnuSousDur",
+                        "mnuMidi", "mnuMidiFile", "mnuEcouterTop", "mnuTraiter", "mnuSynth", "mnuEcran1",
+                        "mnuOuvrirKeyPC", "mnuSousKeyPC", "mnuOuvrirDurPalm", "mnuSousDurPalm",
+                        "mnuOuvrirVeloPalm", "mnuOuvrirKeyPalm"})
+    form.menu(n).visible = false;
+  form.ctl("txtEdit").visible = false;
+  form.menu("mnuFichier").caption = texts[327];
+  form.menu("mnuSortir").caption = texts[335];
+  form.menu("mnuEcran1").caption = texts[341];
+  // 12.
+  screen.set(EcranDepart);
+  form.keyPreview = false;
+  form.setFocus("cmdBouton", 1);
+}
+
+void App::MenuEcran1_Click() {
+  const int quitte = screen.EcranCourant;
+  // 1. The current file to the front of its recent list.
+  if (ajouterRecent) {
+    if (quitte == EcranSaisiePiano && !CheminChoisi.empty()) ajouterRecent(0, CheminChoisi);
+    else if (quitte == EcranDurees && !NomFichier.empty()) ajouterRecent(3, DossierFichier + NomFichier + ".Dur");
+    else if (quitte == EcranVelocites && !NomFichier.empty()) ajouterRecent(4, DossierFichier + NomFichier + ".Wek");
+    else if (quitte >= EcranKeyPCNotes && quitte <= EcranKeyPCAccords && !CheminChoisi.empty())
+      ajouterRecent(2, CheminChoisi);
+  }
+  // 2. Unsaved work: asked by the family of the screen left, or of the work
+  // screen under a help page or a list mode.
+  if (song.Modifie) {
+    std::string texte, titre;
+    switch (familleQuestion(screen)) {
+      case Famille::Piano:
+        texte = texts[34] + "\r\n" + texts[35];
+        titre = texts[36];
+        break;
+      case Famille::KeyPC:
+        texte = texts[484];
+        titre = texts[485];
+        break;
+      case Famille::Durees:
+        texte = texts[385];
+        if (form.menu("mnuSousDurPalm").enabled)
+          texte += "\r\n\r\n" + texts[603] + texts[666];
+        titre = texts[386];
+        break;
+      case Famille::Velocites:
+        texte = texts[387];
+        titre = texts[388];
+        break;
+      case Famille::Aucune:
+        break;
+    }
+    if (!titre.empty() || !texte.empty()) {
+      if (svc.dialogs.message(texte, plat::Buttons::YesNo, titre) == plat::Answer::Yes) return;
+    }
+    song.Modifie = false;
+  }
+  // 3. Changed bar-number marks.
+  if (ScoModifie) {
+    if (EnregistrerSousSco) EnregistrerSousSco();
+    ScoModifie = false;
+  }
+  // 4. A fresh song table.
+  song.NbreLignes = 0;
+  song.LigneCourante = 0;
+  song.table.create(tl::TableGrille::kInitialUpper, 5);
+  // 5. Clean-up by the screen left.
+  form.unload("Fg2", 1);
+  if (quitte >= EcranKeyPCNotes && quitte <= EcranKeyPCAccords)
+    for (int i = 0; i <= 2; ++i) form.ctl("Image1", i).visible = false;
+  if (quitte == EcranDurees) song.emptyTempoLocal();
+  // 6.
+  PartitionChargee = false;
+  NomPartition.clear();
+  song.PaliersCapacite = 1;
+  // 7.
+  screen.EcranRetourAide = quitte;
+  screen.EcranCourant = EcranSaisiePiano;
+  // 8. MIDI input stopped and closed.
+  if (midiOut.MidiInPresent) {
+    svc.midiIn.stop();
+    svc.midiIn.close();
+  }
+  // 9.
+  form.ctl("Fg2", 0).visible = false;
+  NomFichier.clear();
+  for (const char* n : {"lblEndroit", "lblMax", "lblMessage1", "lblMessage2", "FrameAide", "Frame5", "cmdRecord",
+                        "Picture1", "Picture2", "Picture3", "Picture4"})
+    form.ctl(n).visible = false;
+  // 10.
+  if (quitte == EcranSaisiePiano) {
+    for (int i = 1; i <= 16; ++i) form.unload("cmdBouton", i);
+    form.unload("lblLabel", 1);
+  }
+  // 11.
+  plat::Control& l0 = form.ctl("lblLabel", 0);
+  l0.backColor = plat::kWindowColour;
+  l0.foreColor = plat::kBlack;
+  l0.fontSize = taille(7, 1);
+  l0.bold = false;
+  l0.border = false;
+  plat::Control& b0 = form.ctl("cmdBouton", 0);
+  b0.bold = false;
+  b0.fontSize = taille(7, 1);
+  // 12.
+  EcranEntree();
+}
+
+void App::quitterAccueil() {
+  plat::Control& img = form.ctl("Image1", 0);
+  img.visible = false;
+  img.r = {50, 9700, 950, 600};
+  img.stretch = true;
+  img.picture = (svc.paths.programDir / "clefsol.bmp").string();
+  plat::Control& e = form.ctl("lblEndroit");
+  e.r = {6800, 5500, 500, 2500};
+  e.bold = true;
+  e.border = true;
+  e.visible = false;
+  plat::Control& mx = form.ctl("lblMax");
+  mx.r = {6300, 5500, 300, 3500};
+  mx.foreColor = plat::kBlue;
+  mx.visible = false;
+  mx.fontSize = taille(10);
+  EcranEntree();
+}
+
+}  // namespace app

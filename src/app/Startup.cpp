@@ -1,0 +1,290 @@
+// Start-up up to the splash, the splash picture choice, the language fill
+// and the re-captioning frame.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+#include "app/App.h"
+#include "common/Numbers.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+App::App(Services services) : svc(std::move(services)) {
+  construireFormulaire();
+  brancherParDefaut();
+  svc.timer.onTick = [this] { tick.Timer(); };
+}
+
+App::~App() { svc.timer.onTick = nullptr; }
+
+std::string choisirImageAccueil(const std::vector<std::string>& names, int& derniere) {
+  std::vector<int> bmp, jpg;
+  const std::string prefix = "Plumavo";
+  int collected = 0;
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  // The .bmp numbers first, then the .jpg numbers, at most 1999 in all.
+  for (const char* ext : {".bmp", ".jpg"}) {
+    std::vector<int>& into = std::string(ext) == ".bmp" ? bmp : jpg;
+    for (const auto& n : names) {
+      if (collected >= 1999) break;
+      std::string l = lower(n);
+      if (l.size() < prefix.size() + 4 || l.compare(0, prefix.size(), lower(prefix)) != 0) continue;
+      if (l.compare(l.size() - 4, 4, ext) != 0) continue;
+      std::string middle = n.substr(prefix.size(), n.size() - prefix.size() - 4);
+      into.push_back(static_cast<int>(tl::clamp32(tl::CLng(tl::Val(middle)))));
+      ++collected;
+    }
+    std::sort(into.begin(), into.end());
+  }
+  auto firstAbove = [&](const std::vector<int>& v) -> std::optional<int> {
+    for (int x : v)
+      if (x > derniere) return x;
+    return std::nullopt;
+  };
+  auto pick = [](std::optional<int> b, std::optional<int> j) -> std::optional<std::pair<int, bool>> {
+    if (b && j) return *b <= *j ? std::make_pair(*b, true) : std::make_pair(*j, false);
+    if (b) return std::make_pair(*b, true);
+    if (j) return std::make_pair(*j, false);
+    return std::nullopt;
+  };
+  auto choice = pick(firstAbove(bmp), firstAbove(jpg));
+  if (!choice) {
+    std::optional<int> b0, j0;
+    if (!bmp.empty()) b0 = bmp.front();
+    if (!jpg.empty()) j0 = jpg.front();
+    choice = pick(b0, j0);
+  }
+  if (!choice) return {};
+  derniere = choice->first;
+  return prefix + std::to_string(choice->first) + (choice->second ? ".bmp" : ".jpg");
+}
+
+void App::Inleiding(int widthPx, int heightPx) {
+  // 1-3: folders and the table size are fixed by the services' paths.
+  // 4: the settings file.
+  if (lireReglages) lireReglages();
+  // 5: the logical surface.
+  surface.measure(widthPx, heightPx);
+  // 6: the language menu.
+  form.menu("mnuLangue").visible = true;
+  form.menu("mnuFrancais").visible = true;
+  form.menu("mnuFlamand").visible = true;
+  form.menu("mnuAnglais").visible = true;
+  // 7: the text table in the stored language. A stored value outside 0..2
+  // would leave every text empty: it is taken as French.
+  if (Langue < 0 || Langue > 2) Langue = 0;
+  if (Langue == 0 || !chargerTraduction || !chargerTraduction(Langue)) {
+    Langue = 0;
+    texts.Babel();
+    Traduire();
+  }
+  // 8: the language dialog.
+  dialogueLangue();
+  svc.dialogs.busyCursor(false);
+
+  // 10: recent-file menu items 1 to 3, hidden with item 0 and the separator.
+  for (int i = 1; i <= 3; ++i) {
+    plat::MenuItem& it = form.addMenu("mnuFichierRecent", "mnuFichier", "", i);
+    it.visible = false;
+  }
+  form.menu("mnuFichierRecent", 0).visible = false;
+  form.menu("mnuBarreFichierRecent").visible = false;
+
+  // 11: layout.
+  auto place = [&](const char* name, int index, int top, int left, int height, int width) -> plat::Control& {
+    plat::Control& c = form.ctl(name, index);
+    c.r = {top, left, height, width};
+    return c;
+  };
+  plat::Control& pic1 = place("Picture1", -1, 4700, 600, 675, 2500);
+  pic1.foreColor = plat::kWhite;
+  pic1.visible = false;
+  form.ctl("lblLabel", 0).fontSize = taille(14);
+  place("Fg2", 0, 0, 0, 7810, 5000);
+  place("Frame1", -1, 5500, 5400, 1000, 3500);
+  plat::Control& m1 = place("lblMessage1", -1, 5200, 5500, 700, 6500);
+  m1.border = false;
+  m1.foreColor = plat::kRed;
+  m1.fontSize = taille(7, 1);
+  plat::Control& m2 = place("lblMessage2", -1, 5500, 5500, 600, 6500);
+  m2.border = false;
+  m2.fontSize = taille(7, 1);
+  struct Opt { const char* name; int top, left, height, width; const char* caption; };
+  for (const Opt& o : {Opt{"optAcroll", 650, 2400, 315, 500, "@"}, Opt{"optFirstNote", 300, 750, 250, 450, "!"},
+                       Opt{"optK", 300, 2400, 250, 500, "K"}, Opt{"optM", 300, 1850, 250, 500, "M"},
+                       Opt{"optP", 300, 240, 250, 500, "P"}, Opt{"optS", 300, 1300, 250, 500, "S"}}) {
+    place(o.name, -1, o.top, o.left, o.height, o.width).caption = o.caption;
+  }
+  form.ctl("VScroll2").visible = false;
+  // 12-13: scratch flags, the cell editor and the song table.
+  form.ctl("txtEdit").caption.clear();
+  form.ctl("txtEdit").visible = false;
+  song = tl::Song();
+  // 14: the work grid (its own model sets columns and widths when it lands).
+  form.ctl("Fg2", 0).visible = false;
+  // 16: labels.
+  plat::Control& endroit = form.ctl("lblEndroit");
+  endroit.caption = "P = 1    ! = 1";
+  endroit.visible = false;
+  for (const char* n : {"lblMax", "lblMessage1", "lblMessage2"}) form.ctl(n).visible = false;
+  form.ctl("lstListe").visible = true;
+  // 17-20: menus and controls hidden at start.
+  for (const char* n : {"mnuSousDur", "mnuSousPit", "mnuOuvrirDur", "mnuAideDurPalm", "mnuAideVeloPalm",
+                        "mnuOuvrirPit", "mnuSousSca", "mnuPiano", "mnuNouveauPia", "mnuMidi",
+                        "mnuMidiFile", "mnuEcouterTop", "mnuSynth", "mnuEcran1", "mnuTraiter",
+                        "mnuOuvrirWik", "mnuSousWik", "mnuOuvrirKeyPalm", "mnuOuvrirKeyPC",
+                        "mnuSousKeyPC", "mnuBarreQuitter", "mnuOuvrirDurPalm", "mnuSousDurPalm",
+                        "mnuOuvrirVeloPalm", "mnu4parties", "mnu9parties", "mnuLargeurEcran",
+                        "mnuSavePartition", "mnuSousSco", "mnuAnnuler", "mnuArriere"})
+    form.menu(n).visible = false;
+  form.menu("mnuSavePartition").enabled = false;
+  form.menu("mnuFichier").visible = true;
+  form.menu("mnuSortir").visible = true;
+  voice.mnuBemolMuet();  // 18: the state of the "Bemol muet" line
+  for (const char* n : {"Frame1", "Frame5", "FrameAide", "optPed", "optKeyPC1", "optKeyPC2", "cmdOKPiste",
+                        "Picture2", "Picture3", "Picture4", "cmdRecord", "VScroll1", "HScroll1", "lstFct",
+                        "txtPalm", "lstBloc"})
+    form.ctl(n).visible = false;
+  form.ctl("Image1", 0).visible = false;
+  form.ctl("lstPiste", 0).visible = false;
+  // 22: the timer, off, 4 ms.
+  svc.timer.setEnabled(false);
+  svc.timer.setIntervalMs(4);
+  // 23-24: defaults and the voice file.
+  song.TempoGeneral = tl::kDefaultTempo;
+  voice.FocusGrille = true;
+  voice.LigneAnnoncee = 1;
+  voice.ouvrir();
+  // 25-27: position label, counts label, OK button.
+  plat::Control& e = place("lblEndroit", -1, 7300, 200, 650, 6000);
+  e.bold = true;
+  e.border = false;
+  e.visible = true;
+  e.fontSize = taille(10);
+  plat::Control& mx = place("lblMax", -1, 7300, 8000, 600, 3700);
+  mx.caption = "Trelludio";
+  mx.bold = true;
+  mx.foreColor = plat::kBlue;
+  mx.border = false;
+  mx.visible = false;
+  mx.fontSize = taille(20);
+  plat::Control& ok = place("cmdBouton", 0, 3600, 9800, 600, 1400);
+  ok.caption = "&OK";
+  ok.visible = true;
+  ok.fontSize = taille(10);
+  // 28-29: the splash picture, 1085:976 on the screen.
+  plat::Control& img = form.ctl("Image1", 0);
+  const int h = static_cast<int>(tl::CLng(0.6 * plat::kLogicalHeight));
+  img.r.height = h;
+  img.r.top = static_cast<int>(tl::CLng(0.15 * plat::kLogicalHeight));
+  img.r.left = plat::kLogicalWidth / 4;
+  double heightTwips = h * surface.FacteurEchelle;
+  double widthTwips = heightTwips * 1085.0 / 976.0;
+  img.r.width = static_cast<int>(tl::CLng(widthTwips / surface.FacteurLargeur));
+  img.stretch = true;
+  img.visible = true;
+  {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(svc.paths.programDir, ec), end; !ec && it != end; it.increment(ec))
+      names.push_back(it->path().filename().string());
+    int n = DerniereImageAccueil;
+    std::string chosen = choisirImageAccueil(names, n);
+    if (!chosen.empty()) {
+      DerniereImageAccueil = n;
+      img.picture = (svc.paths.programDir / chosen).string();
+    }
+  }
+  // 30-31: note values and the first local tempo (fresh Song holds them).
+  song.resetValeursDurees();
+  song.resetTempoLocal();
+  // 32: the splash.
+  screen.set(EcranAccueil);
+  form.caption = "Trelludio";
+  // 33: the reminder to switch the loudspeakers on.
+  svc.dialogs.message(texts[771], plat::Buttons::OK, "");
+}
+
+void App::dialogueLangue() {
+  int choix = svc.dialogs.chooseLanguage({"Français", "Nederlands", "English"}, "F/N/E");
+  if (choix == 0) {
+    Langue = 0;
+    texts.Babel();
+    Traduire();
+  } else if (choix == 1 || choix == 2) {
+    if (chargerTraduction) chargerTraduction(choix);
+  }
+}
+
+std::string App::legendeFichier(const std::string& extension) const {
+  std::string path = DossierFichier + NomFichier + extension;
+  if (surface.FacteurEchelle < 1.1f && path.size() > 95) {
+    // The last 95 characters, not cutting a UTF-8 sequence.
+    size_t start = path.size() - 95;
+    while (start < path.size() && (static_cast<unsigned char>(path[start]) & 0xC0) == 0x80) ++start;
+    path = path.substr(start);
+  }
+  return path;
+}
+
+void App::Traduire() {
+  const Texts& t = texts;
+  // 1. The part of the current screen.
+  switch (screen.EcranCourant) {
+    case EcranDepart: {
+      static constexpr int boutons[17] = {157, 158, 159, 160, 161, 498, 499, 162, 163,
+                                          164, 165, 166, 167, 168, 169, 1050, 1051};
+      for (int i = 0; i <= 16; ++i)
+        if (plat::Control* c = form.find("cmdBouton", i)) c->caption = t[boutons[i]];
+      for (int i = 0; i <= 6; ++i)
+        if (plat::Control* c = form.find("lblLabel", i)) c->caption = t[170 + i];
+      form.caption = t[108];
+      break;
+    }
+    case EcranAccueil:
+      form.caption = "Trelludio";
+      break;
+    default:
+      break;
+  }
+  for (auto& part : traducteurs) part();
+  // 2. The menus.
+  struct M { const char* name; int text; };
+  static constexpr M kMenus[] = {
+      {"mnuFichier", 327}, {"mnuOuvrirDur", 328}, {"mnuSousDur", 329}, {"mnuOuvrirWik", 330},
+      {"mnuSousWik", 331}, {"mnuOuvrirPit", 332}, {"mnuSousPit", 333}, {"mnuSousSca", 334},
+      {"mnuNouveauPia", 786}, {"mnuSousSco", 928}, {"mnuSousSco2", 928}, {"mnuSortir", 335},
+      {"mnuPiano", 336}, {"mnuMidi", 337}, {"mnuMidiFile", 338}, {"mnuEcouterTop", 339},
+      {"mnuEcouter", 908}, {"mnuBemolMuet", 909}, {"mnuToutMuet", 910}, {"mnuSonore", 911},
+      {"mnuSynth", 340}, {"mnuEcran1", 341}, {"mnuTraiter", 342}, {"mnuPhrases", 343},
+      {"mnuParcours", 344}, {"mnuFichierSortie", 345}, {"mnuOuvrirDurPalm", 665},
+      {"mnuSousDurPalm", 666}, {"mnuOuvrirVeloPalm", 667}, {"mnuOuvrirKeyPalm", 668},
+      {"mnuNouveauKeyPC", 669}, {"mnuPartition", 793}, {"mnuNouvelleSerie", 811},
+      {"mnuContinuerSerie", 812}, {"mnuSupprimerSerie", 813}, {"mnuOuvrirPartition", 921},
+      {"mnu4parties", 814}, {"mnu9parties", 815}, {"mnuAidePartition", 816},
+      {"mnuSavePartition", 839}};
+  for (const M& m : kMenus)
+    if (plat::MenuItem* it = form.findMenu(m.name)) it->caption = t[m.text];
+  // 3. The computer-keyboard menus.
+  if (screen.EcranCourant >= 29 && screen.EcranCourant <= 31) {
+    form.menu("mnuOuvrirKeyPC").caption = t[539];
+    form.menu("mnuSousKeyPC").caption = t[540];
+    form.menu("mnuNouveauKeyPC").caption = t[548];
+    if (plat::Control* c = form.find("cmdBouton", 0)) c->caption = t[492];
+  } else {
+    form.menu("mnuOuvrirKeyPC").caption = t[488];
+    form.menu("mnuSousKeyPC").caption = t[489];
+  }
+  // 5. Computer-keyboard screens' window caption.
+  if (screen.EcranCourant >= 20 && screen.EcranCourant <= 31) form.caption = t[494];
+  // 6. The device dialog (loading it the first time lists the devices).
+  midiOut.chargerDialogue();
+}
+
+}  // namespace app

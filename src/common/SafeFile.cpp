@@ -1,0 +1,65 @@
+#include "common/SafeFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace tl {
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& p, std::error_code* ec) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) {
+    if (ec) *ec = std::error_code(errno ? errno : ENOENT, std::generic_category());
+    return std::nullopt;
+  }
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    if (ec) *ec = std::make_error_code(std::errc::io_error);
+    return std::nullopt;
+  }
+  return data;
+}
+
+bool writeFileAtomically(const std::filesystem::path& p, const std::string& bytes,
+                         std::error_code* ec) {
+  auto fail = [&](int err) {
+    if (ec) *ec = std::error_code(err, std::generic_category());
+    return false;
+  };
+  std::filesystem::path dir = p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path();
+  std::random_device rd;
+  std::filesystem::path tmp =
+      dir / ("." + p.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(errno);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return fail(err);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return fail(err);
+  }
+  if (::rename(tmp.c_str(), p.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return fail(err);
+  }
+  return true;
+}
+
+}  // namespace tl

@@ -1,0 +1,16 @@
+// Whole-file reads and writes that never lose the file on disk: a write goes
+// to a temporary file in the same folder and replaces the target only once it
+// is complete and flushed.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace tl {
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& p, std::error_code* ec = nullptr);
+bool writeFileAtomically(const std::filesystem::path& p, const std::string& bytes,
+                         std::error_code* ec = nullptr);
+
+}  // namespace tl

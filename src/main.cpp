@@ -1,0 +1,36 @@
+// Builds the real services and the main window, then runs start-up.
+#include <QApplication>
+#include <QTimer>
+
+#include "app/App.h"
+#include "app/MainWindow.h"
+#include "platform/NullDevices.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtTimer.h"
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("trelludio");
+  QApplication::setOrganizationName("trelludio");
+
+  plat::NoMidiOut midiOut;
+  plat::NoMidiIn midiIn;
+  plat::SteadyClock clock;
+  plat::QtTimer timer;
+  plat::NoWavePlayer wave;
+  plat::QtDialogs dialogs;
+  plat::Paths paths = plat::Paths::forExecutable(QCoreApplication::applicationDirPath().toStdString());
+
+  app::App app({midiOut, midiIn, clock, timer, wave, dialogs, paths});
+  app::MainWindow window(app);
+  dialogs.setParent(&window);
+  dialogs.beforeModal = [&window] { window.sync(); };
+  window.resize(1280, 800);
+  window.showMaximized();
+  QTimer::singleShot(0, &window, [&] {
+    QSize s = window.innerSize();
+    app.Inleiding(s.width(), s.height());
+    window.sync();
+  });
+  return QApplication::exec();
+}

@@ -1,0 +1,94 @@
+// Message boxes, input boxes and the program's modal dialogs, reached through
+// one interface: the Qt implementation shows real windows, the scripted one
+// answers tests from a queue and records what was shown.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Answer { OK, Cancel, Yes, No };
+
+// The MIDI device dialog's content: filled by its owner, edited by the user.
+struct DeviceDialogModel {
+  std::string caption;            // window caption
+  std::string labelIn = "MIDI In Device";
+  std::string labelOut = "MIDI Out Device";
+  std::string okText = "OK";
+  std::string cancelText;
+  std::vector<std::string> inputs, outputs;
+  int inputIndex = -1, outputIndex = -1;
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A message box; `title` "" shows the program's name.
+  virtual Answer message(const std::string& text, Buttons buttons = Buttons::OK,
+                         const std::string& title = {}, Icon icon = Icon::None) = 0;
+  // An input box: the text typed, or "" on Cancel or the close box.
+  virtual std::string input(const std::string& prompt, const std::string& title = {},
+                            const std::string& defaultText = {}) = 0;
+  // The language dialog: 0 French, 1 Dutch, 2 English; -1 when closed by its
+  // close box. `captions` are the three buttons' texts.
+  virtual int chooseLanguage(const std::vector<std::string>& captions, const std::string& title) = 0;
+  // The MIDI device dialog: true on OK (selections written back), false on Cancel.
+  virtual bool deviceDialog(DeviceDialogModel& model) = 0;
+  virtual void beep() = 0;
+  // The hourglass pointer; always restored by a matching call with false.
+  virtual void busyCursor(bool on) = 0;
+  // The clipboard's text.
+  virtual void setClipboardText(const std::string& text) = 0;
+};
+
+// Holds the hourglass pointer for a scope.
+class BusyCursor {
+ public:
+  explicit BusyCursor(Dialogs& d) : d_(d) { d_.busyCursor(true); }
+  ~BusyCursor() { d_.busyCursor(false); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  Dialogs& d_;
+};
+
+// Answers from a script; records what was shown.
+class ScriptedDialogs : public Dialogs {
+ public:
+  struct Shown {
+    std::string kind;  // "message", "input", "language", "device"
+    std::string text, title;
+    Buttons buttons = Buttons::OK;
+    Icon icon = Icon::None;
+  };
+  std::vector<Shown> shown;
+  std::deque<Answer> answers;      // message answers; empty: the first button
+  std::deque<std::string> inputs;  // input answers; empty: "" (Cancel)
+  std::deque<int> languages;       // language answers; empty: -1 (close box)
+  // Device dialog answers: empty: Cancel; otherwise OK with these selections.
+  struct DeviceAnswer {
+    bool ok = true;
+    int inputIndex = -1, outputIndex = -1;
+  };
+  std::deque<DeviceAnswer> devices;
+  int beeps = 0;
+  int busyDepth = 0;
+  std::string clipboard;
+
+  Answer message(const std::string& text, Buttons buttons, const std::string& title, Icon icon) override;
+  std::string input(const std::string& prompt, const std::string& title, const std::string& def) override;
+  int chooseLanguage(const std::vector<std::string>& captions, const std::string& title) override;
+  bool deviceDialog(DeviceDialogModel& model) override;
+  void beep() override { ++beeps; }
+  void busyCursor(bool on) override { busyDepth += on ? 1 : -1; }
+  void setClipboardText(const std::string& text) override { clipboard = text; }
+
+  // Messages shown so far, in order.
+  std::vector<std::string> messages() const;
+};
+
+}  // namespace plat

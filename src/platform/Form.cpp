@@ -1,0 +1,93 @@
+#include "platform/Form.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+void Surface::measure(int widthPx, int heightPx) {
+  LargeurEcranTwips = static_cast<int64_t>(std::llround(widthPx * kTwipsPerPixel));
+  HauteurEcranTwips = static_cast<int64_t>(std::llround(heightPx * kTwipsPerPixel));
+  FacteurLargeur = static_cast<float>(LargeurEcranTwips) / kLogicalWidth;
+  FacteurEchelle = static_cast<float>(HauteurEcranTwips) / kLogicalHeight;
+}
+
+Control& Form::add(std::string name, Kind kind, int index, std::string parent) {
+  if (Control* c = find(name, index)) return *c;
+  Control c;
+  c.name = std::move(name);
+  c.kind = kind;
+  c.index = index;
+  c.parent = std::move(parent);
+  controls_.push_back(std::move(c));
+  return controls_.back();
+}
+
+Control& Form::load(const std::string& name, int index) {
+  if (Control* c = find(name, index)) return *c;
+  const Control* base = find(name, 0);
+  Control c = base ? *base : Control{};
+  c.name = name;
+  c.index = index;
+  c.visible = false;
+  controls_.push_back(std::move(c));
+  return controls_.back();
+}
+
+void Form::unload(const std::string& name, int index) {
+  if (index == 0) return;  // member 0 belongs to the form
+  auto it = std::find_if(controls_.begin(), controls_.end(),
+                         [&](const Control& c) { return c.name == name && c.index == index; });
+  if (it != controls_.end()) controls_.erase(it);
+}
+
+Control* Form::find(const std::string& name, int index) {
+  for (auto& c : controls_)
+    if (c.index == index && c.name == name) return &c;
+  return nullptr;
+}
+
+const Control* Form::find(const std::string& name, int index) const {
+  for (const auto& c : controls_)
+    if (c.index == index && c.name == name) return &c;
+  return nullptr;
+}
+
+Control& Form::ctl(const std::string& name, int index) {
+  if (Control* c = find(name, index)) return *c;
+  scratch_ = Control{};
+  return scratch_;
+}
+
+MenuItem& Form::addMenu(std::string name, std::string parent, std::string caption, int index) {
+  if (MenuItem* m = findMenu(name, index)) return *m;
+  MenuItem m;
+  m.name = std::move(name);
+  m.parent = std::move(parent);
+  m.caption = std::move(caption);
+  m.index = index;
+  m.separator = m.caption == "-";
+  menus_.push_back(std::move(m));
+  return menus_.back();
+}
+
+MenuItem* Form::findMenu(const std::string& name, int index) {
+  for (auto& m : menus_)
+    if (m.index == index && m.name == name) return &m;
+  return nullptr;
+}
+
+MenuItem& Form::menu(const std::string& name, int index) {
+  if (MenuItem* m = findMenu(name, index)) return *m;
+  scratchMenu_ = MenuItem{};
+  return scratchMenu_;
+}
+
+void Form::unloadMenu(const std::string& name, int index) {
+  if (index == 0) return;
+  auto it = std::find_if(menus_.begin(), menus_.end(),
+                         [&](const MenuItem& m) { return m.name == name && m.index == index; });
+  if (it != menus_.end()) menus_.erase(it);
+}
+
+}  // namespace plat

@@ -1,0 +1,123 @@
+// The window model: controls placed on the logical 12000 x 8295 surface,
+// control arrays by index and the menu bar. Plain C++; a Qt view paints it
+// (app/MainWindow) and tests read it directly.
+#pragma once
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace plat {
+
+constexpr int kLogicalWidth = 12000;
+constexpr int kLogicalHeight = 8295;
+constexpr double kTwipsPerPixel = 15.0;
+
+// Scale of the logical surface: window inner size in twips over 12000 x 8295.
+struct Surface {
+  int64_t LargeurEcranTwips = 0;
+  int64_t HauteurEcranTwips = 0;
+  float FacteurLargeur = 1.0f;
+  float FacteurEchelle = 1.0f;
+  // Measures a window of `widthPx` x `heightPx` device-independent pixels.
+  void measure(int widthPx, int heightPx);
+  // The window's own font size: 10 when FacteurEchelle is below 1.1, else 12.
+  int windowFontSize() const { return FacteurEchelle < 1.1f ? 10 : 12; }
+};
+
+// Colours are numbers in the order blue, green, red (255 is red).
+constexpr uint32_t kRed = 255, kGreen = 65280, kBlue = 16711680, kCyan = 16776960,
+                   kWhite = 16777215, kBlack = 0, kWindowColour = 0xFFFFFFFF;
+
+enum class Kind { Button, Label, ListBox, ComboBox, TextBox, Frame, Option, CheckBox, Picture, Image,
+                  Grid, ScrollBar };
+
+struct Rect {
+  int top = 0, left = 0, height = 0, width = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+struct Control {
+  std::string name;
+  int index = -1;  // -1: not a member of an array
+  Kind kind = Kind::Label;
+  std::string parent;  // frame holding it, "" for the window
+  Rect r;
+  std::string caption;
+  bool visible = true;
+  bool enabled = true;
+  bool bold = false;
+  bool border = false;
+  bool value = false;  // option buttons, check boxes
+  int alignment = 0;   // 0 left, 1 right, 2 centre
+  double fontSize = 12;
+  std::string fontName;  // "" : the window's font
+  uint32_t foreColor = kBlack;
+  uint32_t backColor = kWindowColour;
+  std::vector<std::string> items;  // list and combo boxes
+  int listIndex = -1;
+  std::string picture;  // image and picture boxes: path of the picture shown
+  bool stretch = false;
+};
+
+struct MenuItem {
+  std::string name;
+  int index = -1;
+  std::string parent;  // "" for a menu of the bar
+  std::string caption;
+  bool visible = true;
+  bool enabled = true;
+  bool checked = false;
+  bool separator = false;
+};
+
+class Form {
+ public:
+  // Adds a control at design time (member 0 of an array, or a lone control).
+  Control& add(std::string name, Kind kind, int index = -1, std::string parent = {});
+  // Loads a further member of a control array as a copy of member 0, hidden,
+  // as the original platform does. A member that exists is left as it is.
+  Control& load(const std::string& name, int index);
+  // Removes a member created at run time; a missing member is passed over.
+  void unload(const std::string& name, int index);
+
+  // The control, or nullptr.
+  Control* find(const std::string& name, int index = -1);
+  const Control* find(const std::string& name, int index = -1) const;
+  bool has(const std::string& name, int index = -1) const { return find(name, index) != nullptr; }
+  // The control; a missing one yields a scratch control whose changes go
+  // nowhere (a statement on a control the screen lacks has no effect).
+  Control& ctl(const std::string& name, int index = -1);
+
+  MenuItem& addMenu(std::string name, std::string parent, std::string caption, int index = -1);
+  MenuItem* findMenu(const std::string& name, int index = -1);
+  MenuItem& menu(const std::string& name, int index = -1);  // scratch when missing
+  void unloadMenu(const std::string& name, int index);
+
+  // Controls and menus in creation order.
+  const std::list<Control>& controls() const { return controls_; }
+  const std::list<MenuItem>& menus() const { return menus_; }
+
+  std::string caption;  // the window caption
+  bool keyPreview = false;
+  std::string focus;    // name of the control that has the focus ("name(index)")
+  int focusIndex = -1;
+  void setFocus(const std::string& name, int index = -1) {
+    focus = name;
+    focusIndex = index;
+  }
+
+  // Drawings on the window: cleared by Cls.
+  std::vector<std::pair<Rect, uint32_t>> filledRects;
+  void cls() { filledRects.clear(); }
+
+ private:
+  std::list<Control> controls_;  // references stay valid while others come and go
+  std::list<MenuItem> menus_;
+  Control scratch_;
+  MenuItem scratchMenu_;
+};
+
+}  // namespace plat

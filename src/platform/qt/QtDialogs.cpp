@@ -1,0 +1,127 @@
+#include "platform/qt/QtDialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace plat {
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+QString titre(const std::string& t) { return t.empty() ? QStringLiteral("Trelludio") : q(t); }
+}  // namespace
+
+Answer QtDialogs::message(const std::string& text, Buttons buttons, const std::string& title, Icon icon) {
+  if (beforeModal) beforeModal();
+  QMessageBox box(parent_);
+  box.setWindowTitle(titre(title));
+  box.setText(q(text));
+  switch (icon) {
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::None: break;
+  }
+  switch (buttons) {
+    case Buttons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  int r = box.exec();
+  switch (r) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: return buttons == Buttons::YesNo ? Answer::No : Answer::OK;
+  }
+}
+
+std::string QtDialogs::input(const std::string& prompt, const std::string& title, const std::string& def) {
+  if (beforeModal) beforeModal();
+  bool ok = false;
+  QString s = QInputDialog::getText(parent_, titre(title), q(prompt), QLineEdit::Normal, q(def), &ok);
+  return ok ? s.toStdString() : std::string();
+}
+
+int QtDialogs::chooseLanguage(const std::vector<std::string>& captions, const std::string& title) {
+  if (beforeModal) beforeModal();
+  QDialog d(parent_);
+  d.setWindowTitle(titre(title));
+  auto* lay = new QHBoxLayout(&d);
+  int choice = -1;
+  for (size_t i = 0; i < captions.size(); ++i) {
+    auto* b = new QPushButton(q(captions[i]), &d);
+    b->setMinimumWidth(140);
+    lay->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, &d, [&choice, &d, i] {
+      choice = static_cast<int>(i);
+      d.accept();
+    });
+  }
+  d.exec();
+  return choice;
+}
+
+bool QtDialogs::deviceDialog(DeviceDialogModel& m) {
+  if (beforeModal) beforeModal();
+  QDialog d(parent_);
+  d.setWindowTitle(titre(m.caption));
+  auto* grid = new QGridLayout(&d);
+  auto* in = new QComboBox(&d);
+  auto* out = new QComboBox(&d);
+  for (const auto& s : m.inputs) in->addItem(q(s));
+  for (const auto& s : m.outputs) out->addItem(q(s));
+  in->setCurrentIndex(m.inputIndex);
+  out->setCurrentIndex(m.outputIndex);
+  in->setMinimumWidth(260);
+  out->setMinimumWidth(260);
+  grid->addWidget(new QLabel(q(m.labelIn), &d), 0, 0);
+  grid->addWidget(new QLabel(q(m.labelOut), &d), 0, 1);
+  grid->addWidget(in, 1, 0);
+  grid->addWidget(out, 1, 1);
+  auto* ok = new QPushButton(q(m.okText), &d);
+  auto* cancel = new QPushButton(q(m.cancelText.empty() ? std::string("&Annuler") : m.cancelText), &d);
+  grid->setRowMinimumHeight(2, 40);
+  grid->addWidget(ok, 3, 0, Qt::AlignCenter);
+  grid->addWidget(cancel, 3, 1, Qt::AlignCenter);
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+  if (d.exec() != QDialog::Accepted) return false;
+  m.inputIndex = in->currentIndex();
+  m.outputIndex = out->currentIndex();
+  return true;
+}
+
+void QtDialogs::beep() { QApplication::beep(); }
+
+void QtDialogs::busyCursor(bool on) {
+  if (on) {
+    ++busy_;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    // Restore every level pushed, so the pointer always comes back.
+    while (busy_ > 0) {
+      QGuiApplication::restoreOverrideCursor();
+      --busy_;
+    }
+  }
+}
+
+void QtDialogs::setClipboardText(const std::string& text) {
+  if (auto* cb = QGuiApplication::clipboard()) cb->setText(q(text));
+}
+
+}  // namespace plat

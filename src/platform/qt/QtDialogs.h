@@ -1,0 +1,30 @@
+// The dialogs interface shown as real modal Qt windows.
+#pragma once
+#include <QWidget>
+#include <functional>
+
+#include "platform/Dialogs.h"
+
+namespace plat {
+
+class QtDialogs : public Dialogs {
+ public:
+  explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+  void setParent(QWidget* p) { parent_ = p; }
+  // Called before every modal window, so that the window behind is current.
+  std::function<void()> beforeModal;
+
+  Answer message(const std::string& text, Buttons buttons, const std::string& title, Icon icon) override;
+  std::string input(const std::string& prompt, const std::string& title, const std::string& def) override;
+  int chooseLanguage(const std::vector<std::string>& captions, const std::string& title) override;
+  bool deviceDialog(DeviceDialogModel& model) override;
+  void beep() override;
+  void busyCursor(bool on) override;
+  void setClipboardText(const std::string& text) override;
+
+ private:
+  QWidget* parent_;
+  int busy_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,69 @@
+// A fresh application with fake services, in a temporary program and
+// settings folder.
+#pragma once
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/App.h"
+#include "platform/Fakes.h"
+
+namespace testing_support {
+
+// A temporary folder removed at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / ("trelludio-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Qt needs one application object for resources, fonts and widgets.
+inline void ensureQtApp() {
+  static int argc = 1;
+  static char name[] = "trelludio_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+struct TestApp {
+  TempDir dir;
+  plat::ScriptedDialogs dialogs;
+  plat::RecordingMidiOut midiOut;
+  plat::ScriptedMidiIn midiIn;
+  plat::ManualClock clock;
+  plat::ManualTimer timer{&clock};
+  plat::SilentWavePlayer wave;
+  std::unique_ptr<app::App> app;
+
+  TestApp() {
+    ensureQtApp();
+    std::filesystem::create_directories(dir.path() / "program");
+    std::filesystem::create_directories(dir.path() / "settings");
+    std::filesystem::create_directories(dir.path() / "home");
+    plat::Paths paths{dir.path() / "program", dir.path() / "settings", dir.path() / "home"};
+    app = std::make_unique<app::App>(app::Services{midiOut, midiIn, clock, timer, wave, dialogs, paths});
+  }
+  app::App& operator*() { return *app; }
+  app::App* operator->() { return app.get(); }
+  std::filesystem::path programDir() const { return dir.path() / "program"; }
+  // Start-up with a 1200 x 800 window, choosing French in the language dialog.
+  void startUp(int width = 1200, int height = 800) {
+    dialogs.languages.push_back(0);
+    app->Inleiding(width, height);
+  }
+};
+
+}  // namespace testing_support
