@@ -3,12 +3,27 @@
 #include <fluidsynth.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <mutex>
 
 namespace plat {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A RIFF file of kind "sfbk". Checked here so that other files never reach
+// the library's loaders.
+bool estSoundfont(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  char h[12] = {};
+  if (!f.read(h, sizeof h)) return false;
+  return std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "sfbk", 4) == 0;
+}
+
+}  // namespace
 
 void FluidSynthCore::quietLogs() {
   static std::once_flag once;
@@ -31,6 +46,7 @@ bool FluidSynthCore::load(const std::string& soundfont, double sampleRate) {
   if (!settings_ || synth_) return synth_ != nullptr;
   std::error_code ec;
   if (soundfont.empty() || !fs::is_regular_file(soundfont, ec)) return false;
+  if (!estSoundfont(soundfont)) return false;
   sampleRate_ = sampleRate;
   fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
   fluid_settings_setnum(settings_, "synth.gain", 0.5);
