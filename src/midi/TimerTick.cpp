@@ -46,17 +46,13 @@ void TimerTick::Timer() {
       TicsDepuisEvt += static_cast<int32_t>(std::clamp<int64_t>(ecart / kTickMs, 1, 1 << 20));
       break;
     case app::EcranPhrases:
-      ++NbreTicks;
-      if (echu(maintenant)) {
-        action(maintenant);
-        if (PlayMldAccpt) PlayMldAccpt();
-      }
-      break;
     case app::EcranEcoute:
+      // The players step; each sets the wait before its next step.
       ++NbreTicks;
       if (echu(maintenant)) {
         action(maintenant);
-        if (PlayDur) PlayDur();
+        const std::function<void()> pas = app_.screen.EcranCourant == app::EcranPhrases ? PlayMldAccpt : PlayDur;
+        if (pas) pas();
       }
       break;
     case app::EcranDurees:
