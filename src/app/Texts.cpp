@@ -95,8 +95,10 @@ void Texts::Babel() {
     e_[721] = std::move(t);
   }
   std::string& guillemet = e_[kTexteAvecGuillemet];
-  if (size_t p = guillemet.find(kGuillemetFichier); p != std::string::npos)
-    guillemet.replace(p, kGuillemetFichier.size(), "\"");
+  if (size_t p = guillemet.find(kGuillemetFichier); p != std::string::npos) {
+    guillemet[p] = '"';
+    guillemet.erase(p + 1, kGuillemetFichier.size() - 1);
+  }
 }
 
 }  // namespace app
