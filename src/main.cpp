@@ -7,6 +7,7 @@
 #include "platform/NullDevices.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtTimer.h"
+#include "platform/qt/QtWavePlayer.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -17,11 +18,12 @@ int main(int argc, char** argv) {
   plat::NoMidiIn midiIn;
   plat::SteadyClock clock;
   plat::QtTimer timer;
-  plat::NoWavePlayer wave;
+  plat::QtWavePlayer wave;
   plat::QtDialogs dialogs;
   plat::Paths paths = plat::Paths::forExecutable(QCoreApplication::applicationDirPath().toStdString());
 
   app::App app({midiOut, midiIn, clock, timer, wave, dialogs, paths});
+  wave.onDone = [&app] { app.voice.Done(); };
   app::MainWindow window(app);
   dialogs.setParent(&window);
   dialogs.beforeModal = [&window] { window.sync(); };
