@@ -8,12 +8,12 @@
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QTimer>
-#include <algorithm>
 
 namespace plat {
 
 namespace {
-constexpr int kMarginMs = 1000;  // how long past its length a slice may take at most
+constexpr qint64 kLatencyMs = 60;   // what the device still holds when the sink has taken all
+constexpr qint64 kMarginMs = 1000;  // how long past its length a slice may take at most
 }
 
 bool QtWavePlayer::open(const std::string& path) {
@@ -45,21 +45,22 @@ void QtWavePlayer::play(int fromMs, int toMs) {
     QAudioSink sink(device, format);
     QEventLoop loop;
     QElapsedTimer clock;
-    QTimer tail;  // after the data ran out, lets the device finish the slice
-    tail.setSingleShot(true);
-    QObject::connect(&tail, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // The slice is over once the sink has taken all of it and the time it
+    // lasts has passed (plus the device's latency); the sink's idle state
+    // alone is not reported reliably.
+    bool drained = false;
     QObject::connect(&sink, &QAudioSink::stateChanged, &loop, [&](QAudio::State state) {
-      if (state == QAudio::StoppedState) {
-        loop.quit();
-      } else if (state == QAudio::IdleState && !tail.isActive()) {
-        tail.start(static_cast<int>(std::max<qint64>(0, lengthMs - clock.elapsed()) + 30));
-      }
+      if (state == QAudio::IdleState) drained = true;
+      if (state == QAudio::StoppedState) loop.quit();
     });
-    QTimer guard;  // never waits longer than the slice and a margin
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+      drained = drained || buffer.atEnd();
+      if ((drained && clock.elapsed() >= lengthMs + kLatencyMs) || clock.elapsed() >= lengthMs + kMarginMs)
+        loop.quit();
+    });
     clock.start();
-    guard.start(static_cast<int>(lengthMs + kMarginMs));
+    poll.start(10);
     sink.start(&buffer);
     if (sink.error() == QAudio::NoError && sink.state() != QAudio::StoppedState)
       loop.exec(QEventLoop::ExcludeUserInputEvents);
