@@ -28,10 +28,11 @@ FMT=(-r "$rate" -c 1 -b 16 -e signed-integer)
 # kind: a voice name for espeak-ng (fr, nl, en-gb), or "synth" for a signal
 # made by the function named in the content. One line per distinct range; the
 # letters A to F and the key signature serve French and Dutch alike, the rest,
-# time signature and the signals every language.
+# time signature and the signals every language. "Dô" keeps the French voice
+# from reading "Do" as the English word.
 items=$(cat <<'EOF'
 361 1119 synth warning
-1556 1988 fr Do
+1556 1988 fr Dô
 2178 2559 fr Ré
 2792 3110 fr Mi
 3457 3690 fr Fa
@@ -136,6 +137,7 @@ for ((i = 0; i < ${#lines[@]}; i++)); do
   if ((have > room)); then
     # Speed up without changing the pitch, then cut any remainder.
     factor=$(awk -v h="$have" -v r="$room" 'BEGIN { printf "%.4f", h / r * 1.02 }')
+    echo "make_voice: '$text' sped up by $factor to fit $start-$end"
     "${SOX[@]}" "$item" "$work/fit.wav" tempo -s "$factor" trim 0 "${room}s" fade q 0.003 -0 0.01
     mv "$work/fit.wav" "$item"
   fi
