@@ -10,6 +10,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtMidiIn.h"
 #include "platform/qt/QtTimer.h"
+#include "platform/qt/QtWavePlayer.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -20,11 +21,12 @@ int main(int argc, char** argv) {
   plat::QtMidiIn midiIn;
   plat::SteadyClock clock;
   plat::QtTimer timer;
-  plat::NoWavePlayer wave;
+  plat::QtWavePlayer wave;
   plat::QtDialogs dialogs;
   plat::Paths paths = plat::Paths::forExecutable(QCoreApplication::applicationDirPath().toStdString());
 
   app::App app({midiOut, midiIn, clock, timer, wave, dialogs, paths});
+  wave.onDone = [&app] { app.voice.Done(); };
   app::MainWindow window(app);
   dialogs.setParent(&window);
   dialogs.beforeModal = [&window] { window.sync(); };
