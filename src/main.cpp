@@ -1,5 +1,6 @@
 // Builds the real services and the main window, then runs start-up.
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/App.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
   app::MainWindow window(app);
   dialogs.setParent(&window);
   dialogs.beforeModal = [&window] { window.sync(); };
-  window.resize(1280, 800);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
   window.showMaximized();
   QTimer::singleShot(0, &window, [&] {
     QSize s = window.innerSize();

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace app {
 
@@ -49,6 +51,29 @@ class ImageLabel : public QLabel {
   void resizeEvent(QResizeEvent* e) override {
     QLabel::resizeEvent(e);
     refresh();
+  }
+};
+
+// A command button whose caption wraps over several lines when it is too
+// long for one, as the program's buttons do; "&" marks the access key.
+class WrapButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    QRect r = rect().adjusted(4, 2, -4, -2);
+    int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    QFontMetrics fm(font());
+    if (fm.boundingRect(r, flags, caption).height() > r.height()) flags = (flags & ~Qt::AlignVCenter) | Qt::AlignTop;
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(r, flags, caption);
   }
 };
 
@@ -117,7 +142,7 @@ QWidget* MainWindow::create(const plat::Control& c, QWidget* parent) {
   const int index = c.index;
   switch (c.kind) {
     case plat::Kind::Button: {
-      auto* b = new QPushButton(parent);
+      auto* b = new WrapButton(parent);
       connect(b, &QPushButton::clicked, this, [this, name, index] { clicked(name, index); });
       return b;
     }

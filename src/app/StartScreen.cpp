@@ -130,6 +130,7 @@ void App::MenuEcran1_Click() {
   // screen under a help page or a list mode.
   if (song.Modifie) {
     std::string texte, titre;
+    bool demander = true;
     switch (familleQuestion(screen)) {
       case Famille::Piano:
         texte = texts[34] + "\r\n" + texts[35];
@@ -150,9 +151,10 @@ void App::MenuEcran1_Click() {
         titre = texts[388];
         break;
       case Famille::Aucune:
+        demander = false;
         break;
     }
-    if (!titre.empty() || !texte.empty()) {
+    if (demander) {
       if (svc.dialogs.message(texte, plat::Buttons::YesNo, titre) == plat::Answer::Yes) return;
     }
     song.Modifie = false;

@@ -21,6 +21,13 @@ class Texts {
 
   // The French fill: every entry but 551-557, 810 and 888.
   void Babel();
+  // Entries the French fill leaves alone (a translation's text stays there).
+  static bool horsBabel(int n) { return (n >= 551 && n <= 557) || n == 810 || n == 888; }
+
+  // A text as read from a text-table file (already decoded to UTF-8): every
+  // "ÄÅ" pair (bytes C4 C5 in the file) becomes a line break CR LF, left to
+  // right; a lone Ä or Å stays.
+  static std::string depuisFichier(std::string text);
 
  private:
   std::vector<std::string> e_;

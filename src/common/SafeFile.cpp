@@ -33,8 +33,11 @@ bool writeFileAtomically(const std::filesystem::path& p, const std::string& byte
   };
   std::filesystem::path dir = p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path();
   std::random_device rd;
-  std::filesystem::path tmp =
-      dir / ("." + p.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+  std::string tmpName(1, '.');
+  tmpName.append(p.filename().string());
+  tmpName.append(".tmp");
+  tmpName.append(std::to_string(rd() % 1000000));
+  std::filesystem::path tmp = dir / tmpName;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return fail(errno);
   size_t done = 0;

@@ -1,0 +1,71 @@
+// Window tests (offscreen): what a user sees from start-up to the start screen.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <fstream>
+
+#include "app/MainWindow.h"
+#include "support/TestApp.h"
+
+using testing_support::TestApp;
+
+TEST(MainWindowView, LanguageDialogSplashThenStartScreen) {
+  TestApp t;
+  QImage picture(40, 36, QImage::Format_RGB32);
+  picture.fill(Qt::darkBlue);
+  ASSERT_TRUE(picture.save(QString::fromStdString((t.programDir() / "Plumavo1.bmp").string()), "BMP"));
+  app::MainWindow w(*t);
+  w.resize(1200, 860);
+  w.show();
+  QCoreApplication::processEvents();
+  QSize inner = w.innerSize();
+  t.startUp(inner.width(), inner.height());
+  w.sync();
+
+  // Language dialog first, then the reminder over the splash.
+  ASSERT_FALSE(t.dialogs.shown.empty());
+  EXPECT_EQ(t.dialogs.shown.front().kind, "language");
+  EXPECT_EQ(t.dialogs.shown.back().text, t->texts[771]);
+  EXPECT_EQ(w.windowTitle(), "Trelludio");
+
+  auto* ok = qobject_cast<QAbstractButton*>(w.widgetFor("cmdBouton", 0));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->isVisible());
+  EXPECT_EQ(ok->text(), "&OK");
+  // Placed on the logical surface: top 3600, left 9800 of 8295 x 12000.
+  EXPECT_NEAR(ok->geometry().top(), 3600.0 * inner.height() / 8295, 1.0);
+  EXPECT_NEAR(ok->geometry().left(), 9800.0 * inner.width() / 12000, 1.0);
+  auto* splash = qobject_cast<QLabel*>(w.widgetFor("Image1", 0));
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->isVisible());
+  EXPECT_FALSE(splash->pixmap().isNull());
+
+  ok->click();
+  EXPECT_EQ(t->screen.EcranCourant, app::EcranDepart);
+  EXPECT_EQ(w.windowTitle().toStdString(), t->texts[108]);
+  EXPECT_FALSE(splash->isVisible());
+  int shown = 0;
+  for (int i = 0; i <= 16; ++i) {
+    auto* b = qobject_cast<QAbstractButton*>(w.widgetFor("cmdBouton", i));
+    ASSERT_NE(b, nullptr) << i;
+    if (b->isVisible()) {
+      ++shown;
+      EXPECT_FALSE(b->text().isEmpty()) << "button " << i << " has a caption";
+    }
+  }
+  EXPECT_EQ(shown, 15);  // buttons 3 and 4 stay hidden
+  auto* b7 = w.widgetFor("cmdBouton", 7);
+  EXPECT_NEAR(b7->geometry().top(), 3000.0 * inner.height() / 8295, 1.0);
+  EXPECT_NEAR(b7->geometry().left(), 2000.0 * inner.width() / 12000, 1.0);
+  auto* title = qobject_cast<QLabel*>(w.widgetFor("lblLabel", 0));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text().toStdString(), t->texts[170]);
+  // The File menu with Quit is in the menu bar.
+  bool fichier = false;
+  for (QAction* a : w.menuBar()->actions())
+    if (a->isVisible() && a->text().toStdString() == t->form.menu("mnuFichier").caption) fichier = true;
+  EXPECT_TRUE(fichier);
+}

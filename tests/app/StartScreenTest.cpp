@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "support/TestApp.h"
+
+using testing_support::TestApp;
+
+namespace {
+
+// Start-up, OK on the splash, then a work screen with unsaved work.
+void onWorkScreen(TestApp& t, int screen) {
+  t.startUp();
+  t->cmdBoutonClick(0);
+  t->screen.set(screen);
+  t->song.NbreLignes = 3;
+  t->song.table.set(1, 1, "P");
+  t->song.Modifie = true;
+}
+
+}  // namespace
+
+TEST(WayBack, AsksByFamilyAndYesKeepsTheWork) {
+  struct Case {
+    int screen;
+    int text, title;
+  } cases[] = {{1, 34, 36}, {29, 484, 485}, {3, 385, 386}, {13, 385, 386}, {4, 387, 388}, {10, 387, 388}};
+  for (const Case& c : cases) {
+    TestApp t;
+    onWorkScreen(t, c.screen);
+    t.dialogs.shown.clear();
+    t.dialogs.answers.push_back(plat::Answer::Yes);
+    t->MenuEcran1_Click();
+    ASSERT_EQ(t.dialogs.shown.size(), 1u) << c.screen;
+    EXPECT_EQ(t.dialogs.shown[0].title, t->texts[c.title]) << c.screen;
+    EXPECT_EQ(t.dialogs.shown[0].text.rfind(t->texts[c.text], 0), 0u) << c.screen;
+    EXPECT_EQ(t.dialogs.shown[0].buttons, plat::Buttons::YesNo);
+    // Yes: the screen, the song table and Modifie stay.
+    EXPECT_EQ(t->screen.EcranCourant, c.screen);
+    EXPECT_EQ(t->song.table.get(1, 1), "P");
+    EXPECT_TRUE(t->song.Modifie);
+  }
+}
+
+TEST(WayBack, NoEmptiesTheSongAndBuildsTheStartScreen) {
+  TestApp t;
+  onWorkScreen(t, 3);
+  t->song.TempoLocal.resize(3);
+  t->song.TempoLocal[2] = {9, 80, 0};
+  t->NomFichier = "Song";
+  t.dialogs.answers.push_back(plat::Answer::No);
+  t->MenuEcran1_Click();
+  EXPECT_EQ(t->screen.EcranCourant, app::EcranDepart);
+  EXPECT_EQ(t->screen.EcranRetourAide, 3);
+  EXPECT_FALSE(t->song.Modifie);
+  EXPECT_EQ(t->song.NbreLignes, 0);
+  EXPECT_EQ(t->song.table.get(1, 1), "");
+  EXPECT_EQ(t->NomFichier, "");
+  // Leaving the durations screen empties the local tempo table.
+  EXPECT_EQ(t->song.TempoLocal[1].mesure, 0);
+  EXPECT_EQ(t->song.TempoLocal[2].tempo, 0);
+}
+
+TEST(WayBack, TheVelocitiesScreenKeepsItsLocalTempi) {
+  TestApp t;
+  onWorkScreen(t, 4);
+  t.dialogs.answers.push_back(plat::Answer::No);
+  t->MenuEcran1_Click();
+  EXPECT_EQ(t->song.TempoLocal[1].tempo, 120);
+}
+
+TEST(WayBack, FromAHelpPageWithUnsavedWorkAsksByTheScreenUnderneath) {
+  TestApp t;
+  onWorkScreen(t, 3);
+  t->screen.set(39);  // durations help page over the durations screen
+  t.dialogs.shown.clear();
+  t.dialogs.answers.push_back(plat::Answer::Yes);
+  t->MenuEcran1_Click();
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+  EXPECT_EQ(t.dialogs.shown[0].title, t->texts[386]);
+  EXPECT_EQ(t->screen.EcranCourant, 39);
+}
+
+TEST(WayBack, RecordsTheCurrentFileInItsRecentList) {
+  struct Case {
+    int screen;
+    std::string chemin, dossier, nom;
+    int liste;
+    std::string attendu;  // "" : no entry
+  } cases[] = {{3, "", "/music/", "Song", 3, "/music/Song.Dur"},
+               {4, "", "/music/", "Song", 4, "/music/Song.Wek"},
+               {1, "/m/a.Pia", "", "", 0, "/m/a.Pia"},
+               {1, "", "", "", 0, ""},  // a cancelled file dialog: no entry
+               {30, "/m/k.Key", "", "", 2, "/m/k.Key"},
+               {3, "", "/music/", "", 3, ""}};
+  for (const Case& c : cases) {
+    TestApp t;
+    onWorkScreen(t, c.screen);
+    t->song.Modifie = false;
+    t->CheminChoisi = c.chemin;
+    t->DossierFichier = c.dossier;
+    t->NomFichier = c.nom;
+    std::vector<std::pair<int, std::string>> added;
+    t->ajouterRecent = [&](int l, const std::string& p) { added.emplace_back(l, p); };
+    t->MenuEcran1_Click();
+    if (c.attendu.empty()) {
+      EXPECT_TRUE(added.empty()) << c.screen;
+    } else {
+      ASSERT_EQ(added.size(), 1u) << c.screen;
+      EXPECT_EQ(added[0], std::make_pair(c.liste, c.attendu));
+    }
+    EXPECT_EQ(t->screen.EcranCourant, 0);
+  }
+}
+
+TEST(WayBack, FromTheKeyboardOctavesScreenRemembersIt) {
+  TestApp t;
+  onWorkScreen(t, 30);
+  t.dialogs.answers.push_back(plat::Answer::No);
+  t->MenuEcran1_Click();
+  EXPECT_EQ(t->screen.EcranRetourAide, 30);
+}
+
+TEST(WayBack, ChangedBarMarksAreSaved) {
+  TestApp t;
+  onWorkScreen(t, 4);
+  t->song.Modifie = false;
+  t->ScoModifie = true;
+  int saved = 0;
+  t->EnregistrerSousSco = [&] { ++saved; };
+  t->MenuEcran1_Click();
+  EXPECT_EQ(saved, 1);
+  EXPECT_FALSE(t->ScoModifie);
+}

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Texts.h"
+
+using app::Texts;
+
+namespace {
+
+const std::string kBr = "\r\n";
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// The French table, filled once for the read-only checks.
+const Texts& french() {
+  static const Texts t = [] {
+    Texts x;
+    x.Babel();
+    return x;
+  }();
+  return t;
+}
+
+}  // namespace
+
+TEST(TextTable, FrenchWordsAreWrittenExactly) {
+  struct Case {
+    int n;
+    std::string text;
+  } cases[] = {
+      {1, " - piste vide"},
+      {5, "Choix de "},
+      {6, "la Piste"},
+      {29, "Encodage des d&urées"},
+      {37, "&Annuler"},
+      {39, " Veuillez jouer les 2 notes les plus BASSES du piano."},
+      {50, "Veuillez jouer sur les 2 notes les plus HAUTES du piano." + kBr + "Ensuite, cliquez ici sur OK."},
+      {64, "Périphérique NON disponible"},
+      {65, "Placez une disquette en A:"},
+      {66, "Impossible d'ouvrir le fichier "},
+      {74, "Max = "},
+      {75, " notes"},
+      {94, "Erreur"},
+      {103, "Tapez Enter pour copier" + kBr + "colonne 2 sur colonne 3." + kBr + "ESC si abandon"},
+      {108, "Trelludio : écran de départ"},
+      {128, "Phrase # "},
+      {129, "Mesure = "},
+      {143, "Donnée manquante en ligne "},
+      {151, "Fichiers *.Dur |*.Dur|"},
+      {157, "Introduction au programme Trelludio: Aide"},
+      {158, "Notes au Piano"},
+      {159, "Règles à observer pour la saisie au Piano : Aide (1)"},
+      {160, "Notes par Scanner"},
+      {161, "Règles à observer pour la saisie par Scanner : Aide"},
+      {162, "Saisie des Durées"},
+      {163, "Règles à observer pour la saisie des Durées : Aide"},
+      {164, "Ouvrir fichier *.mid façon Trelludio"},
+      {165, "Règles à observer pour indiquer les durées à partir d'un fichier *.MID de saisie des notes "
+            "encodées step by step : Aide"},
+      {166, "Indication des Vélocités"},
+      {167, "Règles à observer pour indiquer les Vélocités : Aide"},
+      {168, "Importer un *.mid "},
+      {169, "Importer un fichier MIDI *.mid  : Aide"},
+      {170, "Trelludio : choix des tâches"},
+      {171, "Si vous n'avez encore encodé aucune note (leur hauteur uniquement), cliquez sur un des 2 "
+            "boutons suivants, selon la méthode d'encodage adoptée.(ou si vous voulez continuer un "
+            "encodage des notes entamé précédemment : menu Ouvrir *.Pia ou *.Key)"},
+      {172, "Si vous voulez continuer un encodage des durées entamé précédemment : menu Ouvrir *.Dur"},
+      {173, "Pour Ouvrir un fichier *.mid que vous avez fabriqué avec un autre séquenceur selon les "
+            "mêmes règles qu'en (1)."},
+      {174, "Si vous voulez continuer un encodage des Vélocités entamé précédemment : menu Ouvrir *.Wek"},
+      {175, "Pour Ouvrir un fichier *.mid (maximum 5 pistes) fabriqué avec un autre séquenceur et qui "
+            "est joué en version définitive par ce séquenceur, en vue d'en faire un fichier *.QVX."},
+      {176, "Finalement, on obtient un fichier *.QVX qui sera joué par le programme Cantolyre. "},
+      {181, "&Retour écran de départ"},
+      {315, "OK et &Retour" + kBr + "vers écran des vélocités"},
+      {317, " "},
+      {327, "Fichier"},
+      {345, "Fai&re *.Qvx"},
+      {356, " #Phrase   Repère      #Mesure"},
+      {389, "Choix du Synthe"},
+      {492, "Terminer : vers D&urees"},
+      {537, "Encodage" + kBr + "des notes A à G"},
+      {571, "Trelludio n'a pas trouvé de sortie MidiOut !"},
+      {572, "Carte son ??"},
+      {723, "      = ligne   "},
+      {771, "Veuillez allumer les haut-parleurs." + kBr + kBr +
+                "Vous en aurez besoin pour la saisie de la hauteur des notes et de leur durée."},
+      {786, "Nou&veau ... *.Pia"},
+      {829, "Pour afficher l'aide pour la grille à gauche de l'écran, tapez %" + kBr +
+                "Ensuite, pour voir à nouveau la partition, tapez à nouveau %"},
+      {902, "Supprimer le signal qui indique un dièse ou un bémol"},
+      {907, "  ! en début de portée =  "},
+      {915, "Erreur au piano"},
+      {1036, "Tous les fichiers "},
+      {1093, "Marquer cette mesure dans l'écran Durées"},
+      {1132, "Faire un fichier Midi"},
+  };
+  const Texts& t = french();
+  for (const Case& c : cases) EXPECT_EQ(t[c.n], c.text) << "entry " << c.n;
+}
+
+TEST(TextTable, CalibrationPromptsStandLowInTheirLabel) {
+  const std::string top = repeat(kBr, 7) + std::string(75, ' ');
+  const std::string gap = repeat(kBr, 3) + std::string(75, ' ');
+  const Texts& t = french();
+  EXPECT_EQ(t[48], top + "Les notes extrêmes basses jouées ne sont pas conjointes (voisines)." + gap +
+                       "Veuillez rejouer les 2 notes les plus BASSES de votre piano.");
+  EXPECT_EQ(t[52], top + " Veuillez jouer les 2 notes les plus BASSES du piano." + gap + "Ensuite, cliquez ici sur OK.");
+  EXPECT_EQ(t[53], top + " Veuillez jouer les 2 notes les plus HAUTES du piano." + gap + "Ensuite, cliquez ici sur OK.");
+}
+
+TEST(TextTable, BarListHelpJoinsTheCancelCaption) {
+  EXPECT_EQ(french()[721], "Barre de mesure = Haut/Bas et PgUp/PgDn + Enter ou &Annuler" + kBr + kBr +
+                               "Mesure1/dernière =  Home/End");
+}
+
+TEST(TextTable, PianistRecordingHelpIsTheLastWordOfEntry452) {
+  const std::string& help = french()[452];
+  EXPECT_EQ(help.rfind("Enregistrement par un vrai pianiste", 0), 0u) << help;
+  EXPECT_NE(help.find("Enregistrer un pianiste"), std::string::npos);
+}
+
+TEST(TextTable, DurationsKeyHelpKeepsItsDoubleQuote) {
+  const std::string& help = french()[319];
+  EXPECT_EQ(help.rfind(kBr + "F1 = ! suivante", 0), 0u);
+  EXPECT_NE(help.find("F4 = insert\"F5 = delete"), std::string::npos);
+  EXPECT_NE(french()[186].find("i = Insérer un autre fichier *.DUR au curseur"), std::string::npos);
+}
+
+TEST(TextTable, EntriesEmptyInFrenchStayEmpty) {
+  const Texts& t = french();
+  for (int n = 1; n <= Texts::NbreTextes; ++n) {
+    bool vide = (n >= 227 && n <= 233) || n == 549 || n == 550 || n == 593 || n == 628 || n == 633 ||
+                (n >= 640 && n <= 642) || n == 798 || n == 914 || n == 949 || (n >= 1007 && n <= 1015) ||
+                (n >= 1038 && n <= 1040) || n == 1048 || (n >= 1096 && n <= 1098) || (n >= 1133 && n <= 1139) ||
+                Texts::horsBabel(n);
+    if (vide) EXPECT_EQ(t[n], "") << "entry " << n;
+  }
+}
+
+TEST(TextTable, CaptionsOfTheStartScreenAndMenusAreFilled) {
+  const Texts& t = french();
+  std::vector<int> shown = {37, 108, 181, 389, 488, 489, 492, 494, 539, 540, 548, 571, 572, 771, 786,
+                            793, 839, 921, 928, 908, 909, 910, 911};
+  for (int n = 157; n <= 176; ++n) shown.push_back(n);
+  for (int n = 327; n <= 345; ++n) shown.push_back(n);
+  for (int n = 665; n <= 669; ++n) shown.push_back(n);
+  for (int n = 811; n <= 816; ++n) shown.push_back(n);
+  for (int n : shown) EXPECT_FALSE(t[n].empty()) << "entry " << n;
+}
+
+TEST(TextTable, LineBreaksAreCrLfOnly) {
+  const Texts& t = french();
+  for (int n = 1; n <= Texts::NbreTextes; ++n) {
+    const std::string& s = t[n];
+    EXPECT_EQ(s.find("\xC3\x84\xC3\x85"), std::string::npos) << "entry " << n;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '\n') EXPECT_TRUE(i > 0 && s[i - 1] == '\r') << "entry " << n;
+      if (s[i] == '\r') EXPECT_TRUE(i + 1 < s.size() && s[i + 1] == '\n') << "entry " << n;
+    }
+  }
+}
+
+TEST(TextTable, OutsideTheTableReadsEmpty) {
+  const Texts& t = french();
+  EXPECT_EQ(t[0], "");
+  EXPECT_EQ(t[-1], "");
+  EXPECT_EQ(t[Texts::NbreTextes + 1], "");
+}
+
+TEST(TextTable, FrenchFillOverwritesAnotherLanguageButItsOwnGaps) {
+  Texts t;
+  for (int n = 1; n <= Texts::NbreTextes; ++n) t.at(n) = "nl " + std::to_string(n);
+  t.Babel();
+  for (int n : {551, 555, 557, 810, 888}) EXPECT_EQ(t[n], "nl " + std::to_string(n));
+  EXPECT_EQ(t[1], " - piste vide");
+  EXPECT_EQ(t[227], "");
+  EXPECT_EQ(t[550], "");
+  EXPECT_EQ(t[558], "");
+  EXPECT_EQ(t[1139], "");
+
+  Texts fresh;
+  fresh.Babel();
+  for (int n : {551, 557, 810, 888}) EXPECT_EQ(fresh[n], "") << "entry " << n;
+}
+
+TEST(TextTable, LineBreakMarksOfAFileBecomeCrLf) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"", ""},
+      {"un deux", "un deux"},
+      {"un\xC3\x84\xC3\x85" "deux", "un\r\ndeux"},
+      {"\xC3\x84\xC3\x85\xC3\x84\xC3\x85", "\r\n\r\n"},
+      {"Ä seul, Å seul, ÅÄ", "Ä seul, Å seul, ÅÄ"},
+      {"ÄÄÅÅ", "Ä\r\nÅ"},
+      {"fin ÄÅ", "fin \r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Texts::depuisFichier(c.in), c.out) << c.in;
+}
