@@ -140,7 +140,9 @@ TEST(Traduire, EachScreenReCaptionsExactlyItsOwnControlsInEachLanguage) {
       EXPECT_EQ(ecrits(*t, ecran), attendu(*t, ecran));
     }
   }
-  EXPECT_EQ(t->texts[29], "");  // back in French (the French table of this tree)
+  app::Texts francais;
+  francais.Babel();
+  EXPECT_EQ(t->texts[29], francais[29]) << "back in French";
 }
 
 TEST(Traduire, MenusAndTheDeviceDialogOnEveryScreen) {
