@@ -16,8 +16,7 @@ namespace {
 
 // Started, in Dutch fixture texts, so that each question is told apart.
 void demarrer(TestApp& t) {
-  testing_support::ecrireFichier(t.programDir() / "TlxTaal.nl",
-                                 testing_support::itemsFichier(testing_support::tableFixture("NL")));
+  testing_support::ecrireTableFixture(t.programDir(), "TlxTaal.nl", "NL");
   t.dialogs.languages.push_back(1);
   t->Inleiding(1200, 800);
   ASSERT_EQ(t->Langue, 1);

@@ -109,21 +109,20 @@ Attendu attendu(app::App& a, int ecran) {
   }
 }
 
-struct Langue {
-  int code;
-  const char* fichier;
-  const char* prefixe;
-};
+// Started, with the fixture tables of both translations in the program
+// folder ("NL<n>", "EN<n>"), then in `langue`.
+void demarrerEn(TestApp& t, int langue) {
+  t.startUp();
+  testing_support::ecrireTableFixture(t.programDir(), "TlxTaal.nl", "NL");
+  testing_support::ecrireTableFixture(t.programDir(), "TlxTaal.uk", "EN");
+  ASSERT_TRUE(app::changerLangue(*t, langue));
+}
 
 }  // namespace
 
 TEST(Traduire, EachScreenReCaptionsExactlyItsOwnControlsInEachLanguage) {
   TestApp t;
-  t.startUp();
-  for (const char* f : {"TlxTaal.nl", "TlxTaal.uk"}) {
-    testing_support::ecrireFichier(t.programDir() / f,
-                                   testing_support::itemsFichier(testing_support::tableFixture(f[9] == 'n' ? "NL" : "EN")));
-  }
+  demarrerEn(t, 0);
   for (int i = 1; i <= 16; ++i) t->form.load("cmdBouton", i);
   for (int i = 1; i <= 9; ++i) t->form.load("lblLabel", i);
   t->NbreNote = [] { return 5; };
@@ -147,9 +146,7 @@ TEST(Traduire, EachScreenReCaptionsExactlyItsOwnControlsInEachLanguage) {
 
 TEST(Traduire, MenusAndTheDeviceDialogOnEveryScreen) {
   TestApp t;
-  t.startUp();
-  testing_support::ecrireFichier(t.programDir() / "TlxTaal.nl",
-                                 testing_support::itemsFichier(testing_support::tableFixture("NL")));
+  demarrerEn(t, 0);
   t->screen.set(app::EcranAideDurees);
   ASSERT_TRUE(app::Taal_N(*t));
   auto& f = t->form;
@@ -183,10 +180,7 @@ TEST(Traduire, MenusAndTheDeviceDialogOnEveryScreen) {
 
 TEST(Traduire, GridHeadersPerScreen) {
   TestApp t;
-  t.startUp();
-  testing_support::ecrireFichier(t.programDir() / "TlxTaal.uk",
-                                 testing_support::itemsFichier(testing_support::tableFixture("EN")));
-  ASSERT_TRUE(app::Taal_UK(*t));
+  demarrerEn(t, 2);
   std::map<int, std::vector<std::pair<int, std::string>>> recu;
   t->entetesGrille = [&](int ecran, const std::vector<std::pair<int, std::string>>& e) { recu[ecran] = e; };
   for (int e : {app::EcranDurees, app::EcranVelocites, app::EcranEcoute, app::EcranDepart}) {
@@ -204,10 +198,7 @@ TEST(Traduire, GridHeadersPerScreen) {
 
 TEST(Traduire, WorkScreensFollowTheScorePaneTheFileAndTheTable) {
   TestApp t;
-  t.startUp();
-  testing_support::ecrireFichier(t.programDir() / "TlxTaal.nl",
-                                 testing_support::itemsFichier(testing_support::tableFixture("NL")));
-  ASSERT_TRUE(app::Taal_N(*t));
+  demarrerEn(t, 1);
   auto& f = t->form;
   // Durations with the score pane shown: text 829, the grid help kept.
   t->TexteAideGrille = "kept";
@@ -245,10 +236,7 @@ TEST(Traduire, WorkScreensFollowTheScorePaneTheFileAndTheTable) {
 
 TEST(Traduire, ThePianoTrackListIsRebuiltKeepingTheSelection) {
   TestApp t;
-  t.startUp();
-  testing_support::ecrireFichier(t.programDir() / "TlxTaal.nl",
-                                 testing_support::itemsFichier(testing_support::tableFixture("NL")));
-  ASSERT_TRUE(app::Taal_N(*t));
+  demarrerEn(t, 1);
   t->song.NbrePistes = 3;
   auto& liste = t->form.ctl("lstListe");
   liste.items = {"a", "b", "c"};

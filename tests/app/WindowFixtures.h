@@ -28,4 +28,10 @@ inline void ecrireFichier(const std::filesystem::path& p, const std::string& byt
   tl::writeFileAtomically(p, bytes);
 }
 
+// A translation file of the program folder holding tableFixture(prefix, count).
+inline void ecrireTableFixture(const std::filesystem::path& dossierProgramme, const std::string& fichier,
+                               const std::string& prefix, int count = 1139) {
+  ecrireFichier(dossierProgramme / fichier, itemsFichier(tableFixture(prefix, count)));
+}
+
 }  // namespace testing_support
