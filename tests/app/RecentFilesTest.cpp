@@ -84,8 +84,11 @@ TEST(RecentFiles, AnItemOpensTheEntryItShowsThroughTheScreensOpenHandler) {
   std::optional<std::string> pris;
   t->menus["mnuOuvrirDur"] = [&](int) { pris = app::prendreCheminRecent(*t, app::App::RecentsDur); };
   t->screen.set(app::EcranDurees);
+  t->menuClick("mnuFichier");
+  EXPECT_TRUE(t->MenuFichierOuvert);
   t->menuClick("mnuFichierRecent", 1);  // the second item shows "/b.Dur"
   EXPECT_EQ(pris, "/b.Dur");
+  EXPECT_FALSE(t->MenuFichierOuvert) << "a File item ran";
   EXPECT_EQ(t->IndexRecent, 3);
   EXPECT_FALSE(t->OuvertureRecent);
   // The next open from the menu shows its dialog.
