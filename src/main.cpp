@@ -6,7 +6,9 @@
 #include "app/App.h"
 #include "app/MainWindow.h"
 #include "platform/NullDevices.h"
+#include "platform/SystemMidiOut.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtMidiIn.h"
 #include "platform/qt/QtTimer.h"
 
 int main(int argc, char** argv) {
@@ -14,8 +16,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("trelludio");
   QApplication::setOrganizationName("trelludio");
 
-  plat::NoMidiOut midiOut;
-  plat::NoMidiIn midiIn;
+  plat::SystemMidiOut midiOut;
+  plat::QtMidiIn midiIn;
   plat::SteadyClock clock;
   plat::QtTimer timer;
   plat::NoWavePlayer wave;

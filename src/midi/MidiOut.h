@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Dialogs.h"
+
 namespace app { class App; }
 
 namespace midi {
@@ -14,7 +16,7 @@ class MidiOut {
   explicit MidiOut(app::App& app) : app_(app) {}
 
   // Shared state kept by this layer.
-  int32_t ResultatMidi = 0;
+  int32_t ResultatMidi = 0;   // result of the last open or close
   int32_t MidiOutOuvert = 0;  // 1 once an output was opened in this run
   bool MidiOutPret = false;   // an output was opened (stored in the settings)
   int32_t NbreMidiOut = 0;
@@ -26,24 +28,43 @@ class MidiOut {
   std::vector<std::array<int32_t, 128>> NotesEnCoursPiste;  // per track, from 1
   std::vector<int32_t> CanalPiste;                          // per track, from 1
 
-  // Sends one short message. A data1 above 127 sends nothing; a data2 above
-  // 127 is sent as 127 and written back.
+  // The device dialog (frmSynth): its lists, selections and captions, and
+  // whether it is loaded. OK and Cancel unload it; the next use lists the
+  // devices again.
+  plat::DeviceDialogModel dialogue;
+  bool dialogueCharge = false;
+
+  // Sends one short message to the open output. A status outside 128..255
+  // or a data1 outside 0..127 sends nothing; a data2 above 127 is sent as
+  // 127, below 0 as 0, and written back. Nothing is sent while no output is
+  // open. A device that answers "not ready" (67) gets the message up to 12
+  // times in all; any other error, twice; then the message is dropped.
   void EnvoyerMidi(int32_t& status, int32_t& data1, int32_t& data2);
   void envoyer(int32_t status, int32_t data1, int32_t data2) { EnvoyerMidi(status, data1, data2); }
   // Closes the output held so far and opens the one selected in the dialog.
+  // A failure leaves no output open and MidiOutPret false.
   void Ouverture();
   // Silences what may still sound on the current screen.
   void AllNoteOff();
   // Closes the output (idempotent).
   void fermer();
+  // Whether an output is open now.
+  bool sortieOuverte() const;
   // The menu "S&ynth": shows the device dialog (beeps on screen 14).
   void mnuSynthClick();
+  void AppelerMnuSynth_Click() { mnuSynthClick(); }
   // Opening the output from a screen set-up.
   void ouvrirDepuisEcran();
-  // Loads the device dialog: lists the devices, warns when there is no output.
+  // Loads the device dialog when it is not loaded (lists the devices, warns
+  // when there is no output); captions it in the current language.
   void chargerDialogue();
+  // The dialog's buttons (the dialog must be loaded).
+  void cmdDaccordClick();
+  void cmdCancelClick();
 
  private:
+  void listerSorties();
+  void listerEntrees();
   app::App& app_;
 };
 

@@ -1,0 +1,192 @@
+// The real MIDI devices: the built-in synthesizer's rendering core rendered
+// offline, the device lists on a machine that may have no sound at all, and
+// the hand-over of MIDI input from the device thread to the user-interface
+// thread.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "platform/FluidSynthCore.h"
+#include "platform/SystemMidiOut.h"
+#include "platform/qt/QtMidiIn.h"
+#include "support/TestApp.h"
+
+namespace {
+
+float crete(const std::vector<float>& l, const std::vector<float>& r) {
+  float m = 0;
+  for (size_t i = 0; i < l.size(); ++i) m = std::max({m, std::fabs(l[i]), std::fabs(r[i])});
+  return m;
+}
+
+// Renders `seconds` of sound; the peak of it.
+float rendre(plat::FluidSynthCore& core, double seconds) {
+  const int frames = static_cast<int>(seconds * core.sampleRate());
+  std::vector<float> l(static_cast<size_t>(frames)), r(static_cast<size_t>(frames));
+  core.render(l.data(), r.data(), frames);
+  return crete(l, r);
+}
+
+TEST(BuiltinSynthCore, ANoteOnSoundsAndItsNoteOffFallsSilent) {
+  const std::string sf = plat::FluidSynthCore::findSoundfont();
+  if (sf.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  plat::FluidSynthCore core;
+  ASSERT_TRUE(core.load(sf));
+  EXPECT_LT(rendre(core, 0.1), 1e-4f);
+  struct Cas {
+    const char* nom;
+    int on, off;  // statuses; the note-off is (off, 60, 64)
+  } cas[] = {{"note-off message", 0x90, 0x80}, {"note-on of velocity 0", 0x90, 0x90}, {"channel 10", 0x99, 0x89}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    core.message(c.on, 60, 100);
+    EXPECT_GT(rendre(core, 0.2), 0.01f);
+    core.message(c.off, 60, c.off == c.on ? 0 : 64);
+    rendre(core, 3.0);  // the release
+    EXPECT_LT(rendre(core, 0.1), 1e-4f);
+  }
+}
+
+TEST(BuiltinSynthCore, SilenceStopsHeldNotesAndPedals) {
+  const std::string sf = plat::FluidSynthCore::findSoundfont();
+  if (sf.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  plat::FluidSynthCore core;
+  ASSERT_TRUE(core.load(sf));
+  core.message(0xB0, 64, 127);  // sustain pedal down
+  core.message(0x90, 48, 100);
+  core.message(0x80, 48, 64);   // held by the pedal
+  rendre(core, 2.0);
+  EXPECT_GT(rendre(core, 0.1), 1e-3f);
+  core.silence();
+  rendre(core, 2.0);  // what the reverberation still holds
+  EXPECT_LT(rendre(core, 0.1), 1e-4f);
+}
+
+TEST(BuiltinSynthCore, AMissingOrBadSoundfontLoadsNothing) {
+  testing_support::TempDir dir;
+  auto ecrire = [&](const char* nom, const std::string& contenu) {
+    const std::string p = (dir.path() / nom).string();
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    std::fwrite(contenu.data(), 1, contenu.size(), f);
+    std::fclose(f);
+    return p;
+  };
+  const std::string autre = ecrire("other.sf2", "RIFF\x10\0\0\0WAVEnot a soundfont");
+  const std::string tronque = ecrire("cut.sf2", std::string("RIFF\xff\0\0\0sfbkLIST\x04\0\0\0INFO", 24));
+  for (const std::string& path : {std::string(), (dir.path() / "none.sf2").string(), autre, tronque}) {
+    plat::FluidSynthCore core;
+    EXPECT_FALSE(core.load(path)) << path;
+    EXPECT_FALSE(core.ready());
+    core.message(0x90, 60, 100);  // harmless
+    float l[16] = {}, r[16] = {};
+    core.render(l, r, 16);
+  }
+  EXPECT_EQ(plat::FluidSynthCore::findSoundfont({dir.path().string()}), "");
+}
+
+TEST(SystemMidiOutDevices, ListingAndOpeningNeverThrow) {
+  plat::SystemMidiOut out;
+  const int n = out.deviceCount();
+  ASSERT_GE(n, 0);
+  for (int d = 0; d < n; ++d) EXPECT_FALSE(out.deviceName(d).empty()) << d;
+  EXPECT_EQ(out.deviceName(n), "");
+  EXPECT_EQ(out.deviceName(-1), "");
+  // Before any open, and for devices that do not exist.
+  EXPECT_FALSE(out.isOpen());
+  EXPECT_NE(out.shortMessage(0x403C90), 0);
+  EXPECT_NE(out.open(n), 0);
+  EXPECT_NE(out.open(-1), 0);
+  EXPECT_FALSE(out.isOpen());
+  EXPECT_EQ(out.close(), 0);
+  if (out.hasBuiltinSynth()) {
+    EXPECT_EQ(out.deviceName(0).rfind("FluidSynth", 0), 0u);
+    EXPECT_EQ(out.open(0), 0);
+    EXPECT_EQ(out.shortMessage(0x403C90), 0);
+    EXPECT_EQ(out.close(), 0);
+    EXPECT_FALSE(out.isOpen());
+  }
+}
+
+TEST(SystemMidiOutDevices, WithoutSynthOrAlsaThereIsNoOutputAndTheProgramSaysSo) {
+  plat::SystemMidiOut out({.builtinSynth = false, .alsa = false, .soundfont = {}});
+  EXPECT_EQ(out.deviceCount(), 0);
+  plat::SystemMidiIn in({.alsa = false});
+  EXPECT_EQ(in.deviceCount(), 0);
+  EXPECT_FALSE(in.open());
+  EXPECT_FALSE(in.start());
+  in.close();
+  // The program's own path: the warning, and no output ready.
+  testing_support::TestApp t;
+  t.midiOut.names.clear();
+  t->texts.at(571) = "no output";
+  t->midiOut.chargerDialogue();
+  EXPECT_EQ(t.dialogs.messages(), std::vector<std::string>{"no output"});
+  EXPECT_FALSE(t->midiOut.MidiOutPret);
+}
+
+TEST(SystemMidiOutDevices, ASoundfontThatCannotBeReadHidesTheBuiltinSynth) {
+  plat::SystemMidiOut out({.builtinSynth = true, .alsa = false, .soundfont = "/nonexistent/none.sf2"});
+  EXPECT_FALSE(out.hasBuiltinSynth());
+  EXPECT_EQ(out.deviceCount(), 0);
+}
+
+TEST(SystemMidiInDevices, ListingNeverThrows) {
+  testing_support::ensureQtApp();
+  plat::QtMidiIn in;
+  const int n = in.deviceCount();
+  ASSERT_GE(n, 0);
+  EXPECT_EQ(in.deviceName(n), "");
+  in.setCurrentDevice(n);
+  EXPECT_FALSE(in.open());
+  EXPECT_EQ(in.state(), 0);
+}
+
+// Reaches the device thread's entry of the real input.
+class MidiInSousTest : public plat::QtMidiIn {
+ public:
+  MidiInSousTest() : plat::QtMidiIn({.alsa = false}) {}
+  void demarre() { state_ = 2; }
+  void depuisLePeripherique(int s, int d1, int d2) { recevoir(s, d1, d2); }
+};
+
+TEST(SystemMidiInDevices, MessagesFromTheDeviceThreadArriveOnTheUiThreadInOrder) {
+  testing_support::ensureQtApp();
+  MidiInSousTest in;
+  in.demarre();
+  std::vector<int> recus;
+  bool horsThread = false;
+  const auto ui = std::this_thread::get_id();
+  in.onMessage = [&](int s, int d1, int d2) {
+    if (std::this_thread::get_id() != ui) horsThread = true;
+    EXPECT_EQ(s, 0x90);
+    EXPECT_EQ(d2, 64);
+    recus.push_back(d1);
+  };
+  constexpr int kMessages = 5000;
+  std::atomic<bool> fini{false};
+  std::thread peripherique([&] {
+    for (int i = 0; i < kMessages; ++i) in.depuisLePeripherique(0x90, i % 128, 64);
+    fini = true;
+  });
+  // Deliveries happen only through the user-interface thread's event loop,
+  // here while the device thread is still sending.
+  while (!fini) QCoreApplication::processEvents();
+  peripherique.join();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(recus.size(), static_cast<size_t>(kMessages));
+  for (int i = 0; i < kMessages; ++i) ASSERT_EQ(recus[static_cast<size_t>(i)], i % 128) << i;
+  EXPECT_FALSE(horsThread);
+  // Once stopped, what the device still sends is dropped.
+  in.stop();
+  in.depuisLePeripherique(0x90, 1, 64);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(recus.size(), static_cast<size_t>(kMessages));
+}
+
+}  // namespace
