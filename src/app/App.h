@@ -155,7 +155,6 @@ class App {
   // cells and leaves its current cell on row 0, column 3.
   std::function<void(int ecran, const std::vector<std::pair<int, std::string>>& entetes)> entetesGrille;
   std::string TexteAideGrille;  // help text of the durations grid
-  std::string frmSynthCaption;  // caption of the MIDI device dialog
 
   // Window caption of a work screen: folder, name and extension, cut to its
   // last 95 characters on small screens.

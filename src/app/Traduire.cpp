@@ -300,7 +300,6 @@ void App::Traduire() {
   // 5. The window caption of the computer-keyboard screens.
   if (ecran >= EcranAideKeyPC && ecran <= EcranKeyPCAccords) form.caption = texts[494];
   // 6. The MIDI device dialog (loading it the first time lists the devices).
-  frmSynthCaption = texts[389];
   midiOut.chargerDialogue();
 }
 

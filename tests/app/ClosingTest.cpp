@@ -75,8 +75,10 @@ TEST(Closing, FromTheStartScreenOrWithNothingUnsavedNoQuestionAndTheSettingsAreW
   t->song.Modifie = true;  // nothing of a work screen lies under the start screen
   t->Langue = 1;
   t->DerniereImageAccueil = 9;
+  t.midiOut.open(0);
   EXPECT_TRUE(t->demanderFermeture());
   EXPECT_TRUE(t.dialogs.shown.empty());
+  EXPECT_FALSE(t.midiOut.isOpen()) << "the MIDI output is closed";
   ASSERT_TRUE(reglagesEcrits(t));
   TestApp suivant;
   std::filesystem::copy_file(t->svc.paths.settingsDir / "Trelludio.lyr",
@@ -106,13 +108,16 @@ TEST(Closing, APianoInputRunningBeforeTheQuestionRunsAgainAfterYes) {
   t.midiIn.start();
   t->screen.set(app::EcranSaisiePiano);
   t->song.Modifie = true;
+  t.midiOut.open(0);
   t.dialogs.answers.push_back(plat::Answer::Yes);
   EXPECT_FALSE(t->demanderFermeture());
   EXPECT_EQ(t.midiIn.state(), 2);
+  EXPECT_TRUE(t.midiOut.isOpen()) << "nothing closed while the program stays open";
 
   t.dialogs.answers.push_back(plat::Answer::No);
   EXPECT_TRUE(t->demanderFermeture());
   EXPECT_EQ(t.midiIn.state(), 0) << "the input is closed when the program closes";
+  EXPECT_FALSE(t.midiOut.isOpen());
 }
 
 TEST(Closing, ThePhrasePlayerStopsAndChangedMarksAreSavedEvenWhenTheProgramStaysOpen) {

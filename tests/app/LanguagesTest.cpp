@@ -78,7 +78,7 @@ TEST(Languages, AWholeFileReplacesTheTableSetsTheLanguageAndReCaptions) {
   EXPECT_EQ(t->Langue, 2);
   for (int n : {1, 551, 888, 1139}) EXPECT_EQ(t->texts[n], "EN" + std::to_string(n));
   EXPECT_EQ(t->form.menu("mnuFichier").caption, "EN327");
-  EXPECT_EQ(t->frmSynthCaption, "EN389");
+  EXPECT_EQ(t->midiOut.dialogue.caption, "EN389");
 }
 
 TEST(Languages, ThePairC4C5BecomesALineBreak) {

@@ -156,7 +156,7 @@ TEST(Traduire, MenusAndTheDeviceDialogOnEveryScreen) {
   EXPECT_EQ(f.menu("mnuSavePartition").caption, "NL839");
   EXPECT_EQ(f.menu("mnuOuvrirKeyPC").caption, "NL488");
   EXPECT_EQ(f.menu("mnuSousKeyPC").caption, "NL489");
-  EXPECT_EQ(t->frmSynthCaption, "NL389");
+  EXPECT_EQ(t->midiOut.dialogue.caption, "NL389");
   // Never translated here: the language menu, the recent items, the help
   // menus of Notepad outside their screens.
   EXPECT_EQ(f.menu("mnuFrancais").caption, "Français");
