@@ -2,10 +2,12 @@
 // the services (MIDI out and in, timer and clock, wave player, dialogs,
 // paths). Tests build one with fake services; main.cpp with the real ones.
 #pragma once
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Screens.h"
@@ -68,6 +70,22 @@ class App {
   int NoteExtremeBasse = 21, NoteExtremeHaute = 108;
   int BorneBasse = 21, BorneHaute = 108;
 
+  // --- Settings file and recent files -------------------------------------
+  // Recent lists, four full paths each, most recent first ("" empty). A
+  // reader or writer of a work file calls ajouterRecent only after the file
+  // was really read or written, then montrerRecents for its list.
+  enum ListeRecents { RecentsPia = 0, RecentsPartition = 1, RecentsKey = 2, RecentsDur = 3, RecentsWek = 4 };
+  std::array<std::array<std::string, 4>, 5> Recents;
+  // Set by a recent-file menu item: the next open handler takes entry
+  // IndexRecent (1..4) of its list instead of showing the open dialog.
+  bool OuvertureRecent = false;
+  int IndexRecent = 0;
+  bool NotesExtremesConnues = false;  // both extreme keys known
+  bool MenuFichierOuvert = false;     // the File menu was opened
+  std::string ReglagesPhrases;        // the phrases screen's settings
+  // Shows a recent list in the File menu (-1 hides the items).
+  std::function<void(int liste)> montrerRecents;
+
   // --- Start-up and the main window -------------------------------------
   // Start-up up to the splash. `widthPx`/`heightPx`: the maximised window's
   // inner size in device-independent pixels.
@@ -123,6 +141,20 @@ class App {
   // Closing the window: false keeps the program open (hook: closing).
   std::function<bool()> QueryUnload;
   bool demanderFermeture() { return QueryUnload ? QueryUnload() : true; }
+  // The phrase-list player, stopped at closing (hooks: phrases screen).
+  std::function<bool()> phrasesEnLecture;
+  std::function<void()> Interrompre;
+
+  // --- What the re-captioning reads of other subsystems (their hooks) ----
+  std::function<int()> NbreNote;                  // notes of the song table
+  std::function<int()> NbreMesures;               // bars of the song table
+  std::function<std::string(int mesure)> nomMesure;  // label of a bar; "" : its number
+  std::function<void(int mesure)> AfficherMesureEtPortee;
+  // Writes the header row of the work grid: (column, text) pairs for the
+  // screen; on the durations screen the grid also formats the four header
+  // cells and leaves its current cell on row 0, column 3.
+  std::function<void(int ecran, const std::vector<std::pair<int, std::string>>& entetes)> entetesGrille;
+  std::string TexteAideGrille;  // help text of the durations grid
 
   // Window caption of a work screen: folder, name and extension, cut to its
   // last 95 characters on small screens.

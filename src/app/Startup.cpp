@@ -1,11 +1,13 @@
-// Start-up up to the splash, the splash picture choice, the language fill
-// and the re-captioning frame.
+// Start-up up to the splash, the splash picture choice and the language
+// dialog.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <optional>
 
 #include "app/App.h"
+#include "app/Languages.h"
+#include "app/WindowServices.h"
 #include "common/Numbers.h"
 
 namespace app {
@@ -15,6 +17,7 @@ namespace fs = std::filesystem;
 App::App(Services services) : svc(std::move(services)) {
   construireFormulaire();
   brancherParDefaut();
+  installerServicesFenetre(*this);
   svc.timer.onTick = [this] { tick.Timer(); };
 }
 
@@ -212,14 +215,10 @@ void App::Inleiding(int widthPx, int heightPx) {
 }
 
 void App::dialogueLangue() {
-  int choix = svc.dialogs.chooseLanguage({"Français", "Nederlands", "English"}, "F/N/E");
-  if (choix == 0) {
-    Langue = 0;
-    texts.Babel();
-    Traduire();
-  } else if (choix == 1 || choix == 2) {
-    if (chargerTraduction) chargerTraduction(choix);
-  }
+  // The three buttons are never translated; the window has no caption. The
+  // close box keeps the language the table was built in.
+  int choix = svc.dialogs.chooseLanguage({"Français", "Nederlands", "English"}, "");
+  if (choix >= 0 && choix <= 2) changerLangue(*this, choix);
 }
 
 std::string App::legendeFichier(const std::string& extension) const {
@@ -231,60 +230,6 @@ std::string App::legendeFichier(const std::string& extension) const {
     path = path.substr(start);
   }
   return path;
-}
-
-void App::Traduire() {
-  const Texts& t = texts;
-  // 1. The part of the current screen.
-  switch (screen.EcranCourant) {
-    case EcranDepart: {
-      static constexpr int boutons[17] = {157, 158, 159, 160, 161, 498, 499, 162, 163,
-                                          164, 165, 166, 167, 168, 169, 1050, 1051};
-      for (int i = 0; i <= 16; ++i)
-        if (plat::Control* c = form.find("cmdBouton", i)) c->caption = t[boutons[i]];
-      for (int i = 0; i <= 6; ++i)
-        if (plat::Control* c = form.find("lblLabel", i)) c->caption = t[170 + i];
-      form.caption = t[108];
-      break;
-    }
-    case EcranAccueil:
-      form.caption = "Trelludio";
-      break;
-    default:
-      break;
-  }
-  for (auto& part : traducteurs) part();
-  // 2. The menus.
-  struct M { const char* name; int text; };
-  static constexpr M kMenus[] = {
-      {"mnuFichier", 327}, {"mnuOuvrirDur", 328}, {"mnuSousDur", 329}, {"mnuOuvrirWik", 330},
-      {"mnuSousWik", 331}, {"mnuOuvrirPit", 332}, {"mnuSousPit", 333}, {"mnuSousSca", 334},
-      {"mnuNouveauPia", 786}, {"mnuSousSco", 928}, {"mnuSousSco2", 928}, {"mnuSortir", 335},
-      {"mnuPiano", 336}, {"mnuMidi", 337}, {"mnuMidiFile", 338}, {"mnuEcouterTop", 339},
-      {"mnuEcouter", 908}, {"mnuBemolMuet", 909}, {"mnuToutMuet", 910}, {"mnuSonore", 911},
-      {"mnuSynth", 340}, {"mnuEcran1", 341}, {"mnuTraiter", 342}, {"mnuPhrases", 343},
-      {"mnuParcours", 344}, {"mnuFichierSortie", 345}, {"mnuOuvrirDurPalm", 665},
-      {"mnuSousDurPalm", 666}, {"mnuOuvrirVeloPalm", 667}, {"mnuOuvrirKeyPalm", 668},
-      {"mnuNouveauKeyPC", 669}, {"mnuPartition", 793}, {"mnuNouvelleSerie", 811},
-      {"mnuContinuerSerie", 812}, {"mnuSupprimerSerie", 813}, {"mnuOuvrirPartition", 921},
-      {"mnu4parties", 814}, {"mnu9parties", 815}, {"mnuAidePartition", 816},
-      {"mnuSavePartition", 839}};
-  for (const M& m : kMenus)
-    if (plat::MenuItem* it = form.findMenu(m.name)) it->caption = t[m.text];
-  // 3. The computer-keyboard menus.
-  if (screen.EcranCourant >= 29 && screen.EcranCourant <= 31) {
-    form.menu("mnuOuvrirKeyPC").caption = t[539];
-    form.menu("mnuSousKeyPC").caption = t[540];
-    form.menu("mnuNouveauKeyPC").caption = t[548];
-    if (plat::Control* c = form.find("cmdBouton", 0)) c->caption = t[492];
-  } else {
-    form.menu("mnuOuvrirKeyPC").caption = t[488];
-    form.menu("mnuSousKeyPC").caption = t[489];
-  }
-  // 5. Computer-keyboard screens' window caption.
-  if (screen.EcranCourant >= 20 && screen.EcranCourant <= 31) form.caption = t[494];
-  // 6. The device dialog (loading it the first time lists the devices).
-  midiOut.chargerDialogue();
 }
 
 }  // namespace app

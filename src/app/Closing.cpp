@@ -1,0 +1,77 @@
+#include "app/Closing.h"
+
+#include "app/App.h"
+#include "app/Settings.h"
+
+namespace app {
+
+QuestionEnregistrer questionEnregistrer(App& app, Famille famille) {
+  const Texts& t = app.texts;
+  switch (famille) {
+    case Famille::Piano: return {t[34] + "\r\n" + t[35], t[36]};
+    case Famille::KeyPC: return {t[484], t[485]};
+    case Famille::Durees: {
+      std::string texte = t[385];
+      if (app.form.menu("mnuSousDurPalm").enabled) texte += "\r\n\r\n" + t[603] + t[666];
+      return {texte, t[386]};
+    }
+    case Famille::Velocites: return {t[387], t[388]};
+    case Famille::Aucune: break;
+  }
+  return {};
+}
+
+bool Form_QueryUnload(App& app) {
+  // 1. The phrase-list player stops.
+  if (app.phrasesEnLecture && app.phrasesEnLecture() && app.Interrompre) app.Interrompre();
+  bool fermer = true;
+  // 2. Unsaved work: asked by the family of the screen, or of the work
+  // screen under a help page or list mode (its work would be lost too).
+  if (app.song.Modifie) {
+    const Famille famille = familleQuestion(app.screen);
+    if (famille != Famille::Aucune) {
+      plat::MidiInBackend& in = app.svc.midiIn;
+      bool fermeeIci = false, enMarche = false;
+      if (famille == Famille::Piano && app.midiOut.MidiInPresent && in.state() >= 1) {
+        enMarche = in.state() == 2;
+        if (enMarche) in.stop();
+        in.close();
+        fermeeIci = true;
+      }
+      const QuestionEnregistrer q = questionEnregistrer(app, famille);
+      if (app.svc.dialogs.message(q.texte, plat::Buttons::YesNo, q.titre) == plat::Answer::Yes) {
+        fermer = false;
+        if (fermeeIci && in.state() == 0 && in.open() && enMarche) in.start();
+      }
+    }
+  }
+  // 3. Changed bar-number marks are saved, also when the program stays open.
+  if (app.ScoModifie) {
+    if (app.EnregistrerSousSco) app.EnregistrerSousSco();
+    app.ScoModifie = false;
+  }
+  if (!fermer) return false;
+  // 4. The devices.
+  if (app.midiOut.MidiInPresent && app.svc.midiIn.state() >= 1) {
+    app.svc.midiIn.stop();
+    app.svc.midiIn.close();
+  }
+  app.midiOut.fermer();
+  app.voice.fermer();
+  return true;
+}
+
+void Form_Unload(App& app) {
+  // A settings folder without write access: the program closes all the same.
+  EnregistrerLyr(app);
+}
+
+void installerFermeture(App& app) {
+  app.QueryUnload = [&app] {
+    if (!Form_QueryUnload(app)) return false;
+    Form_Unload(app);
+    return true;
+  };
+}
+
+}  // namespace app
