@@ -30,9 +30,10 @@ build-test: deps
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRELLUDIO_TESTS=ON -DTRELLUDIO_SANITIZE=ON
 	cmake --build build-test -j $(JOBS)
 
+# The fuzz targets run first, so that CTest's summary closes the output.
 test: build-test
-	cd build-test && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS) --timeout 300
 	$(MAKE) fuzz
+	cd build-test && QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRELLUDIO_BENCH=ON

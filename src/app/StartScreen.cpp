@@ -1,5 +1,6 @@
 // The start screen ("choix des tâches") and the way back to it.
 #include "app/App.h"
+#include "app/Closing.h"
 
 namespace app {
 
@@ -129,33 +130,10 @@ void App::MenuEcran1_Click() {
   // 2. Unsaved work: asked by the family of the screen left, or of the work
   // screen under a help page or a list mode.
   if (song.Modifie) {
-    std::string texte, titre;
-    bool demander = true;
-    switch (familleQuestion(screen)) {
-      case Famille::Piano:
-        texte = texts[34] + "\r\n" + texts[35];
-        titre = texts[36];
-        break;
-      case Famille::KeyPC:
-        texte = texts[484];
-        titre = texts[485];
-        break;
-      case Famille::Durees:
-        texte = texts[385];
-        if (form.menu("mnuSousDurPalm").enabled)
-          texte += "\r\n\r\n" + texts[603] + texts[666];
-        titre = texts[386];
-        break;
-      case Famille::Velocites:
-        texte = texts[387];
-        titre = texts[388];
-        break;
-      case Famille::Aucune:
-        demander = false;
-        break;
-    }
-    if (demander) {
-      if (svc.dialogs.message(texte, plat::Buttons::YesNo, titre) == plat::Answer::Yes) return;
+    const Famille famille = familleQuestion(screen);
+    if (famille != Famille::Aucune) {
+      const QuestionEnregistrer q = questionEnregistrer(*this, famille);
+      if (svc.dialogs.message(q.texte, plat::Buttons::YesNo, q.titre) == plat::Answer::Yes) return;
     }
     song.Modifie = false;
   }

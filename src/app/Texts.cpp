@@ -1,4 +1,5 @@
 #include "app/Texts.h"
+#include "app/TranslationFile.h"
 
 #include <QByteArray>
 #include <QResource>
@@ -14,7 +15,6 @@ const std::string kEmpty;
 
 constexpr std::string_view kCrLf = "\r\n";
 // "ÄÅ" in UTF-8: the line-break mark of the text-table files.
-constexpr std::string_view kMarqueLigne = "\xC3\x84\xC3\x85";
 // The French table cannot hold a double quote; entry 319 writes its one
 // double quote as a closing curly quote (U+201D).
 constexpr std::string_view kGuillemetFichier = "\xE2\x80\x9D";
@@ -55,21 +55,7 @@ void Texts::replaceAll(std::vector<std::string> entries) {
 }
 
 std::string Texts::depuisFichier(std::string text) {
-  size_t p = text.find(kMarqueLigne);
-  if (p == std::string::npos) return text;
-  // Compact in place: each 4-byte mark becomes the 2-byte CR LF.
-  size_t out = p, in = p;
-  while (true) {
-    std::memmove(text.data() + out, text.data() + in, p - in);
-    out += p - in;
-    text[out++] = '\r';
-    text[out++] = '\n';
-    in = p + kMarqueLigne.size();
-    p = text.find(kMarqueLigne, in);
-    if (p == std::string::npos) break;
-  }
-  std::memmove(text.data() + out, text.data() + in, text.size() - in);
-  text.resize(out + text.size() - in);
+  convertirSautsDeLigne(text);
   return text;
 }
 

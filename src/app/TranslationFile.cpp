@@ -1,5 +1,7 @@
 #include "app/TranslationFile.h"
 
+#include <cstring>
+
 #include "common/TextItems.h"
 
 namespace app {
@@ -11,12 +13,22 @@ constexpr std::string_view kPaire = "\xC3\x84\xC3\x85";  // "ÄÅ" in UTF-8
 
 bool LectureTraduction::complete() const { return lus == kNbreTextes; }
 
-void convertirSautsDeLigne(std::string& texte) {
-  size_t p = texte.find(kPaire);
-  while (p != std::string::npos) {
-    texte.replace(p, kPaire.size(), "\r\n");
-    p = texte.find(kPaire, p);
+void convertirSautsDeLigne(std::string& text) {
+  size_t p = text.find(kPaire);
+  if (p == std::string::npos) return;
+  // Compact in place: each mark ("ÄÅ", 4 bytes of UTF-8) becomes CR LF.
+  size_t out = p, in = p;
+  while (true) {
+    std::memmove(text.data() + out, text.data() + in, p - in);
+    out += p - in;
+    text[out++] = '\r';
+    text[out++] = '\n';
+    in = p + kPaire.size();
+    p = text.find(kPaire, in);
+    if (p == std::string::npos) break;
   }
+  std::memmove(text.data() + out, text.data() + in, text.size() - in);
+  text.resize(out + text.size() - in);
 }
 
 LectureTraduction lireTraduction(std::string_view bytes) {

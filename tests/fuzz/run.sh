@@ -12,6 +12,8 @@ set -uo pipefail
 # target: sources (relative to the repository root), besides the target itself
 SOURCES=$(cat <<'EOF'
 wav: src/platform/WavFile.cpp
+settings: src/app/SettingsFile.cpp src/common/TextItems.cpp src/common/Cp1252.cpp src/common/Numbers.cpp
+translation: src/app/TranslationFile.cpp src/common/TextItems.cpp src/common/Cp1252.cpp src/common/Numbers.cpp
 EOF
 )
 
