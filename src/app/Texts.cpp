@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "app/TextesAide.h"
 #include "common/TextItems.h"
 
 namespace app {
@@ -32,6 +33,7 @@ void Texts::Babel() {
     if ((n >= 551 && n <= 557) || n == 810 || n == 888) continue;
     e_[static_cast<size_t>(n)] = *item;
   }
+  completerTextesAide(*this);
 }
 
 }  // namespace app
