@@ -249,16 +249,33 @@ void AidePages::boutonErreursQvx(int index) {
   }
 }
 
-void AidePages::quitterAideDurees() {
-  App& a = app_;
-  plat::Form& f = a.form;
-  const Texts& t = a.texts;
-  // 1-4.
+void AidePages::montrerGrille() {
+  plat::Form& f = app_.form;
   for (const char* n : {"lblMax", "lblEndroit"}) f.ctl(n).visible = true;
   f.ctl("Fg2", 0).visible = true;
   f.ctl("lblLabel", 0).visible = true;
   f.ctl("cmdBouton", 0).visible = false;
   f.ctl("lblMessage1").visible = false;
+}
+
+plat::Control& AidePages::labelAideGrille() {
+  plat::Control& l = app_.form.ctl("lblLabel", 0);
+  l.r = {100, 5000, 5650, 6900};
+  l.border = false;
+  l.bold = false;
+  l.backColor = plat::kWindowColour;
+  l.foreColor = plat::kBlack;
+  l.fontSize = app_.taille(7, 1);
+  l.alignment = 0;
+  return l;
+}
+
+void AidePages::quitterAideDurees() {
+  App& a = app_;
+  plat::Form& f = a.form;
+  const Texts& t = a.texts;
+  // 1-4.
+  montrerGrille();
   f.ctl("lblMessage2").visible = false;
   for (const char* n : {"mnuOuvrirDurPalm", "mnuSousDurPalm", "mnuOuvrirDur", "mnuSousDur", "mnuEcouterTop",
                         "mnuMidi", "mnuMidiFile", "mnuSynth", "mnuEcran1", "mnuLangue", "mnuAide"})
@@ -273,14 +290,7 @@ void AidePages::quitterAideDurees() {
   f.caption = a.NomFichier.empty() ? t[185] : a.legendeFichier(".Dur");
   f.cls();
   // 7-9.
-  plat::Control& l = f.ctl("lblLabel", 0);
-  l.r = {100, 5000, 5650, 6900};
-  l.border = false;
-  l.bold = false;
-  l.backColor = plat::kWindowColour;
-  l.foreColor = plat::kBlack;
-  l.fontSize = a.taille(7, 1);
-  l.alignment = 0;
+  plat::Control& l = labelAideGrille();
   if (f.ctl("Picture4").visible) {
     l.caption = t[829];
   } else {
@@ -296,11 +306,7 @@ void AidePages::quitterAideDurees() {
 void AidePages::quitterAideVelocites() {
   App& a = app_;
   plat::Form& f = a.form;
-  for (const char* n : {"lblMax", "lblEndroit"}) f.ctl(n).visible = true;
-  f.ctl("Fg2", 0).visible = true;
-  f.ctl("lblLabel", 0).visible = true;
-  f.ctl("cmdBouton", 0).visible = false;
-  f.ctl("lblMessage1").visible = false;
+  montrerGrille();
   for (const char* n : {"mnuOuvrirVeloPalm", "mnuOuvrirWik", "mnuSousWik", "mnuMidiFile", "mnuSynth", "mnuEcran1",
                         "mnuLangue", "mnuAide", "mnuTraiter"})
     f.menu(n).enabled = true;
@@ -310,15 +316,7 @@ void AidePages::quitterAideVelocites() {
     f.ctl("lstBloc").visible = true;
   }
   f.cls();
-  plat::Control& l = f.ctl("lblLabel", 0);
-  l.r = {100, 5000, 5650, 6900};
-  l.border = false;
-  l.bold = false;
-  l.backColor = plat::kWindowColour;
-  l.foreColor = plat::kBlack;
-  l.fontSize = a.taille(7, 1);
-  l.alignment = 0;
-  l.visible = true;
+  labelAideGrille().visible = true;
   a.screen.set(EcranVelocites);
   a.Traduire();
   f.setFocus("Fg2", 0);

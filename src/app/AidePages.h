@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/Form.h"
+
 namespace app {
 
 class App;
@@ -48,6 +50,10 @@ class AidePages {
   void pageAide(int legende, const std::string& texte, int ecran);
   // Recent-file items shown from item 0 while their caption is not empty.
   int montrerRecents(bool activer);
+  // Back on a grid screen: the grid and its labels shown, the OK button hidden.
+  void montrerGrille();
+  // The key-help label beside the grid, placed and styled.
+  plat::Control& labelAideGrille();
 };
 
 }  // namespace app

@@ -228,6 +228,19 @@ std::optional<std::vector<FolderEntry>> listFolder(const std::string& pathIn) {
   return out;
 }
 
+bool openFolderList(const std::string& path, std::vector<FolderEntry>& folders, int& highlighted,
+                    std::string& open) {
+  if (path.empty()) return false;
+  auto entries = listFolder(path);
+  if (!entries) return false;
+  folders = std::move(*entries);
+  highlighted = 0;
+  for (size_t i = 0; i < folders.size(); ++i)
+    if (folders[i].open) highlighted = static_cast<int>(i);
+  open = folders[static_cast<size_t>(highlighted)].path;
+  return true;
+}
+
 int placeOf(const std::vector<std::string>& places, const std::string& folder) {
   int best = -1;
   size_t bestLen = 0;
@@ -329,14 +342,7 @@ void OpenSaveModel::tell(const std::string& text) {
 }
 
 bool OpenSaveModel::openFolder(const std::string& path) {
-  if (path.empty()) return false;
-  auto entries = listFolder(path);
-  if (!entries) return false;
-  folders_ = std::move(*entries);
-  folderIndex_ = 0;
-  for (size_t i = 0; i < folders_.size(); ++i)
-    if (folders_[i].open) folderIndex_ = static_cast<int>(i);
-  folder_ = folders_[static_cast<size_t>(folderIndex_)].path;
+  if (!openFolderList(path, folders_, folderIndex_, folder_)) return false;
   fillFiles();
   // The entry equal to the proposed name is selected, or none.
   fileIndex_ = -1;
@@ -539,15 +545,7 @@ DirListModel::DirListModel(const DirListRequest& request) : req_(request) {
 }
 
 bool DirListModel::openFolder(const std::string& path) {
-  if (path.empty()) return false;
-  auto entries = listFolder(path);
-  if (!entries) return false;
-  folders_ = std::move(*entries);
-  folderIndex_ = 0;
-  for (size_t i = 0; i < folders_.size(); ++i)
-    if (folders_[i].open) folderIndex_ = static_cast<int>(i);
-  folder_ = folders_[static_cast<size_t>(folderIndex_)].path;
-  return true;
+  return openFolderList(path, folders_, folderIndex_, folder_);
 }
 
 void DirListModel::choosePlace(int i) {

@@ -206,6 +206,12 @@ class DirListModel {
 // when the folder cannot be read.
 std::optional<std::vector<FolderEntry>> listFolder(const std::string& path);
 
+// Opens `path` in a folder list: the entries, the highlighted line (the
+// open folder) and the open folder's path. False, and nothing changed, when
+// the folder cannot be read.
+bool openFolderList(const std::string& path, std::vector<FolderEntry>& folders, int& highlighted,
+                    std::string& open);
+
 // Index of the place holding `folder` (the longest one that is a prefix of it).
 int placeOf(const std::vector<std::string>& places, const std::string& folder);
 
