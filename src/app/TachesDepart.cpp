@@ -12,6 +12,12 @@ constexpr const char* kDeuxLignes = "\r\n\r\n";
 
 void TachesDepart::brancher() {
   app_.tacheDepart = [this](int index) { clic(index); };
+  // "Nouveau ... *.Pia": back to the start screen, then a new piano recording
+  // (not when the user kept the work screen to save first).
+  app_.menus["mnuNouveauPia"] = [this](int) {
+    app_.MenuEcran1_Click();
+    if (app_.screen.EcranCourant == EcranDepart) app_.cmdBoutonClick(1);
+  };
 }
 
 void TachesDepart::lireReglages() {

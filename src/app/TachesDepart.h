@@ -25,8 +25,8 @@ class TachesDepart {
   std::function<void()> DemarrerEncodagePiano;  // button 1: the piano screen, EcranCourant 1
   std::function<void()> PreparerEcranKeyPC;     // button 5: the computer-keyboard screen (stage 29)
   std::function<void()> PreparerEcranDurees;    // button 7: the durations screen from the song table
-  // Button 9, once the file is chosen: the two passes over the MIDI file and
-  // the durations screen.
+  // Button 9, once the file is chosen (NomFichier and DossierFichier split):
+  // the grid emptied, the two passes over the MIDI file, the durations screen.
   std::function<void(const std::string& chemin)> lireMidiNotesSaisies;
   // Button 11: the undo ring and the mark lists for an empty 8-column table.
   std::function<void()> creerAnneauAnnuler;

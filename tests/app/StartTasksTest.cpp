@@ -149,3 +149,20 @@ TEST_F(StartFixture, OtherTasksHandOverToTheirScreens) {
   b.cmdBoutonClick(1);
   EXPECT_EQ(b.screen.EcranCourant, app::EcranDepart);
 }
+
+TEST_F(StartFixture, NewPianoFileMenuGoesBackThenStartsTheRecording) {
+  int piano = 0;
+  a().taches.DemarrerEncodagePiano = [&] {
+    ++piano;
+    a().screen.set(app::EcranSaisiePiano);
+  };
+  a().screen.set(app::EcranSaisiePiano);
+  a().song.Modifie = true;
+  t.dialogs.answers.push_back(plat::Answer::Yes);  // save first: stay on the piano screen
+  a().menuClick("mnuNouveauPia");
+  EXPECT_EQ(piano, 0);
+  t.dialogs.answers.push_back(plat::Answer::No);
+  a().menuClick("mnuNouveauPia");
+  EXPECT_EQ(piano, 1);
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranSaisiePiano);
+}
