@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/AidePages.h"
 #include "app/Screens.h"
+#include "app/TachesDepart.h"
 #include "app/Texts.h"
 #include "common/Song.h"
 #include "midi/MidiOut.h"
@@ -159,6 +161,45 @@ class App {
   // Window caption of a work screen: folder, name and extension, cut to its
   // last 95 characters on small screens.
   std::string legendeFichier(const std::string& extension) const;
+
+  // --- Open/save dialog, folder chooser and path helpers ----------------
+  // The dialog's inputs (title, button, filter, folder, proposed name) and
+  // results; CheminChoisi holds the path chosen ("" when cancelled).
+  plat::OpenSaveRequest ParametresDialogue;
+  std::string DossierChoisi;
+  std::string DossierDirList;  // the folder chooser's result
+  bool DirListAnnule = false;
+  void FirstWeg();
+  void ResultatOpenSave();
+  void NomEtWeg();
+  static void RienQueLeNom(std::string& texte);
+  std::string HorsFilename() const;
+  // Shows the open/save dialog (frmOpenSaveTlx) with ParametresDialogue.
+  void afficherOpenSave();
+  // The usual sequence: the inputs, FirstWeg, the dialog, ResultatOpenSave.
+  // Saving replaces an existing file other than `fichierEnCours` only when
+  // the user agrees. Returns CheminChoisi.
+  std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
+                              const std::string& nom = {}, bool enregistrer = false,
+                              const std::string& fichierEnCours = {});
+  // Shows the folder chooser (frmDirList); sets DirListAnnule and DossierDirList.
+  void afficherDirList(const std::string& caption, const std::string& label, const std::string& ok = "&OK");
+
+  // --- Position label (lblEndroit) ----------------------------------------
+  void Situation(int row);
+  bool PeintureGrilleEnCours = false;
+  std::vector<std::string> NomsMesures, NomsMesuresPartition;  // bar names, from 1
+  double LoupePartition = 1;
+  int NbreSystemesPage = 0;
+  int NbreInscriptions = 0;
+  std::vector<std::string> TexteInscription;  // bar-number marks on the score pages, from 1
+
+  // --- Help pages, the error list's buttons and the start-screen tasks ---
+  std::string TexteAideGrille;
+  // Builds the velocities screen, EcranCourant 4 (hook: velocities screen).
+  std::function<void()> Load_Tempo;
+  AidePages aide{*this};
+  TachesDepart taches{*this};
 
   // Font sizes in multiples of FacteurEchelle.
   double taille(double multiple, double plus = 0) const {

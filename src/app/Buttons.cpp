@@ -24,6 +24,9 @@ void App::brancherParDefaut() {
     if (tacheDepart) tacheDepart(index);
   };
 
+  aide.brancher();
+  taches.brancher();
+
   menus["mnuEcran1"] = [this](int) { MenuEcran1_Click(); };
   menus["mnuSynth"] = [this](int) { midiOut.mnuSynthClick(); };
   menus["mnuBemolMuet"] = [this](int) { voice.mnuBemolMuet(); };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/TextesAide.h"
 #include "common/TextItems.h"
 
 namespace app {
@@ -85,6 +86,7 @@ void Texts::Babel() {
     guillemet[p] = '"';
     guillemet.erase(p + 1, kGuillemetFichier.size() - 1);
   }
+  completerTextesAide(*this);
 }
 
 }  // namespace app

@@ -2,6 +2,57 @@
 
 namespace plat {
 
+std::string Dialogs::openSave(OpenSaveRequest& request) {
+  request.chosenPath.clear();
+  return {};
+}
+
+std::optional<std::string> Dialogs::chooseFolder(const DirListRequest&) { return std::nullopt; }
+
+Dialogs::PrintResult Dialogs::printText(const std::string&) { return PrintResult::NoPrinter; }
+
+std::string ScriptedDialogs::openSave(OpenSaveRequest& request) {
+  shown.push_back({"openSave", {}, request.title, Buttons::OKCancel, Icon::None});
+  openSaveRequests.push_back(request);
+  request.chosenPath.clear();
+  if (!openSaveScripts.empty()) {
+    auto script = std::move(openSaveScripts.front());
+    openSaveScripts.pop_front();
+    {
+      OpenSaveModel model(request, [this](const std::string& text, Buttons b, const std::string& title) {
+        return message(text, b, title, Icon::None);
+      });
+      if (script) script(model);
+      model.close();
+    }
+    return request.chosenPath;
+  }
+  if (!openSaveAnswers.empty()) {
+    request.chosenPath = openSaveAnswers.front();
+    openSaveAnswers.pop_front();
+    if (!request.chosenPath.empty()) {
+      size_t slash = request.chosenPath.rfind('/');
+      request.chosenFolder = slash == std::string::npos ? std::string() : request.chosenPath.substr(0, slash + 1);
+      request.name = slash == std::string::npos ? request.chosenPath : request.chosenPath.substr(slash + 1);
+    }
+  }
+  return request.chosenPath;
+}
+
+std::optional<std::string> ScriptedDialogs::chooseFolder(const DirListRequest& request) {
+  shown.push_back({"dirList", request.label, request.caption, Buttons::OKCancel, Icon::None});
+  dirListRequests.push_back(request);
+  if (folderAnswers.empty()) return std::nullopt;
+  auto a = folderAnswers.front();
+  folderAnswers.pop_front();
+  return a;
+}
+
+Dialogs::PrintResult ScriptedDialogs::printText(const std::string& text) {
+  printed.push_back(text);
+  return printAnswer;
+}
+
 Answer ScriptedDialogs::message(const std::string& text, Buttons buttons, const std::string& title,
                                 Icon icon) {
   shown.push_back({"message", text, title, buttons, icon});

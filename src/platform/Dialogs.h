@@ -3,14 +3,15 @@
 // answers tests from a queue and records what was shown.
 #pragma once
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace plat {
+#include "platform/DialogTypes.h"
+#include "platform/OpenSave.h"
 
-enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
-enum class Icon { None, Information, Warning, Critical, Question };
-enum class Answer { OK, Cancel, Yes, No };
+namespace plat {
 
 // The MIDI device dialog's content: filled by its owner, edited by the user.
 struct DeviceDialogModel {
@@ -42,6 +43,14 @@ class Dialogs {
   virtual void busyCursor(bool on) = 0;
   // The clipboard's text.
   virtual void setClipboardText(const std::string& text) = 0;
+  // The program's open/save dialog: the chosen path ("" when cancelled, by
+  // Cancel, Esc or the close box); the request's results are filled.
+  virtual std::string openSave(OpenSaveRequest& request);
+  // The folder chooser: the chosen folder, or nullopt when cancelled.
+  virtual std::optional<std::string> chooseFolder(const DirListRequest& request);
+  // Prints a text as one item on the default printer.
+  enum class PrintResult { OK, NoPrinter, Failed };
+  virtual PrintResult printText(const std::string& text);
 };
 
 // Holds the hourglass pointer for a scope.
@@ -78,6 +87,18 @@ class ScriptedDialogs : public Dialogs {
   int beeps = 0;
   int busyDepth = 0;
   std::string clipboard;
+  // Open/save dialog: every request shown; answers from `openSaveScripts`
+  // (each drives a real dialog model; what it leaves chosen is the answer),
+  // else from `openSaveAnswers`; with neither, Cancel.
+  std::vector<OpenSaveRequest> openSaveRequests;
+  std::deque<std::function<void(OpenSaveModel&)>> openSaveScripts;
+  std::deque<std::string> openSaveAnswers;
+  // Folder chooser: every request shown; answers (nullopt: Cancel); empty: Cancel.
+  std::vector<DirListRequest> dirListRequests;
+  std::deque<std::optional<std::string>> folderAnswers;
+  // Printing: every text printed; the answer given.
+  std::vector<std::string> printed;
+  PrintResult printAnswer = PrintResult::OK;
 
   Answer message(const std::string& text, Buttons buttons, const std::string& title, Icon icon) override;
   std::string input(const std::string& prompt, const std::string& title, const std::string& def) override;
@@ -86,6 +107,9 @@ class ScriptedDialogs : public Dialogs {
   void beep() override { ++beeps; }
   void busyCursor(bool on) override { busyDepth += on ? 1 : -1; }
   void setClipboardText(const std::string& text) override { clipboard = text; }
+  std::string openSave(OpenSaveRequest& request) override;
+  std::optional<std::string> chooseFolder(const DirListRequest& request) override;
+  PrintResult printText(const std::string& text) override;
 
   // Messages shown so far, in order.
   std::vector<std::string> messages() const;

@@ -10,7 +10,12 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QTextDocument>
+
+#include "platform/qt/QtOpenSave.h"
 
 namespace plat {
 
@@ -122,6 +127,34 @@ void QtDialogs::busyCursor(bool on) {
 
 void QtDialogs::setClipboardText(const std::string& text) {
   if (auto* cb = QGuiApplication::clipboard()) cb->setText(q(text));
+}
+
+std::string QtDialogs::openSave(OpenSaveRequest& request) {
+  if (beforeModal) beforeModal();
+  {
+    OpenSaveDialog d(request, parent_);
+    d.exec();
+  }  // the dialog's model closes with it: a cancel leaves no path
+  return request.chosenPath;
+}
+
+std::optional<std::string> QtDialogs::chooseFolder(const DirListRequest& request) {
+  if (beforeModal) beforeModal();
+  DirListDialog d(request, parent_);
+  d.exec();
+  if (d.cancelled()) return std::nullopt;
+  return d.chosen();
+}
+
+Dialogs::PrintResult QtDialogs::printText(const std::string& text) {
+  QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) return PrintResult::NoPrinter;
+  QPrinter printer(info);
+  QTextDocument doc;
+  doc.setDefaultFont(QFont(QStringLiteral("Liberation Serif"), 12));
+  doc.setPlainText(q(text));
+  doc.print(&printer);
+  return printer.printerState() == QPrinter::Error ? PrintResult::Failed : PrintResult::OK;
 }
 
 }  // namespace plat

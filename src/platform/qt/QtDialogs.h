@@ -21,6 +21,9 @@ class QtDialogs : public Dialogs {
   void beep() override;
   void busyCursor(bool on) override;
   void setClipboardText(const std::string& text) override;
+  std::string openSave(OpenSaveRequest& request) override;
+  std::optional<std::string> chooseFolder(const DirListRequest& request) override;
+  PrintResult printText(const std::string& text) override;
 
  private:
   QWidget* parent_;

@@ -1,0 +1,59 @@
+// Help: the full-window help pages (durations, velocities, the three
+// computer-keyboard pages), the help message boxes of the other screens, the
+// key help put on the clipboard, and the buttons that leave the help pages
+// and the error list before the performance file.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/Form.h"
+
+namespace app {
+
+class App;
+
+class AidePages {
+ public:
+  explicit AidePages(App& app) : app_(app) {}
+
+  // Plugs the dispatcher's branches of the error list and the help pages,
+  // and the menu "?".
+  void brancher();
+
+  // Menu "?": the help of the current screen.
+  void mnuAideClick();
+  // Alt+I on the durations and velocities grids: the key help to the
+  // clipboard, after asking.
+  void LabelAideDansClipboard();
+  // Rebuilds the computer-keyboard stage kept in EcranRetourAide.
+  void PreparerEcranKeyPcApresAide();
+
+  // The buttons of the pages.
+  void boutonErreursQvx(int index);
+  void quitterAideDurees();
+  void quitterAideVelocites();
+  void pageAideKeyPCSuivante();  // 20 -> 26, 26 -> 28
+  void quitterAideKeyPC();       // 28 -> the stage in EcranRetourAide
+
+  // Hooks of the screens that own these states.
+  std::function<bool()> ModeBlocNotes;         // the Notepad correction is active
+  std::function<bool()> BlocNotesListeActive;  // the Notepad list is active
+  std::function<int()> NbreNote;               // notes of the song table
+  std::function<int()> NbreMesures;            // bars of the song table
+  // The staff diagram of the clef in use, with the note of the grid's row.
+  std::function<void()> dessinerPorteeKeyPC;
+
+ private:
+  App& app_;
+  bool blocNotes() const { return ModeBlocNotes && ModeBlocNotes(); }
+  bool listeBlocNotes() const { return BlocNotesListeActive && BlocNotesListeActive(); }
+  void pageAide(int legende, const std::string& texte, int ecran);
+  // Recent-file items shown from item 0 while their caption is not empty.
+  int montrerRecents(bool activer);
+  // Back on a grid screen: the grid and its labels shown, the OK button hidden.
+  void montrerGrille();
+  // The key-help label beside the grid, placed and styled.
+  plat::Control& labelAideGrille();
+};
+
+}  // namespace app

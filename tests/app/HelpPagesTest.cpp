@@ -1,0 +1,190 @@
+// The help pages, the help message boxes, the key help on the clipboard and
+// the buttons that leave the pages and the error list.
+#include <gtest/gtest.h>
+
+#include "support/TestApp.h"
+
+using testing_support::TestApp;
+
+namespace {
+
+// Every text of the table marked with its number, so that a test can tell
+// which texts were joined.
+void marquerTextes(app::App& a) {
+  for (int n = 1; n <= app::Texts::NbreTextes; ++n) a.texts.at(n) = "<" + std::to_string(n) + ">";
+}
+
+struct HelpFixture : ::testing::Test {
+  TestApp t;
+  void SetUp() override {
+    t.startUp();
+    marquerTextes(*t);
+  }
+  app::App& a() { return *t; }
+  plat::Control& label() { return a().form.ctl("lblLabel", 0); }
+};
+
+}  // namespace
+
+TEST_F(HelpFixture, DurationsHelpPageAndBack) {
+  a().screen.set(app::EcranDurees);
+  a().menuClick("mnuAide");
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranAideDurees);
+  EXPECT_EQ(a().form.caption, "<185><673>");
+  EXPECT_EQ(label().caption, "<675>\r\n\r\n<674>");
+  EXPECT_TRUE(label().visible);
+  EXPECT_FALSE(a().form.ctl("Fg2", 0).visible);
+  EXPECT_FALSE(a().form.menu("mnuEcran1").enabled);
+  EXPECT_EQ(a().form.ctl("cmdBouton", 0).caption, "OK");
+  ASSERT_EQ(a().form.filledRects.size(), 1u);
+  EXPECT_EQ(a().form.filledRects[0].second, plat::kRed);
+
+  a().form.menu("mnuFichierRecent", 0).caption = "/a/A.Dur";
+  a().form.menu("mnuFichierRecent", 1).caption = "/a/B.Dur";
+  a().cmdBoutonClick(0);
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranDurees);
+  EXPECT_EQ(label().caption, "<186><319>");
+  EXPECT_EQ(a().TexteAideGrille, "<186><319>");
+  EXPECT_EQ(a().form.caption, "<185>");
+  EXPECT_TRUE(a().form.ctl("Fg2", 0).visible);
+  EXPECT_FALSE(a().form.ctl("cmdBouton", 0).visible);
+  EXPECT_TRUE(a().form.menu("mnuEcran1").enabled);
+  EXPECT_TRUE(a().form.menu("mnuFichierRecent", 0).visible);
+  EXPECT_TRUE(a().form.menu("mnuFichierRecent", 1).visible);
+  EXPECT_FALSE(a().form.menu("mnuFichierRecent", 2).visible);
+  EXPECT_TRUE(a().form.menu("mnuBarreFichierRecent").visible);
+  EXPECT_TRUE(a().form.filledRects.empty());
+}
+
+TEST_F(HelpFixture, LeavingDurationsHelpBesideTheScoreOrWithoutRecentFiles) {
+  a().screen.set(app::EcranDurees);
+  a().NomFichier = "Chant";
+  a().DossierFichier = "/m/";
+  a().form.ctl("Picture4").visible = true;
+  for (int i = 0; i <= 3; ++i) a().form.menu("mnuFichierRecent", i).caption.clear();
+  a().menuClick("mnuAide");
+  a().cmdBoutonClick(0);
+  EXPECT_EQ(label().caption, "<829>");
+  EXPECT_EQ(a().form.caption, "/m/Chant.Dur");
+  EXPECT_FALSE(a().form.menu("mnuBarreFichierRecent").visible);
+}
+
+TEST_F(HelpFixture, VelocitiesHelpPageAndBack) {
+  bool listeBlocNotes = true;
+  a().aide.BlocNotesListeActive = [&] { return listeBlocNotes; };
+  a().screen.set(app::EcranVelocites);
+  a().form.ctl("lstBloc").visible = true;
+  a().menuClick("mnuAide");
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranAideVelocites);
+  EXPECT_EQ(a().form.caption, "<718><673>");
+  EXPECT_EQ(label().caption, "<675><719>");
+  EXPECT_FALSE(a().form.ctl("lstBloc").visible);
+  EXPECT_FALSE(a().form.menu("mnuTraiter").enabled);
+  a().cmdBoutonClick(0);
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranVelocites);
+  EXPECT_TRUE(a().form.ctl("lstBloc").visible);
+  EXPECT_TRUE(a().form.menu("mnuTraiter").enabled);
+  EXPECT_EQ(label().r, (plat::Rect{100, 5000, 5650, 6900}));
+}
+
+TEST_F(HelpFixture, KeyboardHelpPagesTurnAndReturnToTheStage) {
+  int portees = 0;
+  a().aide.dessinerPorteeKeyPC = [&] { ++portees; };
+  a().aide.NbreNote = [] { return 12; };
+  a().aide.NbreMesures = [] { return 3; };
+  a().song.NbreLignes = 20;
+  a().screen.set(app::EcranKeyPCOctaves);
+  a().menuClick("mnuAide");
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranAideKeyPC);
+  EXPECT_EQ(a().screen.EcranRetourAide, app::EcranKeyPCOctaves);
+  EXPECT_EQ(label().caption, "<500><501><502>");
+  EXPECT_EQ(a().form.caption, "<494>");
+  EXPECT_FALSE(a().form.ctl("cmdRecord").visible);
+
+  a().cmdBoutonClick(0);
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranAideKeyPC2);
+  EXPECT_EQ(label().caption, "<530><531><532>");
+  a().cmdBoutonClick(0);
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranAideKeyPC3);
+  EXPECT_EQ(label().caption, "<671><672>");
+  a().cmdBoutonClick(0);
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranKeyPCOctaves);
+  EXPECT_EQ(a().form.ctl("cmdRecord").caption, "<543>");
+  EXPECT_EQ(a().form.ctl("lblMessage1").caption, "<533>");
+  EXPECT_EQ(label().caption, "<534>");
+  EXPECT_EQ(a().form.ctl("lblMax").caption, "<74>20  -  12<75>  -  3 mesures");
+  EXPECT_TRUE(a().form.ctl("cmdRecord").visible);
+  EXPECT_TRUE(a().form.menu("mnuEcran1").enabled);
+  EXPECT_EQ(a().form.ctl("cmdBouton", 0).caption, "<492>");
+  EXPECT_EQ(portees, 1);
+  EXPECT_TRUE(a().form.keyPreview);
+}
+
+TEST_F(HelpFixture, OtherScreensShowMessageBoxes) {
+  a().screen.set(app::EcranEcoute);
+  t.dialogs.shown.clear();
+  a().menuClick("mnuAide");
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+  EXPECT_EQ(t.dialogs.shown.back().text, "<445>");
+  EXPECT_EQ(t.dialogs.shown.back().title, "<446>");
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranEcoute);
+
+  t.dialogs.shown.clear();
+  a().screen.set(app::EcranPhrases);
+  a().menuClick("mnuAide");
+  EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<350>", "<351>", "<1130>"}));
+  for (const auto& s : t.dialogs.shown) EXPECT_EQ(s.title, "");
+}
+
+TEST_F(HelpFixture, KeyHelpGoesToTheClipboardOnlyWhenAccepted) {
+  a().screen.set(app::EcranVelocites);
+  t.dialogs.clipboard = "avant";
+  t.dialogs.answers.push_back(plat::Answer::Cancel);
+  a().aide.LabelAideDansClipboard();
+  EXPECT_EQ(t.dialogs.clipboard, "avant");
+  EXPECT_EQ(t.dialogs.shown.back().text, "<769>");
+  EXPECT_EQ(t.dialogs.shown.back().title, "<770>");
+
+  a().aide.LabelAideDansClipboard();
+  const std::string& c = t.dialogs.clipboard;
+  EXPECT_EQ(c.rfind("<216>\r\n", 0), 0u);
+  EXPECT_EQ(c.substr(c.size() - 5), "<570>");
+  EXPECT_NE(c.find("<218><219>"), std::string::npos);
+  EXPECT_EQ(c.find("<221>"), std::string::npos);
+
+  a().screen.set(app::EcranDurees);
+  a().aide.LabelAideDansClipboard();
+  EXPECT_EQ(c, "<186>\r\n<319>");
+
+  a().screen.set(app::EcranEcoute);
+  const size_t n = t.dialogs.shown.size();
+  a().aide.LabelAideDansClipboard();
+  EXPECT_EQ(t.dialogs.shown.size(), n);
+}
+
+TEST_F(HelpFixture, ErrorListButtons) {
+  a().screen.set(app::EcranErreursQvx);
+  a().form.load("lblLabel", 2).caption = "Ligne 12 : note sans fin";
+  a().form.load("cmdBouton", 1);
+  const int busy = t.dialogs.busyDepth;
+  t.dialogs.printAnswer = plat::Dialogs::PrintResult::NoPrinter;
+  a().cmdBoutonClick(1);
+  EXPECT_EQ(t.dialogs.printed, std::vector<std::string>{"Ligne 12 : note sans fin"});
+  EXPECT_EQ(t.dialogs.shown.back().text, "<480>");
+  EXPECT_EQ(t.dialogs.busyDepth, busy);
+  t.dialogs.printAnswer = plat::Dialogs::PrintResult::Failed;
+  a().cmdBoutonClick(1);
+  EXPECT_EQ(t.dialogs.shown.back().text, "<481>");
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranErreursQvx);
+
+  int vitesses = 0;
+  a().Load_Tempo = [&] {
+    ++vitesses;
+    a().screen.set(app::EcranVelocites);
+  };
+  a().cmdBoutonClick(0);
+  EXPECT_EQ(vitesses, 1);
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranVelocites);
+  EXPECT_FALSE(a().form.has("lblLabel", 2));
+  EXPECT_FALSE(a().form.has("cmdBouton", 1));
+}

@@ -1,0 +1,168 @@
+// The buttons of the start screen: the help messages and the tasks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/TestApp.h"
+
+using testing_support::TestApp;
+
+namespace {
+
+struct StartFixture : ::testing::Test {
+  TestApp t;
+  int reglages = 0;
+  void SetUp() override {
+    t.startUp();
+    for (int n = 1; n <= app::Texts::NbreTextes; ++n) t->texts.at(n) = "<" + std::to_string(n) + ">";
+    t->cmdBoutonClick(0);  // the splash's OK: the start screen
+    t->lireReglages = [this] { ++reglages; };
+    t.dialogs.shown.clear();
+  }
+  app::App& a() { return *t; }
+};
+
+}  // namespace
+
+TEST_F(StartFixture, HelpButtonsShowTheirTextUnderTheTaskCaption) {
+  ASSERT_EQ(a().screen.EcranCourant, app::EcranDepart);
+  struct Case {
+    int bouton;
+    std::string texte, titre;
+  };
+  for (const Case& c : {Case{0, "<390>\r\n\r\n<391>", ""}, Case{2, "<392>\r\n\r\n<391>", "<158>"},
+                        Case{6, "<503>\r\n\r\n<391>", "<498>"}, Case{8, "<394>\r\n\r\n<391>", "<162>"},
+                        Case{10, "<395>", "<164>"}, Case{12, "<396>\r\n\r\n<391>", "<166>"},
+                        Case{16, "<1058>", "<1050>"}}) {
+    t.dialogs.shown.clear();
+    a().screen.EcranRetourAide = 29;
+    a().cmdBoutonClick(c.bouton);
+    ASSERT_EQ(t.dialogs.shown.size(), 1u) << c.bouton;
+    EXPECT_EQ(t.dialogs.shown[0].text, c.texte) << c.bouton;
+    EXPECT_EQ(t.dialogs.shown[0].title, c.titre) << c.bouton;
+    EXPECT_EQ(a().screen.EcranCourant, app::EcranDepart);
+    EXPECT_EQ(a().screen.EcranRetourAide, 0);
+  }
+  EXPECT_EQ(reglages, 0);
+}
+
+TEST_F(StartFixture, ImportHelpShowsSevenBoxesAndFillsTheClipboard) {
+  a().cmdBoutonClick(14);
+  EXPECT_EQ(t.dialogs.messages(),
+            (std::vector<std::string>{"<397>", "<916>", "<917>", "<918>", "<919>", "<920>", "<828>"}));
+  for (const auto& s : t.dialogs.shown) EXPECT_EQ(s.title, "<168>");
+  EXPECT_EQ(t.dialogs.clipboard, "<916>\r\n\r\n<917>\r\n\r\n<918>\r\n\r\n<919>\r\n\r\n<920>");
+}
+
+TEST_F(StartFixture, KeyboardTaskAlwaysStartsAtTheLetters) {
+  int ecranKeyPC = 0;
+  std::vector<int> recents;
+  a().taches.PreparerEcranKeyPC = [&] { ecranKeyPC = a().screen.EcranCourant; };
+  a().taches.afficherRecents = [&](int l) { recents.push_back(l); };
+  a().cmdBoutonClick(5);
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranKeyPCNotes);
+  EXPECT_EQ(a().screen.EcranRetourAide, app::EcranKeyPCNotes);
+  EXPECT_EQ(ecranKeyPC, app::EcranKeyPCNotes);
+  EXPECT_EQ(recents, std::vector<int>{2});
+  EXPECT_FALSE(a().form.has("cmdBouton", 1));
+  EXPECT_FALSE(a().form.has("lblLabel", 6));
+  EXPECT_FALSE(a().form.ctl("lblLabel", 0).visible);
+  EXPECT_EQ(a().form.ctl("cmdBouton", 0).caption, "<492>");
+  EXPECT_EQ(reglages, 1);
+  // Back to the start screen from the octaves stage, then the task again.
+  a().screen.set(app::EcranKeyPCOctaves);
+  a().MenuEcran1_Click();
+  EXPECT_EQ(a().screen.EcranRetourAide, app::EcranKeyPCOctaves);
+  a().cmdBoutonClick(5);
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranKeyPCNotes);
+}
+
+TEST_F(StartFixture, DurationsTaskOpensTheScreenWithoutAskingForAFile) {
+  a().song.table.set(1, 1, "P");
+  a().song.NbreLignes = 1;
+  bool construit = false;
+  a().taches.PreparerEcranDurees = [&] { construit = true; };
+  a().cmdBoutonClick(7);
+  EXPECT_TRUE(construit);
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranDurees);
+  EXPECT_EQ(a().screen.EcranRetourAide, app::EcranDurees);
+  EXPECT_EQ(a().song.table.get(1, 1), "P");  // the table as it was
+  EXPECT_TRUE(t.dialogs.openSaveRequests.empty());
+  EXPECT_FALSE(a().form.ctl("cmdBouton", 0).visible);
+  EXPECT_TRUE(a().form.ctl("lblLabel", 0).visible);
+  EXPECT_EQ(a().form.ctl("Fg2", 0).r.height, 7800);
+  EXPECT_TRUE(a().form.menu("mnuBarreQuitter").visible);
+}
+
+TEST_F(StartFixture, VelocitiesTaskEmptiesTheTable) {
+  a().song.table.set(1, 1, "P");
+  a().song.NbreLignes = 1;
+  int vitesses = 0;
+  a().Load_Tempo = [&] { ++vitesses; };
+  a().cmdBoutonClick(11);
+  EXPECT_EQ(vitesses, 1);
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranVelocites);
+  EXPECT_EQ(a().screen.EcranRetourAide, app::EcranVelocites);
+  EXPECT_EQ(a().song.table.columns(), 8);
+  EXPECT_EQ(a().song.table.get(1, 1), "");
+  EXPECT_TRUE(a().form.menu("mnuOuvrirWik").visible);
+  EXPECT_TRUE(a().form.menu("mnuTraiter").visible);
+  EXPECT_TRUE(a().form.ctl("Fg2", 0).visible);
+  EXPECT_TRUE(t.dialogs.openSaveRequests.empty());
+}
+
+TEST_F(StartFixture, MidiFileOfEnteredNotesGoesThroughTheOpenDialog) {
+  std::vector<std::string> lus;
+  a().taches.lireMidiNotesSaisies = [&](const std::string& c) { lus.push_back(c); };
+  a().cmdBoutonClick(9);  // cancelled
+  ASSERT_EQ(t.dialogs.openSaveRequests.size(), 1u);
+  EXPECT_EQ(t.dialogs.openSaveRequests[0].title, "<406>");
+  EXPECT_EQ(t.dialogs.openSaveRequests[0].button, "<1027>");
+  EXPECT_EQ(t.dialogs.openSaveRequests[0].filter, "&*.mid");
+  EXPECT_EQ(t.dialogs.openSaveRequests[0].name, "");
+  EXPECT_TRUE(lus.empty());
+  t.dialogs.openSaveAnswers = {"/m/Notes.txt", "/m/Notes.MID"};
+  a().cmdBoutonClick(9);
+  EXPECT_TRUE(lus.empty());
+  a().cmdBoutonClick(9);
+  EXPECT_EQ(lus, std::vector<std::string>{"/m/Notes.MID"});
+  EXPECT_EQ(a().NomFichier, "Notes");
+  EXPECT_EQ(a().DossierFichier, "/m/");
+  EXPECT_EQ(reglages, 3);
+}
+
+TEST_F(StartFixture, OtherTasksHandOverToTheirScreens) {
+  int piano = 0, import = 0, pianiste = 0;
+  a().taches.DemarrerEncodagePiano = [&] { ++piano; };
+  a().taches.OuvrirMidDefinitif = [&] { ++import; };
+  a().taches.demarrerEnregistrementPianiste = [&] { ++pianiste; };
+  a().cmdBoutonClick(1);
+  a().cmdBoutonClick(13);
+  a().cmdBoutonClick(15);
+  EXPECT_EQ(piano, 1);
+  EXPECT_EQ(import, 1);
+  EXPECT_EQ(pianiste, 1);
+  EXPECT_EQ(reglages, 2);  // the import reads the settings itself
+  // Without their screens the buttons do nothing more.
+  app::App& b = a();
+  b.taches.DemarrerEncodagePiano = nullptr;
+  b.cmdBoutonClick(1);
+  EXPECT_EQ(b.screen.EcranCourant, app::EcranDepart);
+}
+
+TEST_F(StartFixture, NewPianoFileMenuGoesBackThenStartsTheRecording) {
+  int piano = 0;
+  a().taches.DemarrerEncodagePiano = [&] {
+    ++piano;
+    a().screen.set(app::EcranSaisiePiano);
+  };
+  a().screen.set(app::EcranSaisiePiano);
+  a().song.Modifie = true;
+  t.dialogs.answers.push_back(plat::Answer::Yes);  // save first: stay on the piano screen
+  a().menuClick("mnuNouveauPia");
+  EXPECT_EQ(piano, 0);
+  t.dialogs.answers.push_back(plat::Answer::No);
+  a().menuClick("mnuNouveauPia");
+  EXPECT_EQ(piano, 1);
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranSaisiePiano);
+}
