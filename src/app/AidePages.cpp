@@ -157,8 +157,8 @@ void AidePages::PreparerEcranKeyPcApresAide() {
   f.load("Image1", 1);
   f.load("Image1", 2);
   f.ctl("lblMax").caption = t[74] + std::to_string(a.song.NbreLignes) + "  -  " +
-                            std::to_string(NbreNote ? NbreNote() : 0) + t[75] + "  -  " +
-                            std::to_string(NbreMesures ? NbreMesures() : 0) + " mesures";
+                            std::to_string(app_.NbreNote ? app_.NbreNote() : 0) + t[75] + "  -  " +
+                            std::to_string(app_.NbreMesures ? app_.NbreMesures() : 0) + " mesures";
   f.ctl("Fg2", 0).visible = true;
   f.ctl("lblEndroit").visible = true;
   for (const char* n : {"lblMax", "lblMessage2", "lstListe"}) f.ctl(n).visible = false;

@@ -38,8 +38,6 @@ class AidePages {
   // Hooks of the screens that own these states.
   std::function<bool()> ModeBlocNotes;         // the Notepad correction is active
   std::function<bool()> BlocNotesListeActive;  // the Notepad list is active
-  std::function<int()> NbreNote;               // notes of the song table
-  std::function<int()> NbreMesures;            // bars of the song table
   // The staff diagram of the clef in use, with the note of the grid's row.
   std::function<void()> dessinerPorteeKeyPC;
 

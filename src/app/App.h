@@ -195,7 +195,6 @@ class App {
   std::vector<std::string> TexteInscription;  // bar-number marks on the score pages, from 1
 
   // --- Help pages, the error list's buttons and the start-screen tasks ---
-  std::string TexteAideGrille;
   // Builds the velocities screen, EcranCourant 4 (hook: velocities screen).
   std::function<void()> Load_Tempo;
   AidePages aide{*this};

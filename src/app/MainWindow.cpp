@@ -302,14 +302,33 @@ void MainWindow::sync() {
 }
 
 void MainWindow::rebuildMenus() {
-  menuBar()->clear();
+  // A fresh bar: the old one goes later, so that a menu action that changed
+  // the menus is not deleted while it runs.
+  setMenuBar(new QMenuBar(this));
   actions_.clear();
   std::map<std::string, QMenu*> menus;
   for (const plat::MenuItem& m : app_.form.menus()) {
     const std::string name = m.name;
     const int index = m.index;
     if (m.parent.empty()) {
+      bool hasItems = false;
+      for (const plat::MenuItem& c : app_.form.menus()) hasItems = hasItems || c.parent == m.name;
+      if (!hasItems) {
+        // A menu of the bar without items acts when clicked.
+        QAction* a = menuBar()->addAction(q(m.caption));
+        connect(a, &QAction::triggered, this, [this, name, index] {
+          app_.menuClick(name, index);
+          sync();
+        });
+        actions_[{m.name, m.index}] = a;
+        continue;
+      }
       QMenu* menu = menuBar()->addMenu(q(m.caption));
+      // Opening a menu is a click on it too (some menus prepare their items).
+      connect(menu, &QMenu::aboutToShow, this, [this, name, index] {
+        app_.menuClick(name, index);
+        sync();
+      });
       menus[m.name] = menu;
       actions_[{m.name, m.index}] = menu->menuAction();
       continue;

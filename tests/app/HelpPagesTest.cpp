@@ -90,8 +90,8 @@ TEST_F(HelpFixture, VelocitiesHelpPageAndBack) {
 TEST_F(HelpFixture, KeyboardHelpPagesTurnAndReturnToTheStage) {
   int portees = 0;
   a().aide.dessinerPorteeKeyPC = [&] { ++portees; };
-  a().aide.NbreNote = [] { return 12; };
-  a().aide.NbreMesures = [] { return 3; };
+  a().NbreNote = [] { return 12; };
+  a().NbreMesures = [] { return 3; };
   a().song.NbreLignes = 20;
   a().screen.set(app::EcranKeyPCOctaves);
   a().menuClick("mnuAide");

@@ -69,3 +69,16 @@ TEST(MainWindowView, LanguageDialogSplashThenStartScreen) {
     if (a->isVisible() && a->text().toStdString() == t->form.menu("mnuFichier").caption) fichier = true;
   EXPECT_TRUE(fichier);
 }
+
+TEST(MainWindowView, AMenuOfTheBarWithoutItemsActsWhenClicked) {
+  TestApp t;
+  app::MainWindow w(*t);
+  int clicks = 0;
+  t->menus["mnuEcran1"] = [&](int) { ++clicks; };
+  t->form.menu("mnuEcran1").visible = true;
+  w.sync();
+  QAction* a = w.actionFor("mnuEcran1");
+  ASSERT_NE(a, nullptr);
+  a->trigger();
+  EXPECT_EQ(clicks, 1);
+}
