@@ -56,7 +56,7 @@ std::string App::dialogueFichier(const std::string& titre, const std::string& bo
   r.button = bouton;
   FirstWeg();
   r.folder = DossierFichier;
-  r.drive = "C";
+  r.drive.assign(1, 'C');  // not read by the dialog; kept for callers
   r.filter = filtre;
   r.name = nom;
   r.saving = enregistrer;
