@@ -31,7 +31,10 @@ struct Tenir {
 
 }  // namespace
 
-WorkGrid::WorkGrid(app::App& app) : app_(app) { brancherEvenements(); }
+WorkGrid::WorkGrid(app::App& app) : app_(app) {
+  brancherEvenements();
+  enregistrerVue();
+}
 
 void WorkGrid::brancherEvenements() {
   for (int index : {0, 1}) {

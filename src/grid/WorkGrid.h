@@ -211,6 +211,9 @@ class WorkGrid {
   // The menu entries "En arrière" and "En avant" (called once the App's
   // menu table exists).
   void brancherMenus();
+  // Makes the window show Fg2 controls with the grid widget over this
+  // application's grid models.
+  void enregistrerVue();
   // Writes the row numbers into column 0 of rows 1..NbreLignes.
   void renumeroter();
 
