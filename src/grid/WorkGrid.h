@@ -131,7 +131,8 @@ class WorkGrid {
   void synchroniserHauteur();
   // Whether the score pane is shown beside the grid.
   bool partitionVisible() const;
-  // The number shown in column 0 of grid row g.
+  // The number shown in column 0 of grid row g (past the last numbered row:
+  // the rows that follow it).
   int32_t ligneAffichee(int g) const;
   // Moves the grid's Row/Col/RowSel/TopRow with the cell events held quiet.
   void placerRow(int r);
