@@ -15,6 +15,7 @@
 #include "app/TachesDepart.h"
 #include "app/Texts.h"
 #include "common/Song.h"
+#include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
 #include "midi/TimerTick.h"
 #include "midi/Voice.h"
@@ -60,6 +61,12 @@ class App {
   midi::MidiOut midiOut{*this};
   midi::TimerTick tick{*this};
   midi::Voice voice{*this};
+  grid::WorkGrid grid{*this};
+  // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr
+  // for another index.
+  plat::GridControl* grille(int index) {
+    return index == 0 || index == 1 ? &grid.Fg2(index) : nullptr;
+  }
 
   // Start-up state
   int DerniereImageAccueil = 0;

@@ -18,6 +18,7 @@ App::App(Services services) : svc(std::move(services)) {
   construireFormulaire();
   brancherParDefaut();
   installerServicesFenetre(*this);
+  grid.brancherMenus();
   svc.timer.onTick = [this] { tick.Timer(); };
 }
 
@@ -129,8 +130,9 @@ void App::Inleiding(int widthPx, int heightPx) {
   form.ctl("txtEdit").caption.clear();
   form.ctl("txtEdit").visible = false;
   song = tl::Song();
-  // 14: the work grid (its own model sets columns and widths when it lands).
+  // 14: the work grid.
   form.ctl("Fg2", 0).visible = false;
+  grid.miseEnPlaceDepart();
   // 16: labels.
   plat::Control& endroit = form.ctl("lblEndroit");
   endroit.caption = "P = 1    ! = 1";
