@@ -46,11 +46,54 @@ class ImageLabel : public QLabel {
     if (pix.isNull()) setPixmap(QPixmap());
     else setPixmap(pix.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   }
+  // The retained drawing and its scale.
+  std::vector<plat::DrawOp> drawing;
+  double scaleW = 1, scaleH = 1;
+  void setDrawing(const plat::Control& c) {
+    double w = c.scaleWidth > 0 ? c.scaleWidth : std::max(1, c.r.width);
+    double h = c.scaleHeight > 0 ? c.scaleHeight : std::max(1, c.r.height);
+    if (c.drawing == drawing && w == scaleW && h == scaleH) return;
+    drawing = c.drawing;
+    scaleW = w;
+    scaleH = h;
+    update();
+  }
 
  protected:
   void resizeEvent(QResizeEvent* e) override {
     QLabel::resizeEvent(e);
     refresh();
+  }
+  void paintEvent(QPaintEvent* e) override {
+    QLabel::paintEvent(e);
+    if (drawing.empty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double sx = width() / scaleW, sy = height() / scaleH;
+    for (const plat::DrawOp& d : drawing) {
+      QColor col = couleur(d.color);
+      switch (d.kind) {
+        case plat::DrawOp::Kind::Line:
+          p.setPen(col);
+          p.drawLine(QPointF(d.x1 * sx, d.y1 * sy), QPointF(d.x2 * sx, d.y2 * sy));
+          break;
+        case plat::DrawOp::Kind::Pixel:
+          p.setPen(col);
+          p.drawPoint(QPointF(d.x1 * sx, d.y1 * sy));
+          break;
+        case plat::DrawOp::Kind::FilledRect:
+          p.fillRect(QRectF(QPointF(d.x1 * sx, d.y1 * sy), QPointF(d.x2 * sx, d.y2 * sy)), col);
+          break;
+        case plat::DrawOp::Kind::Text: {
+          QFont f = font();
+          f.setPointSizeF(std::max(4.0, d.fontSize));
+          p.setFont(f);
+          p.setPen(col);
+          p.drawText(QPointF(d.x1 * sx, d.y1 * sy + QFontMetricsF(f).ascent()), QString::fromStdString(d.text));
+          break;
+        }
+      }
+    }
   }
 };
 
@@ -213,6 +256,7 @@ void MainWindow::update(QWidget* w, const plat::Control& c) {
     if (b->text() != cap) b->setText(cap);
   } else if (auto* il = dynamic_cast<ImageLabel*>(w)) {
     il->setPath(q(c.picture));
+    il->setDrawing(c);
   } else if (auto* l = qobject_cast<QLabel*>(w)) {
     // A label shows "&" as it is.
     QString t = cap;

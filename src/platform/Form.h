@@ -39,6 +39,16 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// One retained drawing operation on a picture box, in the box's own scale.
+struct DrawOp {
+  enum class Kind { Line, Pixel, FilledRect, Text } kind = Kind::Line;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  uint32_t color = 0;
+  std::string text;
+  double fontSize = 10;
+  bool operator==(const DrawOp&) const = default;
+};
+
 struct Control {
   std::string name;
   int index = -1;  // -1: not a member of an array
@@ -60,6 +70,21 @@ struct Control {
   int listIndex = -1;
   std::string picture;  // image and picture boxes: path of the picture shown
   bool stretch = false;
+  // Picture boxes: what was drawn on them, kept until cleared, in a scale of
+  // scaleWidth x scaleHeight units (0: the box's own logical size).
+  std::vector<DrawOp> drawing;
+  double scaleWidth = 0, scaleHeight = 0;
+  void line(double x1, double y1, double x2, double y2, uint32_t c) {
+    drawing.push_back({DrawOp::Kind::Line, x1, y1, x2, y2, c, {}, 0});
+  }
+  void pset(double x, double y, uint32_t c) { drawing.push_back({DrawOp::Kind::Pixel, x, y, x, y, c, {}, 0}); }
+  void fillRect(double x1, double y1, double x2, double y2, uint32_t c) {
+    drawing.push_back({DrawOp::Kind::FilledRect, x1, y1, x2, y2, c, {}, 0});
+  }
+  void print(double x, double y, std::string t, uint32_t c, double size) {
+    drawing.push_back({DrawOp::Kind::Text, x, y, x, y, c, std::move(t), size});
+  }
+  void cls() { drawing.clear(); }
 };
 
 struct MenuItem {

@@ -82,3 +82,27 @@ TEST(MainWindowView, AMenuOfTheBarWithoutItemsActsWhenClicked) {
   a->trigger();
   EXPECT_EQ(clicks, 1);
 }
+
+TEST(MainWindowView, PictureBoxesKeepWhatWasDrawnUntilCleared) {
+  TestApp t;
+  app::MainWindow w(*t);
+  w.resize(1200, 830);
+  w.show();
+  plat::Control& pic = t->form.ctl("Picture1");
+  pic.r = {1000, 1000, 1000, 2000};
+  pic.visible = true;
+  pic.backColor = plat::kWhite;
+  pic.scaleWidth = 100;
+  pic.scaleHeight = 50;
+  pic.fillRect(0, 0, 50, 50, plat::kRed);  // the left half red
+  w.sync();
+  QWidget* box = w.widgetFor("Picture1");
+  ASSERT_NE(box, nullptr);
+  QImage shot = box->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(shot.width() / 4, shot.height() / 2), QColor(255, 0, 0));
+  EXPECT_EQ(shot.pixelColor(3 * shot.width() / 4, shot.height() / 2), QColor(255, 255, 255));
+  pic.cls();
+  w.sync();
+  shot = box->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(shot.width() / 4, shot.height() / 2), QColor(255, 255, 255));
+}
