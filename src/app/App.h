@@ -11,6 +11,7 @@
 #include "app/Screens.h"
 #include "app/Texts.h"
 #include "common/Song.h"
+#include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
 #include "midi/TimerTick.h"
 #include "midi/Voice.h"
@@ -56,6 +57,12 @@ class App {
   midi::MidiOut midiOut{*this};
   midi::TimerTick tick{*this};
   midi::Voice voice{*this};
+  grid::WorkGrid grid{*this};
+  // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr
+  // for another index.
+  plat::GridControl* grille(int index) {
+    return index == 0 || index == 1 ? &grid.Fg2(index) : nullptr;
+  }
 
   // Start-up state
   int DerniereImageAccueil = 0;

@@ -1,0 +1,211 @@
+// The work grid over the song table: the row window around the cursor
+// (`Positionner`), cursor tracking and the multi-row selection, the row
+// operations of the durations table (`Descendre`, `Inserer`), the coloured
+// marks, the undo ring and the note labels. It owns the two grid controls
+// Fg2(0) (the work grid) and Fg2(1) (the Notepad correction grid).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/GridControl.h"
+
+namespace app {
+class App;
+}
+
+namespace grid {
+
+// Four snapshots of the song table (slots 1..4), each with the row count
+// and the cursor row it was taken at.
+struct AnneauAnnuler {
+  struct Instantane {
+    int nbreLignes = 0;
+    int colonnes = 0;                // compared columns 1..colonnes-1
+    std::vector<std::string> cells;  // rows 1..nbreLignes, columns 1..colonnes-1
+    std::vector<std::string> marques1, marques2;
+    bool pris = false;
+  };
+  std::array<Instantane, 5> instantanes;   // index 1..4
+  std::array<int32_t, 5> LigneParInstantane{};
+  int colonnes = 4;  // 4: durations layout (columns 0..3); 8: velocities (0..7)
+  // Empties every slot for a layout of `nbreColonnes` columns.
+  void creer(int nbreColonnes);
+  static int slot(int num) { return num <= 0 ? 1 : ((num - 1) % 4) + 1; }
+};
+
+class WorkGrid {
+ public:
+  explicit WorkGrid(app::App& app);
+  WorkGrid(const WorkGrid&) = delete;
+  WorkGrid& operator=(const WorkGrid&) = delete;
+
+  // Fg2(index): 0 the work grid, 1 the Notepad correction grid.
+  plat::GridControl& Fg2(int index = 0) { return index == 1 ? fg2Notes_ : fg2_; }
+
+  // --- Row window (shared state) ----------------------------------------
+  int32_t PremiereLigneGrille = 1;
+  int NbreRangeesVisibles = 25;
+  bool CurseurFige = false;
+  int32_t AncreSelection = 0, BoutSelection = 0;
+  bool GrilleOccupee = false;
+  bool PositionnerBloque = false;
+  bool PeintureGrilleEnCours = false;
+  int32_t LignePrecedente = 0;
+  int32_t LieuTrouve = 0;
+  int32_t MesureDepartEcoute = 1;
+  int32_t LigneArpegeAffichee = 0;
+  std::array<std::string, 152> Col3Affichee;  // grid rows 1..150
+  int32_t ColonneSauvee = 0;
+  bool PartitionAActualiser = false;
+
+  // --- Selection memory and modes (cursor tracking) ----------------------
+  int32_t AncreQuittee = 0, BoutQuitte = 0, RangeeQuittee = 0;
+  int EtatMaj = 0;  // 1 Shift, 9 Ctrl, 0 none (set on key-down)
+  bool CopieZone = false;
+  std::string SelectionDollar;
+  bool SelectionActive = false;
+  int32_t LigneSortie = 0;
+  std::string TexteTotalMesure;
+  bool TotalAffiche = false;
+  int32_t NumeroMesureKeyPC = 0;  // NumeroMesure of the computer-keyboard screens
+  int32_t DebutZone = 0, FinZone = 0;
+
+  // --- Marks -------------------------------------------------------------
+  int RangeeCyan = 0;
+  int32_t LigneRougeBlocNotes = 0;
+  int ColonneRougeBlocNotes = 3;  // the cell the Notepad import painted
+  int EtatDurees = 0;             // 51: the table comes from a MIDI import
+  bool ModeBlocNotes = false;
+  std::string FocusBlocNotes = "fg2Dur";
+  int32_t LigneModifPalm = 0;
+  int32_t NbreLignesBlocNotes = 0;
+
+  // --- Duration entry state (shared with the key interpreters) -----------
+  int32_t LigneSuivante = 0;
+  int32_t LigneRetourEsc = 0;
+  int ColonneRetourEsc = 0;
+  bool DureeAEnchainer = false;
+  int32_t LigneNoteDepart = 0;
+  int ColonneDureeNote = 2;
+  int ColonneDureeSilence = 2;
+  int ColonneDureeCourante = 2;
+  bool Col3Attendue = false;
+  bool AccordEnCours = false;
+  bool EditionEnAttente = false;
+  int32_t DerniereDuree = 0;
+  std::string DerniereValeur;
+  int SensSaisieDuree = 0;
+  bool ChiffreTape = false;
+  int EtatBarreAuto = 0;
+
+  // --- Note names ----------------------------------------------------------
+  bool NomsLettres = true;  // false: solfège names
+  bool NomsBemols = false;  // true: flats
+  bool EcrireAuCurseur = false;
+  std::string NomNoteCourante;
+
+  // --- Undo ----------------------------------------------------------------
+  AnneauAnnuler anneau;
+  int32_t NumInstantane = 0;
+  int32_t DernierInstantane = 0;
+  // The velocities screen's second mark list (owned by that screen).
+  std::vector<std::string>* MarquesLigne2 = nullptr;
+  // Notepad correction: the per-row trill and staccato column (owned there).
+  std::vector<std::string>* TrilleStaccato = nullptr;
+
+  // --- Procedures ------------------------------------------------------------
+  // Index of grid cell (r, c) in TextArray, by the current NbreColonnes.
+  long fgi(long r, long c) const;
+  // Moves to table row `row` (a bar with a negative value, no reload with 0)
+  // and writes back the row reached.
+  void Positionner(int32_t& row);
+  void positionner(int32_t row) { Positionner(row); }
+  // Row heights for the full-height grid and the grid beside the score pane.
+  void CellEntieresFg2_7800();
+  void CellEntieresFg2_05();
+  void CompterNLignesFg2();
+  // Whether the score pane is shown beside the grid.
+  bool partitionVisible() const;
+  // The number shown in column 0 of grid row g.
+  int32_t ligneAffichee(int g) const;
+  // Moves the grid's Row/Col/RowSel/TopRow with the cell events held quiet.
+  void placerRow(int r);
+  void placerCol(int c);
+  void placerRowSel(int r);
+  void placerTopRow(int r);
+
+  // Grid set-up at start-up: 1 row and 4 columns, then 200 rows, a fixed row
+  // and column, widths 1000, 1300, 700, 700, row 0 height 200, hidden.
+  void miseEnPlaceDepart();
+  // Grid set-up of a screen: clears it, sets 200 rows and `nbreColonnes`.
+  void preparerGrille(int nbreColonnes);
+
+  // Cursor tracking and selection (the grid's events).
+  void EnterCell(int index = 0);
+  void LeaveCell(int index = 0);
+  void SelChange(int index = 0);
+  void Click(int index = 0);
+  void MouseUp(int index, int button, int shift, int x, int y);
+  void GotFocus(int index = 0);
+  // The counts line or the selection line under the grid.
+  void afficherCompteurs();
+
+  // Row operations of the durations table.
+  void Descendre();
+  void Inserer();
+
+  // Coloured marks.
+  void RougePaint();
+  void EffacerRougePaint();
+  void MettreSelectionEnBleu();
+  void RougeBlocNotesClear();
+  void EffacerRouge();
+  void MarquerLigneVerte();  // the Notepad correction row marker
+
+  // Undo and redo.
+  void creerAnneau(int nbreColonnes);  // empties the ring and restarts the counters
+  void reinitialiserAnnuler();         // a file was opened: restart the counters
+  bool instantaneDu() const;
+  void prendreInstantane();
+  void mnuArriere_Click();
+  void mnuAvant_Click();
+
+  // Note labels and counts.
+  void NoteString(int32_t& note, std::string& label);
+  int32_t NbreNote() const;
+
+  // --- Services of other subsystems (hooks) ----------------------------------
+  std::function<void(int32_t& mesure)> AfficherPartitionEnNMes;
+  std::function<void(int32_t ligne)> Situation;
+  std::function<void()> AfficherArpege;
+  std::function<void(int32_t ligne, const std::string& note)> AfficherBouleKeyPC;
+  std::function<void()> AfficherEndroitKey;
+  std::function<void()> PorteeClefSol, PorteeClefFa, PorteeClefUt;
+  std::function<void(int32_t& ligne)> AfficherTotalDureesCol2;
+  std::function<void(int32_t& ligne)> AvertirBarreMes;
+  std::function<void()> RemonterSurItem;
+  std::function<std::string()> NbreMesures;
+  std::function<void(int32_t& ligne)> PositionnerTxtPalm;
+  std::function<void(int button, int shift, int x, int y)> Picture4MouseUp;
+  // Computer-keyboard list entries (from 1): chord mark, recorded bar
+  // number, recorded code; the count of entries.
+  std::function<int32_t(int32_t entree)> marqueAccordKeyPC, mesureKeyPC, codeKeyPC;
+  std::function<int32_t()> nbreEntreesKeyPC;
+  // Cell actions on entering / leaving a cell and on the grid's focus, run
+  // after the moves of this class (cell commit and per-screen actions).
+  std::function<void(int index)> actionsEntree, actionsSortie, actionsFocus;
+  // The velocities screen's function list when the cursor is in column 2.
+  std::function<void(bool montrer, int entree)> listeFct;
+  bool SonnerCurseurDemande = false;  // the character interpreter's request
+
+ private:
+  app::App& app_;
+  plat::GridControl fg2_;
+  plat::GridControl fg2Notes_;
+  void brancherEvenements();
+};
+
+}  // namespace grid

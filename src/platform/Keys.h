@@ -1,0 +1,40 @@
+// Key translation: a Qt key event becomes the original's key codes
+// (Windows virtual-key codes with a shift value Shift 1, Ctrl 2, Alt 4 as a
+// whole number) and, for a press that types a character, its Windows-1252
+// code. A pure function over a small record so it is tested without widgets.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+struct KeyInput {
+  int key = 0;            // Qt::Key
+  std::string text;       // the text the event types (UTF-8)
+  int modifiers = 0;      // Qt::KeyboardModifiers as an int
+  uint32_t nativeScanCode = 0;
+  bool isAutoRepeat = false;
+  bool release = false;   // a key release (else a press)
+};
+
+struct KeyCodes {
+  bool drop = false;  // nothing to deliver (an auto-repeat release)
+  int keyCode = 0;    // virtual-key code, 0 when the key has none
+  int shift = 0;      // 1 Shift, 2 Ctrl, 4 Alt, added
+  int keyAscii = 0;   // typed character (Windows-1252), 0 when none; presses only
+};
+
+KeyCodes translateKey(const KeyInput& in);
+
+// Virtual-key codes used by the program.
+namespace vk {
+constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27,
+              Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38,
+              Right = 39, Down = 40, Insert = 45, Delete = 46, F1 = 112, F2 = 113, F3 = 114, F4 = 115,
+              F5 = 116, F6 = 117, F7 = 118, F8 = 119, F9 = 120, F10 = 121, F11 = 122, F12 = 123,
+              Numpad0 = 96, Multiply = 106, Add = 107, Subtract = 109, Decimal = 110, Divide = 111,
+              Oem1 = 186, OemPlus = 187, OemComma = 188, OemMinus = 189, OemPeriod = 190, Oem2 = 191,
+              Oem3 = 192, Oem4 = 219, Oem5 = 220, Oem6 = 221, Oem7 = 222, Oem8 = 223, Oem102 = 226;
+}
+
+}  // namespace plat
