@@ -11,6 +11,7 @@
 #include "app/Screens.h"
 #include "app/Texts.h"
 #include "common/Song.h"
+#include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
 #include "midi/TimerTick.h"
@@ -58,6 +59,7 @@ class App {
   midi::TimerTick tick{*this};
   midi::Voice voice{*this};
   grid::WorkGrid grid{*this};
+  grid::GridKeys gridKeys{*this};  // the grid's keys, editor, cell commit and pop-up lists
   // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr
   // for another index.
   plat::GridControl* grille(int index) {

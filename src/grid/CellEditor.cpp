@@ -19,10 +19,6 @@ std::string sansBlancs(const std::string& s) {
     if (c != ' ') out += c;
   return out;
 }
-std::string sansBlancsDevant(const std::string& s) {
-  size_t i = s.find_first_not_of(' ');
-  return i == std::string::npos ? std::string() : s.substr(i);
-}
 bool tousChiffres(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s)

@@ -34,14 +34,31 @@ int32_t vers32(double v) {
   return static_cast<int32_t>(r);
 }
 
-GridKeys::GridKeys(app::App& app) : app_(app) {}
+GridKeys::GridKeys(app::App& app) : app_(app) {
+  // The one place where the grid controls' key events, the work grid's cell
+  // actions and the application's internal key entry points meet.
+  WorkGrid& g = app.grid;
+  for (int i = 0; i <= 1; ++i) {
+    plat::GridControl& fg = g.Fg2(i);
+    fg.KeyDown = [this, i](int& keyCode, int shift) { Fg2KeyDown(i, keyCode, shift); };
+    fg.KeyPress = [this, i](int& keyAscii) { Fg2KeyPress(i, keyAscii); };
+    fg.KeyUp = [this, i](int& keyCode, int shift) { keyCode = Fg2KeyUp(i, keyCode, shift); };
+  }
+  g.actionsEntree = [this](int index) { Fg2EnterCell(index); };
+  g.actionsSortie = [this](int index) { Fg2LeaveCell(index); };
+  g.actionsFocus = [this](int index) { Fg2GotFocus(index); };
+  app.grilleKeyPress = [this](int keyAscii) { Fg2KeyPress(0, keyAscii); };
+  app.grilleKeyUp = [this](int keyCode, int shift) { Fg2KeyUp(0, keyCode, shift); };
+}
 
 std::string GridKeys::col(int32_t row, int c) const { return app_.song.table.get(row, c); }
 
 bool GridKeys::pane() const { return app_.form.ctl("Picture4").visible && app_.PartitionChargee; }
 
+void GridKeys::positionner(int32_t row) { app_.grid.Positionner(row); }
+
 void GridKeys::situation(int32_t row) {
-  if (hooks.Situation) hooks.Situation(row);
+  if (app_.grid.Situation) app_.grid.Situation(row);
 }
 
 // --- Key-press dispatch -------------------------------------------------------
@@ -275,7 +292,7 @@ void GridKeys::entreeEcranDurees() {
 void GridKeys::ligneComptes() {
   app::App& a = app_;
   plat::Control& m = a.form.ctl("lblMax");
-  const std::string mesures = hooks.NbreMesures ? hooks.NbreMesures() : std::string();
+  const std::string mesures = a.grid.NbreMesures ? a.grid.NbreMesures() : std::string();
   m.caption = a.texts[74] + std::to_string(a.song.NbreLignes) + "  -  " + std::to_string(a.grid.NbreNote()) +
               a.texts[75] + "  -  " + mesures + " mesures";
   m.r.height = 300;

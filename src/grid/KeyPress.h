@@ -73,12 +73,10 @@ struct GridHooks {
   std::function<void(int keyCode, int shift)> Picture4KeyUp;
   std::function<void()> AfficherEcranDureesPic4, AfficherEcranTempoPic4, AfficherEcranEcouterPic4,
       AfficherEcranPhrasesPic4, AfficherEcranKeyPcPic4;
-  std::function<void(int32_t mesure)> AfficherPartitionEnNMes;
   std::function<void(std::string& label)> AfficherMesureEtPortee;
 
   // Durations services.
   std::function<void(int quarter)> ConvertirDureesEn240;
-  std::function<std::string()> NbreMesures;
   std::function<void()> plusMoins;    // "+", "=", "-", "_" (with the character in `car`)
   std::function<void(const std::string& car)> plusMoinsCar;
   std::function<void(const std::string& car)> staccato;  // "<", ">"
@@ -94,6 +92,9 @@ struct GridHooks {
   std::function<void(int32_t mesure)> NiemeF1EecouterDur;
   std::function<void(std::string& item)> CalculerNFRnF1E;
   std::function<std::string(int32_t row)> etiquetteMesurePhrases;  // bar label kept per phrase row
+  std::function<std::string(int32_t row)> typeLignePhrases;        // its event type ("F1E", "Ped"...)
+  // Key press of the MIDI-file export options (optM).
+  std::function<void(int keyAscii)> optMKeyPress;
 
   // Piano screen buttons (cmdBouton(1), cmdBouton(4) on screen 54).
   std::function<void(int index)> boutonPiano;
@@ -102,17 +103,13 @@ struct GridHooks {
   std::function<void()> AfficherErreurKeyOuFg2PalmDurees;
   std::function<void(int keyCode, int shift)> txtPalmKeyUp;
   std::function<void(std::string& line)> NmesureNdureePalmVelo;
-  std::function<void()> RougeBlocNotesClear;
 
   // Computer-keyboard letters screen.
   std::function<void(int32_t& pitchClass)> Alterer;
   std::function<int(int32_t row)> AlterationLocale;
   std::function<void(int keyCode, int shift)> FormKeyDown;
-  std::function<void()> AfficherBouleKeyPC;
-  std::function<void()> AfficherEndroitKey;
 
-  // Position label and key help.
-  std::function<void(int32_t row)> Situation;
+  // Key help into the clipboard.
   std::function<void()> LabelAideDansClipboard;
 };
 
@@ -159,10 +156,8 @@ class GridKeys {
   // Cell commit.
   void Fg2LeaveCell(int index);
   void Fg2GotFocus(int index);
-  // Per-screen actions of entering a cell (called by the cursor tracking):
-  // step 1 during the selection memory, the rest after the label update.
-  void entreeCelluleAvant();
-  void entreeCelluleApres();
+  // Per-screen actions of entering a cell, after the cursor tracking.
+  void Fg2EnterCell(int index);
 
   // Pop-up lists.
   void lstFctKeyPress(int keyAscii);
@@ -217,6 +212,10 @@ class GridKeys {
   int32_t HauteurNoteEnCours = 0;
   bool ArmatureAppliquee = false;
   std::vector<EntreeKeyPC> entreesKeyPC;  // parallel to the event list, from 1
+
+  // Bar labels by bar number (from 1): in the reference track's numbering
+  // and as the printed score's plain numbers.
+  std::vector<std::string> NomsMesures, NomsMesuresPartition;
 
   // Pop-up lists.
   int NoteExtremeChoisie = 0;

@@ -149,8 +149,8 @@ void GridKeys::ctrlHomeEnd(int keyCode) {
   situation(ligne);
   const int e = a.screen.EcranCourant;
   if (e >= app::EcranKeyPCNotes && e <= app::EcranKeyPCAccords) {
-    if (hooks.AfficherBouleKeyPC) hooks.AfficherBouleKeyPC();
-    if (hooks.AfficherEndroitKey) hooks.AfficherEndroitKey();
+    if (a.grid.AfficherBouleKeyPC) a.grid.AfficherBouleKeyPC(ligne, std::string());
+    if (a.grid.AfficherEndroitKey) a.grid.AfficherEndroitKey();
   }
 }
 

@@ -22,7 +22,7 @@ void GridKeys::optKeyPress(const std::string& name, int keyAscii) {
     if (name == "optP") Reponse = "P";
     a.form.setFocus("Fg2", 0);
   } else if (ecran == app::EcranOptionsExportMidi && exportMidi) {
-    if (a.optMKeyPress) a.optMKeyPress(keyAscii);
+    if (hooks.optMKeyPress) hooks.optMKeyPress(keyAscii);
   }
 }
 
