@@ -59,7 +59,6 @@ class App {
   midi::TimerTick tick{*this};
   midi::Voice voice{*this};
   grid::WorkGrid grid{*this};
-  grid::GridKeys gridKeys{*this};  // the grid's keys, editor, cell commit and pop-up lists
   // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr
   // for another index.
   plat::GridControl* grille(int index) {
@@ -141,6 +140,10 @@ class App {
   double taille(double multiple, double plus = 0) const {
     return multiple * surface.FacteurEchelle + plus;
   }
+
+  // The grid's keys, editor, cell commit and pop-up lists. Declared last: it
+  // plugs itself into the grid and the key hooks above.
+  grid::GridKeys gridKeys{*this};
 
  private:
   std::vector<BrancheBouton> branches_;
