@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 App::App(Services services) : svc(std::move(services)) {
   construireFormulaire();
   brancherParDefaut();
+  grid.brancherMenus();
   svc.timer.onTick = [this] { tick.Timer(); };
 }
 
@@ -126,8 +127,9 @@ void App::Inleiding(int widthPx, int heightPx) {
   form.ctl("txtEdit").caption.clear();
   form.ctl("txtEdit").visible = false;
   song = tl::Song();
-  // 14: the work grid (its own model sets columns and widths when it lands).
+  // 14: the work grid.
   form.ctl("Fg2", 0).visible = false;
+  grid.miseEnPlaceDepart();
   // 16: labels.
   plat::Control& endroit = form.ctl("lblEndroit");
   endroit.caption = "P = 1    ! = 1";

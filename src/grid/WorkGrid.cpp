@@ -1,55 +1,445 @@
+// The row window: `Positionner`, the cell index, row heights and the count
+// of visible rows, and the grid's set-up.
 #include "grid/WorkGrid.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/App.h"
+#include "grid/GridText.h"
 
 namespace grid {
 
-void AnneauAnnuler::creer(int nbreColonnes) {
-  colonnes = nbreColonnes;
-  for (auto& s : instantanes) s = Instantane{};
-  LigneParInstantane.fill(0);
+namespace {
+
+bool ecranPositionnable(int e) {
+  switch (e) {
+    case 3: case 4: case 14: case 16: case 29: case 30: case 31: case 53: case 55: return true;
+    default: return false;
+  }
 }
+bool groupeDurees(int e) { return e == 3 || e == 53 || e == 55 || e == 16; }
+bool groupeKeyPC(int e) { return e >= 29 && e <= 31; }
+
+// Holds a flag set for the life of a scope and puts the old value back.
+struct Tenir {
+  bool& flag;
+  bool avant;
+  explicit Tenir(bool& f, bool v = true) : flag(f), avant(f) { flag = v; }
+  ~Tenir() { flag = avant; }
+};
+
+}  // namespace
 
 WorkGrid::WorkGrid(app::App& app) : app_(app) { brancherEvenements(); }
 
-void WorkGrid::brancherEvenements() {}
+void WorkGrid::brancherEvenements() {
+  for (int index : {0, 1}) {
+    plat::GridControl& g = Fg2(index);
+    g.EnterCell = [this, index] { EnterCell(index); };
+    g.LeaveCell = [this, index] { LeaveCell(index); };
+    g.SelChange = [this, index] { SelChange(index); };
+    g.Click = [this, index] { Click(index); };
+    g.MouseUp = [this, index](int b, int s, int x, int y) { MouseUp(index, b, s, x, y); };
+    g.GotFocus = [this, index] { GotFocus(index); };
+  }
+}
 
 long WorkGrid::fgi(long r, long c) const { return c + static_cast<long>(app_.song.NbreColonnes) * r; }
 
-void WorkGrid::Positionner(int32_t& row) { (void)row; }
-void WorkGrid::CellEntieresFg2_7800() {}
-void WorkGrid::CellEntieresFg2_05() {}
-void WorkGrid::CompterNLignesFg2() {}
-bool WorkGrid::partitionVisible() const { return false; }
-int32_t WorkGrid::ligneAffichee(int g) const { (void)g; return 0; }
-void WorkGrid::placerRow(int r) { (void)r; }
-void WorkGrid::placerCol(int c) { (void)c; }
-void WorkGrid::placerRowSel(int r) { (void)r; }
-void WorkGrid::placerTopRow(int r) { (void)r; }
-void WorkGrid::miseEnPlaceDepart() {}
-void WorkGrid::preparerGrille(int nbreColonnes) { (void)nbreColonnes; }
-void WorkGrid::EnterCell(int) {}
-void WorkGrid::LeaveCell(int) {}
-void WorkGrid::SelChange(int) {}
-void WorkGrid::Click(int) {}
-void WorkGrid::MouseUp(int, int, int, int, int) {}
-void WorkGrid::GotFocus(int) {}
-void WorkGrid::afficherCompteurs() {}
-void WorkGrid::Descendre() {}
-void WorkGrid::Inserer() {}
-void WorkGrid::RougePaint() {}
-void WorkGrid::EffacerRougePaint() {}
-void WorkGrid::MettreSelectionEnBleu() {}
-void WorkGrid::RougeBlocNotesClear() {}
-void WorkGrid::EffacerRouge() {}
-void WorkGrid::MarquerLigneVerte() {}
-void WorkGrid::creerAnneau(int nbreColonnes) { anneau.creer(nbreColonnes); }
-void WorkGrid::reinitialiserAnnuler() {}
-bool WorkGrid::instantaneDu() const { return false; }
-void WorkGrid::prendreInstantane() {}
-void WorkGrid::mnuArriere_Click() {}
-void WorkGrid::mnuAvant_Click() {}
-void WorkGrid::NoteString(int32_t& note, std::string& label) { (void)note; (void)label; }
-int32_t WorkGrid::NbreNote() const { return 0; }
+bool WorkGrid::partitionVisible() const {
+  const plat::Control* p = app_.form.find("Picture4");
+  return p && p->visible;
+}
+
+int32_t WorkGrid::ligneAffichee(int g) const { return tl::ValInt(fg2_.TextMatrix(g, 0)); }
+
+void WorkGrid::placerRow(int r) {
+  Tenir t(GrilleOccupee);
+  fg2_.setRow(r);
+}
+void WorkGrid::placerCol(int c) {
+  Tenir t(GrilleOccupee);
+  fg2_.setCol(c);
+}
+void WorkGrid::placerRowSel(int r) {
+  Tenir t(GrilleOccupee);
+  fg2_.setRowSel(r);
+}
+void WorkGrid::placerTopRow(int r) {
+  Tenir t(GrilleOccupee);
+  fg2_.setTopRow(r);
+}
+
+void WorkGrid::miseEnPlaceDepart() {
+  Tenir t(GrilleOccupee);
+  plat::GridControl& g = fg2_;
+  g.setRows(1);
+  g.setCols(4);
+  g.setRows(200);
+  g.setFixedCols(1);
+  g.setFixedRows(1);
+  const int largeurs[4] = {1000, 1300, 700, 700};
+  for (int c = 0; c < 4; ++c) g.setColWidth(c, largeurs[c]);
+  g.setRowHeight(0, 200);
+  g.Visible = false;
+  app_.form.ctl("Fg2", 0).visible = false;
+  synchroniserHauteur();
+}
+
+void WorkGrid::preparerGrille(int nbreColonnes) {
+  Tenir t(GrilleOccupee);
+  app_.song.NbreColonnes = nbreColonnes;
+  fg2_.Clear();
+  fg2_.setRows(200);
+  fg2_.setCols(nbreColonnes);
+  fg2_.setFixedRows(1);
+  fg2_.setFixedCols(1);
+  for (int r = 0; r < fg2_.Rows(); ++r)
+    for (int c = 0; c < fg2_.Cols(); ++c) {
+      plat::GridCell& cell = fg2_.cellAt(r, c);
+      cell.back = (r == 0 || c == 0) ? plat::kWindowColour : plat::kWhite;
+      cell.fore = plat::kBlack;
+    }
+  fg2_.setTopRow(1);
+  fg2_.setRow(1);
+}
+
+void WorkGrid::synchroniserHauteur() {
+  if (const plat::Control* c = app_.form.find("Fg2", 0)) {
+    fg2_.setHeight(c->r.height);
+    fg2_.setWidth(c->r.width);
+  }
+}
+
+void WorkGrid::CellEntieresFg2_7800() {
+  synchroniserHauteur();
+  fg2_.setAllRowHeights(static_cast<int>(tl::CLng(fg2_.Height() / 26.0)));
+  CompterNLignesFg2();
+}
+
+void WorkGrid::CellEntieresFg2_05() {
+  synchroniserHauteur();
+  fg2_.setAllRowHeights(static_cast<int>(tl::CLng(fg2_.Height() / 14.0)));
+  CompterNLignesFg2();
+}
+
+void WorkGrid::CompterNLignesFg2() {
+  int j = 0, count = 0;
+  bool visible;
+  do {
+    ++j;
+    visible = fg2_.RowIsVisible(j);
+    if (visible) ++count;
+  } while (j < 46 && visible);
+  if (count > 0) NbreRangeesVisibles = count;
+}
+
+// --- Positionner ------------------------------------------------------------
+
+void WorkGrid::chargerFenetre(int32_t c) {
+  tl::Song& s = app_.song;
+  const int e = app_.screen.EcranCourant;
+  if (e == 14) return;
+  const bool pane = partitionVisible();
+  const bool velo = e == 4;
+  const int cols = std::min({s.NbreColonnes, fg2_.Cols(), velo ? 8 : groupeKeyPC(e) ? 3 : 4});
+  plat::GridControl& g = fg2_;
+  Tenir redraw(GrilleOccupee);
+
+  auto copier = [&](int32_t t, int gr) {
+    for (int col = 0; col < cols; ++col) {
+      const std::string& v = s.table.get(t, col);
+      if (velo && col == 3) {
+        const std::string& f = s.table.get(t, 2);
+        if (f == "Ped" || f == "Ped*") {
+          if (v == "1") { g.setTextMatrix(gr, col, "Sustain"); continue; }
+          if (v == "2") { g.setTextMatrix(gr, col, "Sostenuto"); continue; }
+          if (v == "3") { g.setTextMatrix(gr, col, "Soft"); continue; }
+        }
+      }
+      g.setTextMatrix(gr, col, v);
+    }
+  };
+
+  if (!pane || groupeKeyPC(e)) {
+    const int m = pane ? 10 : 3;
+    if (c - m > 1) {
+      for (int32_t t = c - m; t <= c + 150 - m; ++t) copier(t, t - c + m + 1);
+    } else {
+      for (int32_t t = 1; t <= (pane ? 50 : 150); ++t) copier(t, t);
+    }
+  } else if (!velo) {
+    if (c - 10 > 1) {
+      for (int32_t t = c - 10; t <= c + 140; ++t) copier(t, t - c + 11);
+    } else {
+      for (int32_t t = 1; t <= 50; ++t) copier(t, t);
+    }
+  } else {
+    if (c - 10 > 1) {
+      for (int32_t t = c - 10; t <= c + 140; ++t) {
+        int gr = t - c + 11;
+        copier(t, gr);
+        if (tl::ValInt(s.table.get(t, 0)) == s.NbreLignes && !s.table.get(t, 0).empty()) {
+          for (int k = gr + 1; k <= gr + 30 && k < g.Rows(); ++k)
+            for (int col = 0; col < 8 && col < g.Cols(); ++col) g.setTextMatrix(k, col, "");
+          break;
+        }
+      }
+    } else {
+      for (int32_t t = 1; t <= 50; ++t) copier(t, t);
+    }
+  }
+
+  if (velo || groupeKeyPC(e)) {
+    const int32_t n0 = ligneAffichee(1);
+    for (int gr = 1; gr < g.Rows(); ++gr) g.setTextMatrix(gr, 0, std::to_string(n0 + gr - 1));
+  }
+  if (groupeKeyPC(e) && g.Cols() > 2) {
+    const int32_t n0 = ligneAffichee(1);
+    for (int32_t k = n0; k <= n0 + NbreRangeesVisibles + 5; ++k) {
+      int gr = k - n0 + 1;
+      if (gr < 1 || gr >= g.Rows()) continue;
+      int32_t marque = marqueAccordKeyPC ? marqueAccordKeyPC(k) : 0;
+      plat::GridCell& cell = g.cellAt(gr, 2);
+      if (marque == -66 || marque == -55) {
+        cell.back = plat::kGreen;
+        cell.fore = plat::kBlack;
+      } else if (marque == -88 || marque == -77) {
+        cell.back = plat::kRed;
+        cell.fore = plat::kWhite;
+      } else {
+        cell.back = plat::kWhite;
+        cell.fore = plat::kBlack;
+      }
+    }
+    g.setCol(s.ColonneCurseur);
+  }
+}
+
+void WorkGrid::placerCurseur() {
+  tl::Song& s = app_.song;
+  const int e = app_.screen.EcranCourant;
+  plat::GridControl& g = fg2_;
+  // 1. The grid row that shows the cursor row.
+  const std::string_view cible = sansBlancs(s.table.get(s.LigneCurseur, 0));
+  int i = 1;
+  while (i < 48 && sansBlancs(g.TextMatrix(i, 0)) != cible) ++i;
+  // 2. The arpeggio marks of the velocities screen.
+  if (e == 4) {
+    int col = g.Col();
+    if (AfficherArpege) AfficherArpege();
+    g.setCol(col);
+  }
+  // 3. Row, TopRow and the first table row of the window.
+  const bool pane = partitionVisible();
+  const int m = pane ? 10 : 3;
+  const bool focus = !(pane && FocusBlocNotes == "txtPalm");
+  g.setRedraw(false);
+  if (i - m >= 1) {
+    g.setTopRow(i - m);
+    PremiereLigneGrille = s.LigneCurseur - m;
+    g.setRow(i);
+    if (focus) g.SetFocus();
+  } else if (i > 1) {
+    g.setRow(i);
+    PremiereLigneGrille = ligneAffichee(1);
+  } else {
+    g.setTopRow(1);
+    PremiereLigneGrille = 1;
+    g.setRow(1);
+    if (focus) g.SetFocus();
+  }
+  g.setRedraw(true);
+  // 4-6. The cursor row and column.
+  s.LigneCurseur = ligneAffichee(g.Row());
+  LignePrecedente = s.LigneCurseur;
+  if ((e == 3 || e == 53) && s.ColonneCurseur > 3) s.ColonneCurseur = 2;
+  const std::string& f = s.table.get(s.LigneCurseur, 2);
+  if (!((f == "Ped" || f == "Ped*") && s.ColonneCurseur == 3)) g.setCol(s.ColonneCurseur);
+}
+
+int32_t WorkGrid::mesureAuDessus(int32_t depuis) const {
+  const tl::Song& s = app_.song;
+  int32_t r = std::clamp(depuis, 1, std::max(s.NbreLignes, 1));
+  while (r > 1) {
+    const std::string& c1 = s.table.get(r, 1);
+    if (commencePar(c1, "!") || c1 == "P") break;
+    --r;
+  }
+  return r;
+}
+
+void WorkGrid::suiviEcran(int32_t row) {
+  tl::Song& s = app_.song;
+  const int e = app_.screen.EcranCourant;
+  const bool pane = partitionVisible();
+  auto tourner = [&](int32_t b) {
+    PartitionAActualiser = true;
+    if (AfficherPartitionEnNMes) AfficherPartitionEnNMes(b);
+  };
+  if (e == 3 || e == 53 || e == 16) {
+    if (e == 3 || e == 53) {
+      int r = fg2_.Row();
+      RougePaint();
+      fg2_.setRow(r);
+    }
+    int32_t trouve = mesureAuDessus(row);
+    const std::string& c1 = s.table.get(trouve, 1);
+    int32_t b = 1;
+    if (commencePar(c1, "!")) {
+      b = tl::ValInt(sansBlancsGauche(s.table.get(trouve, 2)));
+      if (b <= 0 && sansBlancs(s.table.get(trouve, 2)).empty()) b = 1;
+    }
+    MesureDepartEcoute = b;
+    if (pane) {
+      PartitionAActualiser = true;
+      if (b > 0 && AfficherPartitionEnNMes) AfficherPartitionEnNMes(b);
+    }
+    if (Situation) Situation(trouve);
+  } else if (e == 4) {
+    if (pane) {
+      int32_t r = std::min(row, s.NbreLignes);
+      while (r > 1 && !commencePar(s.table.get(r, 2), "F1E")) --r;
+      int32_t b = r <= 1 ? 1 : numeroMesure(s.table.get(r, 3), app_.PartitionChargee);
+      tourner(b);
+    }
+  } else if (groupeKeyPC(e)) {
+    if (pane) {
+      int32_t k = std::abs(row);
+      bool trouve = false;
+      while (k > 1) {
+        if (mesureKeyPC && mesureKeyPC(k) > 0) {
+          trouve = true;
+          break;
+        }
+        --k;
+      }
+      int32_t b = trouve ? mesureKeyPC(k) : (row < 0 ? std::abs(row) : (mesureKeyPC ? mesureKeyPC(1) : 1));
+      tourner(b);
+    }
+    if (AfficherBouleKeyPC) AfficherBouleKeyPC(s.LigneCurseur, "");
+    if (AfficherEndroitKey) AfficherEndroitKey();
+    if (SonnerCurseurDemande) {
+      SonnerCurseurDemande = false;
+      int32_t l = s.LigneCurseur;
+      app_.voice.Sonner(l);
+    }
+  }
+}
+
+void WorkGrid::Positionner(int32_t& row) {
+  tl::Song& s = app_.song;
+  const int e = app_.screen.EcranCourant;
+  // 1.
+  if (GrilleOccupee || PositionnerBloque || !ecranPositionnable(e)) return;
+  // 2. Only the grid cursor.
+  if (row == 0) {
+    int i = 1;
+    while (i < NbreRangeesVisibles && ligneAffichee(i) != s.LigneCurseur) ++i;
+    placerRow(i);
+    return;
+  }
+  // 3. A bar.
+  if (row < 0 && (e == 3 || e == 53 || e == 4)) {
+    const int32_t n = -row;
+    auto tourner = [&](int32_t b) {
+      if (AfficherPartitionEnNMes) AfficherPartitionEnNMes(b);
+    };
+    if (e != 4) {
+      int32_t r = std::min(s.LigneCurseur - 1, s.NbreLignes);
+      while (r > 1 && !commencePar(s.table.get(r, 1), "P")) --r;
+      if (r < 1) r = 1;
+      int32_t trouve = 0;
+      for (int32_t t = r + 1; t <= s.NbreLignes; ++t) {
+        if (commencePar(s.table.get(t, 1), "!") &&
+            numeroMesure(s.table.get(t, 2), app_.PartitionChargee) == n) {
+          trouve = t;
+          break;
+        }
+      }
+      PartitionAActualiser = true;
+      if (trouve == 0) {
+        tourner(n);
+        return;
+      }
+      row = trouve;
+      LieuTrouve = trouve;
+      tourner(n);
+    } else {
+      row = n;
+      if (s.NbreLignes < 2) {
+        tourner(n);
+        return;
+      }
+      int32_t trouve = 0;
+      for (int32_t t = 1; t <= s.NbreLignes; ++t) {
+        if (commencePar(s.table.get(t, 2), "F1E") &&
+            numeroMesure(s.table.get(t, 3), app_.PartitionChargee) == n) {
+          trouve = t;
+          break;
+        }
+      }
+      if (trouve == 0) return;
+      LieuTrouve = std::max(trouve, 1);
+      row = trouve;
+    }
+  }
+  // 4.
+  if (e == 3) EffacerRougePaint();
+  // 5.
+  LigneArpegeAffichee = ligneAffichee(1);
+  // 6.
+  if (e != 29 && row > s.NbreLignes) row = s.NbreLignes;
+  s.LigneCurseur = s.LigneCourante = row;
+  // 7-9 with the grid's own events held quiet.
+  GrilleOccupee = true;
+  chargerFenetre(row);
+  if (!CurseurFige) placerCurseur();
+  suiviEcran(row);
+  // 10.
+  GrilleOccupee = false;
+  if (e == 4) {
+    if (s.ColonneCurseur == 2) {
+      s.LigneCourante = s.LigneCurseur;
+      if (listeFct) listeFct(true, entreeFct(s.table.get(s.LigneCurseur, 2)));
+    } else if (listeFct) {
+      listeFct(false, -1);
+    }
+  }
+  // 11. The undo snapshot.
+  if (groupeDurees(e) || e == 4) {
+    if (instantaneDu()) prendreInstantane();
+    if (groupeDurees(e)) {
+      for (int k = 1; k <= 150; ++k)
+        Col3Affichee[static_cast<size_t>(k)] = s.table.get(ligneAffichee(k), 3);
+    }
+  }
+  // 12.
+  s.LigneCurseur = row;
+  LignePrecedente = row;
+  if (AncreSelection == BoutSelection) AncreSelection = BoutSelection = row;
+  // 13.
+  if (e == 30 && codeKeyPC) {
+    int32_t code = codeKeyPC(s.LigneCurseur);
+    code -= 1000 * (code / 1000);
+    if (code == 1 && PorteeClefSol) PorteeClefSol();
+    else if (code == 2 && PorteeClefFa) PorteeClefFa();
+    else if (code == 3 && PorteeClefUt) PorteeClefUt();
+  }
+  if (groupeKeyPC(e) && AfficherBouleKeyPC) AfficherBouleKeyPC(s.LigneCurseur, "");
+}
+
+int WorkGrid::entreeFct(const std::string& code) {
+  static const char* const codes[] = {"FM", "FM+", "FA", "FA+", "FA-", "F1E"};
+  for (int i = 0; i < 6; ++i)
+    if (code == codes[i]) return i;
+  if (code.rfind("F1E!!", 0) == 0) return 6;
+  if (code == "F1E?" || code == "F1E??") return 7;
+  static const char* const autres[] = {"FMes", "FR", "fs", "FArm", "Ped", "Ped*", "FI"};
+  for (int i = 0; i < 7; ++i)
+    if (code == autres[i]) return 8 + i;
+  return 15;
+}
 
 }  // namespace grid

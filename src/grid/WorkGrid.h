@@ -23,8 +23,8 @@ namespace grid {
 struct AnneauAnnuler {
   struct Instantane {
     int nbreLignes = 0;
-    int colonnes = 0;                // compared columns 1..colonnes-1
-    std::vector<std::string> cells;  // rows 1..nbreLignes, columns 1..colonnes-1
+    // texte[c][r]: column c (1..7) of row r (1..nbreLignes); index 0 unused.
+    std::array<std::vector<std::string>, 8> texte;
     std::vector<std::string> marques1, marques2;
     bool pris = false;
   };
@@ -127,6 +127,8 @@ class WorkGrid {
   void CellEntieresFg2_7800();
   void CellEntieresFg2_05();
   void CompterNLignesFg2();
+  // The grid control takes the height and width of the Fg2(0) control.
+  void synchroniserHauteur();
   // Whether the score pane is shown beside the grid.
   bool partitionVisible() const;
   // The number shown in column 0 of grid row g.
@@ -200,12 +202,33 @@ class WorkGrid {
   // The velocities screen's function list when the cursor is in column 2.
   std::function<void(bool montrer, int entree)> listeFct;
   bool SonnerCurseurDemande = false;  // the character interpreter's request
+  // Leaving column 4 of the velocities grid clears the velocity entry state.
+  std::function<void()> effacerEtatSaisieVelo;
+  // The spoken-name player waits for the end of each segment.
+  std::function<void()> attendreFinSegments;
+  // The note list of the track dialog (unfamiliar clef screen).
+  std::function<void(const std::string& label)> ajouterNoteClefInconnue;
+  // The menu entries "En arrière" and "En avant" (called once the App's
+  // menu table exists).
+  void brancherMenus();
+  // Writes the row numbers into column 0 of rows 1..NbreLignes.
+  void renumeroter();
 
  private:
   app::App& app_;
   plat::GridControl fg2_;
   plat::GridControl fg2Notes_;
+  int32_t numeroteesN_ = -1;
+  const void* numeroteesTable_ = nullptr;
   void brancherEvenements();
+  void chargerFenetre(int32_t c);
+  void placerCurseur();
+  void suiviEcran(int32_t row);
+  int32_t mesureAuDessus(int32_t depuis) const;
+  static int entreeFct(const std::string& code);
+  void restaurerInstantane(int slot);
+  int32_t ligneGrilleDe(int32_t ligneTable, int jusqua) const;
+  void labelSelection();
 };
 
 }  // namespace grid

@@ -103,6 +103,8 @@ class GridControl {
   // Direct access for painters and the view (no events, no current cell).
   const GridCell& cell(int r, int c) const;
   GridCell& cellAt(int r, int c);  // a scratch cell when out of range
+  // Tells the view to repaint after direct cell changes.
+  void repaint() { touch(); }
   bool valid(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
 
   // --- Drawing, state, focus ------------------------------------------------

@@ -1,0 +1,355 @@
+// Cursor tracking and the multi-row selection: the grid's cell events turned
+// into moves in the song table.
+#include <algorithm>
+
+#include "app/App.h"
+#include "grid/GridText.h"
+#include "grid/WorkGrid.h"
+
+namespace grid {
+
+namespace {
+bool ecranKeyPC(int e) { return e >= 29 && e <= 31; }
+}  // namespace
+
+int32_t WorkGrid::ligneGrilleDe(int32_t ligneTable, int jusqua) const {
+  for (int g = 1; g <= jusqua && g < fg2_.Rows(); ++g)
+    if (ligneAffichee(g) == ligneTable) return g;
+  return 0;
+}
+
+void WorkGrid::LeaveCell(int index) {
+  if (GrilleOccupee) return;
+  if (AncreSelection == BoutSelection) {
+    AncreQuittee = 0;
+  } else {
+    AncreQuittee = AncreSelection;
+    BoutQuitte = BoutSelection;
+    RangeeQuittee = ligneAffichee(fg2_.Row());
+  }
+  if (actionsSortie) actionsSortie(index);
+}
+
+void WorkGrid::EnterCell(int index) {
+  if (GrilleOccupee) return;
+  tl::Song& s = app_.song;
+  const int e = app_.screen.EcranCourant;
+  plat::GridControl& g = fg2_;
+  if (index == 1) {
+    if (actionsEntree) actionsEntree(index);
+    return;
+  }
+  if (e == 16) {
+    if (Situation) Situation(ligneAffichee(g.Row()));
+    return;
+  }
+  if (e == 13) {
+    if (actionsEntree) actionsEntree(index);
+    return;
+  }
+  // 1. The new row.
+  if (AncreSelection == BoutSelection) {
+    int32_t r = TexteTotalMesure == "VoirSiEntier" ? s.LigneCurseur : ligneAffichee(g.Row());
+    s.LigneCourante = r;
+    if (AncreQuittee > 0) {
+      if (AncreQuittee < BoutQuitte) {
+        if (BoutSelection > RangeeQuittee) r = BoutQuitte + 1;
+        else if (BoutSelection < RangeeQuittee) r = AncreQuittee - 1;
+      } else if (BoutQuitte < AncreQuittee) {
+        if (BoutSelection > RangeeQuittee) r = AncreQuittee + 1;
+        else if (BoutSelection < RangeeQuittee) r = BoutQuitte - 1;
+      }
+    }
+    const int32_t limite = (e == 3 || e == 53) ? s.NbreLignes + 1 : s.NbreLignes;
+    if (r > 0 && r <= limite) {
+      if (e == 4 && s.ColonneCurseur == 4 && g.Col() != 4 && effacerEtatSaisieVelo) effacerEtatSaisieVelo();
+      s.LigneCurseur = r;
+      s.ColonneCurseur = g.Col();
+    }
+  }
+  // 2. Scrolling the window.
+  const bool pane = partitionVisible();
+  if (e == 3 || e == 4 || e == 53 || e == 55 || ecranKeyPC(e)) {
+    PremiereLigneGrille = ligneAffichee(1);
+    if (LignePrecedente > 0) {
+      int32_t& LC = s.LigneCurseur;
+      int32_t& P = LignePrecedente;
+      const int V = NbreRangeesVisibles;
+      const int32_t F = PremiereLigneGrille;
+      const int32_t N = s.NbreLignes;
+      if (AncreQuittee >= 1) {
+        AncreQuittee = 0;
+        P = LC;
+        int32_t copie = LC;
+        Positionner(copie);
+      } else if (LC >= P + V - 2) {
+        LC = F + V + (pane ? 2 : 9);
+        if (LC >= N + 2) LC = N;
+        Positionner(LC);
+        P = LC;
+      } else if (LC <= P && g.Row() == 1) {
+        LC = std::max(F + (pane ? 5 : 12) - V, 1);
+        Positionner(LC);
+        P = LC;
+      } else if (LC <= P && g.Row() == 2) {
+        LC = F + 1;
+        Positionner(LC);
+        P = LC;
+      } else if (LC <= 1) {
+        LC = 1;
+      } else if (LC >= F + V - 1) {
+        P = LC;
+        Positionner(LC);
+      } else if (LC >= N + 2) {
+        LC = N;
+        P = N;
+        Positionner(LC);
+      } else {
+        P = LC;
+      }
+      if (EtatMaj == 0) AncreSelection = BoutSelection = s.LigneCurseur;
+    }
+  }
+  // 3. The position label.
+  if (!PeintureGrilleEnCours) {
+    if (e == 3 || e == 4 || e == 53) {
+      if (Situation) Situation(s.LigneCurseur);
+    } else if (ecranKeyPC(e)) {
+      if (AfficherEndroitKey) AfficherEndroitKey();
+      if (AfficherBouleKeyPC) AfficherBouleKeyPC(s.LigneCurseur, "");
+    }
+  }
+  // 4.
+  if (s.LigneCurseur > 0 && s.ColonneCurseur > 0) {
+    LieuTrouve = s.LigneCurseur;
+    ColonneSauvee = s.ColonneCurseur;
+  }
+  // 5. The score pane follows the cursor's bar.
+  if (pane) {
+    PartitionAActualiser = s.LigneCurseur != LigneSortie;
+    int32_t b = 0;
+    bool tourner = false;
+    if (e == 3 || e == 53 || e == 55) {
+      int32_t r = std::min(s.LigneCurseur, s.NbreLignes);
+      while (r >= 1) {
+        const std::string& c1 = s.table.get(r, 1);
+        if (commencePar(c1, "!") || c1 == "P") break;
+        --r;
+      }
+      bool premiere = r < 1 || s.table.get(r, 1) == "P";
+      if (premiere) {
+        r = std::max(r, 1);
+        while (r <= s.NbreLignes && !commencePar(s.table.get(r, 1), "!")) ++r;
+      }
+      if (r >= 1 && r <= s.NbreLignes) {
+        b = tl::ValInt(s.table.get(r, 2));
+        tourner = true;
+      }
+    } else if (e == 4) {
+      int32_t r = std::min(s.LigneCurseur, s.NbreLignes);
+      while (r >= 1 && !commencePar(s.table.get(r, 2), "F1E")) --r;
+      if (r < 1) {
+        r = 1;
+        while (r <= s.NbreLignes && !commencePar(s.table.get(r, 2), "F1E")) ++r;
+      }
+      if (r <= s.NbreLignes) {
+        b = numeroMesure(s.table.get(r, 3), app_.PartitionChargee);
+        tourner = true;
+      }
+    } else if (ecranKeyPC(e)) {
+      b = s.NumeroMesure;
+      tourner = true;
+    }
+    if (tourner && AfficherPartitionEnNMes) AfficherPartitionEnNMes(b);
+  }
+  // 6-7. The cell actions, after the end-of-table check.
+  if (s.LigneCurseur == LigneSortie) return;
+  if (e == 4 || e == 55 || (!PeintureGrilleEnCours && (e == 3 || e == 53))) {
+    if (s.NbreLignes > 10 && s.LigneCurseur > s.NbreLignes + 9) {
+      placerTopRow(1);
+      s.LigneCurseur = s.NbreLignes;
+    }
+  }
+  if (actionsEntree) actionsEntree(index);
+}
+
+void WorkGrid::SelChange(int index) {
+  if (SelectionDollar == "$" || GrilleOccupee || index != 0) return;
+  tl::Song& s = app_.song;
+  const int e = app_.screen.EcranCourant;
+  plat::GridControl& g = fg2_;
+  int32_t& A = AncreSelection;
+  int32_t& B = BoutSelection;
+  int32_t& P = LignePrecedente;
+  const int V = NbreRangeesVisibles;
+  int32_t& N = s.NbreLignes;
+  auto rangee = [&](int gr) { return ligneAffichee(gr); };
+  auto rowSelSurDerniere = [&](int jusqua) {
+    if (int gr = ligneGrilleDe(N, jusqua); gr > 0) placerRowSel(gr);
+  };
+
+  // 1.
+  if (CopieZone) {
+    int32_t v = B + 1;
+    s.LigneCurseur = B = A = v;
+  }
+  if (g.RowSel() > g.Row()) {
+    // 2. Extending downwards.
+    if (A == B) A = rangee(g.Row());
+    const int32_t S = rangee(g.RowSel());
+    if (S < A) {
+      B = PremiereLigneGrille + V + 9;
+      {
+        bool avant = CurseurFige;
+        CurseurFige = true;
+        Positionner(B);
+        CurseurFige = avant;
+      }
+      PremiereLigneGrille = rangee(1);
+      MettreSelectionEnBleu();
+      placerTopRow(1);
+      PremiereLigneGrille = rangee(1);
+      s.LigneCurseur = P = B;
+    } else if (g.RowSel() < V - 1) {
+      if (EtatMaj == 0) {
+        B = S;
+        P = B;
+      } else if (EtatMaj == 1) {
+        if (S >= rangee(V) - 1) {
+          B = s.LigneCurseur + V - 2;
+          Positionner(B);
+          MettreSelectionEnBleu();
+          P = B;
+        } else if (rangee(2) >= S) {
+          if (S < A) B = B - 2;
+          else if (P == S + 1) B = S;
+          else B = S - V + 11;
+          Positionner(B);
+          MettreSelectionEnBleu();
+          P = B;
+        } else {
+          B = S;
+          P = B;
+          MettreSelectionEnBleu();
+        }
+      }
+      if (B >= N) rowSelSurDerniere(V + 1);
+    } else {
+      if (s.LigneCurseur < N) {
+        B = (S == P + 1) ? B + 1 : rangee(V + 10);
+        Positionner(B);
+        P = B;
+        MettreSelectionEnBleu();
+      } else {
+        rowSelSurDerniere(V + 1);
+      }
+    }
+  } else if (g.RowSel() < g.Row()) {
+    // 3. Extending upwards.
+    if (A == B) A = rangee(g.Row());
+    const int32_t S = rangee(g.RowSel());
+    if (g.RowSel() > 1) {
+      if (S >= rangee(V) - 1) {
+        int32_t copie = S;
+        Positionner(copie);
+        B = S;
+        MettreSelectionEnBleu();
+      } else {
+        B = S;
+        P = B;
+      }
+    } else {
+      int32_t L = S;
+      if (P - S > 1) L += 11 - V;
+      B = std::max(L, 1);
+      Positionner(B);
+      P = B;
+      MettreSelectionEnBleu();
+    }
+  } else {
+    // 4. A single row.
+    if (g.Row() == 1 && A != B) {
+      int32_t v = std::min(A, B);
+      s.LigneCurseur = A = B = v;
+      int32_t copie = v;
+      Positionner(copie);
+    } else if (!CopieZone) {
+      s.LigneCurseur = A = B = rangee(g.Row());
+      BoutQuitte = AncreQuittee;
+    }
+    if (ecranKeyPC(e) && N == 0) N = s.LigneCurseur;
+    if (s.LigneCurseur > N + 1) {
+      s.LigneCurseur = A = B = N;
+      placerTopRow(1);
+      {
+        bool avant = CurseurFige;
+        CurseurFige = true;
+        int32_t copie = N;
+        Positionner(copie);
+        CurseurFige = avant;
+      }
+      if (int gr = ligneGrilleDe(N, V); gr > 0) {
+        placerRow(gr);
+        placerRowSel(gr);
+      }
+    }
+  }
+  // 5. The labels.
+  if (A == B) {
+    if (Situation) Situation(s.LigneCurseur);
+    afficherCompteurs();
+  } else {
+    SelectionActive = true;
+    labelSelection();
+  }
+}
+
+void WorkGrid::afficherCompteurs() {
+  const tl::Song& s = app_.song;
+  std::string mesures = NbreMesures ? NbreMesures() : std::string();
+  app_.form.ctl("lblMax").caption = app_.texts[74] + std::to_string(s.NbreLignes) + "  -  " +
+                                    std::to_string(NbreNote()) + app_.texts[75] + "  -  " + mesures +
+                                    " mesures";
+}
+
+void WorkGrid::labelSelection() {
+  if (ecranKeyPC(app_.screen.EcranCourant)) return;
+  plat::Control& mx = app_.form.ctl("lblMax");
+  mx.visible = true;
+  mx.caption = "Selection = " + std::to_string(AncreSelection) + " " + app_.texts[364] + " " +
+               std::to_string(BoutSelection);
+  if (const plat::Control* endroit = app_.form.find("lblEndroit")) mx.r.top = endroit->r.top - 200 - mx.r.height;
+}
+
+void WorkGrid::Click(int index) {
+  if (GrilleOccupee) return;
+  tl::Song& s = app_.song;
+  const int e = app_.screen.EcranCourant;
+  if (index == 1) {
+    app_.form.ctl("txtPalm").foreColor = plat::kBlack;
+    int32_t r = std::min<int32_t>(fg2Notes_.Row(), NbreLignesBlocNotes);
+    if (PositionnerTxtPalm) PositionnerTxtPalm(r);
+    return;
+  }
+  if (ecranKeyPC(e)) {
+    if (tl::Val(s.table.get(s.LigneCurseur, 1)) > 0 && AfficherBouleKeyPC) AfficherBouleKeyPC(s.LigneCurseur, "");
+  } else if (e == 3 || e == 4) {
+    LignePrecedente = s.LigneCurseur;
+    s.ColonneCurseur = fg2_.Col();
+    int32_t copie = s.LigneCurseur;
+    Positionner(copie);
+  }
+}
+
+void WorkGrid::MouseUp(int index, int button, int shift, int x, int y) {
+  if (GrilleOccupee || index != 0) return;
+  if (app_.PartitionChargee && partitionVisible() && button == 2 && Picture4MouseUp)
+    Picture4MouseUp(button, shift, x, y);
+}
+
+void WorkGrid::GotFocus(int index) {
+  app_.form.setFocus("Fg2", index);
+  if (actionsFocus) actionsFocus(index);
+}
+
+}  // namespace grid

@@ -1,0 +1,168 @@
+// Coloured marks of the grid: wrong bars (red), doubtful durations (cyan),
+// the selection, the Notepad error and correction-row marks. Colours belong
+// to the grid's cells; the painters write them for the loaded window.
+#include <algorithm>
+
+#include "app/App.h"
+#include "grid/GridText.h"
+#include "grid/WorkGrid.h"
+
+namespace grid {
+
+namespace {
+void blanc(plat::GridCell& c) {
+  c.back = plat::kWhite;
+  c.fore = plat::kBlack;
+}
+}  // namespace
+
+void WorkGrid::renumeroter() {
+  tl::Song& s = app_.song;
+  const int32_t n = std::min(s.NbreLignes, s.table.upperRow());
+  for (int32_t j = 1; j <= n; ++j) {
+    std::string& c = s.table.cell(j, 0);
+    std::string v = std::to_string(j);
+    if (c != v) c = std::move(v);
+  }
+  numeroteesN_ = s.NbreLignes;
+  numeroteesTable_ = s.table.upperRow() >= 0 ? &s.table.cell(0, 0) : nullptr;
+}
+
+void WorkGrid::RougePaint() {
+  tl::Song& s = app_.song;
+  plat::GridControl& g = fg2_;
+  // 1.
+  if (PremiereLigneGrille <= 0) return;
+  const int V = NbreRangeesVisibles;
+  const int32_t premiere = PremiereLigneGrille, derniere = PremiereLigneGrille + V + 10;
+  // 2. Row numbers. The whole table is renumbered when its row count or the
+  // table itself changed; otherwise rows keep their numbers and only the
+  // rows of the window are checked.
+  if (EtatDurees != 51) {
+    const void* id = s.table.upperRow() >= 0 ? &s.table.cell(0, 0) : nullptr;
+    if (numeroteesN_ != s.NbreLignes || numeroteesTable_ != id) {
+      renumeroter();
+    } else {
+      for (int32_t j = std::max(premiere - 160, 1); j <= std::min(derniere + 160, s.NbreLignes); ++j) {
+        std::string v = std::to_string(j);
+        if (s.table.get(j, 0) != v) s.table.set(j, 0, std::move(v));
+      }
+    }
+  }
+  // 3. Cells left over from a longer table.
+  for (int32_t j = s.NbreLignes + 1; j <= s.table.upperRow() && !s.table.cell(j, 0).empty(); ++j)
+    for (int c = 1; c <= 3 && c < s.table.columns(); ++c) s.table.cell(j, c).clear();
+  // 4. Column 3 of the window back to white.
+  for (int gr = 1; gr <= V + 11 && gr < g.Rows(); ++gr) blanc(g.cellAt(gr, 3));
+  // 5. Red and cyan marks.
+  PeintureGrilleEnCours = true;
+  if (!ModeBlocNotes) {
+    GrilleOccupee = true;
+    for (int32_t j = premiere; j <= derniere; ++j) {
+      const int gr = j - premiere + 1;
+      if (gr >= g.Rows()) break;
+      const std::string& c3 = s.table.get(j, 3);
+      if (c3 == "Mes?") {
+        plat::GridCell& cell = g.cellAt(gr, 3);
+        cell.back = plat::kRed;
+        cell.fore = plat::kWhite;
+        continue;
+      }
+      bool doute = false;
+      for (int c : {2, 3}) {
+        const std::string& v = s.table.get(j, c);
+        if (size_t p = v.find(" ??"); p != std::string::npos) {
+          doute = true;
+          s.table.set(j, c, v.substr(0, p));
+        }
+      }
+      if (doute) {
+        g.cellAt(gr, 3).back = plat::kCyan;
+        RangeeCyan = gr;
+        s.Modifie = true;
+      }
+    }
+  }
+  g.repaint();
+  PeintureGrilleEnCours = false;
+}
+
+void WorkGrid::EffacerRougePaint() {
+  const tl::Song& s = app_.song;
+  plat::GridControl& g = fg2_;
+  if (DernierInstantane <= 0) return;
+  bool avant = GrilleOccupee;
+  GrilleOccupee = true;
+  for (int i = 1; i <= 150 && i < g.Rows(); ++i) {
+    const std::string& c3 = s.table.get(ligneAffichee(i), 3);
+    Col3Affichee[static_cast<size_t>(i)] = c3;
+    if (c3 == "Mes?" && g.cell(i, 3).back == plat::kRed) {
+      blanc(g.cellAt(i, 3));
+      g.setTextMatrix(i, 3, "");
+    }
+  }
+  g.repaint();
+  GrilleOccupee = avant;
+}
+
+void WorkGrid::MettreSelectionEnBleu() {
+  const int e = app_.screen.EcranCourant;
+  if (!(e == 3 || e == 4 || (e >= 29 && e <= 31))) return;
+  CurseurFige = true;
+  GrilleOccupee = true;
+  const int V = NbreRangeesVisibles;
+  DebutZone = ligneAffichee(1);
+  FinZone = DebutZone + V - 1;
+  auto rangeePour = [&](int32_t ligne) -> int {
+    if (ligne < DebutZone) return 1;
+    if (ligne > FinZone) return V + 5;
+    return static_cast<int>(ligneGrilleDe(ligne, V));
+  };
+  if (int r = rangeePour(AncreSelection); r > 0) fg2_.setRow(r);
+  if (int r = rangeePour(BoutSelection); r > 0) fg2_.setRowSel(r);
+  if (BoutSelection != AncreSelection) labelSelection();
+  CurseurFige = false;
+  GrilleOccupee = false;
+}
+
+void WorkGrid::RougeBlocNotesClear() {
+  if (LigneRougeBlocNotes <= 0) return;
+  bool avant = GrilleOccupee;
+  GrilleOccupee = true;
+  // The import painted the cell of its table row; find where it shows now.
+  if (int gr = ligneGrilleDe(LigneRougeBlocNotes, fg2_.Rows() - 1); gr > 0) {
+    plat::GridCell& c = fg2_.cellAt(gr, ColonneRougeBlocNotes);
+    if (c.back == plat::kRed || c.back == plat::kCyan) blanc(c);
+    fg2_.repaint();
+  }
+  LigneRougeBlocNotes = 0;
+  GrilleOccupee = avant;
+}
+
+void WorkGrid::EffacerRouge() {
+  PeintureGrilleEnCours = true;
+  app_.song.ColonneCurseur = 3;
+  plat::GridControl& g = fg2Notes_;
+  for (int i = 1; i <= NbreLignesBlocNotes + 40 && i < g.Rows(); ++i) {
+    if (g.Cols() > 1 && g.cell(i, 1).back != plat::kWhite) g.cellAt(i, 1).back = plat::kWhite;
+  }
+  g.repaint();
+  PeintureGrilleEnCours = false;
+}
+
+void WorkGrid::MarquerLigneVerte() {
+  plat::GridControl& g = fg2_;
+  const int V = NbreRangeesVisibles;
+  for (int gr = 0; gr <= V + 10 && gr < g.Rows(); ++gr) {
+    if (g.cell(gr, 0).back == plat::kGreen) {
+      g.cellAt(gr, 0).back = plat::kWindowColour;
+      g.cellAt(gr, 3).back = plat::kWhite;
+    }
+  }
+  int32_t ligne = LigneModifPalm;
+  Positionner(ligne);
+  if (int gr = ligneGrilleDe(LigneModifPalm, g.Rows() - 1); gr > 0) g.cellAt(gr, 0).back = plat::kGreen;
+  g.repaint();
+}
+
+}  // namespace grid

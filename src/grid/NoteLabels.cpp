@@ -1,0 +1,56 @@
+// Note labels in the song table and the note count of the counts line.
+#include "app/App.h"
+#include "common/NoteNames.h"
+#include "grid/GridText.h"
+#include "grid/WorkGrid.h"
+
+namespace grid {
+
+void WorkGrid::NoteString(int32_t& note, std::string& label) {
+  if (note >= 128) return;
+  tl::Song& s = app_.song;
+  const int e = app_.screen.EcranCourant;
+  EcrireAuCurseur = label == "incrementer";
+  if (note == 127 && (e == app::EcranDurees || e == app::EcranCalculEvenements)) {
+    label = "127 " + app_.texts[152];
+  } else {
+    label = tl::libelleNote(note, NomsLettres, NomsBemols);
+  }
+  NomNoteCourante = label;
+  if (e == app::EcranExtremesBasses) {
+    // no destination
+  } else if (e == app::EcranTranspositionZone) {
+    app_.form.ctl("lstPiste", 0).items.push_back(label);
+  } else if (e == app::EcranClefInconnue) {
+    if (ajouterNoteClefInconnue) ajouterNoteClefInconnue(label);
+  } else {
+    const int32_t ligne = EcrireAuCurseur ? s.LigneCurseur : s.LigneCourante;
+    if (s.table.valid(ligne, 1) && s.table.cell(ligne, 1) != label) {
+      s.table.cell(ligne, 1) = label;
+      s.Modifie = true;
+    }
+  }
+  EcrireAuCurseur = false;
+}
+
+int32_t WorkGrid::NbreNote() const {
+  const tl::Song& s = app_.song;
+  const int e = app_.screen.EcranCourant;
+  const int32_t n = std::min(s.NbreLignes, s.table.upperRow());
+  int32_t count = 0;
+  if (e == app::EcranVelocites) {
+    for (int32_t r = 1; r <= n; ++r) {
+      std::string_view f = sansBlancs(s.table.cell(r, 2));
+      if (f == "FM" || f == "FM+" || f == "FA" || f == "FA+") ++count;
+    }
+  } else if (e == app::EcranDurees || e == app::EcranEcoute || e == app::EcranCalculEvenements ||
+             e == 2 /* mouse entry */ || e == app::EcranSaisiePiano) {
+    for (int32_t r = 1; r <= n; ++r) {
+      int64_t v = tl::CLng(tl::Val(s.table.cell(r, 1)));
+      if (v >= 1 && v <= 126) ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace grid

@@ -1,0 +1,218 @@
+// Row operations of the durations table: moving on to the next row that
+// needs the user (Enter) and opening an empty row at the cursor.
+#include <algorithm>
+
+#include "app/App.h"
+#include "grid/GridText.h"
+#include "grid/WorkGrid.h"
+
+namespace grid {
+
+namespace {
+bool commenceParSansBlancs(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+}  // namespace
+
+void WorkGrid::Descendre() {
+  tl::Song& s = app_.song;
+  midi::Voice& voix = app_.voice;
+  int32_t& LC = s.LigneCurseur;
+  int& CC = s.ColonneCurseur;
+  const int32_t N = s.NbreLignes;
+  auto col1 = [&](int32_t r) -> const std::string& { return s.table.get(r, 1); };
+  const bool parler = !(ModeBlocNotes && FocusBlocNotes != "fg2Dur");
+
+  // 1-3.
+  if (LC != LigneSuivante && DureeAEnchainer) DureeAEnchainer = false;
+  LigneRetourEsc = LC;
+  ColonneRetourEsc = CC;
+  if (LC > N) return;
+  RougeBlocNotesClear();
+  // 4. A time signature still to be typed.
+  if (AccordEnCours && col1(LC) == "M") {
+    if (!EditionEnAttente && tl::Val(s.table.get(LC, 2)) == 0) {
+      app_.svc.dialogs.message(app_.texts[857], plat::Buttons::OK);
+      return;
+    }
+    if (EditionEnAttente) EditionEnAttente = false;
+  }
+  // 5.
+  {
+    const std::string& c1 = col1(LC);
+    if (!commencePar(c1, "!")) {
+      LigneNoteDepart = LC;
+      if (c1 != "S" && c1 != "@") ColonneDureeNote = CC;
+    }
+  }
+  // 6. The column for the move.
+  if (Col3Attendue) {
+    CC = ColonneDureeCourante;
+    Col3Attendue = false;
+  } else {
+    const std::string& c1 = col1(LC);
+    const bool marqueur = c1 == "S" || c1 == "@" || c1 == "M" || commencePar(c1, "!") || commencePar(c1, "K");
+    if (marqueur) CC = ColonneDureeSilence != 0 ? ColonneDureeSilence : ColonneDureeNote;
+    else ColonneDureeSilence = CC;
+  }
+  placerCol(CC);
+  // 7.
+  if (RemonterSurItem) RemonterSurItem();
+  DerniereValeur = std::to_string(DerniereDuree);
+  // 8. The next row to look at.
+  auto noteAvecValeur = [&](int32_t r) {
+    const std::string& v = s.table.get(r, CC);
+    return v == ",,,,,,," || (tl::Val(v) > 0 && tl::Val(col1(r)) > 0);
+  };
+  int32_t r = LC + 1;
+  for (;; ++r) {
+    if (r > N) break;
+    if (noteAvecValeur(r)) break;
+    const std::string& c1 = col1(r);
+    if (c1 == "S") {
+      ColonneDureeSilence = CC;
+      CC = 3;
+      break;
+    }
+    if (c1 == "@" || c1 == "P") {
+      if (attendreFinSegments) attendreFinSegments();
+      break;
+    }
+    if (c1 == "M" || commenceParSansBlancs(c1, "K")) break;
+    if (commencePar(c1, "!")) break;
+  }
+  LigneSuivante = r;
+  // 9. Past a bar line: the first row of the next bar.
+  bool barrePassee = false;
+  if (r <= N && commencePar(col1(r), "!")) {
+    voix.SignalASonner = true;
+    barrePassee = true;
+    for (++r;; ++r) {
+      if (r > N) break;
+      if (noteAvecValeur(r)) break;
+      const std::string& c1 = col1(r);
+      if (c1 == "S") {
+        ColonneDureeSilence = CC;
+        CC = 3;
+        break;
+      }
+      if (c1 == "P" || c1 == "M" || commenceParSansBlancs(c1, "K")) break;
+    }
+    LigneSuivante = r;
+  }
+  // 10. The automatic bar line of a MIDI import.
+  if (app_.screen.EcranCourant == app::EcranImportMidi) {
+    EtatBarreAuto = 4;
+    bool barreComptee = false;
+    for (int32_t t = LC + 1; t < N; ++t) {
+      const std::string& c1 = col1(t);
+      if (c1 == "P") break;
+      if (commencePar(c1, "!") && tl::Val(s.table.get(t, 2)) > 1) {
+        barreComptee = true;
+        break;
+      }
+    }
+    if (barreComptee) {
+      EtatBarreAuto = 5;
+    } else {
+      int32_t ligne = LC;
+      if (AvertirBarreMes) AvertirBarreMes(ligne);
+      if (ligne > 0 && AvertirBarreMes) {
+        r = ligne;
+        voix.SignalASonner = false;
+      }
+      EtatBarreAuto = 0;
+    }
+  }
+  // 11. The bar just completed.
+  if (voix.SignalASonner) {
+    int32_t ligne = r;
+    if (AfficherTotalDureesCol2) AfficherTotalDureesCol2(ligne);
+    if (!TexteTotalMesure.empty() && TexteTotalMesure != "OK") {
+      TexteTotalMesure.clear();
+      TotalAffiche = true;
+      voix.SignalASonner = false;
+      return;
+    }
+  } else {
+    plat::Control& aide = app_.form.ctl("lblLabel", 0);
+    aide.backColor = plat::kWindowColour;
+    aide.foreColor = plat::kBlack;
+    aide.fontSize = 10;
+    if (partitionVisible()) {
+      aide.caption = app_.texts[829];
+    } else {
+      aide.caption = app_.texts[186] + app_.texts[319];
+      aide.r.height = 5650;
+    }
+  }
+  // 12-13. Speak the row reached.
+  if (barrePassee) {
+    voix.LigneAnnoncee = r;
+    LC = r;
+    if (parler) {
+      int32_t signal = -333000333;
+      voix.Sonner(signal);
+      int32_t ligne = r;
+      voix.Sonner(ligne);
+    }
+  } else {
+    int32_t dernierAvertissement = 0;
+    for (int32_t t = r; t <= N; ++t) {
+      const std::string& c1 = col1(t);
+      if (c1 == "P" || commencePar(c1, "!")) break;
+      if (c1 == "@") dernierAvertissement = t;
+    }
+    if (dernierAvertissement > 0) {
+      r = dernierAvertissement;
+      if (voix.ToutMuet) {
+        plat::Control& aide = app_.form.ctl("lblLabel", 0);
+        aide.caption = app_.texts[915];
+        aide.foreColor = plat::kWhite;
+        aide.backColor = plat::kBlue;
+        aide.fontSize = 20;
+      }
+    }
+    if (voix.FocusGrille) {
+      voix.FocusGrille = tl::ValInt(col1(r)) == 127;
+      voix.LigneAnnoncee = r;
+      LC = r;
+      if (parler) {
+        int32_t ligne = r;
+        voix.Sonner(ligne);
+      }
+    }
+  }
+  // 14.
+  voix.SignalASonner = false;
+  placerTopRow(1);
+  LC = LigneSuivante = AncreSelection = BoutSelection = r;
+  ColonneDureeCourante = CC;
+  if (parler) {
+    int32_t ligne = r;
+    Positionner(ligne);
+  }
+  fg2_.SetFocus();
+}
+
+void WorkGrid::Inserer() {
+  tl::Song& s = app_.song;
+  const int32_t n = s.NbreLignes;
+  const int32_t ligne = std::clamp(s.LigneCurseur, 1, n + 1);
+  // The table grows when the new row would pass its capacity: no row is lost.
+  tl::AssurerCapacite(s.table, s.PaliersCapacite, n + 1);
+  const int cols = std::min(3, s.table.columns() - 1);
+  for (int32_t t = n; t >= ligne; --t)
+    for (int c = 1; c <= cols; ++c) std::swap(s.table.cell(t + 1, c), s.table.cell(t, c));
+  for (int c = 1; c <= cols; ++c) s.table.cell(ligne, c).clear();
+  if (ModeBlocNotes && TrilleStaccato) {
+    auto& v = *TrilleStaccato;
+    if (v.size() < static_cast<size_t>(n) + 2) v.resize(static_cast<size_t>(n) + 2);
+    for (int32_t t = n; t >= ligne; --t) std::swap(v[static_cast<size_t>(t) + 1], v[static_cast<size_t>(t)]);
+    v[static_cast<size_t>(ligne)].clear();
+  }
+  s.ColonneCurseur = 1;
+  s.NbreLignes = n + 1;
+  s.table.cell(n + 1, 0) = std::to_string(n + 1);
+  s.Modifie = true;
+}
+
+}  // namespace grid
