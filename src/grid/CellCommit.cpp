@@ -349,7 +349,7 @@ void GridKeys::Fg2GotFocus(int index) {
 // --- Entering a cell ----------------------------------------------------------
 
 void GridKeys::Fg2EnterCell(int index) {
-  (void)index;
+  if (index != 0) return;
   app::App& a = app_;
   tl::Song& s = a.song;
   WorkGrid& g = a.grid;
@@ -450,19 +450,6 @@ void GridKeys::Fg2EnterCell(int index) {
     m1.fontSize = a.taille(7, 1);
     m1.caption = a.texts[109];
     m1.visible = !pane();
-  }
-  if (s.LigneCurseur >= 1 && s.ColonneCurseur >= 1) {
-    g.LieuTrouve = s.LigneCurseur;
-    g.ColonneSauvee = s.ColonneCurseur;
-    if (pane() && g.AfficherPartitionEnNMes) {
-      int32_t r = s.LigneCurseur;
-      while (r > 1 && col(r, 2).rfind("F1E", 0) != 0) --r;
-      if (r <= s.NbreLignes) {
-        int32_t mesure = tl::ValInt(col(r, 3));
-        g.PartitionAActualiser = true;
-        g.AfficherPartitionEnNMes(mesure);
-      }
-    }
   }
 }
 

@@ -143,9 +143,8 @@ TEST_F(KeysTest, DIsTheScoreMarkDeletionExceptOnTheListenScreen) {
 TEST_F(KeysTest, ShiftReleasePutsTheSelectionEndsInOrder) {
   charger(tableDurees());
   plat::GridControl& g = a.grid.Fg2(0);
-  a.grid.AncreSelection = 12;
   g.setTextMatrix(3, 0, "9");
-  g.setRowSel(3);
+  a.grid.placerRowSel(3);
   a.grid.AncreSelection = 12;
   toucheHaut(16, 0);
   EXPECT_EQ(a.grid.AncreSelection, 9);

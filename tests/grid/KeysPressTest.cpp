@@ -230,6 +230,7 @@ TEST_F(KeysTest, OTogglesTheSideListOnTheDurationsScreen) {
   EXPECT_TRUE(liste.visible);
 
   a.grid.ModeBlocNotes = true;
+  a.form.load("Fg2", 1);  // the Notepad grid of the import
   a.gridKeys.EtatListeBlocNotes = "Voir";
   taper("O");
   EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "Cacher");
