@@ -61,7 +61,10 @@ class KeysTest : public ::testing::Test {
   // velocities screen) with the cursor on (ligne, colonne).
   void charger(const std::vector<Ligne>& rows, int ecran = app::EcranDurees, int32_t ligne = 1, int colonne = 2) {
     tl::Song& s = a.song;
+    for (int r = 0; r <= s.NbreLignes + 2; ++r)
+      for (int c = 0; c < s.table.columns(); ++c) s.table.set(r, c, "");
     s.NbreColonnes = ecran == app::EcranVelocites ? 8 : 4;
+    if (s.table.columns() < s.NbreColonnes) s.table.setColumns(s.NbreColonnes);
     for (size_t i = 0; i < rows.size(); ++i) {
       const int r = static_cast<int>(i) + 1;
       s.table.set(r, 0, std::to_string(r));
