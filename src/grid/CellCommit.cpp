@@ -544,6 +544,7 @@ void GridKeys::reetiqueterKeyPC() {
       if (ancienne < 0 && classe == kBemols[k]) delta = 1;
       if (ancienne > 0 && classe == kDieses[k]) delta = -1;
     }
+    if (h != p + delta) s.Modifie = true;
     h = p + delta;
   }
 
@@ -565,6 +566,7 @@ void GridKeys::reetiqueterKeyPC() {
     std::string label;
     int32_t note = HauteurNoteEnCours;
     g.NoteString(note, label);
+    if (h != HauteurNoteEnCours) s.Modifie = true;
     h = HauteurNoteEnCours;
     EntreeKeyPC& en = entreesKeyPC[static_cast<size_t>(i)];
     en.alteration = alteration;
