@@ -31,7 +31,10 @@ struct Tenir {
 
 }  // namespace
 
-WorkGrid::WorkGrid(app::App& app) : app_(app) { brancherEvenements(); }
+WorkGrid::WorkGrid(app::App& app) : app_(app) {
+  brancherEvenements();
+  enregistrerVue();
+}
 
 void WorkGrid::brancherEvenements() {
   for (int index : {0, 1}) {
@@ -52,7 +55,15 @@ bool WorkGrid::partitionVisible() const {
   return p && p->visible;
 }
 
-int32_t WorkGrid::ligneAffichee(int g) const { return tl::ValInt(fg2_.TextMatrix(g, 0)); }
+int32_t WorkGrid::ligneAffichee(int g) const {
+  // Rows past the end of the table show no number: they stand for the rows
+  // that follow the last numbered one.
+  for (int k = g; k >= 1; --k) {
+    const std::string& t = fg2_.TextMatrix(k, 0);
+    if (!sansBlancs(t).empty()) return tl::ValInt(t) + (g - k);
+  }
+  return 0;
+}
 
 void WorkGrid::placerRow(int r) {
   Tenir t(GrilleOccupee);

@@ -131,7 +131,8 @@ class WorkGrid {
   void synchroniserHauteur();
   // Whether the score pane is shown beside the grid.
   bool partitionVisible() const;
-  // The number shown in column 0 of grid row g.
+  // The number shown in column 0 of grid row g (past the last numbered row:
+  // the rows that follow it).
   int32_t ligneAffichee(int g) const;
   // Moves the grid's Row/Col/RowSel/TopRow with the cell events held quiet.
   void placerRow(int r);
@@ -211,6 +212,9 @@ class WorkGrid {
   // The menu entries "En arrière" and "En avant" (called once the App's
   // menu table exists).
   void brancherMenus();
+  // Makes the window show Fg2 controls with the grid widget over this
+  // application's grid models.
+  void enregistrerVue();
   // Writes the row numbers into column 0 of rows 1..NbreLignes.
   void renumeroter();
 

@@ -155,9 +155,9 @@ void GridControl::moveTo(int r, int c) {
     rowSel_ = r;
     colSel_ = c;
     touch();
+    if (SelChange) SelChange();
     if (EnterCell) EnterCell();
     if (RowColChange) RowColChange();
-    if (SelChange) SelChange();
   } else if (rowSel_ != r || colSel_ != c) {
     rowSel_ = r;
     colSel_ = c;

@@ -59,9 +59,10 @@ class GridControl {
   void Clear();
 
   // --- Current cell, selection, scrolling ----------------------------------
-  // Assigning Row or Col raises LeaveCell before the move, then EnterCell,
-  // RowColChange and SelChange; it also collapses the selection onto the
-  // new current cell. Assigning RowSel/ColSel raises SelChange. Assigning
+  // Assigning Row or Col to another cell raises LeaveCell before the move,
+  // then SelChange, EnterCell and RowColChange; it also collapses the
+  // selection onto the new current cell (SelChange alone when only the
+  // selection collapses). Assigning RowSel/ColSel raises SelChange. Assigning
   // TopRow raises Scroll. All events run inside the assignment. Values are
   // clamped into the scrollable area.
   int Row() const { return row_; }

@@ -1,10 +1,130 @@
 #include "platform/Keys.h"
 
+#include <QtCore/qnamespace.h>
+
+#include "common/Cp1252.h"
+
 namespace plat {
+
+namespace {
+
+// X11 and Wayland give the evdev code + 8 as the native scan code: the digit
+// row 1..9, 0 is 10..19 whatever the layout.
+constexpr uint32_t kScanDigit1 = 10, kScanDigit0 = 19;
+
+int navigation(int key) {
+  switch (key) {
+    case Qt::Key_Backspace: return vk::Back;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return vk::Tab;
+    case Qt::Key_Return: case Qt::Key_Enter: return vk::Return;
+    case Qt::Key_Shift: return vk::Shift;
+    case Qt::Key_Control: return vk::Control;
+    case Qt::Key_Alt: case Qt::Key_AltGr: return vk::Menu;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return vk::Escape;
+    case Qt::Key_Space: return vk::Space;
+    case Qt::Key_PageUp: return vk::PageUp;
+    case Qt::Key_PageDown: return vk::PageDown;
+    case Qt::Key_End: return vk::End;
+    case Qt::Key_Home: return vk::Home;
+    case Qt::Key_Left: return vk::Left;
+    case Qt::Key_Up: return vk::Up;
+    case Qt::Key_Right: return vk::Right;
+    case Qt::Key_Down: return vk::Down;
+    case Qt::Key_Print: return 44;
+    case Qt::Key_Insert: return vk::Insert;
+    case Qt::Key_Delete: return vk::Delete;
+    case Qt::Key_Menu: return 93;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    default: return 0;
+  }
+}
+
+// The keypad: digits and operators.
+int pave(int key) {
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return vk::Numpad0 + (key - Qt::Key_0);
+  switch (key) {
+    case Qt::Key_Asterisk: return vk::Multiply;
+    case Qt::Key_Plus: return vk::Add;
+    case Qt::Key_Minus: return vk::Subtract;
+    case Qt::Key_Period: case Qt::Key_Comma: return vk::Decimal;
+    case Qt::Key_Slash: return vk::Divide;
+    default: return 0;
+  }
+}
+
+// Punctuation and the digit-row characters by the key that gives them on a
+// French keyboard (either level).
+int caractereFrancais(int key) {
+  switch (key) {
+    case Qt::Key_Dollar: case Qt::Key_sterling: case Qt::Key_currency: return vk::Oem1;
+    case Qt::Key_Equal: case Qt::Key_Plus: case Qt::Key_BraceRight: return vk::OemPlus;
+    case Qt::Key_Colon: case Qt::Key_Slash: return vk::Oem2;
+    case Qt::Key_ParenRight: case Qt::Key_degree: case Qt::Key_BracketRight: return vk::Oem4;
+    case Qt::Key_Less: case Qt::Key_Greater: return vk::Oem102;
+    case Qt::Key_AsciiCircum: case Qt::Key_Dead_Circumflex: case Qt::Key_diaeresis:
+    case Qt::Key_Dead_Diaeresis: return vk::Oem6;
+    case Qt::Key_Ugrave: case Qt::Key_Percent: return vk::Oem3;
+    case Qt::Key_Asterisk: case Qt::Key_mu: return vk::Oem5;
+    case Qt::Key_Comma: case Qt::Key_Question: return vk::OemComma;
+    case Qt::Key_Semicolon: case Qt::Key_Period: return vk::OemPeriod;
+    case Qt::Key_Exclam: case Qt::Key_section: return vk::Oem8;
+    case Qt::Key_twosuperior: return vk::Oem7;
+    // The digit row of a French keyboard, when the physical key is unknown.
+    case Qt::Key_Ampersand: return '1';
+    case Qt::Key_Eacute: return '2';
+    case Qt::Key_QuoteDbl: return '3';
+    case Qt::Key_Apostrophe: return '4';
+    case Qt::Key_ParenLeft: return '5';
+    case Qt::Key_Minus: return '6';
+    case Qt::Key_Egrave: return '7';
+    case Qt::Key_Underscore: return '8';
+    case Qt::Key_Ccedilla: return '9';
+    case Qt::Key_Agrave: return '0';
+    default: return 0;
+  }
+}
+
+int codeTouche(const KeyInput& in) {
+  const int key = in.key;
+  if (in.modifiers & Qt::KeypadModifier) {
+    if (int v = pave(key)) return v;
+    if (key == Qt::Key_Enter) return vk::Return;
+  }
+  if (in.nativeScanCode >= kScanDigit1 && in.nativeScanCode <= kScanDigit0 && !(in.modifiers & Qt::KeypadModifier))
+    return in.nativeScanCode == kScanDigit0 ? '0' : static_cast<int>('1' + (in.nativeScanCode - kScanDigit1));
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return vk::F1 + (key - Qt::Key_F1);
+  if (int v = navigation(key)) return v;
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+  return caractereFrancais(key);
+}
+
+int caractereTape(const std::string& text) {
+  if (text.empty()) return 0;
+  std::string b = tl::utf8ToCp1252(text);
+  if (b.empty()) return 0;
+  int c = static_cast<unsigned char>(b[0]);
+  if (c == 127) return 0;  // Delete types nothing
+  return c;
+}
+
+}  // namespace
 
 KeyCodes translateKey(const KeyInput& in) {
   KeyCodes k;
-  (void)in;
+  if (in.release && in.isAutoRepeat) {
+    k.drop = true;
+    return k;
+  }
+  if (in.modifiers & Qt::ShiftModifier) k.shift += 1;
+  if (in.modifiers & Qt::ControlModifier) k.shift += 2;
+  if (in.modifiers & Qt::AltModifier) k.shift += 4;
+  k.keyCode = codeTouche(in);
+  if (!in.release) k.keyAscii = caractereTape(in.text);
+  if (k.keyCode == 0 && k.keyAscii == 0) k.drop = true;
   return k;
 }
 

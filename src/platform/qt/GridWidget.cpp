@@ -1,0 +1,198 @@
+#include "platform/qt/GridWidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "platform/Keys.h"
+
+namespace plat {
+
+namespace {
+
+QColor couleur(uint32_t v) {
+  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+}
+
+int shiftDe(Qt::KeyboardModifiers m) {
+  return ((m & Qt::ShiftModifier) ? 1 : 0) + ((m & Qt::ControlModifier) ? 2 : 0) + ((m & Qt::AltModifier) ? 4 : 0);
+}
+
+KeyInput entree(const QKeyEvent* e, bool release) {
+  KeyInput in;
+  in.key = e->key();
+  in.text = e->text().toStdString();
+  in.modifiers = static_cast<int>(e->modifiers());
+  in.nativeScanCode = e->nativeScanCode();
+  in.isAutoRepeat = e->isAutoRepeat();
+  in.release = release;
+  return in;
+}
+
+}  // namespace
+
+GridWidget::GridWidget(GridControl& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  ancienChanged_ = model_.changed;
+  model_.changed = [this] { update(); };
+}
+
+GridWidget::~GridWidget() { model_.changed = ancienChanged_; }
+
+double GridWidget::echelleX() const {
+  return model_.Width() > 0 && width() > 0 ? model_.Width() / double(width()) : 15.0;
+}
+
+double GridWidget::echelleY() const {
+  return model_.Height() > 0 && height() > 0 ? model_.Height() / double(height()) : 15.0;
+}
+
+void GridWidget::fini() {
+  if (apresEvenement) apresEvenement();
+  update();
+}
+
+bool GridWidget::event(QEvent* e) {
+  // Tab and Shift+Tab are keys of the grid, not focus moves.
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+      keyPressEvent(k);
+      return true;
+    }
+  }
+  return QWidget::event(e);
+}
+
+void GridWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const double sx = echelleX(), sy = echelleY();
+  p.fillRect(rect(), palette().color(QPalette::Base));
+  const GridControl& g = model_;
+  const QColor fixe = palette().color(QPalette::Button);
+  const QColor ligne = palette().color(QPalette::Mid);
+  const int selA = std::min(g.Row(), g.RowSel()), selB = std::max(g.Row(), g.RowSel());
+  const bool selection = selA != selB;
+  QFont base = font();
+  auto dessinerRangee = [&](int r, int y, int h) {
+    int x = 0;
+    for (int c = 0; c < g.Cols(); ++c) {
+      const int w = g.ColWidth(c);
+      QRectF rc(x / sx, y / sy, w / sx, h / sy);
+      const GridCell& cell = g.cell(r, c);
+      const bool fixeCell = r < g.FixedRows() || c < g.FixedCols();
+      QColor fond = cell.back == kWindowColour ? (fixeCell ? fixe : QColor(Qt::white)) : couleur(cell.back);
+      QColor texte = couleur(cell.fore);
+      if (!fixeCell && selection && r >= selA && r <= selB && !(r == g.Row() && c == g.Col())) {
+        fond = palette().color(QPalette::Highlight);
+        texte = palette().color(QPalette::HighlightedText);
+      }
+      p.fillRect(rc, fond);
+      p.setPen(ligne);
+      p.drawRect(rc);
+      if (!cell.text.empty()) {
+        QFont f = base;
+        if (cell.fontSize > 0) f.setPointSizeF(cell.fontSize);
+        f.setBold(cell.bold);
+        f.setItalic(cell.italic);
+        f.setUnderline(cell.underline);
+        f.setStrikeOut(cell.strike);
+        p.setFont(f);
+        p.setPen(texte);
+        p.drawText(rc.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   QString::fromStdString(cell.text));
+      }
+      if (!fixeCell && r == g.Row() && c == g.Col() && hasFocus()) {
+        QPen pen(palette().color(QPalette::Text));
+        pen.setStyle(Qt::DotLine);
+        p.setPen(pen);
+        p.drawRect(rc.adjusted(1, 1, -2, -2));
+      }
+      x += w;
+    }
+  };
+  int y = 0;
+  for (int r = 0; r < g.FixedRows() && r < g.Rows(); ++r) {
+    dessinerRangee(r, y, g.RowHeight(r));
+    y += g.RowHeight(r);
+  }
+  for (int r = g.TopRow(); r < g.Rows() && y < g.Height(); ++r) {
+    dessinerRangee(r, y, g.RowHeight(r));
+    y += g.RowHeight(r);
+  }
+}
+
+void GridWidget::keyPressEvent(QKeyEvent* e) {
+  KeyCodes k = translateKey(entree(e, false));
+  if (k.drop) return;
+  if (k.keyCode) model_.keyDown(k.keyCode, k.shift);
+  if (k.keyAscii) model_.keyPress(k.keyAscii);
+  fini();
+}
+
+void GridWidget::keyReleaseEvent(QKeyEvent* e) {
+  KeyCodes k = translateKey(entree(e, true));
+  if (k.drop || !k.keyCode) return;
+  model_.keyUp(k.keyCode, k.shift);
+  fini();
+}
+
+bool GridWidget::cellule(const QPointF& pt, int& r, int& c) const {
+  return model_.hitTest(static_cast<int>(pt.x() * echelleX()), static_cast<int>(pt.y() * echelleY()), r, c);
+}
+
+void GridWidget::mousePressEvent(QMouseEvent* e) {
+  setFocus(Qt::MouseFocusReason);
+  int r = 0, c = 0;
+  if (e->button() == Qt::LeftButton && cellule(e->position(), r, c)) {
+    glisse_ = true;
+    model_.mousePress(r, c, shiftDe(e->modifiers()));
+    fini();
+  }
+}
+
+void GridWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (!glisse_) return;
+  int r = 0, c = 0;
+  if (e->position().y() < 0) {
+    model_.mouseDrag(model_.TopRow() - 1);
+  } else if (cellule(e->position(), r, c)) {
+    model_.mouseDrag(r);
+  } else {
+    return;
+  }
+  fini();
+}
+
+void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
+  glisse_ = false;
+  const int bouton = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : 4;
+  model_.mouseRelease(bouton, shiftDe(e->modifiers()), static_cast<int>(e->position().x() * echelleX()),
+                      static_cast<int>(e->position().y() * echelleY()));
+  fini();
+}
+
+void GridWidget::wheelEvent(QWheelEvent* e) {
+  const int crans = e->angleDelta().y() / 120;
+  if (crans == 0) return;
+  model_.wheel(-crans);
+  e->accept();
+  fini();
+}
+
+void GridWidget::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  model_.SetFocus();
+  update();
+}
+
+void GridWidget::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  model_.killFocus();
+  update();
+}
+
+}  // namespace plat

@@ -1,0 +1,47 @@
+// The Qt view of a grid control: paints its cells (colours, fonts, the fixed
+// row and column, the selection) and hands keys, the mouse and the wheel to
+// the model. No editing in place: the program lays its own editor over a
+// cell.
+#pragma once
+#include <QWidget>
+#include <functional>
+
+#include "platform/GridControl.h"
+
+namespace plat {
+
+class GridWidget : public QWidget {
+  Q_OBJECT
+ public:
+  GridWidget(GridControl& model, QWidget* parent = nullptr);
+  ~GridWidget() override;
+
+  GridControl& model() { return model_; }
+  // Run after every user action handed to the model (the window refreshes).
+  std::function<void()> apresEvenement;
+
+  // Twips of the model per pixel of the widget.
+  double echelleX() const;
+  double echelleY() const;
+
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  GridControl& model_;
+  std::function<void()> ancienChanged_;
+  bool glisse_ = false;
+  void fini();
+  bool cellule(const QPointF& p, int& r, int& c) const;
+};
+
+}  // namespace plat

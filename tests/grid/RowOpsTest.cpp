@@ -1,0 +1,132 @@
+// Enter on the durations grid (moving on to the next row to look at) and
+// opening an empty row at the cursor.
+#include "grid/GridFixture.h"
+
+namespace {
+
+using grid_fixture::GrilleTest;
+using grid_fixture::Ligne;
+
+TEST_F(GrilleTest, InsertOpensAnEmptyRowAtTheCursor) {
+  durees(grid_fixture::notes(10));
+  positionner(5);
+  std::vector<std::string> avant;
+  for (int r = 5; r <= 10; ++r) avant.push_back(app.song.table.get(r, 1) + "|" + app.song.table.get(r, 2));
+  app.song.table.set(7, 1, "70");
+  avant[2] = "70|240";
+  app.song.Modifie = false;
+  g.Inserer();
+  EXPECT_EQ(app.song.NbreLignes, 11);
+  EXPECT_EQ(app.song.table.get(11, 0), "11");
+  EXPECT_EQ(app.song.ColonneCurseur, 1);
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(app.song.table.get(5, c), "");
+  for (int r = 6; r <= 11; ++r)
+    EXPECT_EQ(app.song.table.get(r, 1) + "|" + app.song.table.get(r, 2), avant[static_cast<size_t>(r - 6)]);
+  EXPECT_TRUE(app.song.Modifie);
+}
+
+TEST_F(GrilleTest, InsertAtTheTablesCapacityGrowsItAndLosesNoRow) {
+  durees(grid_fixture::notes(10));
+  tl::Song& s = app.song;
+  const int plein = s.table.upperRow();
+  s.NbreLignes = plein;
+  s.table.set(plein, 1, "last");
+  s.LigneCurseur = 1;
+  g.Inserer();
+  EXPECT_EQ(s.NbreLignes, plein + 1);
+  EXPECT_GE(s.table.upperRow(), plein + 1);
+  EXPECT_EQ(s.table.get(plein + 1, 1), "last");
+}
+
+TEST_F(GrilleTest, ManyInsertionsKeepEveryRow) {
+  durees(grid_fixture::notes(3));
+  tl::Song& s = app.song;
+  s.NbreLignes = s.table.upperRow() - 2;
+  s.table.set(s.NbreLignes, 1, "end");
+  for (int k = 0; k < 5; ++k) {
+    s.LigneCurseur = 2;
+    g.Inserer();
+  }
+  EXPECT_EQ(s.table.get(s.NbreLignes, 1), "end");
+}
+
+TEST_F(GrilleTest, EnterMovesToTheNextNoteWithAValue) {
+  durees({{"P"}, {"M", "3/4"}, {"!", "1"}, {"60", "240", "240"}, {"62", "", ""}, {"64", "240", "240"}});
+  app.song.ColonneCurseur = 2;
+  positionner(4);
+  g.Descendre();
+  // The note without a value is passed over.
+  EXPECT_EQ(app.song.LigneCurseur, 6);
+  EXPECT_EQ(g.LigneSuivante, 6);
+  EXPECT_EQ(g.LigneRetourEsc, 4);
+  EXPECT_EQ(affichee(fg.Row()), 6);
+}
+
+TEST_F(GrilleTest, EnterOnTheLastRowStaysOnTheLastRow) {
+  durees(grid_fixture::notes(8));
+  positionner(8);
+  g.Descendre();
+  EXPECT_EQ(g.LigneSuivante, 9);
+  EXPECT_EQ(app.song.LigneCurseur, 8);
+}
+
+TEST_F(GrilleTest, EnterOnATimeSignatureStillToTypeAsksForIt) {
+  durees({{"P"}, {"M", ""}, {"60", "240", "240"}});
+  app.texts.at(857) = "Veuillez indiquer la valeur de la mesure (time signature)";
+  positionner(2);
+  g.AccordEnCours = true;
+  g.Descendre();
+  EXPECT_EQ(t.dialogs.messages(), std::vector<std::string>{app.texts[857]});
+  EXPECT_EQ(app.song.LigneCurseur, 2);
+}
+
+TEST_F(GrilleTest, EnterOntoARestUsesColumn3ThenComesBack) {
+  durees({{"P"}, {"60", "240", "240"}, {"S", "", "240"}, {"62", "240", "240"}});
+  app.song.ColonneCurseur = 2;
+  positionner(2);
+  g.Descendre();
+  EXPECT_EQ(app.song.LigneCurseur, 3);
+  EXPECT_EQ(app.song.ColonneCurseur, 3);
+  EXPECT_EQ(fg.Col(), 3);
+  g.Descendre();
+  EXPECT_EQ(app.song.LigneCurseur, 4);
+  EXPECT_EQ(app.song.ColonneCurseur, 2);
+}
+
+TEST_F(GrilleTest, EnterAcrossAWrongBarLeavesTheCursor) {
+  durees(grid_fixture::morceau(3));
+  const int32_t derniereNote = grid_fixture::barre(2) - 1;
+  positionner(derniereNote);
+  int32_t verifiee = 0;
+  g.AfficherTotalDureesCol2 = [&](int32_t& r) {
+    verifiee = r;
+    g.TexteTotalMesure = "PasJuste";
+  };
+  g.Descendre();
+  EXPECT_GT(verifiee, 0);
+  EXPECT_EQ(app.song.LigneCurseur, derniereNote);
+  EXPECT_TRUE(g.TotalAffiche);
+  EXPECT_EQ(g.TexteTotalMesure, "");
+
+  // A right bar: the cursor goes to the first note of the next bar.
+  g.AfficherTotalDureesCol2 = [&](int32_t&) { g.TexteTotalMesure = "OK"; };
+  g.Descendre();
+  EXPECT_EQ(app.song.LigneCurseur, grid_fixture::barre(2) + 1);
+}
+
+TEST_F(GrilleTest, EnterFindsAPianistsWarningLaterInTheBar) {
+  durees({{"P"}, {"!", "1"}, {"60", "240", "240"}, {"62", "240", "240"}, {"@"}, {"64", "240", "240"},
+          {"!", "2"}});
+  app.texts.at(915) = "Erreur au piano";
+  app.voice.ToutMuet = true;
+  positionner(3);
+  g.Descendre();
+  EXPECT_EQ(app.song.LigneCurseur, 5);
+  const plat::Control* aide = app.form.find("lblLabel", 0);
+  ASSERT_NE(aide, nullptr);
+  EXPECT_EQ(aide->caption, "Erreur au piano");
+  EXPECT_EQ(aide->foreColor, plat::kWhite);
+  EXPECT_EQ(aide->backColor, plat::kBlue);
+}
+
+}  // namespace
