@@ -6,28 +6,10 @@
 
 #include "app/App.h"
 #include "common/Numbers.h"
+#include "grid/GridText.h"
 #include "grid/KeyPress.h"
 
 namespace grid {
-
-namespace {
-
-std::string sansBlancsDevant(const std::string& s) {
-  size_t i = s.find_first_not_of(' ');
-  return i == std::string::npos ? std::string() : s.substr(i);
-}
-std::string sansBlancs(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ') out += c;
-  return out;
-}
-bool commencePar(const std::string& s, char c) {
-  const std::string t = sansBlancsDevant(s);
-  return !t.empty() && t[0] == c;
-}
-
-}  // namespace
 
 std::vector<std::string> listeFonctions(const std::string& texte497) {
   return {"FM",  "FM+", "FA",  "FA+", "FA-", "F1E", "F1E!!",  "F1E?", "FMes", "FR",
@@ -101,7 +83,7 @@ void GridKeys::Fg2LeaveCell(int index) {
     if (editeurVisible()) {
       const std::string texte = texteEditeur();
       if (col(s.LigneCurseur, 2) == "FI" && s.ColonneCurseur == 3) {
-        s.table.set(s.LigneCurseur, 3, sansBlancsDevant(texte));
+        s.table.set(s.LigneCurseur, 3, gauche(texte));
         s.Modifie = true;
       } else if (s.ColonneCurseur >= 4 && col(s.LigneCurseur, 2) != "FArm") {
         if (tl::Val(texte) > 0 || texte == "0") fg.setTextArray(g.fgi(fg.Row(), s.ColonneCurseur), tl::Str(tl::Val(texte)));
@@ -111,7 +93,7 @@ void GridKeys::Fg2LeaveCell(int index) {
   }
 
   if (groupeDurees) {
-    if (commencePar(col(r, 1), 'K')) supprimerArmaturesDoubles(r);
+    if (commencePar(col(r, 1), "K")) supprimerArmaturesDoubles(r);
     g.LigneSortie = s.LigneCurseur;
     if (editeurVisible()) {
       stockerTexteDurees(false);
@@ -155,13 +137,13 @@ void GridKeys::stockerTexteDurees(bool depuisFocus) {
     SommeAppliquee = false;
     return;
   }
-  if (sansBlancs(col(s.LigneCurseur, 1)) == "!") return;
-  const std::string texte = sansBlancsDevant(texteEditeur());
+  if (sansAucunBlanc(col(s.LigneCurseur, 1)) == "!") return;
+  const std::string texte = gauche(texteEditeur());
   const bool mesure = col(s.LigneCurseur, 1) == "M";
   if (mesure && depuisFocus) {
     // A time signature is stored as typed, once it is complete.
     if (mesureValide(texte)) {
-      s.table.set(s.LigneCurseur, s.ColonneCurseur, sansBlancs(texte));
+      s.table.set(s.LigneCurseur, s.ColonneCurseur, sansAucunBlanc(texte));
       s.Modifie = true;
     } else if (!texte.empty()) {
       a.svc.dialogs.beep();
@@ -198,7 +180,7 @@ void GridKeys::supprimerArmaturesDoubles(int32_t r) {
   const std::string armature = col(r, 1);
   int32_t debut = 1;
   for (int32_t i = r - 1; i >= 1; --i) {
-    if (commencePar(col(i, 1), '!') || commencePar(col(i, 1), 'P')) {
+    if (commencePar(col(i, 1), "!") || commencePar(col(i, 1), "P")) {
       debut = i + 1;
       break;
     }
@@ -207,7 +189,7 @@ void GridKeys::supprimerArmaturesDoubles(int32_t r) {
   bool premiere = true;
   int32_t i = debut;
   while (i <= s.NbreLignes) {
-    if (i > debut && (commencePar(col(i, 1), '!') || commencePar(col(i, 1), 'P'))) break;
+    if (i > debut && (commencePar(col(i, 1), "!") || commencePar(col(i, 1), "P"))) break;
     if (col(i, 1) != armature) {
       ++i;
       continue;
@@ -290,7 +272,7 @@ void GridKeys::Fg2GotFocus(int index) {
     bool refusee = false;
     if (s.ColonneCurseur > 1) {
       const bool mesure = col(s.LigneCurseur, 1) == "M";
-      if (mesure && !mesureValide(sansBlancsDevant(texteEditeur()))) refusee = true;
+      if (mesure && !mesureValide(gauche(texteEditeur()))) refusee = true;
       stockerTexteDurees(true);
     }
     fermerEditeur();
@@ -321,7 +303,7 @@ void GridKeys::Fg2GotFocus(int index) {
   }
 
   if (g.EditionEnAttente && ecran == app::EcranVelocites) {
-    const std::string texte = sansBlancsDevant(texteEditeur());
+    const std::string texte = gauche(texteEditeur());
     const std::string fct = col(ancre, 2);
     if (fct == "FI" && s.ColonneCurseur == 3) {
       s.table.set(ancre, 3, texte);
@@ -402,11 +384,11 @@ void GridKeys::Fg2EnterCell(int index) {
   if (s.LigneCurseur == g.LigneSortie) return;
   const int32_t lo = std::min(g.LigneSortie, s.LigneCurseur), hi = std::max(g.LigneSortie, s.LigneCurseur);
   bool armature = false;
-  for (int32_t r = std::max(lo, 1); r <= hi && !armature; ++r) armature = commencePar(col(r, 1), 'K');
+  for (int32_t r = std::max(lo, 1); r <= hi && !armature; ++r) armature = commencePar(col(r, 1), "K");
   if (armature && !g.CopieZone) {
     int32_t r = s.LigneCurseur;
-    while (r > 1 && !commencePar(col(r, 1), 'K') && !commencePar(col(r, 1), 'P')) --r;
-    const std::string c1 = sansBlancsDevant(col(r, 1));
+    while (r > 1 && !commencePar(col(r, 1), "K") && !commencePar(col(r, 1), "P")) --r;
+    const std::string c1 = gauche(col(r, 1));
     if (!c1.empty() && c1[0] == 'K') {
       const bool bemols = c1.size() > 1 && c1[1] == 'b';
       if (bemols != g.NomsBemols) SuiteFg2KeyUp(118, 0);

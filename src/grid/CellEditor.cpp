@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "common/Numbers.h"
+#include "grid/GridText.h"
 #include "grid/KeyPress.h"
 
 namespace grid {
@@ -13,12 +14,6 @@ namespace grid {
 namespace {
 constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kF1 = 112, kF2 = 113, kF8 = 119, kF9 = 120;
 
-std::string sansBlancs(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ') out += c;
-  return out;
-}
 bool tousChiffres(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s)
@@ -28,7 +23,7 @@ bool tousChiffres(const std::string& s) {
 }  // namespace
 
 bool mesureValide(const std::string& text) {
-  const std::string t = sansBlancs(text);
+  const std::string t = sansAucunBlanc(text);
   const size_t barre = t.find('/');
   if (barre == std::string::npos) return false;
   const std::string num = t.substr(0, barre), den = t.substr(barre + 1);
@@ -106,7 +101,7 @@ void GridKeys::editeurKeyPressDurees(int& keyAscii) {
         if (mesureValide(texte)) {
           s.ColonneCurseur = 2;
           a.grid.placerCol(2);
-          s.table.set(s.LigneCurseur, 2, sansBlancs(texte));
+          s.table.set(s.LigneCurseur, 2, sansAucunBlanc(texte));
           s.Modifie = true;
           a.grid.EditionEnAttente = true;
           focusGrille(a);

@@ -21,6 +21,13 @@ std::string majuscule(int keyAscii) {
 bool estChiffre1a9(char c) { return c >= '1' && c <= '9'; }
 }  // namespace
 
+std::string sansAucunBlanc(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ') out += c;
+  return out;
+}
+
 int32_t ajouter32(int64_t a, int64_t b) {
   const int64_t s = a + b;  // both within 32 bits: no 64-bit overflow
   if (s > std::numeric_limits<int32_t>::max() || s < std::numeric_limits<int32_t>::min()) throw Debordement();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app { class App; }
@@ -272,6 +273,17 @@ class GridKeys {
   void situation(int32_t row);
   bool pane() const;
 };
+
+// Texts of cells: every blank removed; leading blanks removed; both ends trimmed.
+std::string sansAucunBlanc(std::string_view s);
+inline std::string gauche(std::string_view s) {
+  size_t i = s.find_first_not_of(' ');
+  return i == std::string_view::npos ? std::string() : std::string(s.substr(i));
+}
+inline std::string rogne(std::string_view s) {
+  const std::string g = gauche(s);
+  return g.substr(0, g.find_last_not_of(' ') + 1);
+}
 
 // A time signature "n/d" as typed (blanks removed): both parts whole numbers
 // of at least 1.

@@ -4,22 +4,12 @@
 
 #include "app/App.h"
 #include "common/Numbers.h"
+#include "grid/GridText.h"
 #include "grid/KeyPress.h"
 
 namespace grid {
 
 namespace {
-
-std::string rogner(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  const size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-std::string sansBlancsDevant(const std::string& s) {
-  size_t i = s.find_first_not_of(' ');
-  return i == std::string::npos ? std::string() : s.substr(i);
-}
 
 std::string elementChoisi(plat::Control& lst) {
   if (lst.listIndex < 0 && !lst.items.empty()) lst.listIndex = 0;
@@ -113,7 +103,7 @@ void GridKeys::listeMesuresDurees(bool entree) {
         break;
       }
     }
-    const std::string item = rogner(elementChoisi(lst));
+    const std::string item = rogne(elementChoisi(lst));
     int32_t trouve = 0;
     int32_t r = debut + 1;
     for (;; ++r) {
@@ -121,8 +111,8 @@ void GridKeys::listeMesuresDurees(bool entree) {
         trouve = r - 1;
         break;
       }
-      const std::string c1 = sansBlancsDevant(col(r, 1));
-      if (!c1.empty() && c1[0] == '!' && rogner(col(r, 2)) == item) {
+      const std::string c1 = gauche(col(r, 1));
+      if (!c1.empty() && c1[0] == '!' && rogne(col(r, 2)) == item) {
         trouve = r;
         break;
       }
@@ -163,10 +153,10 @@ void GridKeys::listeMesuresVelocites(bool entree) {
   WorkGrid& g = a.grid;
   plat::Control& lst = a.form.ctl("lstFct");
   if (entree) {
-    const std::string item = rogner(elementChoisi(lst));
+    const std::string item = rogne(elementChoisi(lst));
     int32_t trouve = s.NbreLignes;
     for (int32_t r = 1; r <= s.NbreLignes; ++r) {
-      if (sansBlancsDevant(col(r, 2)).rfind("F1E", 0) == 0 && rogner(col(r, 3)) == item) {
+      if (gauche(col(r, 2)).rfind("F1E", 0) == 0 && rogne(col(r, 3)) == item) {
         trouve = r;
         break;
       }
@@ -208,7 +198,7 @@ void GridKeys::listeMesuresPhrases(bool entree) {
   } else {
     const std::string& endroit = f.ctl("lblEndroit").caption;
     const size_t egal = endroit.find('=');
-    item = egal == std::string::npos ? std::string() : rogner(endroit.substr(egal + 1));
+    item = egal == std::string::npos ? std::string() : rogne(endroit.substr(egal + 1));
   }
   auto typeTexte = [&](int32_t r) -> std::string {
     return hooks.typeLignePhrases ? hooks.typeLignePhrases(r) : col(r, 2);
@@ -222,7 +212,7 @@ void GridKeys::listeMesuresPhrases(bool entree) {
       const bool barre = t == "F1E" || t.rfind("F1E!!", 0) == 0 || t == "F1E?" || t == "F1E??";
       if (!barre) continue;
       const std::string label = hooks.etiquetteMesurePhrases ? hooks.etiquetteMesurePhrases(r) : col(r, 3);
-      if (rogner(label) == item) {
+      if (rogne(label) == item) {
         trouve = r;
         break;
       }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/GridFixture.h"
 #include "support/TestApp.h"
 
 namespace keys_test {
@@ -27,10 +28,9 @@ inline std::vector<Ligne> tableDurees() {
   };
 }
 
-class KeysTest : public ::testing::Test {
+class KeysTest : public grid_fixture::GrilleTest {
  protected:
-  testing_support::TestApp t;
-  app::App& a = *t;
+  app::App& a = app;
 
   KeysTest() {
     t.startUp();
@@ -63,17 +63,10 @@ class KeysTest : public ::testing::Test {
     tl::Song& s = a.song;
     for (int r = 0; r <= s.NbreLignes + 2; ++r)
       for (int c = 0; c < s.table.columns(); ++c) s.table.set(r, c, "");
-    s.NbreColonnes = ecran == app::EcranVelocites ? 8 : 4;
-    if (s.table.columns() < s.NbreColonnes) s.table.setColumns(s.NbreColonnes);
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const int r = static_cast<int>(i) + 1;
-      s.table.set(r, 0, std::to_string(r));
-      for (int c = 0; c < 3; ++c) s.table.set(r, c + 1, rows[i][static_cast<size_t>(c)]);
-    }
-    s.NbreLignes = static_cast<int>(rows.size());
-    a.screen.set(ecran);
-    a.grid.preparerGrille(s.NbreColonnes);
-    a.form.ctl("Fg2", 0).r = {200, 100, 7000, 5000};
+    if (s.table.columns() < 8) s.table.setColumns(8);
+    std::vector<grid_fixture::Ligne> lignes;
+    for (const Ligne& l : rows) lignes.push_back({l[0], l[1], l[2]});
+    durees(lignes, ecran);
     a.form.ctl("Fg2", 0).visible = true;
     aller(ligne, colonne);
     a.grid.Fg2(0).SetFocus();
