@@ -1,14 +1,19 @@
 #include "common/Song.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tl {
 
 namespace {
 const std::string kEmpty;
-}
+std::atomic<uint64_t> versions{0};
+}  // namespace
+
+void TableGrille::touch() { version_ = versions.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 void TableGrille::create(int upperRow, int columns) {
+  touch();
   upper_ = std::max(upperRow, 0);
   cols_ = std::max(columns, 1);
   cells_.clear();
@@ -18,6 +23,7 @@ void TableGrille::create(int upperRow, int columns) {
 
 void TableGrille::growTo(int upperRow) {
   if (upperRow <= upper_) return;
+  touch();
   cells_.resize(static_cast<size_t>(upperRow + 1) * cols_);
   upper_ = upperRow;
 }
@@ -25,6 +31,7 @@ void TableGrille::growTo(int upperRow) {
 void TableGrille::setColumns(int columns) {
   columns = std::max(columns, 1);
   if (columns == cols_) return;
+  touch();
   std::vector<std::string> next(static_cast<size_t>(upper_ + 1) * columns);
   int common = std::min(columns, cols_);
   for (int r = 0; r <= upper_; ++r)
@@ -39,7 +46,10 @@ const std::string& TableGrille::get(int row, int col) const {
 }
 
 void TableGrille::set(int row, int col, std::string value) {
-  if (valid(row, col)) cell(row, col) = std::move(value);
+  if (valid(row, col)) {
+    touch();
+    cells_[static_cast<size_t>(row) * cols_ + col] = std::move(value);
+  }
 }
 
 void AssurerCapacite(TableGrille& table, int& paliers, int rowsNeeded) {

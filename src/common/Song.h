@@ -46,16 +46,27 @@ class TableGrille {
   // it is dropped.
   const std::string& get(int row, int col) const;
   void set(int row, int col, std::string value);
-  // Unchecked access for loops that have checked their bounds.
-  std::string& cell(int row, int col) { return cells_[static_cast<size_t>(row) * cols_ + col]; }
+  // Unchecked access for loops that have checked their bounds. The writable
+  // form counts as a change (see version()).
+  std::string& cell(int row, int col) {
+    touch();
+    return cells_[static_cast<size_t>(row) * cols_ + col];
+  }
   const std::string& cell(int row, int col) const {
     return cells_[static_cast<size_t>(row) * cols_ + col];
   }
+
+  // Changes so far: a number that no other table state has had. Equal
+  // versions mean the table was not touched in between (writable access
+  // counts as a touch), so checks over the whole table can be skipped.
+  uint64_t version() const { return version_; }
 
  private:
   int upper_ = -1;
   int cols_ = 0;
   std::vector<std::string> cells_;
+  uint64_t version_ = 0;
+  void touch();
 };
 
 // Grows the table so that `rowsNeeded` rows (plus the loaders' margin of

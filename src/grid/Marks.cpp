@@ -19,13 +19,13 @@ void blanc(plat::GridCell& c) {
 void WorkGrid::renumeroter() {
   tl::Song& s = app_.song;
   const int32_t n = std::min(s.NbreLignes, s.table.upperRow());
+  const tl::TableGrille& lue = s.table;
   for (int32_t j = 1; j <= n; ++j) {
-    std::string& c = s.table.cell(j, 0);
     std::string v = std::to_string(j);
-    if (c != v) c = std::move(v);
+    if (lue.cell(j, 0) != v) s.table.set(j, 0, std::move(v));
   }
   numeroteesN_ = s.NbreLignes;
-  numeroteesTable_ = s.table.upperRow() >= 0 ? &s.table.cell(0, 0) : nullptr;
+  numeroteesTable_ = lue.upperRow() >= 0 ? &lue.cell(0, 0) : nullptr;
 }
 
 void WorkGrid::RougePaint() {
@@ -39,7 +39,8 @@ void WorkGrid::RougePaint() {
   // table itself changed; otherwise rows keep their numbers and only the
   // rows of the window are checked.
   if (EtatDurees != 51) {
-    const void* id = s.table.upperRow() >= 0 ? &s.table.cell(0, 0) : nullptr;
+    const tl::TableGrille& lue = s.table;
+    const void* id = lue.upperRow() >= 0 ? &lue.cell(0, 0) : nullptr;
     if (numeroteesN_ != s.NbreLignes || numeroteesTable_ != id) {
       renumeroter();
     } else {
@@ -50,8 +51,12 @@ void WorkGrid::RougePaint() {
     }
   }
   // 3. Cells left over from a longer table.
-  for (int32_t j = s.NbreLignes + 1; j <= s.table.upperRow() && !s.table.cell(j, 0).empty(); ++j)
-    for (int c = 1; c <= 3 && c < s.table.columns(); ++c) s.table.cell(j, c).clear();
+  {
+    const tl::TableGrille& lue = s.table;
+    for (int32_t j = s.NbreLignes + 1; j <= lue.upperRow() && !lue.cell(j, 0).empty(); ++j)
+      for (int c = 1; c <= 3 && c < lue.columns(); ++c)
+        if (!lue.cell(j, c).empty()) s.table.set(j, c, std::string());
+  }
   // 4. Column 3 of the window back to white.
   for (int gr = 1; gr <= V + 11 && gr < g.Rows(); ++gr) blanc(g.cellAt(gr, 3));
   // 5. Red and cyan marks.

@@ -34,6 +34,7 @@ void WorkGrid::creerAnneau(int nbreColonnes) {
   anneau.creer(nbreColonnes);
   NumInstantane = 0;
   DernierInstantane = 0;
+  numVerifie_ = -1;
   app_.form.menu("mnuArriere").enabled = false;
   app_.form.menu("mnuAvant").enabled = false;
 }

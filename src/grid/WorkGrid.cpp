@@ -420,7 +420,14 @@ void WorkGrid::Positionner(int32_t& row) {
   }
   // 11. The undo snapshot.
   if (groupeDurees(e) || e == 4) {
-    if (instantaneDu()) prendreInstantane();
+    // The table was compared with the snapshot shown at this version: no
+    // need to read it again while it has not been touched.
+    const bool verifie = e != 4 && numVerifie_ == NumInstantane && versionVerifiee_ == s.table.version() &&
+                         nbreVerifie_ == s.NbreLignes;
+    if (!verifie && instantaneDu()) prendreInstantane();
+    numVerifie_ = NumInstantane;
+    versionVerifiee_ = s.table.version();
+    nbreVerifie_ = s.NbreLignes;
     if (groupeDurees(e)) {
       for (int k = 1; k <= 150; ++k)
         Col3Affichee[static_cast<size_t>(k)] = s.table.get(ligneAffichee(k), 3);

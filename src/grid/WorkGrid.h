@@ -223,6 +223,8 @@ class WorkGrid {
   plat::GridControl fg2_;
   plat::GridControl fg2Notes_;
   int32_t numeroteesN_ = -1;
+  int32_t numVerifie_ = -1, nbreVerifie_ = -1;
+  uint64_t versionVerifiee_ = 0;
   const void* numeroteesTable_ = nullptr;
   void brancherEvenements();
   void chargerFenetre(int32_t c);

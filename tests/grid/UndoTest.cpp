@@ -51,6 +51,23 @@ TEST_F(AnnulerTest, RepositionWithoutChangeTakesNoSnapshot) {
   EXPECT_EQ(g.DernierInstantane, dernier);
 }
 
+TEST_F(AnnulerTest, EveryWayOfWritingTheTableIsSeen) {
+  durees(grid_fixture::notes(20));
+  positionner(5);
+  const int32_t num = g.NumInstantane;
+  app.song.table.cell(9, 1) = "direct";
+  positionner(5);
+  EXPECT_EQ(g.NumInstantane, num + 1);
+  app.song.NbreLignes = 19;  // the row count alone
+  positionner(5);
+  EXPECT_EQ(g.NumInstantane, num + 2);
+  tl::Song autre = app.song;  // a copy swapped in keeps its content
+  autre.table.set(2, 2, "other");
+  app.song = autre;
+  positionner(5);
+  EXPECT_EQ(g.NumInstantane, num + 3);
+}
+
 TEST_F(AnnulerTest, BackAtTheFirstSnapshotRestoresNothing) {
   durees(grid_fixture::notes(20));
   positionner(5);

@@ -1,0 +1,90 @@
+// The cost of moving through the work grid: Positionner with the window
+// reload, the marks' repaint and the undo check, on a short and on a long
+// durations table.
+#include <benchmark/benchmark.h>
+
+#include "../tests/support/TestApp.h"
+
+namespace {
+
+struct Banc {
+  testing_support::TestApp t;
+  app::App& app = *t;
+  explicit Banc(int lignes) {
+    app.screen.set(app::EcranDurees);
+    app.form.ctl("Fg2", 0).r = {0, 0, 7800, 5000};
+    app.grid.miseEnPlaceDepart();
+    app.grid.preparerGrille(4);
+    tl::Song& s = app.song;
+    tl::AssurerCapacite(s.table, s.PaliersCapacite, lignes);
+    for (int r = 1; r <= lignes; ++r) {
+      s.table.set(r, 0, std::to_string(r));
+      s.table.set(r, 1, r % 4 == 0 ? "!" : std::to_string(60 + r % 12));
+      s.table.set(r, 2, r % 4 == 0 ? std::to_string(r / 4) : "240");
+      s.table.set(r, 3, r % 97 == 0 ? "Mes?" : "240");
+    }
+    s.NbreLignes = lignes;
+    app.grid.CellEntieresFg2_7800();
+    app.grid.creerAnneau(4);
+    app.song.ColonneCurseur = 2;
+    int32_t r = 1;
+    app.grid.Positionner(r);  // the first snapshot
+  }
+};
+
+// Moving the cursor: reload of the window, red marks, the undo check.
+void BM_Positionner(benchmark::State& state) {
+  Banc b(static_cast<int>(state.range(0)));
+  const int32_t milieu = b.app.song.NbreLignes / 2;
+  int32_t k = 0;
+  for (auto _ : state) {
+    int32_t r = milieu + (k++ % 2) * 40;
+    b.app.grid.Positionner(r);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_Positionner)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+// The window alone: Positionner with the undo check left out (another
+// screen's layout without snapshots), to show the reload does not grow with
+// the table.
+void BM_FenetreSansAnnuler(benchmark::State& state) {
+  Banc b(static_cast<int>(state.range(0)));
+  b.app.screen.set(app::EcranKeyPCAccords);
+  const int32_t milieu = b.app.song.NbreLignes / 2;
+  int32_t k = 0;
+  for (auto _ : state) {
+    int32_t r = milieu + (k++ % 2) * 40;
+    b.app.grid.Positionner(r);
+    benchmark::DoNotOptimize(r);
+  }
+}
+BENCHMARK(BM_FenetreSansAnnuler)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+// The repaint of the loaded window's marks.
+void BM_RougePaint(benchmark::State& state) {
+  Banc b(static_cast<int>(state.range(0)));
+  int32_t r = b.app.song.NbreLignes / 2;
+  b.app.grid.Positionner(r);
+  for (auto _ : state) {
+    b.app.grid.RougePaint();
+    b.app.grid.GrilleOccupee = false;
+  }
+}
+BENCHMARK(BM_RougePaint)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+// An edit then a reposition: the undo check finds the change and takes a
+// snapshot of the whole table.
+void BM_EditionEtInstantane(benchmark::State& state) {
+  Banc b(static_cast<int>(state.range(0)));
+  const int32_t milieu = b.app.song.NbreLignes / 2;
+  int32_t k = 0;
+  for (auto _ : state) {
+    b.app.song.table.set(milieu, 2, (k++ % 2) ? "120" : "240");
+    int32_t r = milieu;
+    b.app.grid.Positionner(r);
+  }
+}
+BENCHMARK(BM_EditionEtInstantane)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

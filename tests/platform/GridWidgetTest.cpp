@@ -1,0 +1,56 @@
+// The grid widget in the main window: it shows the work grid's model and
+// hands keys and the wheel to it.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+#include "app/MainWindow.h"
+#include "platform/qt/GridWidget.h"
+#include "support/TestApp.h"
+
+namespace {
+
+TEST(GrilleFenetre, TheWindowShowsTheWorkGridModelAndPassesKeysToIt) {
+  testing_support::TestApp t;
+  t.startUp();
+  app::MainWindow w(*t);
+  w.resize(1200, 800);
+  t->form.ctl("Fg2", 0).visible = true;
+  t->form.ctl("Fg2", 0).r = {0, 0, 7800, 5000};
+  t->grid.CellEntieresFg2_7800();
+  w.sync();
+  auto* gw = dynamic_cast<plat::GridWidget*>(w.widgetFor("Fg2", 0));
+  ASSERT_NE(gw, nullptr);
+  plat::GridControl& m = t->grid.Fg2(0);
+  EXPECT_EQ(&gw->model(), &m);
+  EXPECT_EQ(m.Rows(), 200);
+  EXPECT_EQ(m.ColWidth(1), 1300);
+
+  std::vector<std::pair<int, int>> downs, ups;
+  std::vector<int> presses;
+  m.KeyDown = [&](int& k, int s) { downs.push_back({k, s}); };
+  m.KeyUp = [&](int& k, int s) { ups.push_back({k, s}); };
+  m.KeyPress = [&](int& a) { presses.push_back(a); };
+
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier, 116, 0, 0, QString());
+  QApplication::sendEvent(gw, &down);
+  QKeyEvent downUp(QEvent::KeyRelease, Qt::Key_Down, Qt::ShiftModifier, 116, 0, 0, QString());
+  QApplication::sendEvent(gw, &downUp);
+  QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 0, 0, "a");
+  QApplication::sendEvent(gw, &a);
+  QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 38, 0, 0, "a", true);
+  QApplication::sendEvent(gw, &repeatUp);
+  EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{40, 1}, {65, 0}}));
+  EXPECT_EQ(ups, (std::vector<std::pair<int, int>>{{40, 1}}));
+  EXPECT_EQ(presses, std::vector<int>{'a'});
+
+  ups.clear();
+  QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(gw, &wheel);
+  EXPECT_EQ(ups, (std::vector<std::pair<int, int>>{{40, 0}}));
+  gw->repaint();  // paints without a fault
+}
+
+}  // namespace

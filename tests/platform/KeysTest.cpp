@@ -1,0 +1,110 @@
+// Key translation: Qt key events into the original's key codes.
+#include <gtest/gtest.h>
+
+#include <QtCore/qnamespace.h>
+
+#include "platform/Keys.h"
+
+namespace {
+
+struct CasTouche {
+  const char* nom;
+  int key;
+  const char* text;
+  int modifiers;
+  uint32_t scan;
+  int keyCode, shift, keyAscii;
+};
+
+class ToucheTest : public ::testing::TestWithParam<CasTouche> {};
+
+TEST_P(ToucheTest, Translates) {
+  const CasTouche& c = GetParam();
+  plat::KeyInput in;
+  in.key = c.key;
+  in.text = c.text;
+  in.modifiers = c.modifiers;
+  in.nativeScanCode = c.scan;
+  plat::KeyCodes k = plat::translateKey(in);
+  EXPECT_FALSE(k.drop);
+  EXPECT_EQ(k.keyCode, c.keyCode);
+  EXPECT_EQ(k.shift, c.shift);
+  EXPECT_EQ(k.keyAscii, c.keyAscii);
+}
+
+constexpr int S = Qt::ShiftModifier, C = Qt::ControlModifier, A = Qt::AltModifier, K = Qt::KeypadModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ToucheTest,
+    ::testing::Values(
+        CasTouche{"letter", Qt::Key_A, "a", 0, 24, 65, 0, 'a'},
+        CasTouche{"shifted letter", Qt::Key_Q, "Q", S, 38, 81, 1, 'Q'},
+        CasTouche{"ctrl letter", Qt::Key_C, "\x03", C, 54, 67, 2, 3},
+        CasTouche{"ctrl+shift is 3", Qt::Key_Home, "", S | C, 110, 36, 3, 0},
+        CasTouche{"alt", Qt::Key_F4, "", A, 70, 115, 4, 0},
+        // The digit row by its physical key: French "&" and "é" are 1 and 2.
+        CasTouche{"french 1 key", Qt::Key_Ampersand, "&", 0, 10, '1', 0, '&'},
+        CasTouche{"french 2 key", Qt::Key_Eacute, "\xc3\xa9", 0, 11, '2', 0, 0xE9},
+        CasTouche{"shifted 0 key", Qt::Key_0, "0", S, 19, '0', 1, '0'},
+        CasTouche{"us 5 key", Qt::Key_5, "5", 0, 14, '5', 0, '5'},
+        CasTouche{"digit without scan code", Qt::Key_7, "7", 0, 0, '7', 0, '7'},
+        CasTouche{"french digit row fallback", Qt::Key_Agrave, "\xc3\xa0", 0, 0, '0', 0, 0xE0},
+        CasTouche{"keypad digit", Qt::Key_3, "3", K, 89, 99, 0, '3'},
+        CasTouche{"keypad plus", Qt::Key_Plus, "+", K, 86, 107, 0, '+'},
+        CasTouche{"keypad enter", Qt::Key_Enter, "\r", K, 104, 13, 0, 13},
+        // French punctuation by the character it gives.
+        CasTouche{"dollar", Qt::Key_Dollar, "$", 0, 35, 186, 0, '$'},
+        CasTouche{"pound", Qt::Key_sterling, "\xc2\xa3", S, 35, 186, 1, 0xA3},
+        CasTouche{"equal", Qt::Key_Equal, "=", 0, 21, 187, 0, '='},
+        CasTouche{"plus on the equal key", Qt::Key_Plus, "+", S, 21, 187, 1, '+'},
+        CasTouche{"colon", Qt::Key_Colon, ":", 0, 61, 191, 0, ':'},
+        CasTouche{"paren right", Qt::Key_ParenRight, ")", 0, 20, 219, 0, ')'},
+        CasTouche{"less", Qt::Key_Less, "<", 0, 94, 226, 0, '<'},
+        CasTouche{"greater", Qt::Key_Greater, ">", S, 94, 226, 1, '>'},
+        CasTouche{"exclam", Qt::Key_Exclam, "!", 0, 61, 223, 0, '!'},
+        CasTouche{"star", Qt::Key_Asterisk, "*", 0, 51, 220, 0, '*'},
+        // Function and navigation keys.
+        CasTouche{"f1", Qt::Key_F1, "", 0, 67, 112, 0, 0},
+        CasTouche{"f12", Qt::Key_F12, "", 0, 96, 123, 0, 0},
+        CasTouche{"down", Qt::Key_Down, "", 0, 116, 40, 0, 0},
+        CasTouche{"page up", Qt::Key_PageUp, "", 0, 112, 33, 0, 0},
+        CasTouche{"return", Qt::Key_Return, "\r", 0, 36, 13, 0, 13},
+        CasTouche{"escape", Qt::Key_Escape, "\x1b", 0, 9, 27, 0, 27},
+        CasTouche{"backspace", Qt::Key_Backspace, "\b", 0, 22, 8, 0, 8},
+        CasTouche{"delete types nothing", Qt::Key_Delete, "\x7f", 0, 119, 46, 0, 0},
+        CasTouche{"shift alone", Qt::Key_Shift, "", S, 50, 16, 1, 0},
+        CasTouche{"space", Qt::Key_Space, " ", 0, 65, 32, 0, ' '}),
+    [](const ::testing::TestParamInfo<CasTouche>& i) {
+      std::string n = i.param.nom;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST(Touches, AutoRepeatReleasesAreDroppedButRepeatedPressesKept) {
+  plat::KeyInput in;
+  in.key = Qt::Key_Down;
+  in.nativeScanCode = 116;
+  in.isAutoRepeat = true;
+  in.release = true;
+  EXPECT_TRUE(plat::translateKey(in).drop);
+  in.release = false;
+  EXPECT_FALSE(plat::translateKey(in).drop);
+  EXPECT_EQ(plat::translateKey(in).keyCode, 40);
+  in.isAutoRepeat = false;
+  in.release = true;
+  plat::KeyCodes k = plat::translateKey(in);
+  EXPECT_FALSE(k.drop);
+  EXPECT_EQ(k.keyCode, 40);
+}
+
+TEST(Touches, ReleasesCarryNoTypedCharacter) {
+  plat::KeyInput in;
+  in.key = Qt::Key_A;
+  in.text = "a";
+  in.release = true;
+  EXPECT_EQ(plat::translateKey(in).keyAscii, 0);
+  EXPECT_EQ(plat::translateKey(in).keyCode, 65);
+}
+
+}  // namespace
