@@ -56,6 +56,10 @@ GridKeys::GridKeys(app::App& app) : app_(app) {
   g.actionsFocus = [this](int index) { Fg2GotFocus(index); };
   app.grilleKeyPress = [this](int keyAscii) { Fg2KeyPress(0, keyAscii); };
   app.grilleKeyUp = [this](int keyCode, int shift) { Fg2KeyUp(0, keyCode, shift); };
+  app.controlClicks["lstFct"] = [this](int) { lstFctClick(); };
+  app.controlClicks["lstBloc"] = [this](int) { lstBlocClick(); };
+  enregistrerEditeurCellule(app);
+  enregistrerListes(app);
 }
 
 std::string GridKeys::col(int32_t row, int c) const { return app_.song.table.get(row, c); }

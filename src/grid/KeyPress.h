@@ -285,6 +285,10 @@ inline std::string rogne(std::string_view s) {
   return g.substr(0, g.find_last_not_of(' ') + 1);
 }
 
+// The window's views of the cell editor and of the list boxes (the Qt side).
+void enregistrerEditeurCellule(app::App& a);
+void enregistrerListes(app::App& a);
+
 // A time signature "n/d" as typed (blanks removed): both parts whole numbers
 // of at least 1.
 bool mesureValide(const std::string& text);
