@@ -171,8 +171,7 @@ void GridKeys::stockerTexteDurees(bool depuisFocus) {
 
 // Key signatures repeated within one bar: every copy after the first goes.
 void GridKeys::supprimerArmaturesDoubles(int32_t r) {
-  static bool enCours = false;
-  if (enCours) return;
+  if (SuppressionEnCours) return;
   app::App& a = app_;
   tl::Song& s = a.song;
   WorkGrid& g = a.grid;
@@ -185,7 +184,7 @@ void GridKeys::supprimerArmaturesDoubles(int32_t r) {
       break;
     }
   }
-  enCours = true;
+  SuppressionEnCours = true;
   bool premiere = true;
   int32_t i = debut;
   while (i <= s.NbreLignes) {
@@ -212,7 +211,7 @@ void GridKeys::supprimerArmaturesDoubles(int32_t r) {
     MajComptesSuspendue = false;
     if (s.NbreLignes >= avant) ++i;  // nothing was deleted: go on past it
   }
-  enCours = false;
+  SuppressionEnCours = false;
 }
 
 // --- The grid gets the focus -------------------------------------------------------
@@ -339,9 +338,9 @@ void GridKeys::Fg2EnterCell(int index) {
   plat::GridControl& fg = g.Fg2(0);
   const int ecran = a.screen.EcranCourant;
 
-  if (ecran == app::EcranVelocites)
-    IgnorerToucheSuivante = (LigneQuittee == s.LigneCurseur + 1 || LigneQuittee == s.LigneCurseur - 1) &&
-                            col(s.LigneCurseur, 2) == "FI";
+  if (ecran == app::EcranVelocites && (LigneQuittee == s.LigneCurseur + 1 || LigneQuittee == s.LigneCurseur - 1) &&
+      col(s.LigneCurseur, 2) == "FI")
+    IgnorerToucheSuivante = true;
   if (SaisieEnCours > 0 && g.AccordEnCours && SaisieEnCours != s.LigneCurseur) {
     SaisieEnCours = 0;
     g.AccordEnCours = false;

@@ -185,6 +185,7 @@ class GridKeys {
   std::string ReponseOui = "Non";
   int32_t ValeurRelais = 0;
   bool MajComptesSuspendue = false;  // the deletion of a duplicate refreshes no counts
+  bool SuppressionEnCours = false;   // a duplicate key signature is being removed
 
   // Cell commit.
   bool SommeAppliquee = false;

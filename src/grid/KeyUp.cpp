@@ -110,7 +110,7 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
     const bool signature = c1.rfind('M', 0) == 0 || c1.rfind('K', 0) == 0;
     if (signature && a.grid.AncreSelection == a.grid.BoutSelection) blocDurees(index, keyCode, shift);
   }
-  if (a.screen.EcranCourant == app::EcranTranspositionZone && ecran == app::EcranTranspositionZone) {
+  if (ecran == app::EcranTranspositionZone) {
     if (hooks.commandesTransposition) hooks.commandesTransposition(keyCode, shift);
   } else if (ecran == app::EcranEcoute) {
     if (hooks.commandesEcoute) hooks.commandesEcoute(keyCode, shift);
