@@ -7,13 +7,11 @@
 #include "app/App.h"
 #include "app/MainWindow.h"
 #include "grid/KeyPress.h"
-#include "platform/Keys.h"
+#include "grid/KeyPressView.h"
 
 namespace grid {
 
-namespace {
-
-plat::KeyCodes traduire(QKeyEvent* e, bool relache) {
+plat::KeyCodes codesTouche(QKeyEvent* e, bool relache) {
   plat::KeyInput in;
   in.key = e->key();
   in.text = e->text().toStdString();
@@ -24,13 +22,15 @@ plat::KeyCodes traduire(QKeyEvent* e, bool relache) {
   return plat::translateKey(in);
 }
 
+namespace {
+
 class EditeurCellule : public QLineEdit {
  public:
   EditeurCellule(app::App& a, QWidget* parent) : QLineEdit(parent), app_(a) {}
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
-    const plat::KeyCodes k = traduire(e, false);
+    const plat::KeyCodes k = codesTouche(e, false);
     if (k.drop) return;
     GridKeys& gk = app_.gridKeys;
     gk.CaretEdition = cursorPosition();
@@ -50,7 +50,7 @@ class EditeurCellule : public QLineEdit {
     fini();
   }
   void keyReleaseEvent(QKeyEvent* e) override {
-    const plat::KeyCodes k = traduire(e, true);
+    const plat::KeyCodes k = codesTouche(e, true);
     if (k.drop || k.keyCode == 0) return;
     app_.gridKeys.CaretEdition = cursorPosition();
     app_.gridKeys.txtEditKeyUp(k.keyCode, k.shift);

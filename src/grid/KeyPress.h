@@ -78,8 +78,7 @@ struct GridHooks {
 
   // Durations services.
   std::function<void(int quarter)> ConvertirDureesEn240;
-  std::function<void()> plusMoins;    // "+", "=", "-", "_" (with the character in `car`)
-  std::function<void(const std::string& car)> plusMoinsCar;
+  std::function<void(const std::string& car)> plusMoinsCar;  // "+", "=", "-", "_"
   std::function<void(const std::string& car)> staccato;  // "<", ">"
   std::function<void()> entreeCopieZone;     // Enter with a zone copy pending
   std::function<void()> entreeCopieCol2;     // Enter with a column copy pending

@@ -7,7 +7,7 @@
 #include "app/App.h"
 #include "app/MainWindow.h"
 #include "grid/KeyPress.h"
-#include "platform/Keys.h"
+#include "grid/KeyPressView.h"
 
 namespace grid {
 
@@ -29,7 +29,7 @@ class ListeTouches : public QListWidget {
   void keyPressEvent(QKeyEvent* e) override {
     QListWidget::keyPressEvent(e);  // arrows and pages move the selection
     retenirSelection();
-    const plat::KeyCodes k = traduire(e, false);
+    const plat::KeyCodes k = codesTouche(e, false);
     if (!k.drop && k.keyAscii != 0) {
       if (nom_ == "lstFct") app_.gridKeys.lstFctKeyPress(k.keyAscii);
       else if (nom_ == "lstBloc") app_.gridKeys.lstBlocKeyPress(k.keyAscii);
@@ -38,7 +38,7 @@ class ListeTouches : public QListWidget {
   }
   void keyReleaseEvent(QKeyEvent* e) override {
     QListWidget::keyReleaseEvent(e);
-    const plat::KeyCodes k = traduire(e, true);
+    const plat::KeyCodes k = codesTouche(e, true);
     if (!k.drop && k.keyCode != 0 && nom_ == "lstFct") app_.gridKeys.lstFctKeyUp(k.keyCode, k.shift);
     fini();
   }
@@ -48,16 +48,6 @@ class ListeTouches : public QListWidget {
   std::string nom_;
   int index_;
 
-  static plat::KeyCodes traduire(QKeyEvent* e, bool relache) {
-    plat::KeyInput in;
-    in.key = e->key();
-    in.text = e->text().toStdString();
-    in.modifiers = static_cast<int>(e->modifiers());
-    in.nativeScanCode = e->nativeScanCode();
-    in.isAutoRepeat = e->isAutoRepeat();
-    in.release = relache;
-    return plat::translateKey(in);
-  }
   void retenirSelection() {
     if (plat::Control* c = app_.form.find(nom_, index_)) c->listIndex = currentRow();
   }
