@@ -32,9 +32,10 @@ struct Banc {
   }
 };
 
-// Moving the cursor: reload of the window, red marks, the undo check.
-void BM_Positionner(benchmark::State& state) {
+// Moves the cursor back and forth by 40 rows around the middle of the table.
+void deplacer(benchmark::State& state, int ecran) {
   Banc b(static_cast<int>(state.range(0)));
+  b.app.screen.set(ecran);
   const int32_t milieu = b.app.song.NbreLignes / 2;
   int32_t k = 0;
   for (auto _ : state) {
@@ -43,22 +44,13 @@ void BM_Positionner(benchmark::State& state) {
     benchmark::DoNotOptimize(r);
   }
 }
+
+// Moving the cursor: reload of the window, red marks, the undo check.
+void BM_Positionner(benchmark::State& state) { deplacer(state, app::EcranDurees); }
 BENCHMARK(BM_Positionner)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
-// The window alone: Positionner with the undo check left out (another
-// screen's layout without snapshots), to show the reload does not grow with
-// the table.
-void BM_FenetreSansAnnuler(benchmark::State& state) {
-  Banc b(static_cast<int>(state.range(0)));
-  b.app.screen.set(app::EcranKeyPCAccords);
-  const int32_t milieu = b.app.song.NbreLignes / 2;
-  int32_t k = 0;
-  for (auto _ : state) {
-    int32_t r = milieu + (k++ % 2) * 40;
-    b.app.grid.Positionner(r);
-    benchmark::DoNotOptimize(r);
-  }
-}
+// The window alone, on a screen without the undo ring.
+void BM_FenetreSansAnnuler(benchmark::State& state) { deplacer(state, app::EcranKeyPCAccords); }
 BENCHMARK(BM_FenetreSansAnnuler)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
 // The repaint of the loaded window's marks.

@@ -37,6 +37,9 @@ int32_t WorkGrid::NbreNote() const {
   const tl::Song& s = app_.song;
   const int e = app_.screen.EcranCourant;
   const int32_t n = std::min(s.NbreLignes, s.table.upperRow());
+  // The count is asked at every cursor move: it is kept while the table is
+  // untouched.
+  if (compte_.version == s.table.version() && compte_.n == n && compte_.ecran == e) return compte_.valeur;
   int32_t count = 0;
   if (e == app::EcranVelocites) {
     for (int32_t r = 1; r <= n; ++r) {
@@ -50,6 +53,7 @@ int32_t WorkGrid::NbreNote() const {
       if (v >= 1 && v <= 126) ++count;
     }
   }
+  compte_ = {s.table.version(), n, e, count};
   return count;
 }
 

@@ -57,45 +57,35 @@ void WorkGrid::Descendre() {
   // 7.
   if (RemonterSurItem) RemonterSurItem();
   DerniereValeur = std::to_string(DerniereDuree);
-  // 8. The next row to look at.
-  auto noteAvecValeur = [&](int32_t r) {
-    const std::string& v = s.table.get(r, CC);
-    return v == ",,,,,,," || (tl::Val(v) > 0 && tl::Val(col1(r)) > 0);
+  // 8. The next row to look at. The second search, past a bar line, passes
+  // over bar lines and warnings and stops at a track start.
+  auto chercher = [&](int32_t r, bool apresBarre) {
+    for (;; ++r) {
+      if (r > N) return r;
+      const std::string& v = s.table.get(r, CC);
+      const std::string& c1 = col1(r);
+      if (v == ",,,,,,," || (tl::Val(v) > 0 && tl::Val(c1) > 0)) return r;
+      if (c1 == "S") {
+        ColonneDureeSilence = CC;
+        CC = 3;
+        return r;
+      }
+      if (!apresBarre && (c1 == "@" || c1 == "P")) {
+        if (attendreFinSegments) attendreFinSegments();
+        return r;
+      }
+      if (c1 == "M" || commenceParSansBlancs(c1, "K") || (apresBarre && c1 == "P")) return r;
+      if (!apresBarre && commencePar(c1, "!")) return r;
+    }
   };
-  int32_t r = LC + 1;
-  for (;; ++r) {
-    if (r > N) break;
-    if (noteAvecValeur(r)) break;
-    const std::string& c1 = col1(r);
-    if (c1 == "S") {
-      ColonneDureeSilence = CC;
-      CC = 3;
-      break;
-    }
-    if (c1 == "@" || c1 == "P") {
-      if (attendreFinSegments) attendreFinSegments();
-      break;
-    }
-    if (c1 == "M" || commenceParSansBlancs(c1, "K")) break;
-    if (commencePar(c1, "!")) break;
-  }
+  int32_t r = chercher(LC + 1, false);
   LigneSuivante = r;
   // 9. Past a bar line: the first row of the next bar.
   bool barrePassee = false;
   if (r <= N && commencePar(col1(r), "!")) {
     voix.SignalASonner = true;
     barrePassee = true;
-    for (++r;; ++r) {
-      if (r > N) break;
-      if (noteAvecValeur(r)) break;
-      const std::string& c1 = col1(r);
-      if (c1 == "S") {
-        ColonneDureeSilence = CC;
-        CC = 3;
-        break;
-      }
-      if (c1 == "P" || c1 == "M" || commenceParSansBlancs(c1, "K")) break;
-    }
+    r = chercher(r + 1, true);
     LigneSuivante = r;
   }
   // 10. The automatic bar line of a MIDI import.

@@ -253,6 +253,7 @@ void WorkGrid::placerCurseur() {
     g.setRow(i);
     if (focus) g.SetFocus();
   } else if (i > 1) {
+    g.setTopRow(1);  // the window starts at table row 1: keep the cursor in view
     g.setRow(i);
     PremiereLigneGrille = ligneAffichee(1);
   } else {
