@@ -2,7 +2,7 @@
 // when the cursor leaves the cell or the grid gets the focus back, and what
 // each screen does when a cell is left or entered.
 #include <algorithm>
-#include <cctype>
+#include <cstdlib>
 
 #include "app/App.h"
 #include "common/Numbers.h"
@@ -485,14 +485,14 @@ void GridKeys::reetiqueterKeyPC() {
   auto& hauteurs = s.evenements.HauteurEvenement;
   auto& valeurs = s.evenements.VelociteEvenement;
   const int32_t e = s.LigneCurseur;
-  const int32_t n = static_cast<int32_t>(hauteurs.size());
+  const int32_t n = static_cast<int32_t>(std::min(hauteurs.size(), valeurs.size()));
   if (e < 1 || e >= n) return;
   if (hauteurs[static_cast<size_t>(e)] != -44 && hauteurs[static_cast<size_t>(e)] != -544) return;
   if (!(e < s.LigneCourante - 1) || g.ModeBlocNotes || !ArmatureAppliquee) return;
   ArmatureAppliquee = false;
   if (entreesKeyPC.size() < static_cast<size_t>(n)) entreesKeyPC.resize(static_cast<size_t>(n));
 
-  int32_t ancienne = 0;
+  int32_t ancienne = 0;  // sharps above 0, flats below, at most 7 either way
   if (hauteurs[static_cast<size_t>(e)] == -544) {
     hauteurs[static_cast<size_t>(e)] = -44;
     for (int32_t i = e - 1; i >= 1; --i) {
@@ -507,6 +507,7 @@ void GridKeys::reetiqueterKeyPC() {
     // An existing signature changed again: undo the one its range carries.
     ancienne = entreesKeyPC[static_cast<size_t>(e)].armatureEtiquetee;
   }
+  ancienne = std::clamp<int32_t>(ancienne, -7, 7);
   int32_t f = e + 1;
   const int32_t finListe = std::min(n, s.LigneCourante + 1);
   while (f < finListe && hauteurs[static_cast<size_t>(f)] != -44 && hauteurs[static_cast<size_t>(f)] != -11) ++f;
@@ -521,7 +522,7 @@ void GridKeys::reetiqueterKeyPC() {
     en.alteration = 0;
     const int classe = ((p % 12) + 12) % 12;
     int delta = 0;
-    for (int k = 0; k < std::min(7, std::abs(ancienne)); ++k) {
+    for (int k = 0; k < std::abs(ancienne); ++k) {
       if (ancienne < 0 && classe == kBemols[k]) delta = 1;
       if (ancienne > 0 && classe == kDieses[k]) delta = -1;
     }
