@@ -354,3 +354,48 @@ TEST_F(KeysTest, ANewKeySignatureRelabelsTheNotesAfterIt) {
 }
 
 }  // namespace keys_test
+
+namespace keys_test {
+
+TEST_F(KeysTest, LeavingADurationsCellRestoresTheHelpAndTheBarCheck) {
+  charger(tableDurees(), app::EcranDurees, 3, 2);
+  a.gridKeys.TexteAideGrille = "aide des durees";
+  a.voice.EtatTotalMesure = 2;
+  plat::Control& aide = a.form.ctl("lblLabel", 0);
+  aide.backColor = plat::kBlue;
+  a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
+  EXPECT_EQ(a.voice.EtatTotalMesure, 0);
+  EXPECT_EQ(aide.caption, "aide des durees");
+  EXPECT_EQ(aide.r.height, 5650);
+  EXPECT_EQ(aide.backColor, plat::kWindowColour);
+}
+
+TEST_F(KeysTest, TheGridsFocusClosesTheOptionAndBarListScreens) {
+  charger(tableDurees(), app::EcranVelocites, 1, 4);
+  int decor = 0;
+  a.gridKeys.hooks.Decor = [&] { ++decor; };
+  a.grid.Fg2(0).killFocus();
+  a.screen.set(app::EcranOptionsExportMidi);
+  a.form.ctl("Frame1").visible = true;
+  a.grid.Fg2(0).SetFocus();
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
+  EXPECT_FALSE(a.form.ctl("Frame1").visible);
+  EXPECT_EQ(decor, 1);
+
+  a.grid.Fg2(0).killFocus();
+  a.screen.set(app::EcranListeMesuresVelocites);
+  a.grid.Fg2(0).SetFocus();
+  EXPECT_EQ(a.form.focus, "lstFct");
+}
+
+TEST_F(KeysTest, LeavingAPedalRowCompletesIt) {
+  charger({{"1", "FM", "60 C5"}, {"1", "Ped", "2"}, {"1", "FM", "62 D5"}}, app::EcranVelocites, 2, 3);
+  int completee = 0;
+  a.gridKeys.hooks.CompleterLignePed = [&] { completee += a.song.LigneCourante == 2; };
+  a.form.ctl("lstBloc").visible = true;
+  a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
+  EXPECT_EQ(completee, 1);
+  EXPECT_FALSE(a.form.ctl("lstBloc").visible);
+}
+
+}  // namespace keys_test
