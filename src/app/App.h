@@ -15,6 +15,7 @@
 #include "app/TachesDepart.h"
 #include "app/Texts.h"
 #include "common/Song.h"
+#include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
 #include "midi/TimerTick.h"
@@ -211,6 +212,10 @@ class App {
   double taille(double multiple, double plus = 0) const {
     return multiple * surface.FacteurEchelle + plus;
   }
+
+  // The grid's keys, editor, cell commit and pop-up lists. Declared last: it
+  // plugs itself into the grid and the key hooks above.
+  grid::GridKeys gridKeys{*this};
 
  private:
   std::vector<BrancheBouton> branches_;

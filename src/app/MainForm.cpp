@@ -15,7 +15,7 @@ void App::construireFormulaire() {
   f.add("lblMessage1", Kind::Label);
   f.add("lblMessage2", Kind::Label);
   f.add("Fg2", Kind::Grid, 0);
-  f.add("txtEdit", Kind::TextBox);
+  f.add("txtEdit", Kind::TextBox).visible = false;  // the cell editor, shown over a cell
   f.add("txtPalm", Kind::TextBox);
   f.add("lstFct", Kind::ListBox);
   f.add("lstBloc", Kind::ListBox);

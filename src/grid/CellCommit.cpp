@@ -1,0 +1,564 @@
+// Cell commit and the per-screen cell actions: what the editor's text becomes
+// when the cursor leaves the cell or the grid gets the focus back, and what
+// each screen does when a cell is left or entered.
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/App.h"
+#include "common/Numbers.h"
+#include "grid/GridText.h"
+#include "grid/KeyPress.h"
+
+namespace grid {
+
+std::vector<std::string> listeFonctions(const std::string& texte497) {
+  return {"FM",  "FM+", "FA",  "FA+", "FA-", "F1E", "F1E!!",  "F1E?", "FMes", "FR",
+          "fs",  "FArm", "Ped", "Ped*", "FI", "nothing", "", "", texte497};
+}
+
+// --- Leaving a cell -------------------------------------------------------------
+
+void GridKeys::Fg2LeaveCell(int index) {
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  WorkGrid& g = a.grid;
+  plat::GridControl& fg = g.Fg2(0);
+  const int ecran = a.screen.EcranCourant;
+  const bool groupeDurees =
+      ecran == app::EcranDurees || ecran == app::EcranRechercheMK || ecran == app::EcranArpegeLiaisons;
+
+  if (ecran == app::EcranDurees) {
+    a.voice.EtatTotalMesure = 0;
+    plat::Control& aide = a.form.ctl("lblLabel", 0);
+    aide.backColor = plat::kWindowColour;
+    aide.foreColor = plat::kBlack;
+    aide.fontSize = 10;
+    if (pane()) {
+      aide.caption = a.texts[829];
+    } else {
+      aide.caption = TexteAideGrille;
+      aide.r.height = 5650;
+    }
+  }
+  if (index == 0 && (g.ModeBlocNotes || BlocNotesListeActive)) g.RougeBlocNotesClear();
+  if ((ecran == app::EcranDurees || ecran == app::EcranRechercheMK) && g.RangeeCyan > 0) {
+    const int rangee = g.RangeeCyan;
+    g.RangeeCyan = 0;
+    plat::GridCell& c3 = fg.cellAt(rangee, 3);
+    if (c3.back == plat::kCyan) {
+      const size_t q = c3.text.find("??");
+      if (q != std::string::npos) c3.text.erase(q);
+      c3.back = plat::kWhite;
+      c3.fore = plat::kBlack;
+    }
+  }
+  const int32_t r = g.ligneAffichee(fg.Row());
+  LigneQuittee = r;
+
+  if (ecran == app::EcranVelocites) {
+    if (EtatImportVeloPalm == 2 && (g.ModeBlocNotes || BlocNotesListeActive) && s.LigneCurseur == 1) {
+      EtatImportVeloPalm = 0;
+      g.ModeBlocNotes = false;
+      if (hooks.Decor) hooks.Decor();
+    }
+    const std::string fct = col(r, 2);
+    if (fct == "Ped" || fct == "Ped*") {
+      if (s.ColonneCurseur == 3) {
+        a.form.ctl("lstBloc").visible = false;
+        if (hooks.Decor) hooks.Decor();
+        s.LigneCourante = r;
+        if (hooks.CompleterLignePed) hooks.CompleterLignePed();
+        if (fct == "Ped") positionner(r);
+      } else if (fg.Col() == 2) {
+        const std::string c3 = col(r, 3);
+        if (c3.empty() || c3 == "0") {
+          DemandePedale = "AfficherBloc";
+          if (hooks.SuitePoserPed) hooks.SuitePoserPed();
+        }
+        a.form.ctl("lstBloc").visible = false;
+        if (hooks.Decor) hooks.Decor();
+      }
+    }
+    if (s.ColonneCurseur == 4 || s.ColonneCurseur == 2) ColonneQuittee = s.ColonneCurseur;
+    if (editeurVisible()) {
+      const std::string texte = texteEditeur();
+      if (col(s.LigneCurseur, 2) == "FI" && s.ColonneCurseur == 3) {
+        s.table.set(s.LigneCurseur, 3, gauche(texte));
+        s.Modifie = true;
+      } else if (s.ColonneCurseur >= 4 && col(s.LigneCurseur, 2) != "FArm") {
+        if (tl::Val(texte) > 0 || texte == "0") fg.setTextArray(g.fgi(fg.Row(), s.ColonneCurseur), tl::Str(tl::Val(texte)));
+      }
+      fermerEditeur();
+    }
+  }
+
+  if (groupeDurees) {
+    if (commencePar(col(r, 1), "K")) supprimerArmaturesDoubles(r);
+    g.LigneSortie = s.LigneCurseur;
+    if (editeurVisible()) {
+      stockerTexteDurees(false);
+      g.PartitionAActualiser = true;
+      g.EtatMaj = 0;
+      fermerEditeur();
+      const bool fige = g.CurseurFige;
+      g.CurseurFige = true;
+      positionner(s.LigneCurseur);
+      g.CurseurFige = fige;
+    }
+  }
+
+  if (ecran == app::EcranEcoute) {
+    RangeeEcouteQuittee = fg.Row();
+    if (fg.Col() == 4) {
+      plat::Control& aide = a.form.ctl("lblLabel", 0);
+      const plat::Rect& grille = a.form.ctl("Fg2", 0).r;
+      aide.r = {0, grille.width + 300, 5000, plat::kLogicalWidth - grille.width - 500};
+      aide.caption = a.texts[122];
+      aide.border = false;
+      if (!pane()) {
+        a.form.ctl("cmdBouton", 0).visible = true;
+        a.form.ctl("lblEndroit").visible = true;
+      }
+    }
+  }
+
+  if (ecran == app::EcranKeyPCNotes) reetiqueterKeyPC();
+}
+
+// The editor's text into the cursor cell of the durations table (leaving a
+// cell, or the grid getting the focus back). Returns nothing; a time
+// signature is stored only from the focus path and only when complete.
+void GridKeys::stockerTexteDurees(bool depuisFocus) {
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  WorkGrid& g = a.grid;
+  if (s.ColonneCurseur <= 1) return;
+  if (SommeAppliquee) {
+    SommeAppliquee = false;
+    return;
+  }
+  if (sansAucunBlanc(col(s.LigneCurseur, 1)) == "!") return;
+  const std::string texte = gauche(texteEditeur());
+  const bool mesure = col(s.LigneCurseur, 1) == "M";
+  if (mesure && depuisFocus) {
+    // A time signature is stored as typed, once it is complete.
+    if (mesureValide(texte)) {
+      s.table.set(s.LigneCurseur, s.ColonneCurseur, sansAucunBlanc(texte));
+      s.Modifie = true;
+    } else if (!texte.empty()) {
+      a.svc.dialogs.beep();
+    }
+    SaisieEnCours = 0;
+    return;
+  }
+  if (texte.empty() || texte[0] < '0' || texte[0] > '9') {
+    SommeAppliquee = false;
+    return;
+  }
+  g.ChiffreTape = false;
+  if (mesure) return;
+  const double v = tl::Val(texte);
+  if (!(v > -2147483648.5 && v < 2147483647.5)) {
+    a.svc.dialogs.message(a.texts[106], plat::Buttons::OK, a.texts[94], plat::Icon::Critical);
+    return;
+  }
+  const std::string valeur = tl::Str(v);
+  if (s.table.get(s.LigneCurseur, s.ColonneCurseur) != valeur) {
+    s.table.set(s.LigneCurseur, s.ColonneCurseur, valeur);
+    s.Modifie = true;
+  }
+}
+
+// Key signatures repeated within one bar: every copy after the first goes.
+void GridKeys::supprimerArmaturesDoubles(int32_t r) {
+  if (SuppressionEnCours) return;
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  WorkGrid& g = a.grid;
+  SaisieEnCours = 0;
+  const std::string armature = col(r, 1);
+  int32_t debut = 1;
+  for (int32_t i = r - 1; i >= 1; --i) {
+    if (commencePar(col(i, 1), "!") || commencePar(col(i, 1), "P")) {
+      debut = i + 1;
+      break;
+    }
+  }
+  SuppressionEnCours = true;
+  bool premiere = true;
+  int32_t i = debut;
+  while (i <= s.NbreLignes) {
+    if (i > debut && (commencePar(col(i, 1), "!") || commencePar(col(i, 1), "P"))) break;
+    if (col(i, 1) != armature) {
+      ++i;
+      continue;
+    }
+    if (premiere) {
+      premiere = false;
+      ++i;
+      continue;
+    }
+    SaisieEnCours = 0;
+    g.AccordEnCours = false;
+    s.LigneCurseur = i;
+    g.AncreSelection = i;
+    g.BoutSelection = i;
+    const int32_t avant = s.NbreLignes;
+    ArpegeModifie = true;
+    MajComptesSuspendue = true;
+    Fg2KeyUp(0, 116, 0);
+    ArpegeModifie = false;
+    MajComptesSuspendue = false;
+    if (s.NbreLignes >= avant) ++i;  // nothing was deleted: go on past it
+  }
+  SuppressionEnCours = false;
+}
+
+// --- The grid gets the focus -------------------------------------------------------
+
+void GridKeys::Fg2GotFocus(int index) {
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  WorkGrid& g = a.grid;
+  plat::Form& f = a.form;
+  const int ecran = a.screen.EcranCourant;
+  if (g.SelectionDollar == "$") {
+    g.SelectionDollar.clear();
+    return;
+  }
+  if (g.GrilleOccupee) return;
+  const int32_t ancre = g.AncreSelection;
+  const bool ecranDurees = ecran == app::EcranDurees || ecran == app::EcranRechercheMK;
+
+  if (ecranDurees && (g.ModeBlocNotes || BlocNotesListeActive)) {
+    if (index == 1) {
+      if (g.FocusBlocNotes == "txtPalm") {
+        a.voice.FocusGrille = false;
+        f.setFocus("Fg2", 0);
+      } else if (g.FocusBlocNotes == "fg2Dur") {
+        a.voice.FocusGrille = true;
+        f.ctl("txtPalm").visible = true;
+        f.setFocus("txtPalm");
+      }
+    } else {
+      TexteAideGrille = pane() ? std::string() : a.texts[186] + a.texts[319];
+      plat::Control& aide = f.ctl("lblLabel", 0);
+      aide.backColor = plat::kWindowColour;
+      aide.fontSize = 10;
+      if (!BlocNotesListeActive) aide.caption = TexteAideGrille;
+      g.FocusBlocNotes = "fg2Dur";
+      a.voice.FocusGrille = true;
+      plat::GridControl& fg = g.Fg2(0);
+      for (int rg = 0; rg <= g.NbreRangeesVisibles + 10 && rg < fg.Rows(); ++rg) {
+        if (fg.cellAt(rg, 0).back == plat::kGreen) fg.cellAt(rg, 0).back = plat::kWindowColour;
+        fg.cellAt(rg, 3).back = plat::kWhite;
+      }
+      int32_t ligne = g.LigneModifPalm;
+      g.Positionner(ligne);
+      for (int rg = 1; rg <= g.NbreRangeesVisibles && rg < fg.Rows(); ++rg) {
+        if (g.ligneAffichee(rg) == g.LigneModifPalm) {
+          g.placerRow(rg);
+          fg.cellAt(rg, 0).back = plat::kGreen;
+          break;
+        }
+      }
+      g.placerCol(2);
+      g.Fg2(1).cellAt(0, 0).back = plat::kWindowColour;
+    }
+  }
+
+  if (ecranDurees && editeurVisible()) {
+    bool refusee = false;
+    if (s.ColonneCurseur > 1) {
+      const bool mesure = col(s.LigneCurseur, 1) == "M";
+      if (mesure && !mesureValide(gauche(texteEditeur()))) refusee = true;
+      stockerTexteDurees(true);
+    }
+    fermerEditeur();
+    if (!refusee) g.Descendre();
+  }
+
+  if (ecran == app::EcranOptionsExportMidi) {
+    a.screen.set(app::EcranVelocites);
+    f.ctl("Frame1").visible = false;
+    if (hooks.Decor) hooks.Decor();
+    f.ctl("lblMessage1").visible = true;
+  } else if (ecran == app::EcranListeMesuresDurees || ecran == app::EcranListeMesuresVelocites) {
+    f.setFocus("lstFct");
+  }
+
+  if (pane() && !g.EditionEnAttente) {
+    int32_t ligne;
+    switch (ecran) {
+      case app::EcranTranspositionPas: ligne = s.LigneCourante; break;
+      case app::EcranEcoute: ligne = 1; break;
+      case app::EcranDurees:
+      case app::EcranVelocites: ligne = s.LigneCurseur; break;
+      default: ligne = g.LieuTrouve; break;
+    }
+    s.ColonneCurseur = g.ColonneSauvee;
+    g.Positionner(ligne);
+    situation(ligne);
+  }
+
+  if (g.EditionEnAttente && ecran == app::EcranVelocites) {
+    const std::string texte = gauche(texteEditeur());
+    const std::string fct = col(ancre, 2);
+    if (fct == "FI" && s.ColonneCurseur == 3) {
+      s.table.set(ancre, 3, texte);
+      s.Modifie = true;
+      positionner(s.LigneCurseur + 1);
+      situation(s.LigneCurseur);
+      g.placerCol(2);
+    } else if (fct == "FMes" && s.ColonneCurseur == 4) {
+      s.table.set(ancre, 4, texte);
+      s.Modifie = true;
+      g.placerCol(5);
+      positionner(ancre);
+    } else if (s.ColonneCurseur == 5) {
+      s.table.set(ancre, 5, texte);
+      s.Modifie = true;
+      g.placerCol(2);
+      positionner(s.LigneCurseur + 1);
+      situation(s.LigneCurseur);
+    }
+  }
+  g.EditionEnAttente = false;
+  g.GrilleOccupee = false;
+}
+
+// --- Entering a cell ----------------------------------------------------------
+
+void GridKeys::Fg2EnterCell(int index) {
+  if (index != 0) return;
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  WorkGrid& g = a.grid;
+  plat::Form& f = a.form;
+  plat::GridControl& fg = g.Fg2(0);
+  const int ecran = a.screen.EcranCourant;
+
+  if (ecran == app::EcranVelocites && (LigneQuittee == s.LigneCurseur + 1 || LigneQuittee == s.LigneCurseur - 1) &&
+      col(s.LigneCurseur, 2) == "FI")
+    IgnorerToucheSuivante = true;
+  if (SaisieEnCours > 0 && g.AccordEnCours && SaisieEnCours != s.LigneCurseur) {
+    SaisieEnCours = 0;
+    g.AccordEnCours = false;
+  }
+
+  if (ecran == app::EcranEcoute) {
+    plat::Control& aide = f.ctl("lblLabel", 0);
+    const plat::Rect& grille = f.ctl("Fg2", 0).r;
+    if (fg.Col() == 4) {
+      aide.r.top = 4500;
+      aide.r.height = 500;
+      aide.r.width = plat::kLogicalWidth - grille.width - 500;
+      aide.caption = a.texts[365];
+      aide.border = true;
+      plat::Control& instruments = f.ctl("lstPiste", 2);
+      instruments.visible = true;
+      const int rangee = fg.Row();
+      if (rangee <= s.PisteCourante) {
+        auto programme = [&](int rg) {
+          return rg >= 1 && rg < static_cast<int>(s.ReglagesEcoute.size()) ? s.ReglagesEcoute[static_cast<size_t>(rg)].programme : -1;
+        };
+        if (programme(rangee) != programme(RangeeEcouteQuittee)) instruments.listIndex = programme(rangee) - 1;
+        else RangeeEcouteQuittee = s.LigneCurseur;
+      }
+      if (pane()) {
+        f.ctl("cmdBouton", 0).visible = false;
+        f.ctl("lblEndroit").visible = false;
+      }
+    } else {
+      f.ctl("lstPiste", 2).visible = false;
+    }
+    if (fg.Row() != RangeeEcouteQuittee) trierTempoLocal();
+    return;
+  }
+
+  const bool principal = ecran == app::EcranDurees || ecran == app::EcranVelocites || ecran == app::EcranRechercheMK ||
+                         ecran == app::EcranArpegeLiaisons ||
+                         (ecran >= app::EcranKeyPCNotes && ecran <= app::EcranKeyPCAccords);
+  if (!principal) return;
+  if (s.LigneCurseur == g.LigneSortie) return;
+  const int32_t lo = std::min(g.LigneSortie, s.LigneCurseur), hi = std::max(g.LigneSortie, s.LigneCurseur);
+  bool armature = false;
+  for (int32_t r = std::max(lo, 1); r <= hi && !armature; ++r) armature = commencePar(col(r, 1), "K");
+  if (armature && !g.CopieZone) {
+    int32_t r = s.LigneCurseur;
+    while (r > 1 && !commencePar(col(r, 1), "K") && !commencePar(col(r, 1), "P")) --r;
+    const std::string c1 = gauche(col(r, 1));
+    if (!c1.empty() && c1[0] == 'K') {
+      const bool bemols = c1.size() > 1 && c1[1] == 'b';
+      if (bemols != g.NomsBemols) SuiteFg2KeyUp(118, 0);
+    }
+  }
+
+  if (ecran != app::EcranVelocites) return;
+  plat::Control& lst = f.ctl("lstFct");
+  lst.visible = false;
+  const std::string fct = col(s.LigneCurseur, 2);
+  const int colonne = fg.Col();
+  if (colonne == 2) {
+    s.LigneCourante = s.LigneCurseur;
+    lst.visible = true;
+    const auto fonctions = listeFonctions(a.texts[497]);
+    auto it = std::find(fonctions.begin(), fonctions.end(), fct);
+    lst.listIndex = it == fonctions.end() ? -1 : static_cast<int>(it - fonctions.begin());
+  } else if (colonne == 3 && fct == "FI") {
+    ouvrirEditeur(col(s.LigneCurseur, 3));
+    ColonneEdition = false;
+  } else if (colonne == 3 && (fct == "Ped" || fct == "Ped*")) {
+    lst.visible = false;
+    DemandePedale = "AfficherBloc";
+    if (hooks.SuitePoserPed) hooks.SuitePoserPed();
+  } else if (ColonneQuittee == 2) {
+    ColonneQuittee = colonne;
+    if (hooks.Decor) hooks.Decor();
+  }
+  if (colonne != 4 && ColonneQuittee == 4 && ModeVeloParNote) {
+    ModeVeloParNote = false;
+    g.SelectionActive = false;
+    g.EtatMaj = 0;
+    plat::Control& m1 = f.ctl("lblMessage1");
+    plat::Control& m2 = f.ctl("lblMessage2");
+    m1.caption.clear();
+    m2.caption.clear();
+    m2.visible = false;
+    m1.r = {5200, 6500, 1400, 5400};
+    m1.foreColor = plat::kRed;
+    m1.border = false;
+    m1.fontSize = a.taille(7, 1);
+    m1.caption = a.texts[109];
+    m1.visible = !pane();
+  }
+}
+
+// The local tempo table in bar order, tempo 0 taken as 120, shown in the
+// listen grid from DebutZone on.
+void GridKeys::trierTempoLocal() {
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  WorkGrid& g = a.grid;
+  auto& t = s.TempoLocal;
+  size_t fin = 1;
+  while (fin < t.size() && t[fin].mesure != 0) ++fin;
+  bool change = false;
+  for (size_t i = 1; i < fin; ++i) {
+    for (size_t j = i + 1; j < fin; ++j) {
+      if (t[j].mesure < t[i].mesure) {
+        std::swap(t[i], t[j]);
+        change = true;
+      }
+    }
+    if (t[i].tempo == 0) {
+      t[i].tempo = 120;
+      change = true;
+    }
+  }
+  if (fin > 1 && t[1].rampe != 0) {
+    t[1].rampe = 0;
+    change = true;
+  }
+  if (change) s.Modifie = true;
+  plat::GridControl& fg = g.Fg2(0);
+  const int32_t debut = g.DebutZone;
+  for (size_t k = 1; k < fin; ++k) {
+    const int rangee = static_cast<int>(debut + static_cast<int32_t>(k));
+    if (rangee >= fg.Rows()) break;
+    const auto& noms = a.PartitionChargee ? NomsMesuresPartition : NomsMesures;
+    const size_t m = static_cast<size_t>(std::max(0, t[k].mesure));
+    fg.setTextMatrix(rangee, 1, m < noms.size() ? noms[m] : std::to_string(t[k].mesure));
+    fg.setTextMatrix(rangee, 2, std::to_string(t[k].tempo));
+    fg.setTextMatrix(rangee, 3, t[k].rampe != 0 ? ">" : "");
+  }
+  fg.setTextMatrix(s.PisteCourante + 4, 3, "");
+}
+
+// --- Computer-keyboard letters screen: a changed key signature re-labels
+// the notes of its range when its cell is left. ------------------------------
+
+void GridKeys::reetiqueterKeyPC() {
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  WorkGrid& g = a.grid;
+  auto& hauteurs = s.evenements.HauteurEvenement;
+  auto& valeurs = s.evenements.VelociteEvenement;
+  const int32_t e = s.LigneCurseur;
+  const int32_t n = static_cast<int32_t>(std::min(hauteurs.size(), valeurs.size()));
+  if (e < 1 || e >= n) return;
+  if (hauteurs[static_cast<size_t>(e)] != -44 && hauteurs[static_cast<size_t>(e)] != -544) return;
+  if (!(e < s.LigneCourante - 1) || g.ModeBlocNotes || !ArmatureAppliquee) return;
+  ArmatureAppliquee = false;
+  if (entreesKeyPC.size() < static_cast<size_t>(n)) entreesKeyPC.resize(static_cast<size_t>(n));
+
+  int32_t ancienne = 0;  // sharps above 0, flats below, at most 7 either way
+  if (hauteurs[static_cast<size_t>(e)] == -544) {
+    hauteurs[static_cast<size_t>(e)] = -44;
+    for (int32_t i = e - 1; i >= 1; --i) {
+      const int32_t h = hauteurs[static_cast<size_t>(i)];
+      if (h == -44) {
+        ancienne = valeurs[static_cast<size_t>(i)];
+        break;
+      }
+      if (h == -11) break;
+    }
+  } else {
+    // An existing signature changed again: undo the one its range carries.
+    ancienne = entreesKeyPC[static_cast<size_t>(e)].armatureEtiquetee;
+  }
+  ancienne = std::clamp<int32_t>(ancienne, -7, 7);
+  int32_t f = e + 1;
+  const int32_t finListe = std::min(n, s.LigneCourante + 1);
+  while (f < finListe && hauteurs[static_cast<size_t>(f)] != -44 && hauteurs[static_cast<size_t>(f)] != -11) ++f;
+
+  static const int kBemols[7] = {10, 3, 8, 1, 6, 11, 4};
+  static const int kDieses[7] = {6, 1, 8, 3, 10, 5, 0};
+  for (int32_t i = e; i < f; ++i) {
+    int32_t& h = hauteurs[static_cast<size_t>(i)];
+    if (h < 1) continue;
+    EntreeKeyPC& en = entreesKeyPC[static_cast<size_t>(i)];
+    int32_t p = h - en.alteration;
+    en.alteration = 0;
+    const int classe = ((p % 12) + 12) % 12;
+    int delta = 0;
+    for (int k = 0; k < std::abs(ancienne); ++k) {
+      if (ancienne < 0 && classe == kBemols[k]) delta = 1;
+      if (ancienne > 0 && classe == kDieses[k]) delta = -1;
+    }
+    if (h != p + delta) s.Modifie = true;
+    h = p + delta;
+  }
+
+  ArmatureCourante = valeurs[static_cast<size_t>(e)];
+  entreesKeyPC[static_cast<size_t>(e)].armatureEtiquetee = ArmatureCourante;
+  const int32_t ancienneCourante = s.LigneCourante;
+  const bool mode = g.ModeBlocNotes;
+  g.ModeBlocNotes = true;
+  for (int32_t i = e; i < f; ++i) {
+    int32_t& h = hauteurs[static_cast<size_t>(i)];
+    if (h < 1) continue;
+    s.LigneCurseur = i;
+    HauteurNoteEnCours = h;
+    int32_t classe = ((HauteurNoteEnCours % 12) + 12) % 12;
+    if (hooks.Alterer) hooks.Alterer(classe);
+    const int alteration = hooks.AlterationLocale ? hooks.AlterationLocale(i) : 0;
+    HauteurNoteEnCours += alteration;
+    s.LigneCourante = i;
+    std::string label;
+    int32_t note = HauteurNoteEnCours;
+    g.NoteString(note, label);
+    if (h != HauteurNoteEnCours) s.Modifie = true;
+    h = HauteurNoteEnCours;
+    EntreeKeyPC& en = entreesKeyPC[static_cast<size_t>(i)];
+    en.alteration = alteration;
+    if (en.code >= 1000 && hooks.FormKeyDown) {
+      const int touche = en.code >= 5000 ? 120 : 116 + en.code / 1000 - 1;
+      hooks.FormKeyDown(touche, 0);
+    }
+  }
+  g.ModeBlocNotes = mode;
+  s.LigneCourante = ancienneCourante;
+}
+
+}  // namespace grid

@@ -1,0 +1,359 @@
+// The cell editor txtEdit: a one-line text box laid over the cursor cell.
+// On the durations screens it completes time signatures and performs the "+"
+// and "-" sums; on the velocities screen it commits numbers, moves with the
+// arrows, edits free text on "FI" rows and drives the F9 accent series.
+#include <cctype>
+
+#include "app/App.h"
+#include "common/Numbers.h"
+#include "grid/GridText.h"
+#include "grid/KeyPress.h"
+
+namespace grid {
+
+namespace {
+constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kF1 = 112, kF2 = 113, kF8 = 119, kF9 = 120;
+
+bool tousChiffres(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+}  // namespace
+
+bool mesureValide(const std::string& text) {
+  const std::string t = sansAucunBlanc(text);
+  const size_t barre = t.find('/');
+  if (barre == std::string::npos) return false;
+  const std::string num = t.substr(0, barre), den = t.substr(barre + 1);
+  if (!tousChiffres(num) || !tousChiffres(den) || num.size() > 9 || den.size() > 9) return false;
+  return tl::Val(num) >= 1 && tl::Val(den) >= 1;
+}
+
+bool GridKeys::editeurVisible() const { return app_.form.ctl("txtEdit").visible; }
+std::string GridKeys::texteEditeur() const { return app_.form.ctl("txtEdit").caption; }
+
+void GridKeys::setTexteEditeur(const std::string& t) {
+  app_.form.ctl("txtEdit").caption = t;
+  CaretEdition = static_cast<int>(t.size());
+}
+
+void GridKeys::ouvrirEditeur(const std::string& text) {
+  app::App& a = app_;
+  plat::GridControl& g = a.grid.Fg2(0);
+  plat::Control& e = a.form.ctl("txtEdit");
+  const plat::Rect& grille = a.form.ctl("Fg2", 0).r;
+  const plat::Rect cellule = g.CellRect();
+  e.r = {grille.top + cellule.top, grille.left + cellule.left, cellule.height, cellule.width};
+  setTexteEditeur(text);
+  e.visible = true;
+  a.grid.EditionEnAttente = true;
+  g.killFocus();
+  a.form.setFocus("txtEdit");
+}
+
+void GridKeys::fermerEditeur() { app_.form.ctl("txtEdit").visible = false; }
+
+// Gives the work grid the focus; its focus handling runs before this returns.
+static void focusGrille(app::App& a) {
+  a.form.setFocus("Fg2", 0);
+  a.grid.Fg2(0).SetFocus();
+}
+
+void GridKeys::txtEditChange() {
+  app::App& a = app_;
+  if (a.screen.EcranCourant == app::EcranVelocites && a.song.NbreLignes > 1 && col(a.song.LigneCurseur, 2) == "FI")
+    ColonneQuittee = 3;
+}
+
+void GridKeys::txtEditKeyPress(int& keyAscii) {
+  const int ecran = app_.screen.EcranCourant;
+  if (ecran == app::EcranVelocites) editeurKeyPressVelocites(keyAscii);
+  else if (ecran == app::EcranDurees || ecran == app::EcranRechercheMK) editeurKeyPressDurees(keyAscii);
+  if (keyAscii == 0 || !editeurVisible()) return;
+  // The text box's own typing.
+  std::string t = texteEditeur();
+  int caret = std::min<int>(CaretEdition, static_cast<int>(t.size()));
+  if (keyAscii == 8) {
+    if (caret > 0) {
+      t.erase(static_cast<size_t>(caret - 1), 1);
+      --caret;
+    }
+  } else if (keyAscii >= 32 && keyAscii < 256) {
+    t.insert(static_cast<size_t>(caret), 1, static_cast<char>(keyAscii));
+    ++caret;
+  } else {
+    return;
+  }
+  app_.form.ctl("txtEdit").caption = t;
+  CaretEdition = caret;
+  txtEditChange();
+}
+
+void GridKeys::editeurKeyPressDurees(int& keyAscii) {
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  if (keyAscii == 13) {
+    const std::string texte = texteEditeur();
+    if (col(s.LigneCurseur, 1) == "M") {
+      if (texte.find('/') != std::string::npos) {
+        if (mesureValide(texte)) {
+          s.ColonneCurseur = 2;
+          a.grid.placerCol(2);
+          s.table.set(s.LigneCurseur, 2, sansAucunBlanc(texte));
+          s.Modifie = true;
+          a.grid.EditionEnAttente = true;
+          focusGrille(a);
+        } else {
+          a.svc.dialogs.beep();  // "3/", "3/0", "0/4": the time signature is not complete
+        }
+      } else {
+        setTexteEditeur(texte + "/");
+        if (!col(s.LigneCurseur, 2).empty()) SaisieEnCours = 0;
+        else if (SaisieEnCours == 0) SaisieEnCours = -1;
+      }
+    }
+    keyAscii = 0;
+    a.grid.ChiffreTape = false;
+    a.grid.DerniereValeur = tl::Str(tl::Val(texte));
+  } else if (keyAscii == 27) {
+    a.grid.ChiffreTape = false;
+    fermerEditeur();
+    focusGrille(a);
+    keyAscii = 0;
+  } else if (keyAscii >= 'a' && keyAscii <= 'z') {
+    keyAscii = std::toupper(keyAscii);
+  }
+}
+
+void GridKeys::editeurKeyPressVelocites(int& keyAscii) {
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  const int c = s.ColonneCurseur;
+  if (keyAscii == 13 && c >= 1 && c <= 3) {
+    keyAscii = 0;
+    a.grid.EditionEnAttente = true;
+    fermerEditeur();
+    focusGrille(a);
+  } else if (keyAscii == 13 && c >= 4 && c <= 7) {
+    keyAscii = 0;
+    const std::string texte = texteEditeur();
+    if (tl::Val(texte) > 0 && col(s.LigneCurseur, 2) != "FMes") {
+      s.table.set(s.LigneCurseur, c, texte);
+      s.Modifie = true;
+      ++s.LigneCurseur;
+    }
+    fermerEditeur();
+    focusGrille(a);
+    positionner(s.LigneCurseur);
+  } else if (keyAscii == 27) {
+    keyAscii = 0;
+    fermerEditeur();
+    focusGrille(a);
+  }
+}
+
+void GridKeys::txtEditKeyUp(int keyCode, int shift) {
+  (void)shift;
+  const int ecran = app_.screen.EcranCourant;
+  if (ecran == app::EcranVelocites) editeurKeyUpVelocites(keyCode);
+  else if (ecran == app::EcranDurees || ecran == app::EcranRechercheMK) editeurKeyUpDurees(keyCode);
+}
+
+void GridKeys::editeurKeyUpDurees(int keyCode) {
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  grid::WorkGrid& g = a.grid;
+  const int32_t capacite = s.table.upperRow();
+  switch (keyCode) {
+    case 13: {
+      if (col(s.LigneCurseur, 1) == "M") return;
+      const int sens = g.SensSaisieDuree;
+      if (sens == 1 || sens == -1) {
+        const int cible = col(s.LigneCurseur, 1) == "S" ? 3 : s.ColonneCurseur;
+        int32_t somme = 0;
+        try {
+          const int32_t ancien = vers32(tl::Val(col(s.LigneCurseur, cible)));
+          const int32_t terme = vers32(tl::Val(texteEditeur()));
+          somme = ajouter32(ancien, sens == 1 ? static_cast<int64_t>(terme) : -static_cast<int64_t>(terme));
+        } catch (const Debordement&) {
+          fermerEditeur();
+          a.svc.dialogs.message(a.texts[106], plat::Buttons::OK, a.texts[94], plat::Icon::Critical);
+          focusGrille(a);
+          return;
+        }
+        if (sens == 1 || somme > 0) {
+          s.table.set(s.LigneCurseur, cible, tl::Str(somme));
+          s.Modifie = true;
+          SommeAppliquee = true;
+          g.SensSaisieDuree = 0;
+          a.voice.FocusGrille = true;
+          s.LigneCurseur = g.LigneNoteDepart;
+          s.ColonneCurseur = g.ColonneDureeNote;
+        } else {
+          fermerEditeur();
+        }
+      } else if (sens == 0) {
+        if (s.LigneCurseur >= capacite - 1) {
+          // no room below
+        } else if (s.ColonneCurseur == 1) {
+          ++s.LigneCurseur;
+        } else {
+          g.LigneNoteDepart = s.LigneCurseur;
+          g.ColonneDureeNote = s.ColonneCurseur;
+        }
+      }
+      focusGrille(a);
+      return;
+    }
+    case kLeft: {
+      focusGrille(a);
+      plat::GridControl& fg = g.Fg2(0);
+      if (s.ColonneCurseur > fg.FixedCols()) {
+        fg.setCol(fg.Col() - 1);
+        s.ColonneCurseur = fg.Col();
+      }
+      return;
+    }
+    case kRight: {
+      focusGrille(a);
+      plat::GridControl& fg = g.Fg2(0);
+      if (fg.Col() < fg.Cols() - 1) {
+        fg.setCol(fg.Col() + 1);
+        s.ColonneCurseur = fg.Col();
+      }
+      return;
+    }
+    case kUp:
+      focusGrille(a);
+      if (s.LigneCurseur > 1) --s.LigneCurseur;
+      return;
+    case kDown:
+      focusGrille(a);
+      if (s.LigneCurseur < capacite - 1) ++s.LigneCurseur;
+      return;
+    case kF8:
+      Fg2KeyUp(0, kF8, 0);
+      return;
+    default:
+      return;
+  }
+}
+
+// Velocities: the cell receives the editor's text as typed when not empty.
+void GridKeys::validerEditeurVelo() {
+  app::App& a = app_;
+  const std::string t = texteEditeur();
+  if (t.empty()) return;
+  a.song.table.set(a.song.LigneCurseur, a.song.ColonneCurseur, t);
+  a.song.Modifie = true;
+}
+
+void GridKeys::quitterEditeurVelo(int nouvelleColonne, int32_t nouvelleLigne) {
+  app::App& a = app_;
+  validerEditeurVelo();
+  fermerEditeur();
+  a.song.ColonneCurseur = nouvelleColonne;
+  a.song.LigneCurseur = nouvelleLigne;
+  focusGrille(a);
+  positionner(a.song.LigneCurseur);
+}
+
+void GridKeys::editeurKeyUpVelocites(int keyCode) {
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  plat::GridControl& fg = a.grid.Fg2(0);
+  const int32_t capacite = s.table.upperRow();
+  if (IgnorerToucheSuivante) {
+    IgnorerToucheSuivante = false;
+    return;
+  }
+  const bool fi = col(s.LigneCurseur, 2) == "FI";
+  const bool fleche = keyCode >= kLeft && keyCode <= kDown;
+  if (fleche) {
+    if (s.ColonneCurseur >= 1 && s.ColonneCurseur <= 3) {
+      if (!fi) setTexteEditeur("");
+    } else if (s.ColonneCurseur >= 4 && s.ColonneCurseur <= 7) {
+      if (tl::Val(texteEditeur()) == 0) setTexteEditeur("0");
+    }
+  }
+  const int taille = static_cast<int>(texteEditeur().size());
+  // On an "FI" row the keys leave the cell only on a second press at the edge.
+  auto arme = [&](bool aGauche) -> bool {
+    if (!fi) return true;
+    if (aGauche) {
+      if (!ColonneEdition) {
+        ColonneEdition = true;
+        return false;
+      }
+      if (CaretEdition != 0) return false;
+    } else {
+      if (CaretEdition < taille) {
+        ColonneEdition = false;
+        return false;
+      }
+      if (!ColonneEdition) {
+        ColonneEdition = true;
+        return false;
+      }
+    }
+    ColonneEdition = false;
+    return true;
+  };
+  auto armeVertical = [&]() -> bool {
+    if (!fi) return true;
+    if (CaretEdition > 0) ColonneEdition = true;
+    if (!ColonneEdition) {
+      ColonneEdition = true;
+      return false;
+    }
+    ColonneEdition = false;
+    return true;
+  };
+  switch (keyCode) {
+    case kLeft:
+      if (s.ColonneCurseur <= fg.FixedCols()) break;
+      if (arme(true)) quitterEditeurVelo(fg.Col() - 1, s.LigneCurseur);
+      break;
+    case kRight:
+      if (s.ColonneCurseur >= s.NbreColonnes - 1) break;
+      if (arme(false)) quitterEditeurVelo(fg.Col() + 1, s.LigneCurseur);
+      break;
+    case kUp:
+      if (s.LigneCurseur <= 1) break;
+      if (armeVertical()) quitterEditeurVelo(s.ColonneCurseur, s.LigneCurseur - 1);
+      break;
+    case kDown:
+      if (s.LigneCurseur >= capacite - 1) break;
+      if (armeVertical()) quitterEditeurVelo(s.ColonneCurseur, s.LigneCurseur + 1);
+      break;
+    case kF1:
+    case kF2:
+      if (s.LigneCurseur >= capacite - 1) break;
+      if (!armeVertical()) break;
+      validerEditeurVelo();
+      fermerEditeur();
+      Fg2KeyUp(0, keyCode, 0);
+      focusGrille(a);
+      break;
+    case kF9:
+      if (EtatSaisieVelo == 1) {
+        const bool valeur = tl::Val(texteEditeur()) > 0;
+        if (valeur) {
+          s.ColonneCurseur = 4;
+          validerEditeurVelo();
+        }
+        fermerEditeur();
+        focusGrille(a);
+        if (valeur) SuiteFg2KeyUp(kF9, 0);
+        positionner(s.LigneCurseur);
+      }
+      break;
+    default:
+      break;
+  }
+  if ((keyCode == kLeft || keyCode == kRight) && (s.ColonneCurseur == 3 || s.ColonneCurseur == 5)) EtatSaisieVelo = 0;
+}
+
+}  // namespace grid

@@ -1,0 +1,79 @@
+// The window's cell editor: a line edit over txtEdit whose keys, translated
+// to the program's codes, go to the editor's key press and key up; the model
+// (the control's caption and the caret) stays the editor's text.
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "app/App.h"
+#include "app/MainWindow.h"
+#include "grid/KeyPress.h"
+#include "grid/KeyPressView.h"
+
+namespace grid {
+
+plat::KeyCodes codesTouche(QKeyEvent* e, bool relache) {
+  plat::KeyInput in;
+  in.key = e->key();
+  in.text = e->text().toStdString();
+  in.modifiers = static_cast<int>(e->modifiers());
+  in.nativeScanCode = e->nativeScanCode();
+  in.isAutoRepeat = e->isAutoRepeat();
+  in.release = relache;
+  return plat::translateKey(in);
+}
+
+namespace {
+
+class EditeurCellule : public QLineEdit {
+ public:
+  EditeurCellule(app::App& a, QWidget* parent) : QLineEdit(parent), app_(a) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const plat::KeyCodes k = codesTouche(e, false);
+    if (k.drop) return;
+    GridKeys& gk = app_.gridKeys;
+    gk.CaretEdition = cursorPosition();
+    if (k.keyAscii != 0) {
+      int code = k.keyAscii;
+      gk.txtEditKeyPress(code);
+    } else {
+      // Caret moves and Delete are the line edit's own.
+      QLineEdit::keyPressEvent(e);
+      gk.CaretEdition = cursorPosition();
+      const std::string t = text().toStdString();
+      if (t != gk.texteEditeur()) {
+        app_.form.ctl("txtEdit").caption = t;
+        gk.txtEditChange();
+      }
+    }
+    fini();
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    const plat::KeyCodes k = codesTouche(e, true);
+    if (k.drop || k.keyCode == 0) return;
+    app_.gridKeys.CaretEdition = cursorPosition();
+    app_.gridKeys.txtEditKeyUp(k.keyCode, k.shift);
+    fini();
+  }
+
+ private:
+  app::App& app_;
+  void fini() {
+    const int caret = app_.gridKeys.CaretEdition;
+    if (auto* mw = qobject_cast<app::MainWindow*>(window())) mw->sync();
+    setCursorPosition(caret);
+  }
+};
+
+}  // namespace
+
+void enregistrerEditeurCellule(app::App& a) {
+  app::App* app = &a;
+  app::MainWindow::registerFactory(plat::Kind::TextBox, [app](const plat::Control& c, QWidget* parent) -> QWidget* {
+    if (c.name == "txtEdit") return new EditeurCellule(*app, parent);
+    return new QLineEdit(parent);
+  });
+}
+
+}  // namespace grid

@@ -1,0 +1,59 @@
+// Key-down of the work grid: records the modifier pressed first and a few
+// modes for the key-up and key-press interpreters; F6 opens the zone copy.
+#include "app/App.h"
+#include "grid/KeyPress.h"
+
+namespace grid {
+
+void GridKeys::Fg2KeyDown(int index, int keyCode, int shift) {
+  app::App& a = app_;
+  const int ecran = a.screen.EcranCourant;
+  DrapeauxTouches& d = drapeaux;
+
+  if (keyCode == 81 && shift == 2) d.ModeCtrlQ = true;
+
+  if (keyCode == 117 && (ecran == app::EcranDurees || ecran == app::EcranVelocites) && index == 0) {
+    if (a.song.NbreLignes < 2) {
+      a.svc.dialogs.beep();
+    } else {
+      a.grid.CopieZone = true;
+      if (a.PartitionChargee && !a.form.ctl("Picture4").visible) d.PartitionMasquee = true;
+      d.CouperZone = shift == 2;
+      d.ZoneChoisie = false;
+      d.EscAttendu = true;
+      plat::Control& m1 = a.form.ctl("lblMessage1");
+      plat::Control& m2 = a.form.ctl("lblMessage2");
+      m1.backColor = plat::kWindowColour;
+      m2.backColor = plat::kWindowColour;
+      m1.visible = true;
+      m1.caption = a.texts[69] + "\n" + a.texts[70];
+      m1.r.height = 900;
+      m1.r.top = a.form.ctl("lblEndroit").r.top - m1.r.height - 100;
+      m2.visible = false;
+      if (EtatListeBlocNotes == "Visible") {
+        a.form.ctl("lstBloc").visible = false;
+        a.form.ctl("lblMax").visible = true;
+      } else if (ecran == app::EcranDurees && (a.grid.ModeBlocNotes || BlocNotesListeActive)) {
+        a.form.ctl("Fg2", 1).visible = false;
+        a.form.ctl("txtPalm").visible = false;
+        m1.visible = true;
+        a.form.ctl("lblMax").visible = true;
+        m2.visible = false;
+      }
+    }
+  }
+
+  if (ecran == app::EcranDurees || ecran == app::EcranVelocites) {
+    if (d.ChevronEnCours && keyCode != 226 && keyCode != 52 && keyCode != 56 && keyCode != 13 &&
+        keyCode != 57 && keyCode != 105)
+      d.ChevronEnCours = false;
+    if (keyCode == 16 && a.grid.EtatMaj == 0) a.grid.EtatMaj = 1;
+    if (keyCode == 17 && a.grid.EtatMaj == 0) a.grid.EtatMaj = 9;
+    if (keyCode == 67 && shift == 4) d.ToucheRepetee = true;
+    if (keyCode == 226 && ecran == app::EcranDurees) d.ChevronEnCours = true;
+  }
+
+  if (ecran == app::EcranEcoute && keyCode == 68) d.PasDix = true;
+}
+
+}  // namespace grid

@@ -1,0 +1,29 @@
+// Keys on the option buttons of Frame1: the choice is made, the focus goes
+// back to the grid so that the next F9 reaches it.
+#include <string>
+
+#include "app/App.h"
+#include "grid/KeyPress.h"
+
+namespace grid {
+
+void GridKeys::optKeyPress(const std::string& name, int keyAscii) {
+  app::App& a = app_;
+  const int ecran = a.screen.EcranCourant;
+  const bool veloSeul = name == "optNoteOnP1" || name == "optNoteOnP2" || name == "optNoteOnP3" || name == "optI";
+  const bool aussiDurees = name == "optFirstNote" || name == "optAcroll" || name == "optS";
+  const bool exportMidi = name == "optPed" || name == "optP";
+  if (!veloSeul && !aussiDurees && !exportMidi) return;
+
+  if (ecran == app::EcranVelocites) {
+    ChoixAuClavier = true;
+    a.form.setFocus("Fg2", 0);
+  } else if (ecran == app::EcranDurees && !veloSeul) {
+    if (name == "optP") Reponse = "P";
+    a.form.setFocus("Fg2", 0);
+  } else if (ecran == app::EcranOptionsExportMidi && exportMidi) {
+    if (hooks.optMKeyPress) hooks.optMKeyPress(keyAscii);
+  }
+}
+
+}  // namespace grid

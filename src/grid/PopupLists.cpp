@@ -1,0 +1,314 @@
+// The pop-up list lstFct (function list, bar lists, extreme notes) and the
+// side list lstBloc: what their keys and clicks do.
+#include <algorithm>
+
+#include "app/App.h"
+#include "common/Numbers.h"
+#include "grid/GridText.h"
+#include "grid/KeyPress.h"
+
+namespace grid {
+
+namespace {
+
+std::string elementChoisi(plat::Control& lst) {
+  if (lst.listIndex < 0 && !lst.items.empty()) lst.listIndex = 0;
+  if (lst.listIndex < 0 || lst.listIndex >= static_cast<int>(lst.items.size())) return {};
+  return lst.items[static_cast<size_t>(lst.listIndex)];
+}
+
+}  // namespace
+
+void GridKeys::lstFctKeyPress(int keyAscii) {
+  if (keyAscii != 13 && keyAscii != 27) return;
+  const bool entree = keyAscii == 13;
+  switch (app_.screen.EcranCourant) {
+    case app::EcranListeMesuresDurees: listeMesuresDurees(entree); break;
+    case app::EcranListeMesuresVelocites: listeMesuresVelocites(entree); break;
+    case app::EcranListeMesuresPhrases: listeMesuresPhrases(entree); break;
+    case app::EcranListeMesuresEcoute: listeMesuresEcoute(entree); break;
+    case app::EcranListeMesuresPiano:
+      if (hooks.boutonPiano) hooks.boutonPiano(entree ? 1 : 4);
+      break;
+    default: break;
+  }
+}
+
+void GridKeys::lstFctClick() {
+  const int e = app_.screen.EcranCourant;
+  if (e == app::EcranExtremesBasses || e == app::EcranExtremesHautes)
+    NoteExtremeChoisie = app_.form.ctl("lstFct").listIndex + 1;
+}
+
+void GridKeys::lstFctKeyUp(int keyCode, int shift) {
+  if (app_.PartitionChargee && app_.form.ctl("Picture4").visible && hooks.Picture4KeyUp)
+    hooks.Picture4KeyUp(keyCode, shift);
+}
+
+void GridKeys::lstBlocKeyPress(int keyAscii) {
+  if (app_.screen.EcranCourant == app::EcranDurees && (keyAscii == 'O' || keyAscii == 'o')) Fg2KeyPress(0, keyAscii);
+}
+
+void GridKeys::lstBlocClick() {
+  app::App& a = app_;
+  if (a.screen.EcranCourant != app::EcranVelocites) return;
+  tl::Song& s = a.song;
+  WorkGrid& g = a.grid;
+  plat::Control& lst = a.form.ctl("lstBloc");
+  if (g.ModeBlocNotes || BlocNotesListeActive) {
+    const int i = lst.listIndex >= 0 && lst.listIndex < static_cast<int>(lst.items.size()) ? lst.listIndex : 0;
+    std::string ligne = i < static_cast<int>(lst.items.size()) ? lst.items[static_cast<size_t>(i)] : std::string();
+    std::string sans;
+    for (char c : ligne)
+      if (c != ' ') sans += c;
+    if (hooks.NmesureNdureePalmVelo) hooks.NmesureNdureePalmVelo(sans);
+  }
+  const std::string fct = col(s.LigneCurseur, 2);
+  if ((fct == "Ped" || fct == "Ped*") && s.ColonneCurseur == 3 && lst.listIndex >= 0 &&
+      lst.listIndex < static_cast<int>(lst.items.size())) {
+    const std::string valeur = std::to_string(lst.listIndex + 1);
+    if (s.table.get(s.LigneCurseur, 3) != valeur) {
+      s.table.set(s.LigneCurseur, 3, valeur);
+      s.Modifie = true;
+    }
+    plat::GridControl& fg = g.Fg2(0);
+    fg.setTextArray(g.fgi(fg.Row(), 3), lst.items[static_cast<size_t>(lst.listIndex)]);
+  }
+}
+
+// The count label under the grid.
+void GridKeys::retourControlesBlocNotes() {
+  app::App& a = app_;
+  WorkGrid& g = a.grid;
+  if (!(g.ModeBlocNotes || BlocNotesListeActive)) return;
+  a.form.ctl("Fg2", 1).visible = true;
+  a.form.ctl("txtPalm").visible = true;
+  if (g.ModeBlocNotes) a.form.setFocus("txtPalm");
+  else a.form.setFocus("Fg2", 0);
+}
+
+// Bar list of the durations screen: the bar whose label is the item chosen,
+// within the cursor's track.
+void GridKeys::listeMesuresDurees(bool entree) {
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  WorkGrid& g = a.grid;
+  plat::Control& lst = a.form.ctl("lstFct");
+  if (entree) {
+    a.form.setFocus("Fg2", 0);
+    int32_t debut = 1;
+    for (int32_t r = s.LigneCurseur - 1; r >= 1; --r) {
+      if (col(r, 1) == "P") {
+        debut = r;
+        break;
+      }
+    }
+    const std::string item = rogne(elementChoisi(lst));
+    int32_t trouve = 0;
+    int32_t r = debut + 1;
+    for (;; ++r) {
+      if (r > s.NbreLignes || col(r, 1) == "P") {
+        trouve = r - 1;
+        break;
+      }
+      const std::string c1 = gauche(col(r, 1));
+      if (!c1.empty() && c1[0] == '!' && rogne(col(r, 2)) == item) {
+        trouve = r;
+        break;
+      }
+    }
+    if (g.ModeBlocNotes) g.LigneModifPalm = trouve;
+    a.screen.set(app::EcranDurees);
+    g.LieuTrouve = trouve;
+    positionner(trouve);
+    situation(trouve);
+  } else {
+    a.screen.set(app::EcranDurees);
+    positionner(s.LigneCurseur);
+    situation(s.LigneCurseur);
+  }
+  ligneComptes();
+  lst.visible = false;
+  retourControlesBlocNotes();
+  if (BlocAReafficher) {
+    BlocAReafficher = false;
+    a.form.ctl("lstBloc").visible = true;
+  }
+  if (a.form.ctl("Picture4").visible && hooks.AfficherEcranDureesPic4) hooks.AfficherEcranDureesPic4();
+}
+
+void GridKeys::restaurerListeFonctions() {
+  app::App& a = app_;
+  plat::Control& lst = a.form.ctl("lstFct");
+  lst.r = {200, 6500, 4700, 1400};
+  lst.fontSize = a.taille(7, 1);
+  lst.items = listeFonctions(a.texts[497]);
+  lst.listIndex = -1;
+  lst.visible = false;
+}
+
+void GridKeys::listeMesuresVelocites(bool entree) {
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  WorkGrid& g = a.grid;
+  plat::Control& lst = a.form.ctl("lstFct");
+  if (entree) {
+    const std::string item = rogne(elementChoisi(lst));
+    int32_t trouve = s.NbreLignes;
+    for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+      if (gauche(col(r, 2)).rfind("F1E", 0) == 0 && rogne(col(r, 3)) == item) {
+        trouve = r;
+        break;
+      }
+    }
+    a.screen.set(app::EcranVelocites);
+    DebutSelectionMesures = FinSelectionMesures = trouve;
+    positionner(trouve);
+    situation(trouve);
+    g.LignePrecedente = g.AncreSelection = g.BoutSelection = g.LieuTrouve = s.LigneCurseur;
+  } else {
+    a.screen.set(app::EcranVelocites);
+  }
+  restaurerListeFonctions();
+  if (a.form.ctl("Picture4").visible) {
+    if (hooks.AfficherEcranTempoPic4) hooks.AfficherEcranTempoPic4();
+  } else {
+    plat::Control& endroit = a.form.ctl("lblEndroit");
+    endroit.r.top = 7300;
+    endroit.r.left = 6500;
+  }
+  if (BlocNotesListeActive) a.form.ctl("lstBloc").visible = true;
+  plat::Control& m1 = a.form.ctl("lblMessage1");
+  m1.caption = a.texts[109];
+  m1.fontSize = a.taille(8);
+  m1.visible = !a.form.ctl("Picture4").visible;
+  if (entree) ligneComptes();
+  else a.form.ctl("lblMax").r.height = 300;
+  a.form.setFocus("Fg2", 0);
+}
+
+void GridKeys::listeMesuresPhrases(bool entree) {
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  WorkGrid& g = a.grid;
+  plat::Form& f = a.form;
+  std::string item;
+  if (entree) {
+    item = elementChoisi(f.ctl("lstFct"));
+  } else {
+    const std::string& endroit = f.ctl("lblEndroit").caption;
+    const size_t egal = endroit.find('=');
+    item = egal == std::string::npos ? std::string() : rogne(endroit.substr(egal + 1));
+  }
+  auto typeTexte = [&](int32_t r) -> std::string {
+    return hooks.typeLignePhrases ? hooks.typeLignePhrases(r) : col(r, 2);
+  };
+  int32_t trouve = 0;
+  if (item.empty()) {
+    trouve = 1;
+  } else {
+    for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+      const std::string t = typeTexte(r);
+      const bool barre = t == "F1E" || t.rfind("F1E!!", 0) == 0 || t == "F1E?" || t == "F1E??";
+      if (!barre) continue;
+      const std::string label = hooks.etiquetteMesurePhrases ? hooks.etiquetteMesurePhrases(r) : col(r, 3);
+      if (rogne(label) == item) {
+        trouve = r;
+        break;
+      }
+    }
+  }
+  if (trouve > 0) {
+    const int32_t de = std::min(trouve, s.LigneCourante), a2 = std::max(trouve, s.LigneCourante);
+    for (int32_t r = de; r <= a2; ++r) {
+      const std::string t = typeTexte(r);
+      if (t == "Ped" || t == "Ped*") {
+        FinListePhrases = true;
+        break;
+      }
+    }
+    s.LigneCourante = trouve;
+    if (f.ctl("Picture4").visible) {
+      s.NumeroMesure = tl::ValInt(item);
+      g.PartitionAActualiser = true;
+      int32_t m = s.NumeroMesure;
+      if (g.AfficherPartitionEnNMes) g.AfficherPartitionEnNMes(m);
+    }
+    if (hooks.CalculerNFRnF1E) hooks.CalculerNFRnF1E(item);
+    f.ctl("lblMessage2").caption = a.texts[128] + std::to_string(s.NumeroPhrase);
+    f.ctl("lblEndroit").caption = a.texts[129] + item;
+    if (hooks.AfficherMesureEtPortee) hooks.AfficherMesureEtPortee(item);
+  }
+  for (int i = 0; i <= 2; ++i) f.ctl("lblLabel", i).enabled = true;
+  f.ctl("lstBloc").visible = false;
+  f.menu("mnuSynth").visible = true;
+  f.menu("mnuTraiter").visible = true;
+  f.menu("mnuOuvrirWik").enabled = true;
+  f.menu("mnuSousWik").enabled = true;
+  for (const char* m : {"mnuOuvrirDurPalm", "mnuSousDurPalm", "mnuOuvrirVeloPalm"}) f.menu(m).visible = false;
+  for (int i = 0; i <= 3; ++i) f.menu("mnuFichierRecent", i).visible = true;
+  f.menu("mnuBarreFichierRecent").visible = true;
+  f.ctl("cmdBouton", 0).enabled = true;
+  f.ctl("lstPiste", 0).enabled = true;
+  f.ctl("lstPiste", 1).enabled = true;
+  f.ctl("Frame1").enabled = true;
+  f.ctl("optK").enabled = true;
+  f.ctl("optM").enabled = true;
+  for (const char* o : {"optFirstNote", "optAcroll", "optP", "optS", "optPed", "optI"}) f.ctl(o).visible = false;
+  f.ctl("Frame5").enabled = true;
+  f.ctl("Frame5").visible = true;
+  f.ctl("optPisteVierge").enabled = true;
+  f.ctl("optContinuerPiste").enabled = true;
+  f.ctl("lblMessage1").visible = false;
+  f.ctl("lblMessage1").backColor = plat::kWindowColour;
+  f.ctl("lstFct").visible = false;
+  if (f.ctl("Picture4").visible && hooks.AfficherEcranPhrasesPic4) hooks.AfficherEcranPhrasesPic4();
+  a.screen.set(app::EcranPhrases);
+  f.setFocus("lstPiste", 0);
+}
+
+void GridKeys::listeMesuresEcoute(bool entree) {
+  app::App& a = app_;
+  tl::Song& s = a.song;
+  WorkGrid& g = a.grid;
+  plat::Form& f = a.form;
+  if (entree) {
+    const std::string item = elementChoisi(f.ctl("lstFct"));
+    int32_t mesure;
+    if (a.PartitionChargee) {
+      mesure = tl::ValInt(item);
+    } else {
+      const size_t barre = item.find('/');
+      mesure = tl::ValInt(barre == std::string::npos ? item : item.substr(barre + 1));
+    }
+    if (mesure < 1) mesure = 1;
+    s.NumeroMesure = mesure;
+    if (hooks.NiemeF1EecouterDur) hooks.NiemeF1EecouterDur(mesure);
+    f.ctl("lblLabel", 0).visible = true;
+    f.ctl("cmdBouton", 0).visible = true;
+    f.ctl("lblMax").visible = false;
+    f.ctl("lstFct").visible = false;
+    if (f.ctl("Picture4").visible) {
+      g.PartitionAActualiser = true;
+      int32_t m = s.NumeroMesure;
+      if (g.AfficherPartitionEnNMes) g.AfficherPartitionEnNMes(m);
+    } else {
+      f.ctl("lblEndroit").r.top = 7200;
+    }
+    a.screen.set(app::EcranEcoute);
+    positionner(1);
+    f.setFocus("Fg2", 0);
+  } else {
+    a.screen.set(app::EcranEcoute);
+    positionner(s.LigneCurseur);
+    situation(s.LigneCurseur);
+    f.ctl("lblLabel", 0).visible = true;
+    f.ctl("cmdBouton", 0).visible = true;
+    f.ctl("lblMax").visible = false;
+    f.ctl("lstFct").visible = false;
+    retourControlesBlocNotes();
+    if (f.ctl("Picture4").visible && hooks.AfficherEcranEcouterPic4) hooks.AfficherEcranEcouterPic4();
+  }
+}
+
+}  // namespace grid

@@ -1,0 +1,401 @@
+// The cell editor and the cell commit: typed numbers, time signatures and
+// sums on the durations screen; numbers, arrows and free text on the
+// velocities screen; what leaving a cell and the grid's focus store.
+#include "grid/KeysFixture.h"
+
+namespace keys_test {
+
+TEST_F(KeysTest, DigitsOpenTheEditorOverTheCellAndLeavingStoresTheValue) {
+  charger(tableDurees(), app::EcranDurees, 4, 2);
+  taper("2");
+  ASSERT_TRUE(editeur().visible);
+  EXPECT_EQ(editeur().caption, "2");
+  EXPECT_EQ(a.form.focus, "txtEdit");
+  const plat::Rect rect = a.grid.Fg2(0).CellRect();
+  const plat::Rect& grille = a.form.ctl("Fg2", 0).r;
+  EXPECT_EQ(editeur().r, (plat::Rect{grille.top + rect.top, grille.left + rect.left, rect.height,
+                                     rect.width}));
+  taper("40");
+  EXPECT_EQ(editeur().caption, "240");
+  // Down in the editor: the grid takes the focus, which stores the value.
+  a.gridKeys.txtEditKeyUp(40, 0);
+  EXPECT_FALSE(editeur().visible);
+  EXPECT_EQ(cellule(4, 2), "240");
+  EXPECT_TRUE(a.song.Modifie);
+}
+
+TEST_F(KeysTest, LeavingTheCellStoresTheNumberNormalised) {
+  struct Cas {
+    std::string tape;
+    std::string attendu;
+  };
+  for (const Cas& c : std::vector<Cas>{{" 240", "240"}, {"0240", "240"}, {"abc", ",,,,,,,"}, {"12.50", "12.5"}}) {
+    SCOPED_TRACE(c.tape);
+    charger(tableDurees(), app::EcranDurees, 4, 2);
+    a.gridKeys.ouvrirEditeur(c.tape);
+    a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);  // the user clicks the next row
+    EXPECT_FALSE(editeur().visible);
+    EXPECT_EQ(cellule(4, 2), c.attendu);
+  }
+}
+
+TEST_F(KeysTest, AHugeNumberIsRefusedWithTheOverflowMessage) {
+  charger(tableDurees(), app::EcranDurees, 4, 2);
+  a.gridKeys.ouvrirEditeur("99999999999");
+  a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
+  EXPECT_EQ(cellule(4, 2), ",,,,,,,");
+  ASSERT_FALSE(t.dialogs.shown.empty());
+  EXPECT_EQ(t.dialogs.shown.back().text, "Nombre > 32.000   Interdit !");
+}
+
+TEST_F(KeysTest, TimeSignatureIsCompletedInTheEditor) {
+  charger({{"P", "1", ""}, {"M", "", ""}, {"60 - C5", ",,,,,,,", ",,,,,,,"}}, app::EcranDurees, 2, 2);
+  a.grid.ChiffreTape = true;
+  taper("3");
+  ASSERT_TRUE(editeur().visible);
+  entreeEditeur();
+  EXPECT_EQ(editeur().caption, "3/");
+  EXPECT_EQ(a.gridKeys.CaretEdition, 2);
+  EXPECT_EQ(cellule(2, 2), "");
+  taper("4");
+  entreeEditeur();
+  EXPECT_EQ(cellule(2, 2), "3/4");
+  EXPECT_TRUE(a.song.Modifie);
+  EXPECT_FALSE(editeur().visible);
+}
+
+TEST_F(KeysTest, IncompleteTimeSignaturesAreRefusedOnEveryPath) {
+  for (const std::string texte : {"3/", "3/0", "0/4", "/4", "3/x"}) {
+    SCOPED_TRACE(texte);
+    // Enter in the editor.
+    charger({{"P", "1", ""}, {"M", "", ""}, {"60 - C5", ",,,,,,,", ",,,,,,,"}}, app::EcranDurees, 2, 2);
+    a.gridKeys.ouvrirEditeur(texte);
+    entreeEditeur();
+    EXPECT_EQ(cellule(2, 2), "");
+    // The grid getting the focus back with the editor open.
+    a.gridKeys.ouvrirEditeur(texte);
+    a.grid.Fg2(0).SetFocus();
+    EXPECT_EQ(cellule(2, 2), "");
+    // Leaving the cell.
+    a.gridKeys.ouvrirEditeur(texte);
+    a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
+    EXPECT_EQ(cellule(2, 2), "");
+    EXPECT_FALSE(a.song.Modifie);
+  }
+  EXPECT_TRUE(grid::mesureValide("3/4"));
+  EXPECT_TRUE(grid::mesureValide(" 6 / 8"));
+  EXPECT_FALSE(grid::mesureValide("3"));
+}
+
+TEST_F(KeysTest, PlusThenANumberGivesASum) {
+  charger(tableDurees(), app::EcranDurees, 4, 2);
+  // The start of a sum on row 3's duration (the "+" step of the durations grid).
+  a.gridKeys.hooks.plusMoinsCar = [&](const std::string& c) {
+    a.grid.LigneNoteDepart = 3;
+    a.grid.ColonneDureeNote = 2;
+    a.grid.LigneSuivante = 4;
+    a.grid.SensSaisieDuree = c == "+" ? 1 : -1;
+  };
+  taper("+");
+  a.grid.ChiffreTape = true;
+  taper("120");
+  ASSERT_TRUE(editeur().visible);
+  EXPECT_EQ(a.song.LigneCurseur, 3);  // the editor stands on the sum's cell
+  entreeEditeur();
+  EXPECT_EQ(cellule(3, 2), "360");
+  EXPECT_EQ(a.grid.SensSaisieDuree, 0);
+  EXPECT_FALSE(editeur().visible);
+  EXPECT_TRUE(a.song.Modifie);
+  EXPECT_EQ(a.song.LigneCurseur, 4);  // on to the next note that needs a duration
+}
+
+TEST_F(KeysTest, ASubtractionBelowOneIsNotWrittenAndStaysPending) {
+  charger(tableDurees(), app::EcranDurees, 4, 2);
+  a.gridKeys.hooks.plusMoinsCar = [&](const std::string&) {
+    a.grid.LigneNoteDepart = 3;
+    a.grid.ColonneDureeNote = 2;
+    a.grid.SensSaisieDuree = -1;
+  };
+  taper("-");
+  a.grid.ChiffreTape = true;
+  taper("300");
+  entreeEditeur();
+  EXPECT_EQ(cellule(3, 2), "240");
+  EXPECT_EQ(a.grid.SensSaisieDuree, -1);
+  EXPECT_FALSE(editeur().visible);
+}
+
+TEST_F(KeysTest, ASumThatOverflowsIsRefused) {
+  charger(tableDurees(), app::EcranDurees, 4, 2);
+  a.song.table.set(3, 2, "2147483000");
+  a.grid.LigneNoteDepart = 3;
+  a.grid.ColonneDureeNote = 2;
+  a.grid.SensSaisieDuree = 1;
+  a.grid.ChiffreTape = true;
+  taper("9000");
+  entreeEditeur();
+  EXPECT_EQ(cellule(3, 2), "2147483000");
+  ASSERT_FALSE(t.dialogs.shown.empty());
+  EXPECT_EQ(t.dialogs.shown.back().text, "Nombre > 32.000   Interdit !");
+  EXPECT_EQ(t.dialogs.shown.back().title, "Erreur");
+}
+
+TEST_F(KeysTest, EditorKeysOnTheDurationsScreen) {
+  charger(tableDurees(), app::EcranDurees, 4, 2);
+  a.gridKeys.ouvrirEditeur("");
+  taper("e");
+  EXPECT_EQ(editeur().caption, "E");  // capitals
+  int k = 27;
+  a.gridKeys.txtEditKeyPress(k);  // Esc: the cell stays as it was
+  EXPECT_FALSE(editeur().visible);
+  EXPECT_EQ(cellule(4, 2), ",,,,,,,");
+  // "E" on a time-signature row while a number is pending does nothing.
+  charger({{"P", "1", ""}, {"M", "", ""}}, app::EcranDurees, 2, 2);
+  a.grid.ChiffreTape = true;
+  a.gridKeys.VoirSuiteFg2KeyPress("E", 'E');
+  EXPECT_FALSE(editeur().visible);
+  // Backspace while a number is pending opens the editor with its text.
+  a.gridKeys.setTexteEditeur("34");
+  a.gridKeys.VoirSuiteFg2KeyPress(std::string(1, '\b'), 8);
+  EXPECT_TRUE(editeur().visible);
+  EXPECT_EQ(editeur().caption, "34");
+  // F8 in the editor goes to the grid's key-up.
+  int f8 = 0;
+  a.gridKeys.hooks.commandesDurees = [&](int, int& code, int) { f8 += code == 119; };
+  a.gridKeys.txtEditKeyUp(119, 0);
+  EXPECT_EQ(f8, 1);
+}
+
+TEST_F(KeysTest, TheGridGettingTheFocusStoresAndMovesOn) {
+  charger(tableDurees(), app::EcranDurees, 4, 2);
+  a.gridKeys.ouvrirEditeur("120");
+  a.grid.Fg2(0).SetFocus();
+  EXPECT_EQ(cellule(4, 2), "120");
+  EXPECT_FALSE(editeur().visible);
+  EXPECT_EQ(a.song.LigneCurseur, 5);
+}
+
+TEST_F(KeysTest, DuplicateKeySignaturesInABarAreRemoved) {
+  const std::vector<Ligne> rows = {
+      {"P", "1", ""}, {"K#1", "", ""}, {"60 - C5", "240", "240"}, {"K#1", "", ""},
+      {"K#1", "", ""}, {"!", "1", ""}, {"K#1", "", ""}};
+  charger(rows, app::EcranDurees, 4, 1);
+  // The row deletion of the durations grid (F5), as its owner does it.
+  int sansQuestion = 0;
+  a.gridKeys.hooks.commandesDurees = [&](int, int& code, int) {
+    if (code != 116) return;
+    sansQuestion += a.gridKeys.ArpegeModifie;
+    tl::Song& s = a.song;
+    const int32_t r = a.grid.AncreSelection;
+    for (int32_t i = r; i < s.NbreLignes; ++i)
+      for (int c = 1; c <= 3; ++c) s.table.set(i, c, s.table.get(i + 1, c));
+    for (int c = 1; c <= 3; ++c) s.table.set(s.NbreLignes, c, "");
+    --s.NbreLignes;
+  };
+  a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
+  EXPECT_EQ(sansQuestion, 2);
+  EXPECT_FALSE(a.gridKeys.ArpegeModifie);
+  EXPECT_EQ(a.song.NbreLignes, 5);
+  EXPECT_EQ(cellule(2, 1), "K#1");
+  EXPECT_EQ(cellule(3, 1), "60 - C5");
+  EXPECT_EQ(cellule(4, 1), "!");
+  EXPECT_EQ(cellule(5, 1), "K#1");  // the next bar keeps its own
+}
+
+TEST_F(KeysTest, KeySignatureOnTheWaySwitchesTheNaming) {
+  const std::vector<Ligne> rows = {{"P", "1", ""}, {"Kb2", "", ""}, {"60 - C5", "240", "240"}, {"62 - D5", "240", "240"}};
+  charger(rows, app::EcranDurees, 1, 2);
+  std::vector<int> f7;
+  a.gridKeys.hooks.SuiteFg2KeyUp = [&](int k, int) {
+    f7.push_back(k);
+    a.grid.NomsBemols = !a.grid.NomsBemols;
+  };
+  a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 3);
+  EXPECT_EQ(f7, std::vector<int>{118});
+  EXPECT_TRUE(a.grid.NomsBemols);
+}
+
+// --- Velocities screen -------------------------------------------------------------
+
+class VelocitesTest : public KeysTest {
+ protected:
+  void chargerVelo(int32_t ligne, int colonne) {
+    charger({{"1", "FM", "60 C5"}, {"1", "FMes", "1"}, {"1", "FI", "word"}, {"1", "FM", "62 D5"}},
+            app::EcranVelocites, ligne, colonne);
+  }
+};
+
+TEST_F(VelocitesTest, EnterCommitsAPositiveNumberAndMovesDown) {
+  chargerVelo(1, 4);
+  a.gridKeys.ouvrirEditeur("15");
+  entreeEditeur();
+  EXPECT_EQ(cellule(1, 4), "15");
+  EXPECT_EQ(a.song.LigneCurseur, 2);
+  EXPECT_FALSE(editeur().visible);
+
+  chargerVelo(1, 4);
+  a.gridKeys.ouvrirEditeur("0");
+  entreeEditeur();
+  EXPECT_EQ(cellule(1, 4), "");
+  EXPECT_EQ(a.song.LigneCurseur, 1);
+
+  chargerVelo(2, 4);  // "FMes" row: Enter does not move on
+  a.gridKeys.ouvrirEditeur("15");
+  entreeEditeur();
+  EXPECT_EQ(a.song.LigneCurseur, 2);
+}
+
+TEST_F(VelocitesTest, ArrowsCommitOrDiscard) {
+  chargerVelo(1, 1);
+  a.gridKeys.ouvrirEditeur("12");
+  a.gridKeys.txtEditKeyUp(40, 0);  // Down in the Piste column: the 12 is dropped
+  EXPECT_EQ(cellule(1, 1), "1");
+  EXPECT_EQ(a.song.LigneCurseur, 2);
+
+  chargerVelo(1, 4);
+  a.gridKeys.ouvrirEditeur("");
+  a.gridKeys.txtEditKeyUp(39, 0);  // Right with nothing typed writes "0"
+  EXPECT_EQ(cellule(1, 4), "0");
+  EXPECT_EQ(a.song.ColonneCurseur, 5);
+}
+
+TEST_F(VelocitesTest, FreeTextLeavesOnlyOnASecondPressAtTheEdge) {
+  chargerVelo(2, 3);
+  a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
+  ASSERT_TRUE(editeur().visible);  // entering column 3 of an "FI" row opened it
+  EXPECT_TRUE(a.gridKeys.IgnorerToucheSuivante);  // arrived from the row above
+  EXPECT_EQ(editeur().caption, "word");
+  a.gridKeys.IgnorerToucheSuivante = false;
+  a.gridKeys.CaretEdition = 1;
+  a.gridKeys.txtEditKeyUp(37, 0);  // arms
+  EXPECT_TRUE(editeur().visible);
+  a.gridKeys.txtEditKeyUp(37, 0);  // caret not at 0: stays
+  EXPECT_TRUE(editeur().visible);
+  a.gridKeys.CaretEdition = 0;
+  a.gridKeys.txtEditKeyUp(37, 0);
+  EXPECT_FALSE(editeur().visible);
+  EXPECT_EQ(a.song.ColonneCurseur, 2);
+}
+
+TEST_F(VelocitesTest, F9TypesASeriesOfAccents) {
+  chargerVelo(1, 4);
+  int f9 = 0;
+  a.gridKeys.hooks.SuiteFg2KeyUp = [&](int k, int) {
+    if (k == 120) ++f9;
+  };
+  a.gridKeys.EtatSaisieVelo = 1;
+  a.gridKeys.ouvrirEditeur("8");
+  a.gridKeys.txtEditKeyUp(120, 0);
+  EXPECT_EQ(cellule(1, 4), "8");
+  EXPECT_EQ(f9, 1);
+  aller(1, 4);
+  a.gridKeys.ouvrirEditeur("0");
+  a.gridKeys.txtEditKeyUp(120, 0);
+  EXPECT_EQ(f9, 1);
+}
+
+TEST_F(VelocitesTest, EscLeavesTheCellAsItWas) {
+  chargerVelo(1, 4);
+  a.gridKeys.ouvrirEditeur("77");
+  int k = 27;
+  a.gridKeys.txtEditKeyPress(k);
+  EXPECT_EQ(k, 0);
+  EXPECT_FALSE(editeur().visible);
+  EXPECT_EQ(cellule(1, 4), "");
+}
+
+TEST_F(VelocitesTest, FunctionListFollowsColumnTwo) {
+  chargerVelo(2, 2);
+  a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() - 1);
+  EXPECT_TRUE(a.form.ctl("lstFct").visible);
+  EXPECT_EQ(a.form.ctl("lstFct").listIndex, 0);  // "FM"
+  a.grid.Fg2(0).setCol(4);
+  EXPECT_FALSE(a.form.ctl("lstFct").visible);
+}
+
+// --- Listening screen: the local tempo table in bar order ---------------------
+
+TEST_F(KeysTest, LocalTempiAreSortedByBarAndMarkTheWorkChanged) {
+  charger(tableDurees(), app::EcranEcoute, 1, 1);
+  a.song.TempoLocal = {{}, {12, 90, 1}, {3, 0, 0}, {7, 100, 1}, {0, 0, 0}};
+  a.grid.DebutZone = 3;
+  a.song.Modifie = false;
+  a.grid.Fg2(0).setRow(2);
+  ASSERT_GE(a.song.TempoLocal.size(), 4u);
+  EXPECT_EQ(a.song.TempoLocal[1].mesure, 3);
+  EXPECT_EQ(a.song.TempoLocal[1].tempo, 120);
+  EXPECT_EQ(a.song.TempoLocal[1].rampe, 0);
+  EXPECT_EQ(a.song.TempoLocal[2].mesure, 7);
+  EXPECT_EQ(a.song.TempoLocal[3].mesure, 12);
+  EXPECT_TRUE(a.song.Modifie);
+  EXPECT_EQ(a.grid.Fg2(0).TextMatrix(4, 2), "120");
+  EXPECT_EQ(a.grid.Fg2(0).TextMatrix(5, 3), ">");
+}
+
+// --- Computer-keyboard letters screen ------------------------------------------------
+
+TEST_F(KeysTest, ANewKeySignatureRelabelsTheNotesAfterIt) {
+  charger({{"", "", ""}, {"", "", ""}, {"", "", ""}, {"", "", ""}}, app::EcranKeyPCNotes, 2, 1);
+  tl::ListeEvenements& ev = a.song.evenements;
+  ev.resize(5);
+  ev.HauteurEvenement = {0, -11, -544, 65, 67, 0};
+  ev.VelociteEvenement = {0, 0, 1, 0, 0, 0};
+  a.song.LigneCourante = 5;
+  a.gridKeys.ArmatureAppliquee = true;
+  // One sharp raises F.
+  a.gridKeys.hooks.Alterer = [&](int32_t& classe) {
+    if (a.gridKeys.ArmatureCourante >= 1 && classe == 5) ++a.gridKeys.HauteurNoteEnCours;
+  };
+  a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
+  EXPECT_EQ(ev.HauteurEvenement[2], -44);
+  EXPECT_EQ(ev.HauteurEvenement[3], 66);
+  EXPECT_EQ(ev.HauteurEvenement[4], 67);
+  EXPECT_FALSE(a.gridKeys.ArmatureAppliquee);
+}
+
+}  // namespace keys_test
+
+namespace keys_test {
+
+TEST_F(KeysTest, LeavingADurationsCellRestoresTheHelpAndTheBarCheck) {
+  charger(tableDurees(), app::EcranDurees, 3, 2);
+  a.gridKeys.TexteAideGrille = "aide des durees";
+  a.voice.EtatTotalMesure = 2;
+  plat::Control& aide = a.form.ctl("lblLabel", 0);
+  aide.backColor = plat::kBlue;
+  a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
+  EXPECT_EQ(a.voice.EtatTotalMesure, 0);
+  EXPECT_EQ(aide.caption, "aide des durees");
+  EXPECT_EQ(aide.r.height, 5650);
+  EXPECT_EQ(aide.backColor, plat::kWindowColour);
+}
+
+TEST_F(KeysTest, TheGridsFocusClosesTheOptionAndBarListScreens) {
+  charger(tableDurees(), app::EcranVelocites, 1, 4);
+  int decor = 0;
+  a.gridKeys.hooks.Decor = [&] { ++decor; };
+  a.grid.Fg2(0).killFocus();
+  a.screen.set(app::EcranOptionsExportMidi);
+  a.form.ctl("Frame1").visible = true;
+  a.grid.Fg2(0).SetFocus();
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
+  EXPECT_FALSE(a.form.ctl("Frame1").visible);
+  EXPECT_EQ(decor, 1);
+
+  a.grid.Fg2(0).killFocus();
+  a.screen.set(app::EcranListeMesuresVelocites);
+  a.grid.Fg2(0).SetFocus();
+  EXPECT_EQ(a.form.focus, "lstFct");
+}
+
+TEST_F(KeysTest, LeavingAPedalRowCompletesIt) {
+  charger({{"1", "FM", "60 C5"}, {"1", "Ped", "2"}, {"1", "FM", "62 D5"}}, app::EcranVelocites, 2, 3);
+  int completee = 0;
+  a.gridKeys.hooks.CompleterLignePed = [&] { completee += a.song.LigneCourante == 2; };
+  a.form.ctl("lstBloc").visible = true;
+  a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
+  EXPECT_EQ(completee, 1);
+  EXPECT_FALSE(a.form.ctl("lstBloc").visible);
+}
+
+}  // namespace keys_test
