@@ -7,10 +7,6 @@
 #include "app/MainWindow.h"
 #include "grid/KeysFixture.h"
 
-// The system's fontconfig keeps a cache block for the process when Qt first
-// lays out text; it is not ours to free. Window tests would report it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace keys_test {
 
 namespace {
