@@ -29,16 +29,7 @@ void GridKeys::Fg2LeaveCell(int index) {
 
   if (ecran == app::EcranDurees) {
     a.voice.EtatTotalMesure = 0;
-    plat::Control& aide = a.form.ctl("lblLabel", 0);
-    aide.backColor = plat::kWindowColour;
-    aide.foreColor = plat::kBlack;
-    aide.fontSize = 10;
-    if (pane()) {
-      aide.caption = a.texts[829];
-    } else {
-      aide.caption = TexteAideGrille;
-      aide.r.height = 5650;
-    }
+    g.restaurerAideGrille();
   }
   if (index == 0 && (g.ModeBlocNotes || BlocNotesListeActive)) g.RougeBlocNotesClear();
   if ((ecran == app::EcranDurees || ecran == app::EcranRechercheMK) && g.RangeeCyan > 0) {
@@ -241,11 +232,11 @@ void GridKeys::Fg2GotFocus(int index) {
         f.setFocus("txtPalm");
       }
     } else {
-      TexteAideGrille = pane() ? std::string() : a.texts[186] + a.texts[319];
+      a.TexteAideGrille = pane() ? std::string() : a.texts[186] + a.texts[319];
       plat::Control& aide = f.ctl("lblLabel", 0);
       aide.backColor = plat::kWindowColour;
       aide.fontSize = 10;
-      if (!BlocNotesListeActive) aide.caption = TexteAideGrille;
+      if (!BlocNotesListeActive) aide.caption = a.TexteAideGrille;
       g.FocusBlocNotes = "fg2Dur";
       a.voice.FocusGrille = true;
       plat::GridControl& fg = g.Fg2(0);

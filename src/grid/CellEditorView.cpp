@@ -8,19 +8,11 @@
 #include "app/MainWindow.h"
 #include "grid/KeyPress.h"
 #include "grid/KeyPressView.h"
+#include "platform/qt/QtKeys.h"
 
 namespace grid {
 
-plat::KeyCodes codesTouche(QKeyEvent* e, bool relache) {
-  plat::KeyInput in;
-  in.key = e->key();
-  in.text = e->text().toStdString();
-  in.modifiers = static_cast<int>(e->modifiers());
-  in.nativeScanCode = e->nativeScanCode();
-  in.isAutoRepeat = e->isAutoRepeat();
-  in.release = relache;
-  return plat::translateKey(in);
-}
+plat::KeyCodes codesTouche(QKeyEvent* e, bool relache) { return plat::keyCodesFrom(e, relache); }
 
 namespace {
 

@@ -196,7 +196,6 @@ class GridKeys {
   bool ModeVeloParNote = false;
   bool ColonneEdition = false;
   std::string DemandePedale;
-  std::string TexteAideGrille;
   int32_t RangeeEcouteQuittee = 0;
   int32_t PremiereLigneSelection = 0, DerniereLigneSelection = 0;
   bool CopieCol2Demandee = false;

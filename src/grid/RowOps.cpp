@@ -123,16 +123,7 @@ void WorkGrid::Descendre() {
       return;
     }
   } else {
-    plat::Control& aide = app_.form.ctl("lblLabel", 0);
-    aide.backColor = plat::kWindowColour;
-    aide.foreColor = plat::kBlack;
-    aide.fontSize = 10;
-    if (partitionVisible()) {
-      aide.caption = app_.texts[829];
-    } else {
-      aide.caption = app_.texts[186] + app_.texts[319];
-      aide.r.height = 5650;
-    }
+    restaurerAideGrille();
   }
   // 12-13. Speak the row reached.
   if (barrePassee) {
@@ -203,6 +194,24 @@ void WorkGrid::Inserer() {
   s.NbreLignes = n + 1;
   s.table.cell(n + 1, 0) = std::to_string(n + 1);
   s.Modifie = true;
+}
+
+}  // namespace grid
+
+namespace grid {
+
+void WorkGrid::restaurerAideGrille() {
+  plat::Control& aide = app_.form.ctl("lblLabel", 0);
+  aide.backColor = plat::kWindowColour;
+  aide.foreColor = plat::kBlack;
+  aide.fontSize = 10;
+  if (partitionVisible()) {
+    aide.caption = app_.texts[829];
+  } else {
+    if (app_.TexteAideGrille.empty()) app_.TexteAideGrille = app_.texts[186] + app_.texts[319];
+    aide.caption = app_.TexteAideGrille;
+    aide.r.height = 5650;
+  }
 }
 
 }  // namespace grid

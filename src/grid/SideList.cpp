@@ -48,9 +48,9 @@ void GridKeys::caractereO() {
       if (pane()) {
         aide.caption = a.texts[829];
       } else {
-        TexteAideGrille = a.texts[186] + a.texts[319];
+        a.TexteAideGrille = a.texts[186] + a.texts[319];
         aide.r.height = 5650;
-        aide.caption = TexteAideGrille;
+        aide.caption = a.TexteAideGrille;
       }
       aide.backColor = plat::kWindowColour;
       for (const char* n : {"txtPalm", "lstBloc", "lblMessage1"}) f.ctl(n).visible = false;

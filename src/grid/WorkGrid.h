@@ -131,6 +131,9 @@ class WorkGrid {
   void synchroniserHauteur();
   // Whether the score pane is shown beside the grid.
   bool partitionVisible() const;
+  // The key-help label beside the durations grid back to its own look: the
+  // score pane's hint while the pane shows, else the grid's key help.
+  void restaurerAideGrille();
   // The number shown in column 0 of grid row g (past the last numbered row:
   // the rows that follow it).
   int32_t ligneAffichee(int g) const;

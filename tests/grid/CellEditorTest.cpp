@@ -359,7 +359,7 @@ namespace keys_test {
 
 TEST_F(KeysTest, LeavingADurationsCellRestoresTheHelpAndTheBarCheck) {
   charger(tableDurees(), app::EcranDurees, 3, 2);
-  a.gridKeys.TexteAideGrille = "aide des durees";
+  a.TexteAideGrille = "aide des durees";
   a.voice.EtatTotalMesure = 2;
   plat::Control& aide = a.form.ctl("lblLabel", 0);
   aide.backColor = plat::kBlue;

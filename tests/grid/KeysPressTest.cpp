@@ -249,8 +249,8 @@ TEST_F(KeysTest, OEndsTheListModeWithoutANotepadCorrection) {
   taper("O");
   EXPECT_FALSE(a.gridKeys.BlocNotesListeActive);
   EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "");
-  EXPECT_EQ(a.gridKeys.TexteAideGrille, a.texts[186] + a.texts[319]);
-  EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, a.gridKeys.TexteAideGrille);
+  EXPECT_EQ(a.TexteAideGrille, a.texts[186] + a.texts[319]);
+  EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, a.TexteAideGrille);
   EXPECT_EQ(a.form.ctl("lblLabel", 0).r.height, 5650);
   EXPECT_FALSE(a.form.ctl("lstBloc").visible);
 }

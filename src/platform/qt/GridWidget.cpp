@@ -1,4 +1,5 @@
 #include "platform/qt/GridWidget.h"
+#include "platform/qt/QtKeys.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,16 +21,6 @@ int shiftDe(Qt::KeyboardModifiers m) {
   return ((m & Qt::ShiftModifier) ? 1 : 0) + ((m & Qt::ControlModifier) ? 2 : 0) + ((m & Qt::AltModifier) ? 4 : 0);
 }
 
-KeyInput entree(const QKeyEvent* e, bool release) {
-  KeyInput in;
-  in.key = e->key();
-  in.text = e->text().toStdString();
-  in.modifiers = static_cast<int>(e->modifiers());
-  in.nativeScanCode = e->nativeScanCode();
-  in.isAutoRepeat = e->isAutoRepeat();
-  in.release = release;
-  return in;
-}
 
 }  // namespace
 
@@ -126,7 +117,7 @@ void GridWidget::paintEvent(QPaintEvent*) {
 }
 
 void GridWidget::keyPressEvent(QKeyEvent* e) {
-  KeyCodes k = translateKey(entree(e, false));
+  KeyCodes k = keyCodesFrom(e, false);
   if (k.drop) return;
   if (k.keyCode) model_.keyDown(k.keyCode, k.shift);
   if (k.keyAscii) model_.keyPress(k.keyAscii);
@@ -134,7 +125,7 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
 }
 
 void GridWidget::keyReleaseEvent(QKeyEvent* e) {
-  KeyCodes k = translateKey(entree(e, true));
+  KeyCodes k = keyCodesFrom(e, true);
   if (k.drop || !k.keyCode) return;
   model_.keyUp(k.keyCode, k.shift);
   fini();
