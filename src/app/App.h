@@ -148,6 +148,8 @@ class App {
   void menuClick(const std::string& name, int index = -1);
   // Clicks on other controls (lists, option buttons), by name.
   std::map<std::string, std::function<void(int index)>> controlClicks;
+  // Characters typed on other controls (option buttons), by name.
+  std::map<std::string, std::function<void(int index, int keyAscii)>> controlKeyPress;
   // Closing the window: false keeps the program open (hook: closing).
   std::function<bool()> QueryUnload;
   bool demanderFermeture() { return QueryUnload ? QueryUnload() : true; }

@@ -15,6 +15,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "platform/qt/QtKeys.h"
+
 namespace app {
 
 namespace {
@@ -207,6 +209,7 @@ QWidget* MainWindow::create(const plat::Control& c, QWidget* parent) {
       auto* r = new QRadioButton(parent);
       r->setAutoExclusive(false);
       connect(r, &QRadioButton::clicked, this, [this, name, index] { clicked(name, index); });
+      r->installEventFilter(this);
       return r;
     }
     case plat::Kind::CheckBox: {
@@ -388,6 +391,23 @@ void MainWindow::rebuildMenus() {
       });
     actions_[{m.name, m.index}] = a;
   }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    for (const auto& [key, w] : widgets_) {
+      if (w.data() != watched) continue;
+      auto it = app_.controlKeyPress.find(key.first);
+      if (it == app_.controlKeyPress.end() || !it->second) break;
+      const plat::KeyCodes k = plat::keyCodesFrom(static_cast<QKeyEvent*>(event), false);
+      if (k.keyAscii > 0) {
+        it->second(key.second, k.keyAscii);
+        sync();
+      }
+      break;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

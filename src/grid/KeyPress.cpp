@@ -58,6 +58,9 @@ GridKeys::GridKeys(app::App& app) : app_(app) {
   app.grilleKeyUp = [this](int keyCode, int shift) { Fg2KeyUp(0, keyCode, shift); };
   app.controlClicks["lstFct"] = [this](int) { lstFctClick(); };
   app.controlClicks["lstBloc"] = [this](int) { lstBlocClick(); };
+  for (const char* opt : {"optNoteOnP1", "optNoteOnP2", "optNoteOnP3", "optI", "optFirstNote", "optAcroll", "optS",
+                          "optPed", "optP"})
+    app.controlKeyPress[opt] = [this, name = std::string(opt)](int, int keyAscii) { optKeyPress(name, keyAscii); };
   enregistrerEditeurCellule(app);
   enregistrerListes(app);
 }

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <fstream>
@@ -105,4 +106,19 @@ TEST(MainWindowView, PictureBoxesKeepWhatWasDrawnUntilCleared) {
   w.sync();
   shot = box->grab().toImage();
   EXPECT_EQ(shot.pixelColor(shot.width() / 4, shot.height() / 2), QColor(255, 255, 255));
+}
+
+TEST(MainWindowView, CharactersTypedOnAnOptionButtonReachItsHandler) {
+  TestApp t;
+  app::MainWindow w(*t);
+  std::vector<std::pair<int, int>> typed;
+  t->controlKeyPress["optP"] = [&](int index, int key) { typed.emplace_back(index, key); };
+  t->form.ctl("Frame1").visible = true;
+  w.sync();
+  QWidget* opt = w.widgetFor("optP");
+  ASSERT_NE(opt, nullptr);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p");
+  QCoreApplication::sendEvent(opt, &press);
+  ASSERT_EQ(typed.size(), 1u);
+  EXPECT_EQ(typed[0], std::make_pair(-1, int('p')));
 }
