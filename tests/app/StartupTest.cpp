@@ -111,7 +111,6 @@ TEST(StartUp, AStoredLanguageOutsideTheThreeIsFrench) {
   t.dialogs.languages.clear();
   t->Inleiding(1200, 800);  // the language dialog closed by its close box
   EXPECT_EQ(t->Langue, 0);
-  EXPECT_EQ(t->texts[37], t->texts[37]);
   // The table was built: the start screen's texts are there.
   app::Texts fr;
   fr.Babel();
