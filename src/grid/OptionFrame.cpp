@@ -19,7 +19,7 @@ void GridKeys::optKeyPress(const std::string& name, int keyAscii) {
     ChoixAuClavier = true;
     a.form.setFocus("Fg2", 0);
   } else if (ecran == app::EcranDurees && !veloSeul) {
-    if (name == "optP") Reponse = "P";
+    if (name == "optP") Reponse.assign(1, 'P');
     a.form.setFocus("Fg2", 0);
   } else if (ecran == app::EcranOptionsExportMidi && exportMidi) {
     if (hooks.optMKeyPress) hooks.optMKeyPress(keyAscii);

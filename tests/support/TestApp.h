@@ -35,6 +35,8 @@ inline void ensureQtApp() {
   static int argc = 1;
   static char name[] = "trelludio_tests";
   static char* argv[] = {name, nullptr};
+  // Tests and benchmarks draw offscreen unless told otherwise.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!QCoreApplication::instance()) new QApplication(argc, argv);
 }
 
