@@ -145,9 +145,16 @@ int GridControl::maxTopRow() const {
   return std::max(fixedRows_, std::min(t + 1, rows_ - 1));
 }
 
-void GridControl::moveTo(int r, int c) {
-  r = clampRow(r);
-  c = clampCol(c);
+void GridControl::moveTo(int r, int c, bool programme) {
+  if (programme) {
+    // The program may put the current cell on a fixed row or column (as the
+    // re-captioning does with the header); the user's keys and clicks may not.
+    r = std::clamp(r, 0, std::max(rows_ - 1, 0));
+    c = std::clamp(c, 0, std::max(cols_ - 1, 0));
+  } else {
+    r = clampRow(r);
+    c = clampCol(c);
+  }
   if (r != row_ || c != col_) {
     if (LeaveCell) LeaveCell();
     row_ = r;
@@ -166,8 +173,8 @@ void GridControl::moveTo(int r, int c) {
   }
 }
 
-void GridControl::setRow(int r) { moveTo(r, col_); }
-void GridControl::setCol(int c) { moveTo(row_, c); }
+void GridControl::setRow(int r) { moveTo(r, col_, true); }
+void GridControl::setCol(int c) { moveTo(row_, c, true); }
 
 void GridControl::setRowSel(int r) {
   r = clampRow(r);

@@ -168,7 +168,7 @@ class GridControl {
   int clampRow(int r) const;
   int clampCol(int c) const;
   int maxTopRow() const;
-  void moveTo(int r, int c);
+  void moveTo(int r, int c, bool programme = false);
   void ensureVisible(int r);
 };
 

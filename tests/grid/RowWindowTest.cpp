@@ -176,3 +176,20 @@ TEST_F(GrilleTest, ScorePaneFollowsTheCursorsBar) {
 }
 
 }  // namespace
+
+namespace grid_fixture {
+
+TEST_F(GrilleTest, ReCaptioningTheDurationsScreenWritesTheHeadersAndParksTheCursor) {
+  durees(morceau(3));
+  positionner(5);
+  app.Traduire();
+  EXPECT_EQ(fg.TextMatrix(0, 0), "1=Ctrl+Home");
+  EXPECT_EQ(fg.TextMatrix(0, 2), app.texts[647]);
+  EXPECT_EQ(fg.TextMatrix(0, 3), app.texts[648]);
+  EXPECT_EQ(fg.Row(), 0);
+  EXPECT_EQ(fg.Col(), 3);
+  EXPECT_FALSE(g.GrilleOccupee);
+  EXPECT_NE(app.form.ctl("lblMax").caption.find(std::to_string(g.NbreNote())), std::string::npos);
+}
+
+}  // namespace grid_fixture
