@@ -19,6 +19,9 @@ App::App(Services services) : svc(std::move(services)) {
   brancherParDefaut();
   installerServicesFenetre(*this);
   grid.brancherMenus();
+  // The grid's calls on the window services.
+  grid.Situation = [this](int32_t ligne) { Situation(ligne); };
+  gridKeys.hooks.LabelAideDansClipboard = [this] { aide.LabelAideDansClipboard(); };
   svc.timer.onTick = [this] { tick.Timer(); };
 }
 

@@ -274,3 +274,15 @@ TEST_F(KeysTest, GridControlKeyEventsReachTheInterpreters) {
 }
 
 }  // namespace keys_test
+
+namespace keys_test {
+
+TEST_F(KeysTest, AltIPutsTheGridHelpOnTheClipboard) {
+  charger(tableDurees(), app::EcranDurees, 3, 2);
+  t.dialogs.answers.push_back(plat::Answer::OK);
+  a.grid.Fg2(0).keyDown(73, 4);
+  a.grid.Fg2(0).keyUp(73, 4);
+  EXPECT_EQ(t.dialogs.clipboard, a.texts[186] + "\r\n" + a.texts[319]);
+}
+
+}  // namespace keys_test
