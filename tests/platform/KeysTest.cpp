@@ -1,6 +1,8 @@
 // Key translation: Qt key events into the original's key codes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QtCore/qnamespace.h>
 
 #include "platform/Keys.h"
@@ -17,6 +19,9 @@ struct CasTouche {
 };
 
 class ToucheTest : public ::testing::TestWithParam<CasTouche> {};
+
+// Failures name the case, not its bytes.
+void PrintTo(const CasTouche& c, std::ostream* os) { *os << c.nom; }
 
 TEST_P(ToucheTest, Translates) {
   const CasTouche& c = GetParam();
