@@ -437,8 +437,8 @@ OpenSaveModel::Outcome OpenSaveModel::action() {
         return Outcome::Stay;  // still in the mode: the name can be corrected
       }
       const std::string target = joinPath(folder_, nameBox);
-      std::error_code ec;
-      if (!fs::create_directory(target, ec) && !fs::is_directory(target)) {
+      std::error_code ec, ecDir;
+      if (!fs::create_directory(target, ec) && !fs::is_directory(target, ecDir)) {
         tell(std::string(m.folderFailed) + target + systemReason(ec));
         return Outcome::Stay;
       }
