@@ -291,13 +291,7 @@ void AidePages::quitterAideDurees() {
   f.cls();
   // 7-9.
   plat::Control& l = labelAideGrille();
-  if (f.ctl("Picture4").visible) {
-    l.caption = t[829];
-  } else {
-    a.TexteAideGrille = t[186] + t[319];
-    l.r.height = 5650;
-    l.caption = a.TexteAideGrille;
-  }
+  a.afficherAideGrille(&l);
   l.visible = true;
   a.screen.set(EcranDurees);
   f.setFocus("Fg2", 0);

@@ -167,6 +167,10 @@ class App {
   // cells and leaves its current cell on row 0, column 3.
   std::function<void(int ecran, const std::vector<std::pair<int, std::string>>& entetes)> entetesGrille;
   std::string TexteAideGrille;  // help text of the durations grid
+  // The durations grid's help label (when there is one): the score pane's
+  // hint while the pane shows, else the grid's key help, rebuilt in the
+  // current language.
+  void afficherAideGrille(plat::Control* label);
 
   // Window caption of a work screen: folder, name and extension, cut to its
   // last 95 characters on small screens.

@@ -209,6 +209,18 @@ constexpr MenuTexte kMenus[] = {
 
 }  // namespace
 
+void App::afficherAideGrille(plat::Control* label) {
+  if (form.ctl("Picture4").visible) {
+    if (label) label->caption = texts[829];
+    return;
+  }
+  TexteAideGrille = texts[186] + texts[319];
+  if (label) {
+    label->r.height = 5650;
+    label->caption = TexteAideGrille;
+  }
+}
+
 std::vector<std::pair<int, std::string>> entetesGrilleEcran(const Texts& t, int ecran) {
   switch (ecran) {
     case EcranDurees:
@@ -245,15 +257,7 @@ std::string aideVelocites(const Texts& t) {
 
 void etiquetteAideGrille(App& app) {
   plat::Control* l0 = app.form.find("lblLabel", 0);
-  if (app.form.ctl("Picture4").visible) {
-    if (l0) l0->caption = app.texts[829];
-  } else {
-    app.TexteAideGrille = app.texts[186] + app.texts[319];
-    if (l0) {
-      l0->r.height = 5650;
-      l0->caption = app.TexteAideGrille;
-    }
-  }
+  app.afficherAideGrille(l0);
   if (l0) l0->backColor = plat::kWindowColour;
 }
 

@@ -205,13 +205,7 @@ void WorkGrid::restaurerAideGrille() {
   aide.backColor = plat::kWindowColour;
   aide.foreColor = plat::kBlack;
   aide.fontSize = 10;
-  if (partitionVisible()) {
-    aide.caption = app_.texts[829];
-  } else {
-    if (app_.TexteAideGrille.empty()) app_.TexteAideGrille = app_.texts[186] + app_.texts[319];
-    aide.caption = app_.TexteAideGrille;
-    aide.r.height = 5650;
-  }
+  app_.afficherAideGrille(&aide);
 }
 
 }  // namespace grid

@@ -45,13 +45,7 @@ void GridKeys::caractereO() {
       // End of the list mode.
       BlocNotesListeActive = false;
       plat::Control& aide = f.ctl("lblLabel", 0);
-      if (pane()) {
-        aide.caption = a.texts[829];
-      } else {
-        a.TexteAideGrille = a.texts[186] + a.texts[319];
-        aide.r.height = 5650;
-        aide.caption = a.TexteAideGrille;
-      }
+      a.afficherAideGrille(&aide);
       aide.backColor = plat::kWindowColour;
       for (const char* n : {"txtPalm", "lstBloc", "lblMessage1"}) f.ctl(n).visible = false;
       f.ctl("Fg2", 1).visible = false;

@@ -359,13 +359,14 @@ namespace keys_test {
 
 TEST_F(KeysTest, LeavingADurationsCellRestoresTheHelpAndTheBarCheck) {
   charger(tableDurees(), app::EcranDurees, 3, 2);
-  a.TexteAideGrille = "aide des durees";
+  a.TexteAideGrille = "a help text of another language";
   a.voice.EtatTotalMesure = 2;
   plat::Control& aide = a.form.ctl("lblLabel", 0);
   aide.backColor = plat::kBlue;
   a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
   EXPECT_EQ(a.voice.EtatTotalMesure, 0);
-  EXPECT_EQ(aide.caption, "aide des durees");
+  EXPECT_EQ(aide.caption, a.texts[186] + a.texts[319]);
+  EXPECT_EQ(a.TexteAideGrille, aide.caption);
   EXPECT_EQ(aide.r.height, 5650);
   EXPECT_EQ(aide.backColor, plat::kWindowColour);
 }
