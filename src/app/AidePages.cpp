@@ -258,6 +258,9 @@ void AidePages::montrerGrille() {
   f.ctl("lblMessage1").visible = false;
 }
 
+bool AidePages::blocNotes() const { return app_.grid.ModeBlocNotes; }
+bool AidePages::listeBlocNotes() const { return app_.gridKeys.BlocNotesListeActive; }
+
 plat::Control& AidePages::labelAideGrille() {
   plat::Control& l = app_.form.ctl("lblLabel", 0);
   l.r = {100, 5000, 5650, 6900};

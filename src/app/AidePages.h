@@ -36,15 +36,14 @@ class AidePages {
   void quitterAideKeyPC();       // 28 -> the stage in EcranRetourAide
 
   // Hooks of the screens that own these states.
-  std::function<bool()> ModeBlocNotes;         // the Notepad correction is active
-  std::function<bool()> BlocNotesListeActive;  // the Notepad list is active
   // The staff diagram of the clef in use, with the note of the grid's row.
   std::function<void()> dessinerPorteeKeyPC;
 
  private:
   App& app_;
-  bool blocNotes() const { return ModeBlocNotes && ModeBlocNotes(); }
-  bool listeBlocNotes() const { return BlocNotesListeActive && BlocNotesListeActive(); }
+  // The Notepad correction and the Notepad list, as the grid keeps them.
+  bool blocNotes() const;
+  bool listeBlocNotes() const;
   void pageAide(int legende, const std::string& texte, int ecran);
   // Recent-file items shown from item 0 while their caption is not empty.
   int montrerRecents(bool activer);

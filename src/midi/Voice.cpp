@@ -82,7 +82,7 @@ void Voice::avertirDabord() {
 void Voice::Sonner(int32_t& valeur) {
   // With every sound muted, only the warning of a wrong bar still comes
   // through (outside a Notepad correction).
-  if (ToutMuet && !(EtatTotalMesure != 0 && !ModeBlocNotes)) return;
+  if (ToutMuet && !(EtatTotalMesure != 0 && !app_.grid.ModeBlocNotes)) return;
   app::App& a = app_;
   const int langue = a.Langue;
   const int ecran = a.screen.EcranCourant;
@@ -102,7 +102,7 @@ void Voice::Sonner(int32_t& valeur) {
   // their name; the first one explains it.
   bool signalBemol = false;
   if (ecran == 3 && toucheNoire(tl::ValInt(texte))) {
-    if (!AnnonceFaite && !ToutMuet && !ModeBlocNotes) {
+    if (!AnnonceFaite && !ToutMuet && !app_.grid.ModeBlocNotes) {
       a.svc.dialogs.message(a.texts[901], plat::Buttons::OK, a.texts[902]);
       AnnonceFaite = true;
     }

@@ -82,7 +82,6 @@ class Voice {
   bool SignalASonner = false;
   int32_t EtatTotalMesure = 0;  // bar-total check of the durations screen
   bool FocusGrille = true;
-  bool ModeBlocNotes = false;   // set while a Notepad durations correction runs
 
   // Opens the voice file of the program folder (start-up).
   void ouvrir();

@@ -70,8 +70,7 @@ TEST_F(HelpFixture, LeavingDurationsHelpBesideTheScoreOrWithoutRecentFiles) {
 }
 
 TEST_F(HelpFixture, VelocitiesHelpPageAndBack) {
-  bool listeBlocNotes = true;
-  a().aide.BlocNotesListeActive = [&] { return listeBlocNotes; };
+  a().gridKeys.BlocNotesListeActive = true;
   a().screen.set(app::EcranVelocites);
   a().form.ctl("lstBloc").visible = true;
   a().menuClick("mnuAide");
