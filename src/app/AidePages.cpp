@@ -1,6 +1,7 @@
 #include "app/AidePages.h"
 
 #include "app/App.h"
+#include "app/Traduire.h"
 
 namespace app {
 
@@ -156,9 +157,7 @@ void AidePages::PreparerEcranKeyPcApresAide() {
   // 1-2.
   f.load("Image1", 1);
   f.load("Image1", 2);
-  f.ctl("lblMax").caption = t[74] + std::to_string(a.song.NbreLignes) + "  -  " +
-                            std::to_string(app_.NbreNote ? app_.NbreNote() : 0) + t[75] + "  -  " +
-                            std::to_string(app_.NbreMesures ? app_.NbreMesures() : 0) + " mesures";
+  f.ctl("lblMax").caption = ligneCompteurs(a);
   f.ctl("Fg2", 0).visible = true;
   f.ctl("lblEndroit").visible = true;
   for (const char* n : {"lblMax", "lblMessage2", "lstListe"}) f.ctl(n).visible = false;

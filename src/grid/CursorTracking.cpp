@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/App.h"
+#include "app/Traduire.h"
 #include "grid/GridText.h"
 #include "grid/WorkGrid.h"
 
@@ -305,11 +306,7 @@ void WorkGrid::SelChange(int index) {
 }
 
 void WorkGrid::afficherCompteurs() {
-  const tl::Song& s = app_.song;
-  std::string mesures = NbreMesures ? NbreMesures() : std::string();
-  app_.form.ctl("lblMax").caption = app_.texts[74] + std::to_string(s.NbreLignes) + "  -  " +
-                                    std::to_string(NbreNote()) + app_.texts[75] + "  -  " + mesures +
-                                    " mesures";
+  app_.form.ctl("lblMax").caption = app::ligneCompteurs(app_);
 }
 
 void WorkGrid::labelSelection() {

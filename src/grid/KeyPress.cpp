@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/App.h"
+#include "app/Traduire.h"
 #include "common/Numbers.h"
 
 namespace grid {
@@ -306,9 +307,7 @@ void GridKeys::entreeEcranDurees() {
 void GridKeys::ligneComptes() {
   app::App& a = app_;
   plat::Control& m = a.form.ctl("lblMax");
-  const std::string mesures = a.grid.NbreMesures ? a.grid.NbreMesures() : std::string();
-  m.caption = a.texts[74] + std::to_string(a.song.NbreLignes) + "  -  " + std::to_string(a.grid.NbreNote()) +
-              a.texts[75] + "  -  " + mesures + " mesures";
+  m.caption = app::ligneCompteurs(a);
   m.r.height = 300;
 }
 

@@ -193,7 +193,6 @@ class WorkGrid {
   std::function<void(int32_t& ligne)> AfficherTotalDureesCol2;
   std::function<void(int32_t& ligne)> AvertirBarreMes;
   std::function<void()> RemonterSurItem;
-  std::function<std::string()> NbreMesures;
   std::function<void(int32_t& ligne)> PositionnerTxtPalm;
   std::function<void(int button, int shift, int x, int y)> Picture4MouseUp;
   // Computer-keyboard list entries (from 1): chord mark, recorded bar

@@ -172,7 +172,7 @@ TEST_F(KeysTest, EnterWaitsForF9DuringASearch) {
 
 TEST_F(KeysTest, EnterMovesToTheNextRowThatNeedsADurationAndShowsTheCounts) {
   charger(tableDurees(), app::EcranDurees, 3, 2);
-  a.grid.NbreMesures = [] { return std::string("2"); };
+  a.NbreMesures = [] { return 2; };
   taper("\r");
   EXPECT_EQ(a.song.LigneCurseur, 4);
   EXPECT_EQ(a.form.ctl("lblMax").caption, "Max = 8  -  " + std::to_string(a.grid.NbreNote()) + " notes  -  2 mesures");
