@@ -182,7 +182,7 @@ void MainWindow::clicked(const std::string& name, int index) {
 }
 
 QWidget* MainWindow::create(const plat::Control& c, QWidget* parent) {
-  if (auto it = factories().find(c.kind); it != factories().end()) return it->second(c, parent);
+  if (auto it = factories().find(c.kind); it != factories().end()) return it->second(app_, c, parent);
   const std::string name = c.name;
   const int index = c.index;
   switch (c.kind) {

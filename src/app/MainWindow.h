@@ -32,8 +32,9 @@ class MainWindow : public QMainWindow {
   QWidget* widgetFor(const std::string& name, int index = -1) const;
   QAction* actionFor(const std::string& name, int index = -1) const;
 
-  // Makes widgets for controls of one kind (the work grid registers its own).
-  using Factory = std::function<QWidget*(const plat::Control&, QWidget* parent)>;
+  // Makes widgets for controls of one kind (the work grid registers its own);
+  // the window passes its own App, so a factory holds no App of its own.
+  using Factory = std::function<QWidget*(App& app, const plat::Control&, QWidget* parent)>;
   static void registerFactory(plat::Kind kind, Factory f);
 
  protected:

@@ -60,10 +60,10 @@ class EditeurCellule : public QLineEdit {
 
 }  // namespace
 
-void enregistrerEditeurCellule(app::App& a) {
-  app::App* app = &a;
-  app::MainWindow::registerFactory(plat::Kind::TextBox, [app](const plat::Control& c, QWidget* parent) -> QWidget* {
-    if (c.name == "txtEdit") return new EditeurCellule(*app, parent);
+void enregistrerEditeurCellule(app::App&) {
+  app::MainWindow::registerFactory(plat::Kind::TextBox, [](app::App& app, const plat::Control& c,
+                                                           QWidget* parent) -> QWidget* {
+    if (c.name == "txtEdit") return new EditeurCellule(app, parent);
     return new QLineEdit(parent);
   });
 }

@@ -7,9 +7,9 @@
 namespace grid {
 
 void WorkGrid::enregistrerVue() {
-  app::App* app = &app_;
-  app::MainWindow::registerFactory(plat::Kind::Grid, [app](const plat::Control& c, QWidget* parent) -> QWidget* {
-    plat::GridControl* modele = app->grille(c.index);
+  app::MainWindow::registerFactory(plat::Kind::Grid, [](app::App& app, const plat::Control& c,
+                                                         QWidget* parent) -> QWidget* {
+    plat::GridControl* modele = app.grille(c.index);
     if (!modele) return new QWidget(parent);
     auto* w = new plat::GridWidget(*modele, parent);
     w->apresEvenement = [w] {

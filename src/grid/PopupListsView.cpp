@@ -58,10 +58,10 @@ class ListeTouches : public QListWidget {
 
 }  // namespace
 
-void enregistrerListes(app::App& a) {
-  app::App* app = &a;
-  app::MainWindow::registerFactory(plat::Kind::ListBox, [app](const plat::Control& c, QWidget* parent) -> QWidget* {
-    return new ListeTouches(*app, c.name, c.index, parent);
+void enregistrerListes(app::App&) {
+  app::MainWindow::registerFactory(plat::Kind::ListBox, [](app::App& app, const plat::Control& c,
+                                                           QWidget* parent) -> QWidget* {
+    return new ListeTouches(app, c.name, c.index, parent);
   });
 }
 
