@@ -187,3 +187,38 @@ TEST_F(HelpFixture, ErrorListButtons) {
   EXPECT_FALSE(a().form.has("lblLabel", 2));
   EXPECT_FALSE(a().form.has("cmdBouton", 1));
 }
+
+TEST(FrenchHelp, VelocitiesPageAndKeyHelpReadInFrench) {
+  TestApp t;
+  t.startUp();
+  app::App& a = *t;
+  a.screen.set(app::EcranVelocites);
+  a.menuClick("mnuAide");
+  // The page's caption: the screen's own words, then "   -   Aide".
+  const std::string suffixe = "   -   Aide";
+  const std::string& legende = a.form.caption;
+  ASSERT_GT(legende.size(), suffixe.size()) << legende;
+  EXPECT_EQ(legende.substr(legende.size() - suffixe.size()), suffixe);
+  a.cmdBoutonClick(0);
+
+  // Alt+I: the question, then the key help line by line.
+  t.dialogs.shown.clear();
+  a.aide.LabelAideDansClipboard();
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+  EXPECT_FALSE(t.dialogs.shown[0].text.empty());
+  EXPECT_FALSE(t.dialogs.shown[0].title.empty());
+  std::vector<std::string> lignes;
+  const std::string& c = t.dialogs.clipboard;
+  for (size_t debut = 0;;) {
+    const size_t fin = c.find("\r\n", debut);
+    lignes.push_back(c.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
+    if (fin == std::string::npos) break;
+    debut = fin + 2;
+  }
+  ASSERT_EQ(lignes.size(), 13u) << c;
+  EXPECT_EQ(lignes[0], "F1=F1E suivant - F2=F1E précédent - avec Ctrl : F1E!! suivant/précédent");
+  // The fourth line ends text 218 and goes straight on with text 219.
+  EXPECT_NE(lignes[3].find("W = TransposerF11 = Velo en relief"), std::string::npos) << lignes[3];
+  EXPECT_EQ(lignes[5], "Ecrire NoteOff = Sur ligne NoteOn, tapez K. Sur ligne NoteOff, tapez Enter.");
+  EXPECT_EQ(lignes[12], "j = FM/FA ou changer piste  -  Ctrl + j = Aide   -  Alt + j = changement suivant ");
+}

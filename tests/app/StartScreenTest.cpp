@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/TestApp.h"
 
 using testing_support::TestApp;
@@ -129,4 +132,35 @@ TEST(WayBack, ChangedBarMarksAreSaved) {
   t->MenuEcran1_Click();
   EXPECT_EQ(saved, 1);
   EXPECT_FALSE(t->ScoModifie);
+}
+
+TEST(StartScreenHelp, KeyboardImportAndPianistHelpShowFrenchWords) {
+  TestApp t;
+  t.startUp();
+  t->cmdBoutonClick(0);  // the splash's OK: the start screen
+  const app::Texts& fr = t->texts;
+  const std::string deuxLignes = "\r\n\r\n";
+  struct Case {
+    int bouton;
+    std::vector<int> textes;  // one message box each
+  } cases[] = {{6, {503}}, {14, {397, 916, 917, 918, 919, 920, 828}}, {16, {1058}}};
+  for (const Case& c : cases) {
+    t.dialogs.shown.clear();
+    t->cmdBoutonClick(c.bouton);
+    ASSERT_EQ(t.dialogs.shown.size(), c.textes.size()) << c.bouton;
+    const std::string titre = t->form.ctl("cmdBouton", c.bouton - 1).caption;
+    EXPECT_FALSE(titre.empty()) << c.bouton;
+    for (size_t i = 0; i < c.textes.size(); ++i) {
+      const int n = c.textes[i];
+      EXPECT_FALSE(fr[n].empty()) << "button " << c.bouton << ", entry " << n;
+      // Button 6 adds where the read-me lies.
+      const std::string attendu = c.bouton == 6 ? fr[n] + deuxLignes + fr[391] : fr[n];
+      EXPECT_EQ(t.dialogs.shown[i].text, attendu) << "button " << c.bouton << ", entry " << n;
+      EXPECT_EQ(t.dialogs.shown[i].title, titre) << c.bouton;
+    }
+    // The import help leaves its five worded parts in the clipboard.
+    if (c.bouton == 14)
+      EXPECT_EQ(t.dialogs.clipboard, fr[916] + deuxLignes + fr[917] + deuxLignes + fr[918] + deuxLignes +
+                                         fr[919] + deuxLignes + fr[920]);
+  }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 
 #include "app/Texts.h"
@@ -24,6 +28,48 @@ const Texts& french() {
     return x;
   }();
   return t;
+}
+
+// Entries that hold the empty text in French, on purpose.
+bool videEnFrancais(int n) {
+  return (n >= 227 && n <= 233) || n == 549 || n == 550 || n == 593 || n == 628 || n == 633 ||
+         (n >= 640 && n <= 642) || n == 798 || n == 914 || n == 949 || (n >= 1007 && n <= 1015) ||
+         (n >= 1038 && n <= 1040) || n == 1048 || (n >= 1096 && n <= 1098) || (n >= 1133 && n <= 1139) ||
+         Texts::horsBabel(n);
+}
+
+// The entries that the program's code reads by number, each with the first
+// place that reads it: an index written in the code (texts[N], or t[N] on the
+// usual local name of the table), and the numbers of an inline list whose loop
+// reads the table on the same line (for (int n : {...}) ... t[n]).
+std::map<int, std::string> entreesLuesParLeCode() {
+  namespace fs = std::filesystem;
+  static const std::regex lecture(R"(\b(?:texts|t)\[(\d+)\])");
+  static const std::regex liste(R"(for \(int (\w+) : \{([\d,\s]+)\}\)(.*))");
+  static const std::regex nombre(R"(\d+)");
+  std::map<int, std::string> lues;
+  const fs::path sources = fs::path(TRELLUDIO_SOURCE_DATA_DIR).parent_path() / "src";
+  for (const auto& e : fs::recursive_directory_iterator(sources)) {
+    const std::string ext = e.path().extension().string();
+    if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    std::ifstream in(e.path());
+    std::string ligne;
+    for (int numero = 1; std::getline(in, ligne); ++numero) {
+      if (ligne.find("t[") == std::string::npos && ligne.find("texts[") == std::string::npos) continue;
+      const std::string ou = fs::relative(e.path(), sources).string() + ":" + std::to_string(numero);
+      for (std::sregex_iterator m(ligne.begin(), ligne.end(), lecture), fin; m != fin; ++m)
+        lues.emplace(std::stoi((*m)[1].str()), ou);
+      std::smatch boucle;
+      if (!std::regex_search(ligne, boucle, liste)) continue;
+      const std::regex lectureBoucle(R"(\b(?:texts|t)\[)" + boucle[1].str() + R"(\])");
+      const std::string corps = boucle[3].str();
+      if (!std::regex_search(corps, lectureBoucle)) continue;
+      const std::string nombres = boucle[2].str();
+      for (std::sregex_iterator m(nombres.begin(), nombres.end(), nombre), fin; m != fin; ++m)
+        lues.emplace(std::stoi(m->str()), ou);
+    }
+  }
+  return lues;
 }
 
 }  // namespace
@@ -78,6 +124,20 @@ TEST(TextTable, FrenchWordsAreWrittenExactly) {
             "est joué en version définitive par ce séquenceur, en vue d'en faire un fichier *.QVX."},
       {176, "Finalement, on obtient un fichier *.QVX qui sera joué par le programme Cantolyre. "},
       {181, "&Retour écran de départ"},
+      {216, "F1=F1E suivant - F2=F1E précédent - avec Ctrl : F1E!! suivant/précédent"},
+      {217, " F3(+Maj)=poser Arpège (enlever) - F4 = insert - F5 = Delete - F6 (+Ctrl) =" + kBr +
+                "Copier(Couper) - F7 = #/b - F8 = Nième F1E - F9(+Maj) = item suivant/"},
+      {218, "/précédent - Terminer par ESC (Velo%, Velo, Durée et Tempo: valeur suivante) - F4+Ctrl/Shift = "
+            "notes hors limites orgue - F9+Alt = aide pour encoder sélectivement dans Velo% (F11 le fait aussi) "
+            "W = Transposer"},
+      {219, "F11 = Velo en relief avec/sans sélection (supprimer avec N)" + kBr +
+                "F12 = Goto - a (+Maj) = arpège suivant (précédent) - Insert = poser Ped Sustain "},
+      {220, "Ecrire NoteOff = Sur ligne NoteOn, tapez K. Sur ligne NoteOff, tapez Enter."},
+      {222, "< = Cresc ou Ritard - Supprimer les > : touche Delete"},
+      {223, "Modifier colonnes Piste, Fct, Note et Velo% : tapez +/- "},
+      {224, " Dans colonnes Durées, Velo et Tempo : tapez des chiffres."},
+      {225, "Glisser dans Velo et Tempo : e=avant  f=arrière "},
+      {226, "U = basculer C/Do   -   Sélectionner = $ ou Maj + Bas"},
       {315, "OK et &Retour" + kBr + "vers écran des vélocités"},
       {317, " "},
       {327, "Fichier"},
@@ -86,14 +146,20 @@ TEST(TextTable, FrenchWordsAreWrittenExactly) {
       {389, "Choix du Synthe"},
       {492, "Terminer : vers D&urees"},
       {537, "Encodage" + kBr + "des notes A à G"},
+      {570, "i = Insérer un autre fichier *.Wek au curseur" + kBr +
+                "j = FM/FA ou changer piste  -  Ctrl + j = Aide   -  Alt + j = changement suivant "},
       {571, "Trelludio n'a pas trouvé de sortie MidiOut !"},
       {572, "Carte son ??"},
+      {577, "Mauvaise disposition des ,,,,,,,"},
+      {673, "   -   Aide"},
       {723, "      = ligne   "},
       {771, "Veuillez allumer les haut-parleurs." + kBr + kBr +
                 "Vous en aurez besoin pour la saisie de la hauteur des notes et de leur durée."},
       {786, "Nou&veau ... *.Pia"},
       {829, "Pour afficher l'aide pour la grille à gauche de l'écran, tapez %" + kBr +
                 "Ensuite, pour voir à nouveau la partition, tapez à nouveau %"},
+      {877, "Une durée > 0 est obligatoire dans une mesure sans note." + kBr + kBr +
+                "Veuillez taper S pour placer un silence et indiquer une durée."},
       {902, "Supprimer le signal qui indique un dièse ou un bémol"},
       {907, "  ! en début de portée =  "},
       {915, "Erreur au piano"},
@@ -135,13 +201,25 @@ TEST(TextTable, DurationsKeyHelpKeepsItsDoubleQuote) {
 
 TEST(TextTable, EntriesEmptyInFrenchStayEmpty) {
   const Texts& t = french();
-  for (int n = 1; n <= Texts::NbreTextes; ++n) {
-    bool vide = (n >= 227 && n <= 233) || n == 549 || n == 550 || n == 593 || n == 628 || n == 633 ||
-                (n >= 640 && n <= 642) || n == 798 || n == 914 || n == 949 || (n >= 1007 && n <= 1015) ||
-                (n >= 1038 && n <= 1040) || n == 1048 || (n >= 1096 && n <= 1098) || (n >= 1133 && n <= 1139) ||
-                Texts::horsBabel(n);
-    if (vide) EXPECT_EQ(t[n], "") << "entry " << n;
+  for (int n = 1; n <= Texts::NbreTextes; ++n)
+    if (videEnFrancais(n)) EXPECT_EQ(t[n], "") << "entry " << n;
+}
+
+TEST(TextTable, EveryEntryTheCodeReadsIsWordedInFrench) {
+  const std::map<int, std::string> lues = entreesLuesParLeCode();
+  // The scan still recognises the way the code reads the table.
+  for (int n : {94, 216, 570, 571, 916})
+    ASSERT_EQ(lues.count(n), 1u) << "entry " << n << " no longer found in the sources";
+  const Texts& t = french();
+  for (const auto& [n, ou] : lues) {
+    EXPECT_TRUE(n >= 1 && n <= Texts::NbreTextes) << "entry " << n << " read at " << ou;
+    if (!videEnFrancais(n)) EXPECT_FALSE(t[n].empty()) << "entry " << n << " read at " << ou;
   }
+}
+
+TEST(TextTable, VelocitiesHintIsTheScreensStandingHint) {
+  EXPECT_EQ(french()[109], french()[208]);
+  EXPECT_EQ(french()[109].rfind("Indiquez les vélocités. Ensuite :  " + kBr, 0), 0u);
 }
 
 TEST(TextTable, CaptionsOfTheStartScreenAndMenusAreFilled) {
