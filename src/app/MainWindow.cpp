@@ -239,7 +239,7 @@ void MainWindow::update(QWidget* w, const plat::Control& c) {
   const plat::Control* parent = c.parent.empty() ? nullptr : app_.form.find(c.parent);
   w->setGeometry(toPixels(c.r, parent));
   w->setEnabled(c.enabled);
-  QFont f = font();
+  QFont f = canvas_->font();
   if (!c.fontName.empty()) f.setFamily(c.fontName == "Arial" ? "Liberation Sans" : q(c.fontName));
   if (c.fontSize > 0) f.setPointSizeF(std::max(4.0, c.fontSize));
   f.setBold(c.bold);
@@ -304,6 +304,11 @@ void MainWindow::sync() {
   if (syncing_) return;
   syncing_ = true;
   setWindowTitle(q(app_.form.caption));
+  if (canvas_->font().pointSize() != app_.windowFontSize) {
+    QFont f = canvas_->font();
+    f.setPointSize(app_.windowFontSize);
+    canvas_->setFont(f);
+  }
   // Widgets: create missing ones, drop those whose control went.
   std::map<std::pair<std::string, int>, bool> alive;
   for (const plat::Control& c : app_.form.controls()) {

@@ -193,3 +193,13 @@ TEST(MainWindowView, EnterPressesTheButtonThatHasTheFocus) {
   envoyer(ok, QEvent::KeyPress, Qt::Key_Return, "\r");
   EXPECT_EQ(t->screen.EcranCourant, app::EcranDepart);
 }
+
+TEST(MainWindowView, TheWindowFontIsTenPointsOnASmallScreenElseTwelve) {
+  for (auto [hauteur, taille] : {std::pair{600, 10}, std::pair{1000, 12}}) {
+    TestApp t;
+    app::MainWindow w(*t);
+    t.startUp(1200, hauteur);
+    w.sync();
+    EXPECT_EQ(w.centralWidget()->font().pointSize(), taille) << hauteur;
+  }
+}
