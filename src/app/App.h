@@ -54,6 +54,7 @@ class App {
   Services svc;
   plat::Form form;  // frmMain
   plat::Surface surface;
+  int windowFontSize = 12;  // frmMain's own font size, set from the screen at start-up
   tl::Song song;
   ScreenState screen;
   Texts texts;
@@ -92,7 +93,7 @@ class App {
   int IndexRecent = 0;
   bool NotesExtremesConnues = false;  // both extreme keys known
   bool MenuFichierOuvert = false;     // the File menu was opened
-  std::string ReglagesPhrases;        // the phrases screen's settings
+  std::string ReglagesPhrases;        // the phrases screen's settings: empty at each start, stored at closing
   // Shows a recent list in the File menu (-1 hides the items).
   std::function<void(int liste)> montrerRecents;
 
@@ -173,7 +174,7 @@ class App {
   void afficherAideGrille(plat::Control* label);
 
   // Window caption of a work screen: folder, name and extension, cut to its
-  // last 95 characters on small screens.
+  // last 95 characters (not bytes) on small screens.
   std::string legendeFichier(const std::string& extension) const;
 
   // --- Open/save dialog, folder chooser and path helpers ----------------
@@ -204,7 +205,7 @@ class App {
   bool PeintureGrilleEnCours = false;
   std::vector<std::string> NomsMesures, NomsMesuresPartition;  // bar names, from 1
   double LoupePartition = 1;
-  int NbreSystemesPage = 0;
+  int NbreSystemesPage = 3;
   int NbreInscriptions = 0;
   std::vector<std::string> TexteInscription;  // bar-number marks on the score pages, from 1
 
@@ -229,8 +230,9 @@ class App {
 };
 
 // The splash picture: the next "Plumavo<n>.bmp"/".jpg" after `derniere` in
-// `names` (the folder listing), by the rules of the splash choice. Returns
-// the file name to load and writes the chosen number back; "" when none.
+// `names` (the folder listing, case ignored), by the rules of the splash
+// choice. Returns the file name to load, spelled as the listing spells it,
+// and writes the chosen number back; "" when none.
 std::string choisirImageAccueil(const std::vector<std::string>& names, int& derniere);
 
 }  // namespace app

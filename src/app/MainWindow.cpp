@@ -188,7 +188,9 @@ QWidget* MainWindow::create(const plat::Control& c, QWidget* parent) {
   switch (c.kind) {
     case plat::Kind::Button: {
       auto* b = new WrapButton(parent);
+      b->setAutoDefault(true);  // Enter presses the button that has the focus, as Space does
       connect(b, &QPushButton::clicked, this, [this, name, index] { clicked(name, index); });
+      b->installEventFilter(this);  // its keys go to the buttons' key handlers
       return b;
     }
     case plat::Kind::Label: {
@@ -237,7 +239,7 @@ void MainWindow::update(QWidget* w, const plat::Control& c) {
   const plat::Control* parent = c.parent.empty() ? nullptr : app_.form.find(c.parent);
   w->setGeometry(toPixels(c.r, parent));
   w->setEnabled(c.enabled);
-  QFont f = font();
+  QFont f = canvas_->font();
   if (!c.fontName.empty()) f.setFamily(c.fontName == "Arial" ? "Liberation Sans" : q(c.fontName));
   if (c.fontSize > 0) f.setPointSizeF(std::max(4.0, c.fontSize));
   f.setBold(c.bold);
@@ -302,6 +304,11 @@ void MainWindow::sync() {
   if (syncing_) return;
   syncing_ = true;
   setWindowTitle(q(app_.form.caption));
+  if (canvas_->font().pointSize() != app_.windowFontSize) {
+    QFont f = canvas_->font();
+    f.setPointSize(app_.windowFontSize);
+    canvas_->setFont(f);
+  }
   // Widgets: create missing ones, drop those whose control went.
   std::map<std::pair<std::string, int>, bool> alive;
   for (const plat::Control& c : app_.form.controls()) {
@@ -394,20 +401,37 @@ void MainWindow::rebuildMenus() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
+  const bool press = event->type() == QEvent::KeyPress;
+  if (press || event->type() == QEvent::KeyRelease) {
     for (const auto& [key, w] : widgets_) {
       if (w.data() != watched) continue;
-      auto it = app_.controlKeyPress.find(key.first);
-      if (it == app_.controlKeyPress.end() || !it->second) break;
-      const plat::KeyCodes k = plat::keyCodesFrom(static_cast<QKeyEvent*>(event), false);
-      if (k.keyAscii > 0) {
-        it->second(key.second, k.keyAscii);
-        sync();
+      const plat::KeyCodes k = plat::keyCodesFrom(static_cast<QKeyEvent*>(event), !press);
+      if (key.first == "cmdBouton") {
+        // Before the button's own handling, so that a key-up can drop the
+        // click that the release of Space raises.
+        boutonTouche(key.second, k, press);
+      } else if (press && k.keyAscii > 0) {
+        auto it = app_.controlKeyPress.find(key.first);
+        if (it != app_.controlKeyPress.end() && it->second) {
+          it->second(key.second, k.keyAscii);
+          sync();
+        }
       }
       break;
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::boutonTouche(int index, const plat::KeyCodes& k, bool press) {
+  if (k.drop) return;
+  if (press) {
+    if (k.keyCode) app_.cmdBoutonKeyDown(index, k.keyCode, k.shift);
+    if (k.keyAscii) app_.cmdBoutonKeyPress(index, k.keyAscii);
+  } else if (k.keyCode) {
+    app_.cmdBoutonKeyUp(index, k.keyCode, k.shift);
+  }
+  sync();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

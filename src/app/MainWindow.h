@@ -1,6 +1,7 @@
 // The Qt view of the main window: paints the window model (plat::Form) on a
 // canvas scaled from the logical 12000 x 8295 surface, builds the menu bar
-// from the menu model, and hands clicks and menu choices to the App.
+// from the menu model, and hands clicks, menu choices and the command
+// buttons' keys to the App.
 #pragma once
 #include <QMainWindow>
 #include <QMap>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "platform/Keys.h"
 
 class QAction;
 class QMenu;
@@ -55,6 +57,8 @@ class MainWindow : public QMainWindow {
   void rebuildMenus();
   QRect toPixels(const plat::Rect& r, const plat::Control* parent) const;
   void clicked(const std::string& name, int index);
+  // A key pressed or released on command button `index`.
+  void boutonTouche(int index, const plat::KeyCodes& k, bool press);
 };
 
 }  // namespace app

@@ -58,7 +58,8 @@ void OuvrirLyr(App& app) {
   }
   app.Recents = r.Recents;  // entries not reached keep their values
   if (lus >= 28) app.DerniereImageAccueil = r.DerniereImageAccueil;
-  if (lus >= 29) app.ReglagesPhrases = r.ReglagesPhrases;
+  // The phrases screen's settings (item 29) start empty in every run: they
+  // are written at closing, never taken back.
 }
 
 bool EnregistrerLyr(App& app) {

@@ -142,10 +142,11 @@ void App::MenuEcran1_Click() {
     if (EnregistrerSousSco) EnregistrerSousSco();
     ScoModifie = false;
   }
-  // 4. A fresh song table.
+  // 4. A fresh song table; the undo ring forgets the song left.
   song.NbreLignes = 0;
   song.LigneCourante = 0;
   song.table.create(tl::TableGrille::kInitialUpper, 5);
+  grid.reinitialiserAnnuler();
   // 5. Clean-up by the screen left.
   form.unload("Fg2", 1);
   if (quitte >= EcranKeyPCNotes && quitte <= EcranKeyPCAccords)

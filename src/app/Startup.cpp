@@ -69,15 +69,20 @@ std::string choisirImageAccueil(const std::vector<std::string>& names, int& dern
   }
   if (!choice) return {};
   derniere = choice->first;
-  return prefix + std::to_string(choice->first) + (choice->second ? ".bmp" : ".jpg");
+  // Looked for under the plain number, found whatever the case of the name.
+  const std::string wanted = prefix + std::to_string(choice->first) + (choice->second ? ".bmp" : ".jpg");
+  for (const auto& n : names)
+    if (lower(n) == lower(wanted)) return n;
+  return wanted;
 }
 
 void App::Inleiding(int widthPx, int heightPx) {
   // 1-3: folders and the table size are fixed by the services' paths.
   // 4: the settings file.
   if (lireReglages) lireReglages();
-  // 5: the logical surface.
+  // 5: the logical surface and the window's own font size.
   surface.measure(widthPx, heightPx);
+  windowFontSize = surface.windowFontSize();
   // 6: the language menu.
   form.menu("mnuLangue").visible = true;
   form.menu("mnuFrancais").visible = true;
@@ -136,6 +141,9 @@ void App::Inleiding(int widthPx, int heightPx) {
   // 14: the work grid.
   form.ctl("Fg2", 0).visible = false;
   grid.miseEnPlaceDepart();
+  // 15: score page scales.
+  LoupePartition = 1;
+  NbreSystemesPage = 3;
   // 16: labels.
   plat::Control& endroit = form.ctl("lblEndroit");
   endroit.caption = "P = 1    ! = 1";
@@ -228,13 +236,14 @@ void App::dialogueLangue() {
 
 std::string App::legendeFichier(const std::string& extension) const {
   std::string path = DossierFichier + NomFichier + extension;
-  if (surface.FacteurEchelle < 1.1f && path.size() > 95) {
-    // The last 95 characters, not cutting a UTF-8 sequence.
-    size_t start = path.size() - 95;
-    while (start < path.size() && (static_cast<unsigned char>(path[start]) & 0xC0) == 0x80) ++start;
-    path = path.substr(start);
+  if (surface.FacteurEchelle >= 1.1f) return path;
+  // The last 95 characters, a UTF-8 sequence counting as one.
+  size_t start = path.size();
+  for (int n = 0; n < 95 && start > 0; ++n) {
+    do --start;
+    while (start > 0 && (static_cast<unsigned char>(path[start]) & 0xC0) == 0x80);
   }
-  return path;
+  return path.substr(start);
 }
 
 }  // namespace app

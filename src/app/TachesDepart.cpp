@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/App.h"
+#include "app/Settings.h"
 
 namespace app {
 
@@ -71,20 +72,22 @@ void TachesDepart::clic(int index) {
       break;
     case 5:
       lireReglages();
+      if (!PreparerEcranKeyPC) break;
       retirerEcranDepart(false);
       a.screen.set(EcranKeyPCNotes);
       a.screen.EcranRetourAide = EcranKeyPCNotes;
       a.Traduire();
-      if (PreparerEcranKeyPC) PreparerEcranKeyPC();
-      if (afficherRecents) afficherRecents(2);
+      PreparerEcranKeyPC();
+      MontrerRecents(a, App::RecentsKey);
       f.menu("mnuBarreQuitter").visible = true;
       break;
     case 7: {
       lireReglages();
+      if (!PreparerEcranDurees) break;
       retirerEcranDepart(true);
       f.ctl("cmdBouton", 0).visible = false;
       f.ctl("Fg2", 0).r.height = 7800;
-      if (PreparerEcranDurees) PreparerEcranDurees();
+      PreparerEcranDurees();
       f.menu("mnuBarreQuitter").visible = true;
       a.screen.EcranRetourAide = EcranDurees;
       a.screen.set(EcranDurees);
@@ -96,6 +99,7 @@ void TachesDepart::clic(int index) {
       break;
     case 11: {
       lireReglages();
+      if (!a.Load_Tempo) break;
       retirerEcranDepart(true);
       f.ctl("cmdBouton", 0).visible = false;
       for (const char* n : {"lblMessage1", "lblMessage2"}) {
@@ -105,11 +109,12 @@ void TachesDepart::clic(int index) {
       for (const char* n : {"mnuOuvrirWik", "mnuSousWik", "mnuTraiter"}) f.menu(n).visible = true;
       f.ctl("Fg2", 0).visible = true;
       a.PartitionChargee = false;
+      // An empty 8-column table with its mark list and a fresh undo ring.
       a.song.table.create(tl::TableGrille::kInitialUpper, 8);
       a.song.NbreLignes = 0;
       a.song.MarquesLigne.assign(static_cast<size_t>(tl::TableGrille::kInitialUpper) + 1, std::string());
-      if (creerAnneauAnnuler) creerAnneauAnnuler();
-      if (a.Load_Tempo) a.Load_Tempo();
+      a.grid.creerAnneau(8);
+      a.Load_Tempo();
       f.menu("mnuBarreQuitter").visible = true;
       a.screen.EcranRetourAide = EcranVelocites;
       a.screen.set(EcranVelocites);

@@ -21,20 +21,16 @@ class TachesDepart {
   // Button 9: choice of a MIDI file of step-entered pitches, then the reader.
   void LireMidiNotesSaisies();
 
-  // The screens the tasks lead to fill these in.
+  // The screens the tasks lead to fill these in. A task whose screen is
+  // not there leaves the user on the start screen.
   std::function<void()> DemarrerEncodagePiano;  // button 1: the piano screen, EcranCourant 1
   std::function<void()> PreparerEcranKeyPC;     // button 5: the computer-keyboard screen (stage 29)
   std::function<void()> PreparerEcranDurees;    // button 7: the durations screen from the song table
   // Button 9, once the file is chosen (NomFichier and DossierFichier split):
   // the grid emptied, the two passes over the MIDI file, the durations screen.
   std::function<void(const std::string& chemin)> lireMidiNotesSaisies;
-  // Button 11: the undo ring and the mark lists for an empty 8-column table.
-  std::function<void()> creerAnneauAnnuler;
   std::function<void()> OuvrirMidDefinitif;  // button 13: the whole import
   std::function<void()> demarrerEnregistrementPianiste;  // button 15
-  // Rebuilds the recent-file menu items from a recent list (0 piano,
-  // 2 computer keyboard, 3 durations, 4 velocities).
-  std::function<void(int liste)> afficherRecents;
 
  private:
   App& app_;

@@ -59,9 +59,9 @@ void WorkGrid::reinitialiserAnnuler() { creerAnneau(anneau.colonnes); }
 
 bool WorkGrid::instantaneDu() const {
   const tl::Song& s = app_.song;
-  const bool velo = app_.screen.EcranCourant == 4;
+  const bool velo = app_.screen.EcranCourant == app::EcranVelocites;
   const auto& sl = anneau.instantanes[static_cast<size_t>(AnneauAnnuler::slot(NumInstantane))];
-  if (!sl.pris || sl.nbreLignes != s.NbreLignes) return true;
+  if (!sl.pris || sl.velocites != velo || sl.nbreLignes != s.NbreLignes) return true;
   const int32_t n = std::min(s.NbreLignes, s.table.upperRow());
   for (int c : colonnesComparees(velo)) {
     if (c >= s.table.columns()) continue;
@@ -87,7 +87,7 @@ bool WorkGrid::instantaneDu() const {
 
 void WorkGrid::prendreInstantane() {
   const tl::Song& s = app_.song;
-  const bool velo = app_.screen.EcranCourant == 4;
+  const bool velo = app_.screen.EcranCourant == app::EcranVelocites;
   ++NumInstantane;
   const int slot = AnneauAnnuler::slot(NumInstantane);
   auto& sl = anneau.instantanes[static_cast<size_t>(slot)];
@@ -106,21 +106,25 @@ void WorkGrid::prendreInstantane() {
   }
   sl.nbreLignes = n;
   sl.pris = true;
+  sl.velocites = velo;
   DernierInstantane = NumInstantane;
   anneau.LigneParInstantane[static_cast<size_t>(slot)] = s.LigneCurseur;
   app_.form.menu("mnuArriere").enabled = true;
   app_.form.menu("mnuAvant").enabled = false;
 }
 
-void WorkGrid::restaurerInstantane(int slot) {
+bool WorkGrid::restaurerInstantane(int slot) {
   tl::Song& s = app_.song;
   const int e = app_.screen.EcranCourant;
-  if (e != 3 && e != 4) return;
+  if (e != app::EcranDurees && e != app::EcranVelocites) return true;  // no cell is copied elsewhere
+  if (slot < 1 || slot > 4) return false;
+  const bool velo = e == app::EcranVelocites;
   const auto& sl = anneau.instantanes[static_cast<size_t>(slot)];
-  if (!sl.pris) return;
-  const int32_t ancien = s.NbreLignes;
+  if (!sl.pris || sl.velocites != velo) return false;
   tl::AssurerCapacite(s.table, s.PaliersCapacite, sl.nbreLignes);
-  const int dernierCol = e == 4 ? 7 : 3;
+  if (sl.nbreLignes < 0 || sl.nbreLignes > s.table.upperRow()) return false;
+  const int32_t ancien = std::clamp(s.NbreLignes, 0, s.table.upperRow());
+  const int dernierCol = velo ? 7 : 3;
   for (int c = 1; c <= dernierCol && c < s.table.columns(); ++c) {
     const auto& col = sl.texte[static_cast<size_t>(c)];
     for (int32_t r = 1; r <= sl.nbreLignes; ++r)
@@ -131,11 +135,12 @@ void WorkGrid::restaurerInstantane(int slot) {
   for (int32_t r = 1; r <= sl.nbreLignes; ++r) s.table.cell(r, 0) = std::to_string(r);
   for (int32_t r = sl.nbreLignes + 1; r <= ancien; ++r) s.table.cell(r, 0).clear();
   s.NbreLignes = sl.nbreLignes;
-  if (e == 4) {
+  if (velo) {
     s.MarquesLigne = sl.marques1;
     if (MarquesLigne2) *MarquesLigne2 = sl.marques2;
   }
   s.Modifie = true;
+  return true;
 }
 
 void WorkGrid::mnuArriere_Click() {
@@ -145,10 +150,15 @@ void WorkGrid::mnuArriere_Click() {
     app_.form.menu("mnuArriere").enabled = false;
     return;
   }
+  const int slot = AnneauAnnuler::slot(NumInstantane);
+  if (!restaurerInstantane(slot)) {
+    // Nothing of this table to go back to.
+    ++NumInstantane;
+    app_.form.menu("mnuArriere").enabled = false;
+    return;
+  }
   if (DernierInstantane - 3 >= NumInstantane || NumInstantane <= 1) app_.form.menu("mnuArriere").enabled = false;
   app_.form.menu("mnuAvant").enabled = true;
-  const int slot = AnneauAnnuler::slot(NumInstantane);
-  restaurerInstantane(slot);
   int32_t ligne = anneau.LigneParInstantane[static_cast<size_t>(slot)];
   Positionner(ligne);
 }
@@ -156,10 +166,14 @@ void WorkGrid::mnuArriere_Click() {
 void WorkGrid::mnuAvant_Click() {
   if (NumInstantane < DernierInstantane) {
     ++NumInstantane;
+    const int slot = AnneauAnnuler::slot(NumInstantane);
+    if (!restaurerInstantane(slot)) {
+      --NumInstantane;
+      app_.form.menu("mnuAvant").enabled = false;
+      return;
+    }
     if (NumInstantane >= DernierInstantane) app_.form.menu("mnuAvant").enabled = false;
     if (NumInstantane > 1) app_.form.menu("mnuArriere").enabled = true;
-    const int slot = AnneauAnnuler::slot(NumInstantane);
-    restaurerInstantane(slot);
     int32_t ligne = anneau.LigneParInstantane[static_cast<size_t>(slot)];
     Positionner(ligne);
   } else {

@@ -27,6 +27,7 @@ struct AnneauAnnuler {
     std::array<std::vector<std::string>, 8> texte;
     std::vector<std::string> marques1, marques2;
     bool pris = false;
+    bool velocites = false;  // taken on the velocities screen (columns 1..7 and the marks)
   };
   std::array<Instantane, 5> instantanes;   // index 1..4
   std::array<int32_t, 5> LigneParInstantane{};
@@ -241,7 +242,9 @@ class WorkGrid {
   void suiviEcran(int32_t row);
   int32_t mesureAuDessus(int32_t depuis) const;
   static int entreeFct(const std::string& code);
-  void restaurerInstantane(int slot);
+  // Writes slot `slot` back into the table; false, writing nothing, when the
+  // slot holds no snapshot of the durations or velocities table now shown.
+  bool restaurerInstantane(int slot);
   int32_t ligneGrilleDe(int32_t ligneTable, int jusqua) const;
   void labelSelection();
 };

@@ -122,3 +122,84 @@ TEST(MainWindowView, CharactersTypedOnAnOptionButtonReachItsHandler) {
   ASSERT_EQ(typed.size(), 1u);
   EXPECT_EQ(typed[0], std::make_pair(-1, int('p')));
 }
+
+namespace {
+
+// Start-up, OK on the splash, then the listening screen's return button as
+// the only button shown (the screen itself is not built yet).
+void surLeBoutonRetourEcoute(TestApp& t, app::MainWindow& w) {
+  t.startUp();
+  t->cmdBoutonClick(0);
+  t->screen.set(app::EcranEcoute);
+  for (int i = 1; i <= 16; ++i) t->form.unload("cmdBouton", i);
+  t->form.ctl("cmdBouton", 0).visible = true;
+  t->form.ctl("Fg2", 0).visible = true;
+  t->form.setFocus("cmdBouton", 0);
+  w.sync();
+}
+
+void envoyer(QWidget* w, QEvent::Type type, Qt::Key key, const QString& text = {}) {
+  QKeyEvent e(type, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+TEST(MainWindowView, ReleasingSpaceOnTheListeningReturnButtonDropsTheClickItRaises) {
+  TestApp t;
+  app::MainWindow w(*t);
+  surLeBoutonRetourEcoute(t, w);
+  auto* b = qobject_cast<QAbstractButton*>(w.widgetFor("cmdBouton", 0));
+  ASSERT_NE(b, nullptr);
+  std::vector<bool> aLaRelache;
+  int clics = 0;
+  QObject::connect(b, &QAbstractButton::released, [&] { aLaRelache.push_back(t->IgnorerClicBouton); });
+  QObject::connect(b, &QAbstractButton::clicked, [&] { ++clics; });
+  envoyer(b, QEvent::KeyPress, Qt::Key_Space, " ");
+  envoyer(b, QEvent::KeyRelease, Qt::Key_Space, " ");
+  // The key-up ran before the button released and marked its click, which
+  // the dispatcher then dropped.
+  EXPECT_EQ(aLaRelache, std::vector<bool>{true});
+  EXPECT_EQ(clics, 1);
+  EXPECT_FALSE(t->IgnorerClicBouton);
+  EXPECT_EQ(t->screen.EcranCourant, app::EcranEcoute);
+  // A release alone (the press went elsewhere) marks the next click too.
+  envoyer(b, QEvent::KeyRelease, Qt::Key_Space, " ");
+  EXPECT_TRUE(t->IgnorerClicBouton);
+  b->click();
+  EXPECT_FALSE(t->IgnorerClicBouton);
+}
+
+TEST(MainWindowView, FunctionKeysReleasedOnTheListeningReturnButtonGiveTheFocusToTheGrid) {
+  TestApp t;
+  app::MainWindow w(*t);
+  surLeBoutonRetourEcoute(t, w);
+  QWidget* b = w.widgetFor("cmdBouton", 0);
+  ASSERT_NE(b, nullptr);
+  envoyer(b, QEvent::KeyRelease, Qt::Key_F5);  // not one of the listening keys
+  EXPECT_EQ(t->form.focus, "cmdBouton");
+  envoyer(b, QEvent::KeyRelease, Qt::Key_F1);
+  EXPECT_EQ(t->form.focus, "Fg2");
+  EXPECT_EQ(t->form.focusIndex, 0);
+}
+
+TEST(MainWindowView, EnterPressesTheButtonThatHasTheFocus) {
+  TestApp t;
+  app::MainWindow w(*t);
+  t.startUp();
+  w.sync();
+  QWidget* ok = w.widgetFor("cmdBouton", 0);
+  ASSERT_NE(ok, nullptr);
+  envoyer(ok, QEvent::KeyPress, Qt::Key_Return, "\r");
+  EXPECT_EQ(t->screen.EcranCourant, app::EcranDepart);
+}
+
+TEST(MainWindowView, TheWindowFontIsTenPointsOnASmallScreenElseTwelve) {
+  for (auto [hauteur, taille] : {std::pair{600, 10}, std::pair{1000, 12}}) {
+    TestApp t;
+    app::MainWindow w(*t);
+    t.startUp(1200, hauteur);
+    w.sync();
+    EXPECT_EQ(w.centralWidget()->font().pointSize(), taille) << hauteur;
+  }
+}

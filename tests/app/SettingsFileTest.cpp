@@ -77,25 +77,29 @@ TEST(SettingsFile, WhatClosingWritesTheNextStartReadsBack) {
   EXPECT_TRUE(lu->NotesExtremesConnues);
   EXPECT_EQ(lu->Recents, ecrit->Recents);
   EXPECT_EQ(lu->DerniereImageAccueil, 12);
-  EXPECT_EQ(lu->ReglagesPhrases, "2m107");
   EXPECT_TRUE(lu->ReglagesLus);
 }
 
-TEST(SettingsFile, ATwentyEightItemFileKeepsThePhraseSettings) {
+TEST(SettingsFile, ThePhraseSettingsAreWrittenAtClosingButNeverTakenBack) {
+  // Read at start-up from a file of 28 or 29 items: the phrases screen's
+  // settings start empty either way.
+  for (bool vingtNeuf : {false, true}) {
+    TestApp t;
+    auto items = itemsComplets();
+    if (!vingtNeuf) items.pop_back();
+    ecrire(t, items);
+    t.startUp();
+    EXPECT_EQ(t->ReglagesPhrases, "") << vingtNeuf;
+    EXPECT_EQ(t->DerniereImageAccueil, 7) << vingtNeuf;
+    EXPECT_EQ(t->Recents[4][3], "/m/L4E3.x") << vingtNeuf;
+  }
+  // What the phrases screen left in this run is the last item written.
   TestApp t;
-  auto items = itemsComplets();
-  items.pop_back();
-  ecrire(t, items);
-  t->ReglagesPhrases = "depart";
-  app::OuvrirLyr(*t);
-  EXPECT_EQ(t->ReglagesPhrases, "depart");
-  EXPECT_EQ(t->DerniereImageAccueil, 7);
-  EXPECT_EQ(t->Recents[4][3], "/m/L4E3.x");
-
-  TestApp u;
-  ecrire(u, itemsComplets());
-  app::OuvrirLyr(*u);
-  EXPECT_EQ(u->ReglagesPhrases, "2m107");
+  t->ReglagesPhrases = "2m107";
+  ASSERT_TRUE(app::EnregistrerLyr(*t));
+  auto bytes = tl::readWholeFile(fichierReglages(t));
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->substr(bytes->size() - 9), "\"2m107\"\r\n");
 }
 
 TEST(SettingsFile, ANonNumericItemReadsZeroAndLeadingSpacesAreSkipped) {

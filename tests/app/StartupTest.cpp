@@ -20,6 +20,8 @@ TEST(SplashPicture, ChoosesTheNextPictureAndWraps) {
       {{"Plumavo5.jpg", "Plumavo5.bmp"}, 5, "Plumavo5.bmp", 5},  // wraps, the bitmap on a tie
       {{"Plumavo10.jpg", "Plumavo9.jpg", "other.bmp"}, 0, "Plumavo9.jpg", 9},
       {{"Plumavo007.bmp"}, 0, "Plumavo7.bmp", 7},  // counted, then looked for by the plain number
+      {{"plumavo1.BMP", "PLUMAVO2.Jpg"}, 1, "PLUMAVO2.Jpg", 2},  // the name as the folder spells it
+      {{"plumavo1.BMP", "PLUMAVO2.Jpg"}, 2, "plumavo1.BMP", 1},
       {{}, 4, "", 4},
       {{"readme.txt"}, 0, "", 0},
   };
@@ -89,6 +91,18 @@ TEST(StartUp, EndsOnTheSplashWithTheReminder) {
   EXPECT_EQ(t.timer.interval, 4);
   EXPECT_EQ(a.song.table.upperRow(), 80000);
   EXPECT_EQ(a.song.TempoLocal[1].tempo, 120);
+  EXPECT_EQ(a.LoupePartition, 1);
+  EXPECT_EQ(a.NbreSystemesPage, 3);
+}
+
+TEST(StartUp, TheSplashPictureIsLoadedWhateverTheCaseOfItsName) {
+  TestApp t;
+  std::ofstream(t.programDir() / "Plumavo1.BMP") << "x";
+  t.startUp();
+  const std::string picture = t->form.ctl("Image1", 0).picture;
+  EXPECT_EQ(picture, (t.programDir() / "Plumavo1.BMP").string());
+  EXPECT_TRUE(std::filesystem::exists(picture));
+  EXPECT_EQ(t->DerniereImageAccueil, 1);
 }
 
 TEST(StartUp, WindowFontAndScaleFollowTheScreen) {
@@ -99,7 +113,7 @@ TEST(StartUp, WindowFontAndScaleFollowTheScreen) {
   for (const Case& c : cases) {
     TestApp t;
     t.startUp(c.w, c.h);
-    EXPECT_EQ(t->surface.windowFontSize(), c.font) << c.h;
+    EXPECT_EQ(t->windowFontSize, c.font) << c.h;
     EXPECT_FLOAT_EQ(t->surface.FacteurEchelle, c.h * 15.0f / 8295.0f);
     EXPECT_FLOAT_EQ(t->surface.FacteurLargeur, c.w * 15.0f / 12000.0f);
   }

@@ -230,6 +230,19 @@ TEST(Traduire, WorkScreensFollowTheScorePaneTheFileAndTheTable) {
   t->surface.FacteurEchelle = 1.2f;
   t->Traduire();
   EXPECT_EQ(f.caption, t->DossierFichier + "Song.Wek");
+  // Characters are counted, not bytes: a folder of accented letters.
+  auto e = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "\u00e9";
+    return s;
+  };
+  t->surface.FacteurEchelle = 1.0f;
+  t->DossierFichier = "/" + e(110) + "/";  // the path is 120 characters long
+  t->Traduire();
+  EXPECT_EQ(f.caption, e(86) + "/Song.Wek");
+  t->DossierFichier = "/" + e(80) + "/";  // 90 characters, 170 bytes
+  t->Traduire();
+  EXPECT_EQ(f.caption, t->DossierFichier + "Song.Wek");
   // The velocities key help: 218 and 219 on one line.
   EXPECT_NE(app::aideVelocites(t->texts).find("NL218NL219\r\nNL220"), std::string::npos);
 }

@@ -147,4 +147,46 @@ TEST_F(AnnulerTest, UndoPutsBackTheRowCountOfItsSnapshot) {
   EXPECT_TRUE(app.song.Modifie);
 }
 
+TEST_F(AnnulerTest, TheWayBackForgetsTheSongLeft) {
+  durees(grid_fixture::notes(20));
+  positionner(5);
+  modifier(3, "old1");
+  modifier(4, "old2");
+  app.MenuEcran1_Click();
+  ASSERT_EQ(app.screen.EcranCourant, app::EcranDepart);
+  EXPECT_FALSE(arriere());
+  EXPECT_FALSE(avant());
+  // A new song on the durations screen: its first state is the oldest one.
+  app.screen.set(app::EcranDurees);
+  remplir(grid_fixture::notes(8));
+  positionner(2);
+  app.menuClick("mnuArriere");
+  EXPECT_EQ(app.song.NbreLignes, 8);
+  EXPECT_EQ(c2(3), "240");
+  EXPECT_FALSE(arriere());
+}
+
+TEST_F(AnnulerTest, ASnapshotIsOnlyRestoredIntoATableOfItsOwnLayout) {
+  durees(grid_fixture::notes(20));
+  positionner(5);
+  modifier(3, "dur1");
+  modifier(4, "dur2");
+  // The velocities screen over another table while the ring still holds
+  // the durations snapshots.
+  app.screen.set(app::EcranVelocites);
+  app.song.table.setColumns(8);
+  remplir(grid_fixture::notes(6));
+  app.song.table.set(2, 5, "480");
+  app.song.MarquesLigne.assign(7, "");
+  positionner(2);
+  const int32_t num = g.NumInstantane;
+  app.menuClick("mnuArriere");
+  EXPECT_EQ(g.NumInstantane, num);
+  EXPECT_FALSE(arriere());
+  EXPECT_EQ(app.song.NbreLignes, 6);
+  EXPECT_EQ(app.song.table.get(2, 5), "480");
+  EXPECT_EQ(c2(3), "240");
+  EXPECT_FALSE(app.song.Modifie);
+}
+
 }  // namespace
