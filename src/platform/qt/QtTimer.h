@@ -8,10 +8,15 @@
 
 namespace plat {
 
+// Milliseconds rounded to the nearest: a tick re-armed for the time left then
+// comes within half a millisecond (plus the system's wake-up delay) of its
+// due time, where truncated readings would make it up to a whole one late.
 class SteadyClock : public Clock {
  public:
   SteadyClock() { t_.start(); }
-  int64_t nowMs() const override { return t_.elapsed(); }
+  int64_t nowMs() const override { return (t_.nsecsElapsed() + 500'000) / 1'000'000; }
+  // The same time to the nanosecond, in milliseconds.
+  double nowMsExact() const { return static_cast<double>(t_.nsecsElapsed()) / 1e6; }
 
  private:
   QElapsedTimer t_;  // monotonic
