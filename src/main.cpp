@@ -17,11 +17,12 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("trelludio");
   QApplication::setOrganizationName("trelludio");
 
+  plat::EventHold hold;  // the tick and MIDI input wait while a spoken name plays
   plat::SystemMidiOut midiOut;
-  plat::QtMidiIn midiIn;
+  plat::QtMidiIn midiIn(hold);
   plat::SteadyClock clock;
-  plat::QtTimer timer;
-  plat::QtWavePlayer wave;
+  plat::QtTimer timer(hold);
+  plat::QtWavePlayer wave(hold);
   plat::QtDialogs dialogs;
   plat::Paths paths = plat::Paths::forExecutable(QCoreApplication::applicationDirPath().toStdString());
 

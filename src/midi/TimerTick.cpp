@@ -1,6 +1,7 @@
 #include "midi/TimerTick.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/App.h"
 
@@ -8,49 +9,76 @@ namespace midi {
 
 namespace {
 constexpr int64_t kTickMs = 4;
+
+// The screens on which the tick waits for `AttenteMs`.
+bool ecranAttente(int ecran) {
+  switch (ecran) {
+    case app::EcranPhrases:
+    case app::EcranEcoute:
+    case app::EcranDurees:
+    case app::EcranKeyPCNotes:
+    case app::EcranKeyPCOctaves:
+    case app::EcranKeyPCAccords:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+void TimerTick::repartir(int64_t depuis) {
+  debut_ = depuis;
+  dernierTick_ = depuis;
+  resteMs_ = 0;
+  NbreTicks = 0;
+  enMarche_ = true;
 }
 
 void TimerTick::demarrer(int32_t attenteMs) {
   AttenteMs = attenteMs;
-  if (!enMarche_ || !app_.svc.timer.enabled()) {
-    const int64_t maintenant = app_.svc.clock.nowMs();
-    debut_ = maintenant;
-    dernierTick_ = maintenant;
-    NbreTicks = 0;
-    enMarche_ = true;
-  }
+  const int64_t maintenant = app_.svc.clock.nowMs();
+  if (!enMarche_ || !app_.svc.timer.enabled()) repartir(maintenant);
+  rearmer(maintenant);
   app_.svc.timer.setEnabled(true);
 }
 
 void TimerTick::arreter() {
   app_.svc.timer.setEnabled(false);
+  app_.svc.timer.setIntervalMs(static_cast<int>(kTickMs));
   NbreTicks = 0;
   enMarche_ = false;
 }
 
+void TimerTick::rearmer(int64_t maintenant) {
+  int64_t ms = kTickMs;
+  if (enMarche_ && ecranAttente(app_.screen.EcranCourant))
+    ms = std::clamp<int64_t>(echeance() - maintenant, 1, kTickMs);
+  app_.svc.timer.setIntervalMs(static_cast<int>(ms));
+}
+
 void TimerTick::Timer() {
   const int64_t maintenant = app_.svc.clock.nowMs();
-  if (!enMarche_) {
-    // Turned on without demarrer(): count from one tick ago.
-    enMarche_ = true;
-    debut_ = maintenant - kTickMs;
-    dernierTick_ = maintenant - kTickMs;
-  }
+  // Turned on without demarrer(): count from one tick ago.
+  if (!enMarche_) repartir(maintenant - kTickMs);
   const int64_t ecart = maintenant - dernierTick_;
   dernierTick_ = maintenant;
 
   switch (app_.screen.EcranCourant) {
-    case app::EcranEnregistrementPianiste:
-      // The recording's clock: one unit a tick, and the units a late tick
-      // stood for.
-      TicsDepuisEvt += static_cast<int32_t>(std::clamp<int64_t>(ecart / kTickMs, 1, 1 << 20));
+    case app::EcranEnregistrementPianiste: {
+      // The recording's clock: the time since the last tick in 4 ms units,
+      // what is short of a unit carried to the next tick.
+      const int64_t ms = resteMs_ + std::max<int64_t>(ecart, 0);
+      resteMs_ = ms % kTickMs;
+      TicsDepuisEvt = static_cast<int32_t>(std::min<int64_t>(
+          int64_t{TicsDepuisEvt} + ms / kTickMs, std::numeric_limits<int32_t>::max()));
       break;
+    }
     case app::EcranPhrases:
     case app::EcranEcoute:
       // The players step; each sets the wait before its next step.
       ++NbreTicks;
       if (echu(maintenant)) {
-        action(maintenant);
+        action();
         const std::function<void()> pas = app_.screen.EcranCourant == app::EcranPhrases ? PlayMldAccpt : PlayDur;
         if (pas) pas();
       }
@@ -78,6 +106,7 @@ void TimerTick::Timer() {
     default:
       break;
   }
+  if (app_.svc.timer.enabled()) rearmer(app_.svc.clock.nowMs());
 }
 
 }  // namespace midi

@@ -1,6 +1,8 @@
-// The 4 ms tick: what it does on each screen. A waiting step is due when the
-// time measured on the monotonic clock since its start (the timer's start or
-// the last action) reaches `AttenteMs`, so late ticks do not make it drift.
+// The 4 ms tick: what it does on each screen. Each step of a wait is due at a
+// time on the monotonic clock, and the next wait counts from that due time,
+// not from the tick that acted, so late ticks never add up. After each tick
+// the timer is re-armed for the time left (4 ms at most), so a step comes on
+// its due time rather than on the next 4 ms tick after it.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -31,16 +33,23 @@ class TimerTick {
   std::function<void()> PlayDur;
 
  private:
-  bool echu(int64_t maintenant) const { return maintenant - debut_ >= AttenteMs; }
-  void action(int64_t maintenant) {
+  int64_t echeance() const { return debut_ + AttenteMs; }
+  bool echu(int64_t maintenant) const { return maintenant >= echeance(); }
+  // The step due now: the next wait starts at its due time.
+  void action() {
     NbreTicks = 0;
-    debut_ = maintenant;
+    debut_ = echeance();
   }
+  // Asks for the next tick: on the due time of a running wait when it comes
+  // before the next 4 ms tick, else in 4 ms.
+  void rearmer(int64_t maintenant);
+  void repartir(int64_t depuis);
 
   app::App& app_;
   bool enMarche_ = false;     // started through demarrer() and not stopped since
   int64_t debut_ = 0;         // start of the running wait, on the clock
   int64_t dernierTick_ = 0;   // clock at the previous tick
+  int64_t resteMs_ = 0;       // the recording clock's time short of a whole unit
 };
 
 }  // namespace midi

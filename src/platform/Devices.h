@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -53,8 +55,55 @@ class Timer {
   virtual ~Timer() = default;
   virtual void setEnabled(bool on) = 0;
   virtual bool enabled() const = 0;
+  // The wait before the next tick, counted from now when the timer is on;
+  // later ticks keep it until it is set again.
   virtual void setIntervalMs(int ms) = 0;
   std::function<void()> onTick;
+};
+
+// While a spoken segment plays, the user-interface thread waits for it in a
+// nested event loop; the tick and MIDI input are held meanwhile. A source
+// that finds the hold on asks to be resumed; when the last hold ends, the
+// sources resume in the order they were held (each posts its delivery, so
+// it runs after the handler that played the segment).
+class EventHold {
+ public:
+  bool held() const { return depth_ > 0; }
+  void hold() { ++depth_; }
+  void release() {
+    if (depth_ == 0 || --depth_ > 0) return;
+    Waiting waiting;
+    waiting.swap(waiting_);
+    for (auto& w : waiting)
+      if (w.second) w.second();
+  }
+  // `resume` runs when the hold ends; a source already waiting keeps its place.
+  void resumeLater(const void* source, std::function<void()> resume) {
+    for (const auto& w : waiting_)
+      if (w.first == source) return;
+    waiting_.emplace_back(source, std::move(resume));
+  }
+  // A source that goes away before the hold ends.
+  void forget(const void* source) {
+    std::erase_if(waiting_, [source](const auto& w) { return w.first == source; });
+  }
+
+  // Holds for the lifetime of the scope.
+  class Scope {
+   public:
+    explicit Scope(EventHold& h) : h_(h) { h_.hold(); }
+    ~Scope() { h_.release(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    EventHold& h_;
+  };
+
+ private:
+  using Waiting = std::vector<std::pair<const void*, std::function<void()>>>;
+  int depth_ = 0;
+  Waiting waiting_;
 };
 
 // Plays millisecond ranges of one wave file; every play waits until done.

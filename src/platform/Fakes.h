@@ -100,8 +100,9 @@ class ManualClock : public Clock {
   int64_t nowMs() const override { return now; }
 };
 
-// A timer driven by hand: `tick()` advances the clock by the interval and
-// raises one tick when enabled.
+// A timer driven by hand: `tick()` advances the clock by the interval last
+// asked for and raises one tick when enabled; `tickAfter()` stands for a
+// system that raises it after some other time.
 class ManualTimer : public Timer {
  public:
   explicit ManualTimer(ManualClock* clock = nullptr) : clock_(clock) {}
@@ -110,8 +111,9 @@ class ManualTimer : public Timer {
   void setEnabled(bool e) override { on = e; }
   bool enabled() const override { return on; }
   void setIntervalMs(int ms) override { interval = ms; }
-  void tick() {
-    if (clock_) clock_->now += interval;
+  void tick() { tickAfter(interval); }
+  void tickAfter(int ms) {
+    if (clock_) clock_->now += ms;
     if (on && onTick) onTick();
   }
 

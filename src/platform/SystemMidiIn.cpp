@@ -28,9 +28,12 @@ void MidiInQueue::clear() {
 }
 
 SystemMidiIn::SystemMidiIn() : SystemMidiIn(Options{}) {}
-SystemMidiIn::SystemMidiIn(Options options) : options_(options) {}
+SystemMidiIn::SystemMidiIn(Options options, EventHold* hold) : options_(options), hold_(hold) {}
 
-SystemMidiIn::~SystemMidiIn() { arreterPeripherique(); }
+SystemMidiIn::~SystemMidiIn() {
+  arreterPeripherique();
+  if (hold_) hold_->forget(this);
+}
 
 void SystemMidiIn::probe() {
   if (probed_) return;
@@ -127,11 +130,23 @@ void SystemMidiIn::recevoir(int status, int data1, int data2) {
 }
 
 void SystemMidiIn::livrer() {
-  // One at a time, so that a handler that runs a nested event loop (a
-  // message box) still sees the messages in their order.
+  if (enLivraison_) return;
+  enLivraison_ = true;
+  struct Fin {
+    bool& b;
+    ~Fin() { b = false; }
+  } fin{enLivraison_};
+  // One at a time, so that what arrives while a handler runs is still
+  // delivered after it, in order.
   std::array<int, 3> m{};
-  while (queue_.pop(m))
+  while (true) {
+    if (hold_ && hold_->held()) {
+      hold_->resumeLater(this, reveil);
+      return;
+    }
+    if (!queue_.pop(m)) return;
     if (state_ == 2 && onMessage) onMessage(m[0], m[1], m[2]);
+  }
 }
 
 }  // namespace plat

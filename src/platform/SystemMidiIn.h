@@ -2,6 +2,8 @@
 // RtMidi calls back on its own thread; the messages wait in a queue and are
 // handed to `onMessage` in order by `livrer()`, which the owner runs on the
 // user-interface thread whenever `reveil` is called (platform/qt/QtMidiIn.h).
+// A handler is never re-entered, and while a spoken segment plays (the
+// event hold) the messages wait for its end.
 #pragma once
 #include <array>
 #include <atomic>
@@ -37,7 +39,7 @@ class SystemMidiIn : public MidiInBackend {
     bool alsa = true;
   };
   SystemMidiIn();
-  explicit SystemMidiIn(Options options);
+  explicit SystemMidiIn(Options options, EventHold* hold = nullptr);
   ~SystemMidiIn() override;
 
   int deviceCount() override;
@@ -54,7 +56,10 @@ class SystemMidiIn : public MidiInBackend {
   // owner then arranges for `livrer()` on the user-interface thread. Set it
   // before any port is opened.
   std::function<void()> reveil;
-  // User-interface thread: hands the queued messages to `onMessage`, in order.
+  // User-interface thread: hands the queued messages to `onMessage`, in
+  // order. Called again while a handler runs (in a nested event loop), it
+  // leaves the messages to the delivery under way; under the event hold it
+  // leaves them queued and asks `reveil` again when the hold ends.
   void livrer();
 
  protected:
@@ -70,6 +75,8 @@ class SystemMidiIn : public MidiInBackend {
   int portCount();
 
   Options options_;
+  EventHold* hold_;
+  bool enLivraison_ = false;  // a handler is running
   bool probed_ = false;
   std::unique_ptr<RtMidiIn> in_;
   int current_ = 0;

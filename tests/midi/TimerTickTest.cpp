@@ -1,6 +1,11 @@
 // The 4 ms tick by screen, driven by a manual timer that advances a manual
-// clock by 4 ms a tick.
+// clock by the interval the tick asks for (4 ms, or less when a step is due
+// sooner), and by late and irregular ticks.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "support/TestApp.h"
 
@@ -52,7 +57,8 @@ TEST_F(TickFixture, LateTicksDoNotDelayTheDueTime) {
   t.clock.now += 20;     // the user-interface thread was busy
   t.timer.tick();        // 28 ms: not yet
   EXPECT_TRUE(t.midiOut.sent.empty());
-  t.timer.tick();        // 32 ms
+  EXPECT_EQ(t.timer.interval, 2) << "the next tick is asked for the due time";
+  t.timer.tick();        // 30 ms
   EXPECT_EQ(t.midiOut.sent.size(), 3u);
   EXPECT_FALSE(t.timer.on);
 }
@@ -134,6 +140,92 @@ TEST_F(TickFixture, RecordingClockAdvancesOnEveryTickWhateverTheWait) {
   t.clock.now += 8;
   t.timer.tick();
   EXPECT_EQ(tk().TicsDepuisEvt, 28);
+}
+
+// Systems whose ticks do not come when asked: a tick that comes `ecart` ms
+// after the one before, or a single stall of the user-interface thread.
+struct TicksIrreguliers {
+  const char* nom;
+  int ecart;
+  bool uneFois;  // one stall in the middle, the other ticks when asked
+};
+const TicksIrreguliers kIrreguliers[] = {
+    {"ticks 3 ms apart", 3, false}, {"ticks 5 ms apart", 5, false}, {"ticks 6 ms apart", 6, false},
+    {"ticks 7 ms apart", 7, false}, {"a 200 ms stall", 200, true},
+};
+
+// Five minutes of 125 ms steps of the listening player from `t0`; the clock
+// at each step. `ecartApres(n, pas)` gives the time before the next tick
+// (0: when asked), knowing the ticks given and whether the last one stepped.
+std::vector<int64_t> cinqMinutesDePas(const std::function<int(int, bool)>& ecartApres) {
+  constexpr size_t kPas = 5 * 60 * 1000 / 125;
+  TestApp u;
+  u.clock.now = 1000;
+  u->screen.set(app::EcranEcoute);
+  std::vector<int64_t> pas;
+  u->tick.PlayDur = [&] {
+    pas.push_back(u.clock.now);
+    u->tick.AttenteMs = 125;
+    if (pas.size() == kPas) u->tick.arreter();
+  };
+  u->tick.demarrer(125);
+  bool aAgi = false;
+  for (int n = 0; u.timer.on && n < 1000000; ++n) {
+    const size_t avant = pas.size();
+    const int ecart = ecartApres(n, aAgi);
+    if (ecart > 0) u.timer.tickAfter(ecart);
+    else u.timer.tick();
+    aAgi = pas.size() > avant;
+  }
+  EXPECT_EQ(pas.size(), kPas);
+  return pas;
+}
+
+// How late each step came after its due time (negative: early).
+std::vector<int64_t> retards(const std::vector<int64_t>& pas, int64_t debut) {
+  std::vector<int64_t> r;
+  for (size_t k = 0; k < pas.size(); ++k) r.push_back(pas[k] - (debut + 125 * static_cast<int64_t>(k + 1)));
+  return r;
+}
+
+TEST(TimerSchedule, PlayerStepsKeepTheirScheduleOnALateSystem) {
+  for (const TicksIrreguliers& c : kIrreguliers) {
+    SCOPED_TRACE(c.nom);
+    // Late ticks now and then: the tick after each step (its own work made
+    // it late), or one stall half-way through; the others come when asked.
+    const std::vector<int64_t> r = retards(cinqMinutesDePas([&c](int n, bool aAgi) {
+      if (c.uneFois) return n == 20000 ? c.ecart : 0;
+      return aAgi ? c.ecart : 0;
+    }), 1000);
+    ASSERT_FALSE(r.empty());
+    EXPECT_GE(*std::min_element(r.begin(), r.end()), 0) << "no step comes early";
+    EXPECT_LE(r.back(), 1) << "the last onset keeps its schedule";
+    if (c.uneFois) continue;
+    // Every tick `ecart` ms apart, whatever is asked: a step can come no
+    // nearer its due time than the ticks allow, but it never drifts.
+    const std::vector<int64_t> grossiers = retards(cinqMinutesDePas([&c](int, bool) { return c.ecart; }), 1000);
+    ASSERT_FALSE(grossiers.empty());
+    EXPECT_GE(*std::min_element(grossiers.begin(), grossiers.end()), 0);
+    EXPECT_LT(*std::max_element(grossiers.begin(), grossiers.end()), c.ecart);
+  }
+}
+
+TEST(TimerSchedule, RecordingClockCountsTheTimeOfIrregularTicks) {
+  for (const TicksIrreguliers& c : kIrreguliers) {
+    SCOPED_TRACE(c.nom);
+    TestApp u;
+    u.clock.now = 1000;
+    u->screen.set(app::EcranEnregistrementPianiste);
+    u->tick.TicsDepuisEvt = 0;
+    u->tick.demarrer(0);
+    int faux = 0;  // ticks after which the clock is not the time passed, in 4 ms units
+    for (int n = 1; n <= 75000; ++n) {
+      u.timer.tickAfter(c.uneFois ? (n == 100 ? c.ecart : 4) : c.ecart);
+      if (u->tick.TicsDepuisEvt != (u.clock.now - 1000) / 4) ++faux;
+    }
+    EXPECT_EQ(faux, 0);
+    EXPECT_EQ(u->tick.TicsDepuisEvt, (u.clock.now - 1000) / 4);
+  }
 }
 
 TEST_F(TickFixture, ATimerTurnedOnDirectlyCountsFromItsFirstTick) {

@@ -15,7 +15,8 @@ TEST(WavPlayer, MissingOrMalformedFilesDoNotOpen) {
   testing_support::TempDir dir;
   const auto garbage = dir.path() / "garbage.wav";
   std::ofstream(garbage) << "RIFF....WAVEfmt nonsense";
-  plat::QtWavePlayer player;
+  plat::EventHold hold;
+  plat::QtWavePlayer player(hold);
   int done = 0;
   player.onDone = [&done] { ++done; };
   EXPECT_FALSE(player.open((dir.path() / "missing.wav").string()));
@@ -29,7 +30,8 @@ TEST(WavPlayer, MissingOrMalformedFilesDoNotOpen) {
 
 TEST(WavPlayer, PlaysASliceAndNotifiesOnceAfterwards) {
   testing_support::ensureQtApp();
-  plat::QtWavePlayer player;
+  plat::EventHold hold;
+  plat::QtWavePlayer player(hold);
   int done = 0;
   player.onDone = [&done] { ++done; };
   ASSERT_TRUE(player.open(kVoiceFile));

@@ -1,5 +1,5 @@
 // The real MIDI input with its messages handed to the user-interface thread
-// through Qt's event queue.
+// through Qt's event queue; they wait while a spoken segment plays (`hold`).
 #pragma once
 #include <QMetaObject>
 #include <QObject>
@@ -11,7 +11,7 @@ namespace plat {
 class QtMidiIn : public SystemMidiIn {
  public:
   // Build it on the user-interface thread: deliveries run there.
-  explicit QtMidiIn(Options options = {}) : SystemMidiIn(options) {
+  explicit QtMidiIn(EventHold& hold, Options options = {}) : SystemMidiIn(options, &hold) {
     reveil = [this] { QMetaObject::invokeMethod(&relais_, [this] { livrer(); }, Qt::QueuedConnection); };
   }
   ~QtMidiIn() override {
