@@ -98,7 +98,7 @@ struct ReglagesEcoutePiste {
   int canal = 1;
   int veloOffset = 0;
   int transposition = 0;
-  int programme = 0;
+  int programme = 1;
   bool muet = false;
 };
 

@@ -14,6 +14,7 @@ SOURCES=$(cat <<'EOF'
 wav: src/platform/WavFile.cpp
 settings: src/app/SettingsFile.cpp src/common/TextItems.cpp src/common/Cp1252.cpp src/common/Numbers.cpp
 translation: src/app/TranslationFile.cpp src/common/TextItems.cpp src/common/Cp1252.cpp src/common/Numbers.cpp
+dur: src/durations/DurFile.cpp src/common/Song.cpp src/common/TextItems.cpp src/common/Cp1252.cpp src/common/Numbers.cpp src/common/SafeFile.cpp
 EOF
 )
 

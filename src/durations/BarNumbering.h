@@ -1,0 +1,127 @@
+// Bar numbering of the song table: every track's bar lines numbered, one
+// label per bar position decided by a majority vote over the tracks, the
+// reference track and the bar count shown to the user. The labels and the
+// bar index live here, in one place; the other parts read them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Song.h"
+
+namespace durations {
+
+// The screens the numbering tells apart (values of EcranCourant).
+inline constexpr int kEcranDurees = 3;
+inline constexpr int kEcranVelocites = 4;
+inline constexpr int kEcranEcoute = 13;
+inline constexpr int kEcranCalculEvenements = 14;
+// EtatDurees while the table comes from a MIDI file without bar lines.
+inline constexpr int kEtatDureesSansBarres = 51;
+
+// What the numbering reads of the program's state besides the song.
+struct Contexte {
+  int EcranCourant = kEcranDurees;
+  int EtatDurees = 0;
+  bool PartitionChargee = false;
+};
+
+// Opens an empty row at `ligne` (kept within 1..NbreLignes + 1) the way the
+// work grid's row insertion does: rows `ligne`..NbreLignes move down one row
+// (columns 1 to 3, and the per-row column `parLigne` when given), the new
+// row's columns 1 to 3 are empty, ColonneCurseur becomes 1, NbreLignes grows
+// by one, column 0 of the new last row gets its number and the song is
+// marked changed. The table grows when it is full.
+void insererLigneVide(tl::Song& s, int32_t ligne, std::vector<std::string>* parLigne = nullptr);
+
+// What the numbering asks of the work grid. The defaults work on the song
+// alone: the row insertion above, and nothing to repaint or move.
+class GrillePort {
+ public:
+  virtual ~GrillePort() = default;
+  // Opens an empty row at s.LigneCurseur.
+  virtual void Inserer(tl::Song& s) { insererLigneVide(s, s.LigneCurseur); }
+  virtual void EffacerRougePaint() {}
+  virtual void Positionner(int32_t& ligne) { (void)ligne; }
+  virtual void PeintureGrilleEnCours(bool enCours) { (void)enCours; }
+};
+
+// One entry of the bar index.
+struct EntreeBarre {
+  // The row of the bar line or track start; negated for a bar not counted.
+  int32_t ligne = 0;
+  // Track start: minus the track's ordinal. Bar line: its number in its
+  // track (durations layout) or its ordinal in the table (velocities).
+  // Phrase start (velocities): minus the phrase's ordinal.
+  int32_t numero = 0;
+  // Durations layout: 0 track start, 1 counted, 2 restart, 3 not counted,
+  // negated for a cadence. Velocities layout: 1 restart, 0 other.
+  int32_t genre = 0;
+  bool operator==(const EntreeBarre&) const = default;
+};
+
+// Where a table row stands among the bar lines of its track.
+struct PositionMesure {
+  int32_t ligneBarre = 0;  // the bar line at or above the row; 0 none
+  int32_t piste = 0;       // the track's ordinal (0 before the first "P")
+  int32_t ordinal = 0;     // that bar line's place among its track's bar lines, from 1
+};
+
+class BarNumbering {
+ public:
+  // The bar index as the last numbering left it (the entries 1..NbreIndexBarres
+  // of the original are 0..size()-1 here).
+  std::vector<EntreeBarre> IndexBarres;
+  // Labels, from 1: of every bar position (majority vote) and of the counted
+  // bars of the reference track.
+  std::vector<std::string> NomsMesuresPartition, NomsMesures;
+  int32_t DerniereBarre = 0;          // row of the last bar line of any kind
+  int32_t DerniereMesureComptee = 0;  // bar positions labelled by the last vote
+
+  int32_t NbreIndexBarres() const { return static_cast<int32_t>(IndexBarres.size()); }
+
+  // Numbers the table of the current screen (durations or velocities; other
+  // screens: nothing). On the durations screen a track that holds a note, a
+  // rest or a warning but no bar line before it gets one, through
+  // `grille.Inserer`, and the cursor stays on its content row.
+  void Comptage(tl::Song& s, const Contexte& c, GrillePort& grille);
+  void Comptage(tl::Song& s, const Contexte& c);
+
+  // The majority vote over the index, with the origin "Ecouter", "Velo" or
+  // "". "Velo" writes no label but marks the bar events of `TypeEvenement`
+  // (the merged event list's codes, from 1) as the tracks' majority marks
+  // them; every other origin writes NomsMesuresPartition.
+  void BarreMesMajorite(std::string_view origine, const tl::Song& s, const Contexte& c,
+                        std::vector<std::string>* TypeEvenement = nullptr);
+
+  // Refills NomsMesures from the reference track (only while no score is loaded).
+  void ChercherMesSansPointInterro(const tl::Song& s, bool PartitionChargee);
+
+  // The bar count shown to the user: on the durations screens the label of
+  // the reference track's last bar line ("12 / 12"), choosing the reference
+  // track first while it is 0; on the velocities screen the label of the last
+  // counted bar; "" elsewhere.
+  std::string NbreMesures(tl::Song& s, int EcranCourant) const;
+
+  // The track with the most bar lines (the first on equal counts); 0 when no
+  // track has one.
+  static int32_t choisirPisteReference(const tl::Song& s);
+
+  // The label of bar `mesure` (from 1) as the other parts name bars: from
+  // NomsMesuresPartition with a score loaded, else from NomsMesures; "" when
+  // there is none.
+  const std::string& nomMesure(int32_t mesure, bool PartitionChargee) const;
+
+  // The bar line at or above `ligne` in its track, from the index of the last
+  // numbering on the durations screen (no table scan).
+  PositionMesure mesureDeLigne(int32_t ligne) const;
+
+ private:
+  std::vector<size_t> debutsPistes_;  // positions of the track starts in IndexBarres
+  void comptageDurees(tl::Song& s, const Contexte& c, GrillePort& grille);
+  void comptageVelocites(tl::Song& s, GrillePort& grille);
+  void ajouter(int32_t ligne, int32_t numero, int32_t genre);
+};
+
+}  // namespace durations
