@@ -399,6 +399,7 @@ void GridKeys::Fg2EnterCell(int index) {
   } else if (colonne == 3 && fct == "FI") {
     ouvrirEditeur(col(s.LigneCurseur, 3));
     ColonneEdition = false;
+    g.EditionEnAttente = true;
   } else if (colonne == 3 && (fct == "Ped" || fct == "Ped*")) {
     lst.visible = false;
     DemandePedale = "AfficherBloc";

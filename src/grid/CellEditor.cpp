@@ -48,7 +48,6 @@ void GridKeys::ouvrirEditeur(const std::string& text) {
   e.r = {grille.top + cellule.top, grille.left + cellule.left, cellule.height, cellule.width};
   setTexteEditeur(text);
   e.visible = true;
-  a.grid.EditionEnAttente = true;
   g.killFocus();
   a.form.setFocus("txtEdit");
 }
@@ -59,6 +58,13 @@ void GridKeys::fermerEditeur() { app_.form.ctl("txtEdit").visible = false; }
 static void focusGrille(app::App& a) {
   a.form.setFocus("Fg2", 0);
   a.grid.Fg2(0).SetFocus();
+}
+
+// The same once the editor has dealt with its text itself: nothing waits
+// for the focus handling to store.
+static void focusGrilleTexteTraite(app::App& a) {
+  a.grid.EditionEnAttente = false;
+  focusGrille(a);
 }
 
 void GridKeys::txtEditChange() {
@@ -145,12 +151,12 @@ void GridKeys::editeurKeyPressVelocites(int& keyAscii) {
       ++s.LigneCurseur;
     }
     fermerEditeur();
-    focusGrille(a);
+    focusGrilleTexteTraite(a);
     positionner(s.LigneCurseur);
   } else if (keyAscii == 27) {
     keyAscii = 0;
     fermerEditeur();
-    focusGrille(a);
+    focusGrilleTexteTraite(a);
   }
 }
 
@@ -256,7 +262,7 @@ void GridKeys::quitterEditeurVelo(int nouvelleColonne, int32_t nouvelleLigne) {
   fermerEditeur();
   a.song.ColonneCurseur = nouvelleColonne;
   a.song.LigneCurseur = nouvelleLigne;
-  focusGrille(a);
+  focusGrilleTexteTraite(a);
   positionner(a.song.LigneCurseur);
 }
 
@@ -334,6 +340,7 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
       if (!armeVertical()) break;
       validerEditeurVelo();
       fermerEditeur();
+      a.grid.EditionEnAttente = false;
       Fg2KeyUp(0, keyCode, 0);
       focusGrille(a);
       break;
@@ -345,7 +352,7 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
           validerEditeurVelo();
         }
         fermerEditeur();
-        focusGrille(a);
+        focusGrilleTexteTraite(a);
         if (valeur) SuiteFg2KeyUp(kF9, 0);
         positionner(s.LigneCurseur);
       }

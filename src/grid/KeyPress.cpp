@@ -279,6 +279,7 @@ void GridKeys::saisieNombre(const std::string& caractere, int keyAscii) {
   if (col(s.LigneCurseur, 1) == "M" && caractere == "E") return;
   if (keyAscii != 8) setTexteEditeur(caractere);
   ouvrirEditeur(texteEditeur());
+  a.grid.EditionEnAttente = true;
 }
 
 // Enter of the durations screens when nothing else is pending.

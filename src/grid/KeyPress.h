@@ -146,6 +146,8 @@ class GridKeys {
   void txtEditKeyPress(int& keyAscii);
   void txtEditKeyUp(int keyCode, int shift);
   // Opens the editor over the current cell with `text`, caret at its end.
+  // A caller whose text is to be stored when the grid gets the focus back
+  // sets WorkGrid::EditionEnAttente itself.
   void ouvrirEditeur(const std::string& text);
   void fermerEditeur();
   bool editeurVisible() const;

@@ -226,23 +226,31 @@ class VelocitesTest : public KeysTest {
 };
 
 TEST_F(VelocitesTest, EnterCommitsAPositiveNumberAndMovesDown) {
-  chargerVelo(1, 4);
-  a.gridKeys.ouvrirEditeur("15");
-  entreeEditeur();
-  EXPECT_EQ(cellule(1, 4), "15");
-  EXPECT_EQ(a.song.LigneCurseur, 2);
-  EXPECT_FALSE(editeur().visible);
-
-  chargerVelo(1, 4);
-  a.gridKeys.ouvrirEditeur("0");
-  entreeEditeur();
-  EXPECT_EQ(cellule(1, 4), "");
-  EXPECT_EQ(a.song.LigneCurseur, 1);
-
-  chargerVelo(2, 4);  // "FMes" row: Enter does not move on
-  a.gridKeys.ouvrirEditeur("15");
-  entreeEditeur();
-  EXPECT_EQ(a.song.LigneCurseur, 2);
+  // Columns Velo%, Durée, Velo and Tempo, on a note row (1) and on an "FMes"
+  // row (2): only a number above 0 on a row other than "FMes" is written,
+  // and then the cursor goes one row down in the same column.
+  for (int colonne = 4; colonne <= 7; ++colonne) {
+    for (int32_t ligne : {1, 2}) {
+      for (const std::string texte : {"15", "0"}) {
+        SCOPED_TRACE("column " + std::to_string(colonne) + ", row " + std::to_string(ligne) + ", " + texte);
+        chargerVelo(ligne, colonne);
+        a.gridKeys.ouvrirEditeur(texte);
+        entreeEditeur();
+        const bool ecrit = texte == "15" && ligne == 1;
+        const int32_t attendue = ecrit ? ligne + 1 : ligne;
+        for (int c = 4; c <= 7; ++c) {
+          EXPECT_EQ(cellule(ligne, c), c == colonne && ecrit ? "15" : "") << "column " << c;
+          EXPECT_EQ(cellule(ligne + 1, c), "") << "column " << c;
+        }
+        EXPECT_FALSE(editeur().visible);
+        EXPECT_EQ(a.song.LigneCurseur, attendue);
+        EXPECT_EQ(a.song.ColonneCurseur, colonne);
+        const plat::GridControl& fg = a.grid.Fg2(0);
+        EXPECT_EQ(a.grid.ligneAffichee(fg.Row()), attendue);
+        EXPECT_EQ(fg.Col(), colonne);
+      }
+    }
+  }
 }
 
 TEST_F(VelocitesTest, ArrowsCommitOrDiscard) {
