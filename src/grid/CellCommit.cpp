@@ -260,13 +260,15 @@ void GridKeys::Fg2GotFocus(int index) {
 
   if (ecranDurees && editeurVisible()) {
     bool refusee = false;
+    // A sum the editor wrote keeps the cursor on its cell.
+    const bool somme = SommeAppliquee;
     if (s.ColonneCurseur > 1) {
       const bool mesure = col(s.LigneCurseur, 1) == "M";
       if (mesure && !mesureValide(gauche(texteEditeur()))) refusee = true;
       stockerTexteDurees(true);
     }
     fermerEditeur();
-    if (!refusee) g.Descendre();
+    if (!refusee && !somme) g.Descendre();
   }
 
   if (ecran == app::EcranOptionsExportMidi) {

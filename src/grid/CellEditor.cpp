@@ -176,6 +176,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
     case 13: {
       if (col(s.LigneCurseur, 1) == "M") return;
       const int sens = g.SensSaisieDuree;
+      bool ecrite = false;
       if (sens == 1 || sens == -1) {
         const int cible = col(s.LigneCurseur, 1) == "S" ? 3 : s.ColonneCurseur;
         int32_t somme = 0;
@@ -197,6 +198,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
           a.voice.FocusGrille = true;
           s.LigneCurseur = g.LigneNoteDepart;
           s.ColonneCurseur = g.ColonneDureeNote;
+          ecrite = true;
         } else {
           fermerEditeur();
         }
@@ -211,6 +213,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
         }
       }
       focusGrille(a);
+      if (ecrite) positionner(s.LigneCurseur);  // the grid shows the sum's cell
       return;
     }
     case kLeft: {

@@ -106,7 +106,12 @@ TEST_F(KeysTest, PlusThenANumberGivesASum) {
   EXPECT_EQ(a.grid.SensSaisieDuree, 0);
   EXPECT_FALSE(editeur().visible);
   EXPECT_TRUE(a.song.Modifie);
-  EXPECT_EQ(a.song.LigneCurseur, 4);  // on to the next note that needs a duration
+  // The cursor stays on the sum's cell, in the table and in the grid.
+  EXPECT_EQ(a.song.LigneCurseur, 3);
+  EXPECT_EQ(a.song.ColonneCurseur, 2);
+  const plat::GridControl& fg = a.grid.Fg2(0);
+  EXPECT_EQ(a.grid.ligneAffichee(fg.Row()), 3);
+  EXPECT_EQ(fg.Col(), 2);
 }
 
 TEST_F(KeysTest, ASubtractionBelowOneIsNotWrittenAndStaysPending) {
