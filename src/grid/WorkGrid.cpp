@@ -412,12 +412,8 @@ void WorkGrid::Positionner(int32_t& row) {
   // 10.
   GrilleOccupee = false;
   if (e == 4) {
-    if (s.ColonneCurseur == 2) {
-      s.LigneCourante = s.LigneCurseur;
-      if (listeFct) listeFct(true, entreeFct(s.table.get(s.LigneCurseur, 2)));
-    } else if (listeFct) {
-      listeFct(false, -1);
-    }
+    if (s.ColonneCurseur == 2) s.LigneCourante = s.LigneCurseur;
+    app_.gridKeys.montrerListeFonctions(s.ColonneCurseur == 2);
   }
   // 11. The undo snapshot.
   if (groupeDurees(e) || e == 4) {
@@ -447,18 +443,6 @@ void WorkGrid::Positionner(int32_t& row) {
     else if (code == 3 && PorteeClefUt) PorteeClefUt();
   }
   if (groupeKeyPC(e) && AfficherBouleKeyPC) AfficherBouleKeyPC(s.LigneCurseur, "");
-}
-
-int WorkGrid::entreeFct(const std::string& code) {
-  static const char* const codes[] = {"FM", "FM+", "FA", "FA+", "FA-", "F1E"};
-  for (int i = 0; i < 6; ++i)
-    if (code == codes[i]) return i;
-  if (code.rfind("F1E!!", 0) == 0) return 6;
-  if (code == "F1E?" || code == "F1E??") return 7;
-  static const char* const autres[] = {"FMes", "FR", "fs", "FArm", "Ped", "Ped*", "FI"};
-  for (int i = 0; i < 7; ++i)
-    if (code == autres[i]) return 8 + i;
-  return 15;
 }
 
 }  // namespace grid

@@ -307,6 +307,48 @@ TEST_F(VelocitesTest, F9TypesASeriesOfAccents) {
   EXPECT_EQ(f9, 1);
 }
 
+TEST_F(VelocitesTest, LeavingTheVeloColumnEndsTheItemSearch) {
+  chargerVelo(1, 4);
+  a.gridKeys.EtatSaisieVelo = 1;
+  plat::GridControl& fg = a.grid.Fg2(0);
+  fg.setRow(fg.Row() + 1);  // down in the Velo% column: the search goes on
+  EXPECT_EQ(a.gridKeys.EtatSaisieVelo, 1);
+  fg.setCol(5);
+  EXPECT_EQ(a.gridKeys.EtatSaisieVelo, 0);
+}
+
+TEST_F(VelocitesTest, FunctionListShowsTheEntryOfTheRowsCode) {
+  struct Cas {
+    std::string code;
+    int entree;
+  };
+  const std::vector<Cas> cas = {{"FM", 0},  {"FA-", 4},   {"F1E", 5},  {"F1E!!3", 6}, {"F1E?", 7},  {"F1E??", 7},
+                                {"FMes", 8}, {"Ped*", 13}, {"FI", 14}, {"F1E!", 15},  {"xyz", 15}, {"", 15}};
+  std::vector<Ligne> rows;
+  for (const Cas& c : cas) rows.push_back({"1", c.code, "60 C5"});
+  plat::Control& lst = a.form.ctl("lstFct");
+  // Moving down column 2: entering each cell.
+  charger(rows, app::EcranVelocites, 1, 2);
+  plat::GridControl& fg = a.grid.Fg2(0);
+  for (size_t i = 1; i < cas.size(); ++i) {
+    SCOPED_TRACE("entering " + cas[i].code);
+    fg.setRow(fg.Row() + 1);
+    ASSERT_EQ(a.song.LigneCurseur, static_cast<int32_t>(i) + 1);
+    EXPECT_TRUE(lst.visible);
+    EXPECT_EQ(lst.listIndex, cas[i].entree);
+  }
+  // The row window placed on each row of column 2.
+  for (size_t i = 0; i < cas.size(); ++i) {
+    SCOPED_TRACE("placing on " + cas[i].code);
+    lst.visible = false;
+    aller(static_cast<int32_t>(i) + 1, 2);
+    EXPECT_TRUE(lst.visible);
+    EXPECT_EQ(lst.listIndex, cas[i].entree);
+  }
+  aller(1, 4);
+  EXPECT_FALSE(lst.visible);
+}
+
 TEST_F(VelocitesTest, EscLeavesTheCellAsItWas) {
   chargerVelo(1, 4);
   a.gridKeys.ouvrirEditeur("77");
