@@ -2,9 +2,11 @@
 // On the durations screens it completes time signatures and performs the "+"
 // and "-" sums; on the velocities screen it commits numbers, moves with the
 // arrows, edits free text on "FI" rows and drives the F9 accent series.
+#include <algorithm>
 #include <cctype>
 
 #include "app/App.h"
+#include "common/Cp1252.h"
 #include "common/Numbers.h"
 #include "grid/GridText.h"
 #include "grid/KeyPress.h"
@@ -13,6 +15,24 @@ namespace grid {
 
 namespace {
 constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kF1 = 112, kF2 = 113, kF8 = 119, kF9 = 120;
+
+// The editor's text is UTF-8; its caret counts characters.
+int nombreCaracteres(const std::string& t) {
+  int n = 0;
+  for (char c : t)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// The byte where character `n` of `t` starts (the size past the last one).
+size_t octetDuCaractere(const std::string& t, int n) {
+  size_t i = 0;
+  for (; i < t.size() && n > 0; --n) {
+    ++i;
+    while (i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
 
 bool tousChiffres(const std::string& s) {
   if (s.empty()) return false;
@@ -36,7 +56,7 @@ std::string GridKeys::texteEditeur() const { return app_.form.ctl("txtEdit").cap
 
 void GridKeys::setTexteEditeur(const std::string& t) {
   app_.form.ctl("txtEdit").caption = t;
-  CaretEdition = static_cast<int>(t.size());
+  CaretEdition = nombreCaracteres(t);
 }
 
 void GridKeys::ouvrirEditeur(const std::string& text) {
@@ -78,16 +98,17 @@ void GridKeys::txtEditKeyPress(int& keyAscii) {
   if (ecran == app::EcranVelocites) editeurKeyPressVelocites(keyAscii);
   else if (ecran == app::EcranDurees || ecran == app::EcranRechercheMK) editeurKeyPressDurees(keyAscii);
   if (keyAscii == 0 || !editeurVisible()) return;
-  // The text box's own typing.
+  // The text box's own typing (the key is a Windows-1252 character).
   std::string t = texteEditeur();
-  int caret = std::min<int>(CaretEdition, static_cast<int>(t.size()));
+  int caret = std::clamp(CaretEdition, 0, nombreCaracteres(t));
   if (keyAscii == 8) {
     if (caret > 0) {
-      t.erase(static_cast<size_t>(caret - 1), 1);
+      const size_t de = octetDuCaractere(t, caret - 1);
+      t.erase(de, octetDuCaractere(t, caret) - de);
       --caret;
     }
   } else if (keyAscii >= 32 && keyAscii < 256) {
-    t.insert(static_cast<size_t>(caret), 1, static_cast<char>(keyAscii));
+    t.insert(octetDuCaractere(t, caret), tl::cp1252ToUtf8(std::string(1, static_cast<char>(keyAscii))));
     ++caret;
   } else {
     return;
@@ -287,7 +308,7 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
       if (tl::Val(texteEditeur()) == 0) setTexteEditeur("0");
     }
   }
-  const int taille = static_cast<int>(texteEditeur().size());
+  const int taille = nombreCaracteres(texteEditeur());
   // On an "FI" row the keys leave the cell only on a second press at the edge.
   auto arme = [&](bool aGauche) -> bool {
     if (!fi) return true;

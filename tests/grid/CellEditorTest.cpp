@@ -145,6 +145,15 @@ TEST_F(KeysTest, ASumThatOverflowsIsRefused) {
   EXPECT_EQ(t.dialogs.shown.back().title, "Erreur");
 }
 
+TEST_F(KeysTest, ACharacterAboveAsciiOpensTheEditorAsUtf8) {
+  charger(tableDurees(), app::EcranDurees, 4, 2);
+  a.grid.ChiffreTape = true;
+  a.gridKeys.VoirSuiteFg2KeyPress(std::string(1, '\xE9'), 0xE9);
+  ASSERT_TRUE(editeur().visible);
+  EXPECT_EQ(editeur().caption, "\xC3\xA9");
+  EXPECT_EQ(a.gridKeys.CaretEdition, 1);
+}
+
 TEST_F(KeysTest, EditorKeysOnTheDurationsScreen) {
   charger(tableDurees(), app::EcranDurees, 4, 2);
   a.gridKeys.ouvrirEditeur("");
@@ -347,6 +356,31 @@ TEST_F(VelocitesTest, FunctionListShowsTheEntryOfTheRowsCode) {
   }
   aller(1, 4);
   EXPECT_FALSE(lst.visible);
+}
+
+TEST_F(VelocitesTest, TypedCharactersAboveAsciiAreStoredAsUtf8) {
+  chargerVelo(3, 3);  // the "FI" row's free text "word"
+  a.gridKeys.ouvrirEditeur("w");
+  int e = 0xE9;  // "é" in Windows-1252
+  a.gridKeys.txtEditKeyPress(e);
+  EXPECT_EQ(editeur().caption, "w\xC3\xA9");
+  EXPECT_EQ(a.gridKeys.CaretEdition, 2);
+  a.gridKeys.CaretEdition = 1;
+  int euro = 0x80;
+  a.gridKeys.txtEditKeyPress(euro);
+  EXPECT_EQ(editeur().caption, "w\xE2\x82\xAC\xC3\xA9");
+  int arriere = 8;
+  a.gridKeys.txtEditKeyPress(arriere);  // the whole character goes
+  EXPECT_EQ(editeur().caption, "w\xC3\xA9");
+  EXPECT_EQ(a.gridKeys.CaretEdition, 1);
+  // The caret at the end of the text counts characters: two Right presses
+  // there leave the cell with the text.
+  a.gridKeys.CaretEdition = 2;
+  a.gridKeys.IgnorerToucheSuivante = false;
+  a.gridKeys.txtEditKeyUp(39, 0);
+  a.gridKeys.txtEditKeyUp(39, 0);
+  EXPECT_FALSE(editeur().visible);
+  EXPECT_EQ(cellule(3, 3), "w\xC3\xA9");
 }
 
 TEST_F(VelocitesTest, EscLeavesTheCellAsItWas) {
