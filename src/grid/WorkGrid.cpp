@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/App.h"
 #include "grid/GridText.h"
@@ -352,8 +353,11 @@ void WorkGrid::Positionner(int32_t& row) {
     placerRow(i);
     return;
   }
-  // 3. A bar.
-  if (row < 0 && (e == 3 || e == 53 || e == 4)) {
+  // 3. A bar. (Any other row lies within the table's rows, either sign.)
+  const bool barre = row < 0 && (e == 3 || e == 53 || e == 4);
+  if (!barre) row = std::clamp(row, -s.table.upperRow(), s.table.upperRow());
+  if (barre) {
+    row = std::max(row, -std::numeric_limits<int32_t>::max());  // so that -row is a number
     const int32_t n = -row;
     auto tourner = [&](int32_t b) {
       if (AfficherPartitionEnNMes) AfficherPartitionEnNMes(b);
