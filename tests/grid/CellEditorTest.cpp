@@ -299,6 +299,30 @@ TEST_F(VelocitesTest, FreeTextLeavesOnlyOnASecondPressAtTheEdge) {
   EXPECT_EQ(a.song.ColonneCurseur, 2);
 }
 
+TEST_F(VelocitesTest, KeysTheEditorHandlesOnAFreeTextRowAreHandledOnce) {
+  // Entering column 3 of the "FI" row opens the editor over its text.
+  chargerVelo(2, 3);
+  plat::GridControl& fg = a.grid.Fg2(0);
+  fg.setRow(fg.Row() + 1);
+  ASSERT_TRUE(editeur().visible);
+  a.gridKeys.IgnorerToucheSuivante = false;
+  taper("s");
+  int esc = 27;
+  a.gridKeys.txtEditKeyPress(esc);  // the typed text is dropped
+  EXPECT_EQ(cellule(3, 3), "word");
+  EXPECT_EQ(a.song.LigneCurseur, 3);
+
+  chargerVelo(2, 3);
+  fg.setRow(fg.Row() + 1);
+  a.gridKeys.IgnorerToucheSuivante = false;
+  taper("s");
+  a.gridKeys.txtEditKeyUp(38, 0);  // Up, caret past 0: stores and goes one row up
+  EXPECT_EQ(cellule(3, 3), "words");
+  EXPECT_EQ(a.song.LigneCurseur, 2);
+  EXPECT_EQ(a.grid.ligneAffichee(fg.Row()), 2);
+  EXPECT_EQ(fg.Col(), 3);
+}
+
 TEST_F(VelocitesTest, F9TypesASeriesOfAccents) {
   chargerVelo(1, 4);
   int f9 = 0;
