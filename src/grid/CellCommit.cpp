@@ -11,9 +11,28 @@
 
 namespace grid {
 
+namespace {
+constexpr int kEntreeRien = 15;  // "nothing"
+}  // namespace
+
 std::vector<std::string> listeFonctions(const std::string& texte497) {
   return {"FM",  "FM+", "FA",  "FA+", "FA-", "F1E", "F1E!!",  "F1E?", "FMes", "FR",
           "fs",  "FArm", "Ped", "Ped*", "FI", "nothing", "", "", texte497};
+}
+
+int entreeFonction(const std::string& code) {
+  if (code.rfind("F1E!!", 0) == 0) return 6;
+  if (code == "F1E??") return 7;
+  const std::vector<std::string> fonctions = listeFonctions({});
+  for (int i = 0; i < kEntreeRien; ++i)
+    if (fonctions[static_cast<size_t>(i)] == code) return i;
+  return kEntreeRien;
+}
+
+void GridKeys::montrerListeFonctions(bool montrer) {
+  plat::Control& lst = app_.form.ctl("lstFct");
+  lst.visible = montrer;
+  if (montrer) lst.listIndex = entreeFonction(col(app_.song.LigneCurseur, 2));
 }
 
 // --- Leaving a cell -------------------------------------------------------------
@@ -260,13 +279,15 @@ void GridKeys::Fg2GotFocus(int index) {
 
   if (ecranDurees && editeurVisible()) {
     bool refusee = false;
+    // A sum the editor wrote keeps the cursor on its cell.
+    const bool somme = SommeAppliquee;
     if (s.ColonneCurseur > 1) {
       const bool mesure = col(s.LigneCurseur, 1) == "M";
       if (mesure && !mesureValide(gauche(texteEditeur()))) refusee = true;
       stockerTexteDurees(true);
     }
     fermerEditeur();
-    if (!refusee) g.Descendre();
+    if (!refusee && !somme) g.Descendre();
   }
 
   if (ecran == app::EcranOptionsExportMidi) {
@@ -392,13 +413,11 @@ void GridKeys::Fg2EnterCell(int index) {
   const int colonne = fg.Col();
   if (colonne == 2) {
     s.LigneCourante = s.LigneCurseur;
-    lst.visible = true;
-    const auto fonctions = listeFonctions(a.texts[497]);
-    auto it = std::find(fonctions.begin(), fonctions.end(), fct);
-    lst.listIndex = it == fonctions.end() ? -1 : static_cast<int>(it - fonctions.begin());
+    montrerListeFonctions(true);
   } else if (colonne == 3 && fct == "FI") {
     ouvrirEditeur(col(s.LigneCurseur, 3));
     ColonneEdition = false;
+    g.EditionEnAttente = true;
   } else if (colonne == 3 && (fct == "Ped" || fct == "Ped*")) {
     lst.visible = false;
     DemandePedale = "AfficherBloc";

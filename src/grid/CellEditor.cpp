@@ -2,9 +2,11 @@
 // On the durations screens it completes time signatures and performs the "+"
 // and "-" sums; on the velocities screen it commits numbers, moves with the
 // arrows, edits free text on "FI" rows and drives the F9 accent series.
+#include <algorithm>
 #include <cctype>
 
 #include "app/App.h"
+#include "common/Cp1252.h"
 #include "common/Numbers.h"
 #include "grid/GridText.h"
 #include "grid/KeyPress.h"
@@ -13,6 +15,24 @@ namespace grid {
 
 namespace {
 constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kF1 = 112, kF2 = 113, kF8 = 119, kF9 = 120;
+
+// The editor's text is UTF-8; its caret counts characters.
+int nombreCaracteres(const std::string& t) {
+  int n = 0;
+  for (char c : t)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// The byte where character `n` of `t` starts (the size past the last one).
+size_t octetDuCaractere(const std::string& t, int n) {
+  size_t i = 0;
+  for (; i < t.size() && n > 0; --n) {
+    ++i;
+    while (i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
 
 bool tousChiffres(const std::string& s) {
   if (s.empty()) return false;
@@ -36,7 +56,7 @@ std::string GridKeys::texteEditeur() const { return app_.form.ctl("txtEdit").cap
 
 void GridKeys::setTexteEditeur(const std::string& t) {
   app_.form.ctl("txtEdit").caption = t;
-  CaretEdition = static_cast<int>(t.size());
+  CaretEdition = nombreCaracteres(t);
 }
 
 void GridKeys::ouvrirEditeur(const std::string& text) {
@@ -48,7 +68,6 @@ void GridKeys::ouvrirEditeur(const std::string& text) {
   e.r = {grille.top + cellule.top, grille.left + cellule.left, cellule.height, cellule.width};
   setTexteEditeur(text);
   e.visible = true;
-  a.grid.EditionEnAttente = true;
   g.killFocus();
   a.form.setFocus("txtEdit");
 }
@@ -59,6 +78,13 @@ void GridKeys::fermerEditeur() { app_.form.ctl("txtEdit").visible = false; }
 static void focusGrille(app::App& a) {
   a.form.setFocus("Fg2", 0);
   a.grid.Fg2(0).SetFocus();
+}
+
+// The same once the editor has dealt with its text itself: nothing waits
+// for the focus handling to store.
+static void focusGrilleTexteTraite(app::App& a) {
+  a.grid.EditionEnAttente = false;
+  focusGrille(a);
 }
 
 void GridKeys::txtEditChange() {
@@ -72,16 +98,17 @@ void GridKeys::txtEditKeyPress(int& keyAscii) {
   if (ecran == app::EcranVelocites) editeurKeyPressVelocites(keyAscii);
   else if (ecran == app::EcranDurees || ecran == app::EcranRechercheMK) editeurKeyPressDurees(keyAscii);
   if (keyAscii == 0 || !editeurVisible()) return;
-  // The text box's own typing.
+  // The text box's own typing (the key is a Windows-1252 character).
   std::string t = texteEditeur();
-  int caret = std::min<int>(CaretEdition, static_cast<int>(t.size()));
+  int caret = std::clamp(CaretEdition, 0, nombreCaracteres(t));
   if (keyAscii == 8) {
     if (caret > 0) {
-      t.erase(static_cast<size_t>(caret - 1), 1);
+      const size_t de = octetDuCaractere(t, caret - 1);
+      t.erase(de, octetDuCaractere(t, caret) - de);
       --caret;
     }
   } else if (keyAscii >= 32 && keyAscii < 256) {
-    t.insert(static_cast<size_t>(caret), 1, static_cast<char>(keyAscii));
+    t.insert(octetDuCaractere(t, caret), tl::cp1252ToUtf8(std::string(1, static_cast<char>(keyAscii))));
     ++caret;
   } else {
     return;
@@ -145,12 +172,12 @@ void GridKeys::editeurKeyPressVelocites(int& keyAscii) {
       ++s.LigneCurseur;
     }
     fermerEditeur();
-    focusGrille(a);
+    focusGrilleTexteTraite(a);
     positionner(s.LigneCurseur);
   } else if (keyAscii == 27) {
     keyAscii = 0;
     fermerEditeur();
-    focusGrille(a);
+    focusGrilleTexteTraite(a);
   }
 }
 
@@ -170,6 +197,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
     case 13: {
       if (col(s.LigneCurseur, 1) == "M") return;
       const int sens = g.SensSaisieDuree;
+      bool ecrite = false;
       if (sens == 1 || sens == -1) {
         const int cible = col(s.LigneCurseur, 1) == "S" ? 3 : s.ColonneCurseur;
         int32_t somme = 0;
@@ -191,6 +219,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
           a.voice.FocusGrille = true;
           s.LigneCurseur = g.LigneNoteDepart;
           s.ColonneCurseur = g.ColonneDureeNote;
+          ecrite = true;
         } else {
           fermerEditeur();
         }
@@ -205,6 +234,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
         }
       }
       focusGrille(a);
+      if (ecrite) positionner(s.LigneCurseur);  // the grid shows the sum's cell
       return;
     }
     case kLeft: {
@@ -256,7 +286,7 @@ void GridKeys::quitterEditeurVelo(int nouvelleColonne, int32_t nouvelleLigne) {
   fermerEditeur();
   a.song.ColonneCurseur = nouvelleColonne;
   a.song.LigneCurseur = nouvelleLigne;
-  focusGrille(a);
+  focusGrilleTexteTraite(a);
   positionner(a.song.LigneCurseur);
 }
 
@@ -278,7 +308,7 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
       if (tl::Val(texteEditeur()) == 0) setTexteEditeur("0");
     }
   }
-  const int taille = static_cast<int>(texteEditeur().size());
+  const int taille = nombreCaracteres(texteEditeur());
   // On an "FI" row the keys leave the cell only on a second press at the edge.
   auto arme = [&](bool aGauche) -> bool {
     if (!fi) return true;
@@ -334,6 +364,7 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
       if (!armeVertical()) break;
       validerEditeurVelo();
       fermerEditeur();
+      a.grid.EditionEnAttente = false;
       Fg2KeyUp(0, keyCode, 0);
       focusGrille(a);
       break;
@@ -345,7 +376,7 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
           validerEditeurVelo();
         }
         fermerEditeur();
-        focusGrille(a);
+        focusGrilleTexteTraite(a);
         if (valeur) SuiteFg2KeyUp(kF9, 0);
         positionner(s.LigneCurseur);
       }

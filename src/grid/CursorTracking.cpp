@@ -63,7 +63,8 @@ void WorkGrid::EnterCell(int index) {
     }
     const int32_t limite = (e == 3 || e == 53) ? s.NbreLignes + 1 : s.NbreLignes;
     if (r > 0 && r <= limite) {
-      if (e == 4 && s.ColonneCurseur == 4 && g.Col() != 4 && effacerEtatSaisieVelo) effacerEtatSaisieVelo();
+      // Leaving the Velo% column ends the F9 item search.
+      if (e == 4 && s.ColonneCurseur == 4 && g.Col() != 4) app_.gridKeys.EtatSaisieVelo = 0;
       s.LigneCurseur = r;
       s.ColonneCurseur = g.Col();
     }

@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/Traduire.h"
+#include "common/Cp1252.h"
 #include "common/Numbers.h"
 
 namespace grid {
@@ -121,7 +122,8 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
         }
       } else {
         if (keyAscii == 13 || keyAscii == 27 || keyAscii == 8) return;
-        a.form.ctl("txtPalm").caption = keyAscii > 0 && keyAscii < 256 ? std::string(1, static_cast<char>(keyAscii)) : "";
+        a.form.ctl("txtPalm").caption =
+            keyAscii > 0 && keyAscii < 256 ? tl::cp1252ToUtf8(std::string(1, static_cast<char>(keyAscii))) : "";
       }
       return;
     }
@@ -277,8 +279,9 @@ void GridKeys::saisieNombre(const std::string& caractere, int keyAscii) {
   }
   if (!a.grid.ChiffreTape || drapeaux.ModeCtrlQ) return;
   if (col(s.LigneCurseur, 1) == "M" && caractere == "E") return;
-  if (keyAscii != 8) setTexteEditeur(caractere);
+  if (keyAscii != 8) setTexteEditeur(tl::cp1252ToUtf8(caractere));
   ouvrirEditeur(texteEditeur());
+  a.grid.EditionEnAttente = true;
 }
 
 // Enter of the durations screens when nothing else is pending.

@@ -146,6 +146,8 @@ class GridKeys {
   void txtEditKeyPress(int& keyAscii);
   void txtEditKeyUp(int keyCode, int shift);
   // Opens the editor over the current cell with `text`, caret at its end.
+  // A caller whose text is to be stored when the grid gets the focus back
+  // sets WorkGrid::EditionEnAttente itself.
   void ouvrirEditeur(const std::string& text);
   void fermerEditeur();
   bool editeurVisible() const;
@@ -165,6 +167,9 @@ class GridKeys {
   void lstFctKeyUp(int keyCode, int shift);
   void lstBlocClick();
   void lstBlocKeyPress(int keyAscii);
+  // The velocities screen's function list, shown with the entry of the
+  // cursor row's code selected, or hidden.
+  void montrerListeFonctions(bool montrer);
 
   // Option frame: the key press of the option button `name`.
   void optKeyPress(const std::string& name, int keyAscii);
@@ -291,7 +296,10 @@ void enregistrerListes(app::App& a);
 // A time signature "n/d" as typed (blanks removed): both parts whole numbers
 // of at least 1.
 bool mesureValide(const std::string& text);
-// The function list of the velocities screen.
+// The function list of the velocities screen, and the entry that shows a
+// row's code (column 2): exact codes, any "F1E!!..." is "F1E!!", "F1E??" is
+// "F1E?", any other text is "nothing".
 std::vector<std::string> listeFonctions(const std::string& texte497);
+int entreeFonction(const std::string& code);
 
 }  // namespace grid

@@ -17,6 +17,22 @@ std::string elementChoisi(plat::Control& lst) {
   return lst.items[static_cast<size_t>(lst.listIndex)];
 }
 
+// An item of the durations bar list: the bar label, and after a restart of
+// the count ("!!" bar lines) blanks, "!!" and the number of restarts met.
+struct ItemMesure {
+  std::string label;
+  int reprises = 0;
+};
+
+ItemMesure lireItemMesure(const std::string& item) {
+  const std::string t = rogne(item);
+  const size_t bang = t.rfind("!!");
+  if (bang == std::string::npos || bang == 0 || t[bang - 1] != ' ') return {t, 0};
+  const std::string n = t.substr(bang + 2);
+  if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) return {t, 0};
+  return {rogne(t.substr(0, bang)), static_cast<int>(tl::ValInt(n))};
+}
+
 }  // namespace
 
 void GridKeys::lstFctKeyPress(int keyAscii) {
@@ -103,16 +119,18 @@ void GridKeys::listeMesuresDurees(bool entree) {
         break;
       }
     }
-    const std::string item = rogne(elementChoisi(lst));
+    const ItemMesure item = lireItemMesure(elementChoisi(lst));
     int32_t trouve = 0;
-    int32_t r = debut + 1;
-    for (;; ++r) {
+    int reprises = 0;
+    for (int32_t r = debut + 1;; ++r) {
       if (r > s.NbreLignes || col(r, 1) == "P") {
         trouve = r - 1;
         break;
       }
       const std::string c1 = gauche(col(r, 1));
-      if (!c1.empty() && c1[0] == '!' && rogne(col(r, 2)) == item) {
+      if (c1.empty() || c1[0] != '!') continue;
+      if (c1.rfind("!!", 0) == 0) ++reprises;
+      if (reprises == item.reprises && rogne(col(r, 2)) == item.label) {
         trouve = r;
         break;
       }

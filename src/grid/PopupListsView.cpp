@@ -1,8 +1,11 @@
 // The window's list boxes: a click or a key press first makes the model's
 // selected entry the one the user sees, then reaches the program's handlers
-// (the click table of the App; the keys of lstFct and lstBloc).
+// (the click table of the App; the keys of lstFct and lstBloc). As list
+// boxes do, a change of the selected entry by the keys or by the program
+// raises Click as a mouse click does.
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 
 #include "app/App.h"
 #include "app/MainWindow.h"
@@ -17,17 +20,41 @@ class ListeTouches : public QListWidget {
  public:
   ListeTouches(app::App& a, std::string nom, int index, QWidget* parent)
       : QListWidget(parent), app_(a), nom_(std::move(nom)), index_(index) {
+    connect(this, &QListWidget::currentRowChanged, this, [this](int rangee) {
+      if (rangee < 0) return;
+      if (parUtilisateur_) {
+        cliquer();
+        return;
+      }
+      // The window showing an entry the program selected; the window itself
+      // re-reads what the handler changed once this update is over.
+      const plat::Control* c = app_.form.find(nom_, index_);
+      if (c && c->listIndex == rangee) {
+        cliquer();
+        QMetaObject::invokeMethod(this, [this] { fini(); }, Qt::QueuedConnection);
+      }
+    });
+    // A click on the entry already selected changes nothing but is a click.
     connect(this, &QListWidget::itemClicked, this, [this] {
-      retenirSelection();
-      auto it = app_.controlClicks.find(nom_);
-      if (it != app_.controlClicks.end() && it->second) it->second(index_);
-      fini();
+      if (currentRow() == rangeeAvantSouris_) cliquer();
     });
   }
 
  protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    rangeeAvantSouris_ = currentRow();
+    ParUtilisateur u(*this);
+    QListWidget::mousePressEvent(e);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    ParUtilisateur u(*this);
+    QListWidget::mouseMoveEvent(e);
+  }
   void keyPressEvent(QKeyEvent* e) override {
-    QListWidget::keyPressEvent(e);  // arrows and pages move the selection
+    {
+      ParUtilisateur u(*this);
+      QListWidget::keyPressEvent(e);  // arrows and pages move the selection
+    }
     retenirSelection();
     const plat::KeyCodes k = codesTouche(e, false);
     if (!k.drop && k.keyAscii != 0) {
@@ -47,6 +74,22 @@ class ListeTouches : public QListWidget {
   app::App& app_;
   std::string nom_;
   int index_;
+  int rangeeAvantSouris_ = -1;
+  bool parUtilisateur_ = false;  // the user's key or mouse is being handled
+
+  struct ParUtilisateur {
+    ListeTouches& l;
+    bool avant;
+    explicit ParUtilisateur(ListeTouches& liste) : l(liste), avant(liste.parUtilisateur_) { l.parUtilisateur_ = true; }
+    ~ParUtilisateur() { l.parUtilisateur_ = avant; }
+  };
+
+  void cliquer() {
+    retenirSelection();
+    auto it = app_.controlClicks.find(nom_);
+    if (it != app_.controlClicks.end() && it->second) it->second(index_);
+    fini();
+  }
 
   void retenirSelection() {
     if (plat::Control* c = app_.form.find(nom_, index_)) c->listIndex = currentRow();

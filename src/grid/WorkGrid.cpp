@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/App.h"
 #include "grid/GridText.h"
@@ -352,8 +353,11 @@ void WorkGrid::Positionner(int32_t& row) {
     placerRow(i);
     return;
   }
-  // 3. A bar.
-  if (row < 0 && (e == 3 || e == 53 || e == 4)) {
+  // 3. A bar. (Any other row lies within the table's rows, either sign.)
+  const bool barre = row < 0 && (e == 3 || e == 53 || e == 4);
+  if (!barre) row = std::clamp(row, -s.table.upperRow(), s.table.upperRow());
+  if (barre) {
+    row = std::max(row, -std::numeric_limits<int32_t>::max());  // so that -row is a number
     const int32_t n = -row;
     auto tourner = [&](int32_t b) {
       if (AfficherPartitionEnNMes) AfficherPartitionEnNMes(b);
@@ -412,12 +416,8 @@ void WorkGrid::Positionner(int32_t& row) {
   // 10.
   GrilleOccupee = false;
   if (e == 4) {
-    if (s.ColonneCurseur == 2) {
-      s.LigneCourante = s.LigneCurseur;
-      if (listeFct) listeFct(true, entreeFct(s.table.get(s.LigneCurseur, 2)));
-    } else if (listeFct) {
-      listeFct(false, -1);
-    }
+    if (s.ColonneCurseur == 2) s.LigneCourante = s.LigneCurseur;
+    app_.gridKeys.montrerListeFonctions(s.ColonneCurseur == 2);
   }
   // 11. The undo snapshot.
   if (groupeDurees(e) || e == 4) {
@@ -447,18 +447,6 @@ void WorkGrid::Positionner(int32_t& row) {
     else if (code == 3 && PorteeClefUt) PorteeClefUt();
   }
   if (groupeKeyPC(e) && AfficherBouleKeyPC) AfficherBouleKeyPC(s.LigneCurseur, "");
-}
-
-int WorkGrid::entreeFct(const std::string& code) {
-  static const char* const codes[] = {"FM", "FM+", "FA", "FA+", "FA-", "F1E"};
-  for (int i = 0; i < 6; ++i)
-    if (code == codes[i]) return i;
-  if (code.rfind("F1E!!", 0) == 0) return 6;
-  if (code == "F1E?" || code == "F1E??") return 7;
-  static const char* const autres[] = {"FMes", "FR", "fs", "FArm", "Ped", "Ped*", "FI"};
-  for (int i = 0; i < 7; ++i)
-    if (code == autres[i]) return 8 + i;
-  return 15;
 }
 
 }  // namespace grid

@@ -203,11 +203,7 @@ class WorkGrid {
   // Cell actions on entering / leaving a cell and on the grid's focus, run
   // after the moves of this class (cell commit and per-screen actions).
   std::function<void(int index)> actionsEntree, actionsSortie, actionsFocus;
-  // The velocities screen's function list when the cursor is in column 2.
-  std::function<void(bool montrer, int entree)> listeFct;
   bool SonnerCurseurDemande = false;  // the character interpreter's request
-  // Leaving column 4 of the velocities grid clears the velocity entry state.
-  std::function<void()> effacerEtatSaisieVelo;
   // The spoken-name player waits for the end of each segment.
   std::function<void()> attendreFinSegments;
   // The note list of the track dialog (unfamiliar clef screen).
@@ -241,7 +237,6 @@ class WorkGrid {
   void placerCurseur();
   void suiviEcran(int32_t row);
   int32_t mesureAuDessus(int32_t depuis) const;
-  static int entreeFct(const std::string& code);
   // Writes slot `slot` back into the table; false, writing nothing, when the
   // slot holds no snapshot of the durations or velocities table now shown.
   bool restaurerInstantane(int slot);

@@ -400,7 +400,7 @@ void GridControl::keyUp(int keyCode, int shift) {
 
 void GridControl::wheel(int notchesDown) {
   const int code = notchesDown > 0 ? kDown : kUp;
-  for (int n = std::abs(notchesDown); n > 0; --n) {
+  for (int64_t n = std::abs(static_cast<int64_t>(notchesDown)); n > 0; --n) {
     keyDown(code, 0);
     keyUp(code, 0);
   }

@@ -72,7 +72,14 @@ int caractereFrancais(int key) {
     case Qt::Key_Semicolon: case Qt::Key_Period: return vk::OemPeriod;
     case Qt::Key_Exclam: case Qt::Key_section: return vk::Oem8;
     case Qt::Key_twosuperior: return vk::Oem7;
-    // The digit row of a French keyboard, when the physical key is unknown.
+    default: return 0;
+  }
+}
+
+// The characters of a French keyboard's digit row, when the physical key is
+// unknown: taken as that digit key.
+int rangeeChiffresFrancaise(int key) {
+  switch (key) {
     case Qt::Key_Ampersand: return '1';
     case Qt::Key_Eacute: return '2';
     case Qt::Key_QuoteDbl: return '3';
@@ -83,6 +90,16 @@ int caractereFrancais(int key) {
     case Qt::Key_Underscore: return '8';
     case Qt::Key_Ccedilla: return '9';
     case Qt::Key_Agrave: return '0';
+    default: return 0;
+  }
+}
+
+// The same characters from a known key outside the digit row (other
+// layouts): the minus key and the quote key of the main block.
+int horsRangeeChiffres(int key) {
+  switch (key) {
+    case Qt::Key_Minus: case Qt::Key_Underscore: return vk::OemMinus;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return vk::Oem7;
     default: return 0;
   }
 }
@@ -99,7 +116,8 @@ int codeTouche(const KeyInput& in) {
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return vk::F1 + (key - Qt::Key_F1);
   if (int v = navigation(key)) return v;
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
-  return caractereFrancais(key);
+  if (int v = caractereFrancais(key)) return v;
+  return in.nativeScanCode != 0 ? horsRangeeChiffres(key) : rangeeChiffresFrancaise(key);
 }
 
 int caractereTape(const std::string& text) {

@@ -106,7 +106,12 @@ TEST_F(KeysTest, PlusThenANumberGivesASum) {
   EXPECT_EQ(a.grid.SensSaisieDuree, 0);
   EXPECT_FALSE(editeur().visible);
   EXPECT_TRUE(a.song.Modifie);
-  EXPECT_EQ(a.song.LigneCurseur, 4);  // on to the next note that needs a duration
+  // The cursor stays on the sum's cell, in the table and in the grid.
+  EXPECT_EQ(a.song.LigneCurseur, 3);
+  EXPECT_EQ(a.song.ColonneCurseur, 2);
+  const plat::GridControl& fg = a.grid.Fg2(0);
+  EXPECT_EQ(a.grid.ligneAffichee(fg.Row()), 3);
+  EXPECT_EQ(fg.Col(), 2);
 }
 
 TEST_F(KeysTest, ASubtractionBelowOneIsNotWrittenAndStaysPending) {
@@ -138,6 +143,15 @@ TEST_F(KeysTest, ASumThatOverflowsIsRefused) {
   ASSERT_FALSE(t.dialogs.shown.empty());
   EXPECT_EQ(t.dialogs.shown.back().text, "Nombre > 32.000   Interdit !");
   EXPECT_EQ(t.dialogs.shown.back().title, "Erreur");
+}
+
+TEST_F(KeysTest, ACharacterAboveAsciiOpensTheEditorAsUtf8) {
+  charger(tableDurees(), app::EcranDurees, 4, 2);
+  a.grid.ChiffreTape = true;
+  a.gridKeys.VoirSuiteFg2KeyPress(std::string(1, '\xE9'), 0xE9);
+  ASSERT_TRUE(editeur().visible);
+  EXPECT_EQ(editeur().caption, "\xC3\xA9");
+  EXPECT_EQ(a.gridKeys.CaretEdition, 1);
 }
 
 TEST_F(KeysTest, EditorKeysOnTheDurationsScreen) {
@@ -226,23 +240,31 @@ class VelocitesTest : public KeysTest {
 };
 
 TEST_F(VelocitesTest, EnterCommitsAPositiveNumberAndMovesDown) {
-  chargerVelo(1, 4);
-  a.gridKeys.ouvrirEditeur("15");
-  entreeEditeur();
-  EXPECT_EQ(cellule(1, 4), "15");
-  EXPECT_EQ(a.song.LigneCurseur, 2);
-  EXPECT_FALSE(editeur().visible);
-
-  chargerVelo(1, 4);
-  a.gridKeys.ouvrirEditeur("0");
-  entreeEditeur();
-  EXPECT_EQ(cellule(1, 4), "");
-  EXPECT_EQ(a.song.LigneCurseur, 1);
-
-  chargerVelo(2, 4);  // "FMes" row: Enter does not move on
-  a.gridKeys.ouvrirEditeur("15");
-  entreeEditeur();
-  EXPECT_EQ(a.song.LigneCurseur, 2);
+  // Columns Velo%, Durée, Velo and Tempo, on a note row (1) and on an "FMes"
+  // row (2): only a number above 0 on a row other than "FMes" is written,
+  // and then the cursor goes one row down in the same column.
+  for (int colonne = 4; colonne <= 7; ++colonne) {
+    for (int32_t ligne : {1, 2}) {
+      for (const std::string texte : {"15", "0"}) {
+        SCOPED_TRACE("column " + std::to_string(colonne) + ", row " + std::to_string(ligne) + ", " + texte);
+        chargerVelo(ligne, colonne);
+        a.gridKeys.ouvrirEditeur(texte);
+        entreeEditeur();
+        const bool ecrit = texte == "15" && ligne == 1;
+        const int32_t attendue = ecrit ? ligne + 1 : ligne;
+        for (int c = 4; c <= 7; ++c) {
+          EXPECT_EQ(cellule(ligne, c), c == colonne && ecrit ? "15" : "") << "column " << c;
+          EXPECT_EQ(cellule(ligne + 1, c), "") << "column " << c;
+        }
+        EXPECT_FALSE(editeur().visible);
+        EXPECT_EQ(a.song.LigneCurseur, attendue);
+        EXPECT_EQ(a.song.ColonneCurseur, colonne);
+        const plat::GridControl& fg = a.grid.Fg2(0);
+        EXPECT_EQ(a.grid.ligneAffichee(fg.Row()), attendue);
+        EXPECT_EQ(fg.Col(), colonne);
+      }
+    }
+  }
 }
 
 TEST_F(VelocitesTest, ArrowsCommitOrDiscard) {
@@ -277,6 +299,30 @@ TEST_F(VelocitesTest, FreeTextLeavesOnlyOnASecondPressAtTheEdge) {
   EXPECT_EQ(a.song.ColonneCurseur, 2);
 }
 
+TEST_F(VelocitesTest, KeysTheEditorHandlesOnAFreeTextRowAreHandledOnce) {
+  // Entering column 3 of the "FI" row opens the editor over its text.
+  chargerVelo(2, 3);
+  plat::GridControl& fg = a.grid.Fg2(0);
+  fg.setRow(fg.Row() + 1);
+  ASSERT_TRUE(editeur().visible);
+  a.gridKeys.IgnorerToucheSuivante = false;
+  taper("s");
+  int esc = 27;
+  a.gridKeys.txtEditKeyPress(esc);  // the typed text is dropped
+  EXPECT_EQ(cellule(3, 3), "word");
+  EXPECT_EQ(a.song.LigneCurseur, 3);
+
+  chargerVelo(2, 3);
+  fg.setRow(fg.Row() + 1);
+  a.gridKeys.IgnorerToucheSuivante = false;
+  taper("s");
+  a.gridKeys.txtEditKeyUp(38, 0);  // Up, caret past 0: stores and goes one row up
+  EXPECT_EQ(cellule(3, 3), "words");
+  EXPECT_EQ(a.song.LigneCurseur, 2);
+  EXPECT_EQ(a.grid.ligneAffichee(fg.Row()), 2);
+  EXPECT_EQ(fg.Col(), 3);
+}
+
 TEST_F(VelocitesTest, F9TypesASeriesOfAccents) {
   chargerVelo(1, 4);
   int f9 = 0;
@@ -292,6 +338,73 @@ TEST_F(VelocitesTest, F9TypesASeriesOfAccents) {
   a.gridKeys.ouvrirEditeur("0");
   a.gridKeys.txtEditKeyUp(120, 0);
   EXPECT_EQ(f9, 1);
+}
+
+TEST_F(VelocitesTest, LeavingTheVeloColumnEndsTheItemSearch) {
+  chargerVelo(1, 4);
+  a.gridKeys.EtatSaisieVelo = 1;
+  plat::GridControl& fg = a.grid.Fg2(0);
+  fg.setRow(fg.Row() + 1);  // down in the Velo% column: the search goes on
+  EXPECT_EQ(a.gridKeys.EtatSaisieVelo, 1);
+  fg.setCol(5);
+  EXPECT_EQ(a.gridKeys.EtatSaisieVelo, 0);
+}
+
+TEST_F(VelocitesTest, FunctionListShowsTheEntryOfTheRowsCode) {
+  struct Cas {
+    std::string code;
+    int entree;
+  };
+  const std::vector<Cas> cas = {{"FM", 0},  {"FA-", 4},   {"F1E", 5},  {"F1E!!3", 6}, {"F1E?", 7},  {"F1E??", 7},
+                                {"FMes", 8}, {"Ped*", 13}, {"FI", 14}, {"F1E!", 15},  {"xyz", 15}, {"", 15}};
+  std::vector<Ligne> rows;
+  for (const Cas& c : cas) rows.push_back({"1", c.code, "60 C5"});
+  plat::Control& lst = a.form.ctl("lstFct");
+  // Moving down column 2: entering each cell.
+  charger(rows, app::EcranVelocites, 1, 2);
+  plat::GridControl& fg = a.grid.Fg2(0);
+  for (size_t i = 1; i < cas.size(); ++i) {
+    SCOPED_TRACE("entering " + cas[i].code);
+    fg.setRow(fg.Row() + 1);
+    ASSERT_EQ(a.song.LigneCurseur, static_cast<int32_t>(i) + 1);
+    EXPECT_TRUE(lst.visible);
+    EXPECT_EQ(lst.listIndex, cas[i].entree);
+  }
+  // The row window placed on each row of column 2.
+  for (size_t i = 0; i < cas.size(); ++i) {
+    SCOPED_TRACE("placing on " + cas[i].code);
+    lst.visible = false;
+    aller(static_cast<int32_t>(i) + 1, 2);
+    EXPECT_TRUE(lst.visible);
+    EXPECT_EQ(lst.listIndex, cas[i].entree);
+  }
+  aller(1, 4);
+  EXPECT_FALSE(lst.visible);
+}
+
+TEST_F(VelocitesTest, TypedCharactersAboveAsciiAreStoredAsUtf8) {
+  chargerVelo(3, 3);  // the "FI" row's free text "word"
+  a.gridKeys.ouvrirEditeur("w");
+  int e = 0xE9;  // "é" in Windows-1252
+  a.gridKeys.txtEditKeyPress(e);
+  EXPECT_EQ(editeur().caption, "w\xC3\xA9");
+  EXPECT_EQ(a.gridKeys.CaretEdition, 2);
+  a.gridKeys.CaretEdition = 1;
+  int euro = 0x80;
+  a.gridKeys.txtEditKeyPress(euro);
+  EXPECT_EQ(editeur().caption, "w\xE2\x82\xAC\xC3\xA9");
+  int arriere = 8;
+  a.gridKeys.txtEditKeyPress(arriere);  // the whole character goes
+  EXPECT_EQ(editeur().caption, "w\xC3\xA9");
+  EXPECT_EQ(a.gridKeys.CaretEdition, 1);
+  // The caret at the end of the text counts characters: two Right presses
+  // there leave the cell with the text.
+  a.gridKeys.CaretEdition = 2;
+  a.gridKeys.IgnorerToucheSuivante = false;
+  a.gridKeys.txtEditKeyUp(39, 0);
+  a.gridKeys.txtEditKeyUp(39, 0);
+  EXPECT_FALSE(editeur().visible);
+  EXPECT_EQ(cellule(3, 3), "w\xC3\xA9");
 }
 
 TEST_F(VelocitesTest, EscLeavesTheCellAsItWas) {

@@ -65,6 +65,28 @@ TEST_F(ListesTest, DurationsBarListSearchesTheCursorsTrackOnly) {
   EXPECT_EQ(a.grid.LieuTrouve, ligneBarre(rows, piste2, "2"));
 }
 
+TEST_F(ListesTest, DurationsBarListFindsTheBarsAfterARestartOfTheCount) {
+  // Bars 1, 2, then "!!" restarts the count at 1, then 2 again.
+  const std::vector<Ligne> rows = {{"P", "1", ""},        {"M", "4/4", ""},      {"60 - C5", "960", "960"},
+                                   {"!", "1", ""},        {"60 - C5", "960", "960"}, {"!", "2", ""},
+                                   {"60 - C5", "960", "960"}, {" !!", "1", ""},   {"60 - C5", "960", "960"},
+                                   {"!", "2", ""},        {"60 - C5", "960", "960"}};
+  const std::string blancs(10, ' ');
+  const std::vector<std::string> items = {"1", "2", "1" + blancs + "!!1", "2" + blancs + "!!1"};
+  struct Cas {
+    int choisi;
+    int32_t ligne;
+  };
+  for (const Cas& c : std::vector<Cas>{{0, 4}, {1, 6}, {2, 8}, {3, 10}}) {
+    SCOPED_TRACE(items[static_cast<size_t>(c.choisi)]);
+    charger(rows, app::EcranDurees, 3, 2);
+    ouvrirListe(app::EcranListeMesuresDurees, items, c.choisi);
+    a.gridKeys.lstFctKeyPress(13);
+    EXPECT_EQ(a.grid.LieuTrouve, c.ligne);
+    EXPECT_EQ(a.song.LigneCurseur, c.ligne);
+  }
+}
+
 TEST_F(ListesTest, DurationsBarListEscKeepsTheCursor) {
   charger(deuxPistes(), app::EcranDurees, 5, 2);
   a.gridKeys.BlocAReafficher = true;

@@ -1,5 +1,7 @@
 // The row window: which table rows the grid shows, where the cursor lands,
 // bar searches, clamping and the guards.
+#include <limits>
+
 #include "grid/GridFixture.h"
 
 namespace {
@@ -153,6 +155,35 @@ TEST_F(GrilleTest, VelocitiesBarSearchAndPedalNames) {
   g.Positionner(ligne);
   EXPECT_EQ(ligne, 4);
   EXPECT_EQ(app.song.LigneCurseur, 4);
+}
+
+TEST_F(GrilleTest, ExtremeRowsStayWithinTheTable) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+  struct Cas {
+    int ecran;
+    bool partition;
+    int32_t demande;
+  };
+  for (const Cas& c : std::vector<Cas>{{app::EcranDurees, false, kMin},
+                                       {app::EcranVelocites, false, kMin},
+                                       {app::EcranKeyPCNotes, true, kMin},
+                                       {app::EcranKeyPCNotes, true, kMax},
+                                       {app::EcranKeyPCOctaves, true, kMin},
+                                       {app::EcranDurees, false, kMax}}) {
+    SCOPED_TRACE(std::to_string(c.ecran) + " " + std::to_string(c.demande));
+    durees(grid_fixture::morceau(5), c.ecran);
+    if (c.partition) avecPartition();
+    positionner(6);
+    int32_t ligne = c.demande;
+    g.Positionner(ligne);
+    const int32_t haut = app.song.table.upperRow();
+    if (c.ecran == app::EcranDurees || c.ecran == app::EcranVelocites) {
+      // No bar has that number; a row past the end is the last row.
+      EXPECT_EQ(app.song.LigneCurseur, c.demande < 0 ? 6 : app.song.NbreLignes);
+    } else {
+      EXPECT_EQ(ligne, c.demande < 0 ? -haut : haut);
+    }
+  }
 }
 
 TEST_F(GrilleTest, VelocitiesRenumberTheRowColumnOverTheWholeGrid) {

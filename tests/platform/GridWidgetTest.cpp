@@ -46,10 +46,27 @@ TEST(GrilleFenetre, TheWindowShowsTheWorkGridModelAndPassesKeysToIt) {
   EXPECT_EQ(presses, std::vector<int>{'a'});
 
   ups.clear();
-  QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
-  QApplication::sendEvent(gw, &wheel);
+  auto molette = [&](int pas) {
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, pas), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(gw, &wheel);
+  };
+  molette(-120);
   EXPECT_EQ(ups, (std::vector<std::pair<int, int>>{{40, 0}}));
+  // Touchpad steps add up to whole notches; a turn the other way starts over.
+  ups.clear();
+  for (int i = 0; i < 3; ++i) molette(-30);
+  EXPECT_TRUE(ups.empty());
+  molette(-30);
+  EXPECT_EQ(ups, (std::vector<std::pair<int, int>>{{40, 0}}));
+  ups.clear();
+  molette(-90);
+  molette(60);
+  molette(60);
+  EXPECT_EQ(ups, (std::vector<std::pair<int, int>>{{38, 0}}));
+  ups.clear();
+  molette(-360);
+  EXPECT_EQ(ups, (std::vector<std::pair<int, int>>(3, {40, 0})));
   gw->repaint();  // paints without a fault
 }
 

@@ -68,6 +68,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasTouche{"greater", Qt::Key_Greater, ">", S, 94, 226, 1, '>'},
         CasTouche{"exclam", Qt::Key_Exclam, "!", 0, 61, 223, 0, '!'},
         CasTouche{"star", Qt::Key_Asterisk, "*", 0, 51, 220, 0, '*'},
+        // The minus and quote keys of other layouts' main block; on a French
+        // keyboard "-" and "_" are the 6 and 8 keys of the digit row.
+        CasTouche{"us minus key", Qt::Key_Minus, "-", 0, 20, 189, 0, '-'},
+        CasTouche{"us underscore", Qt::Key_Underscore, "_", S, 20, 189, 1, '_'},
+        CasTouche{"german minus key", Qt::Key_Minus, "-", 0, 61, 189, 0, '-'},
+        CasTouche{"us quote key", Qt::Key_Apostrophe, "'", 0, 48, 222, 0, '\''},
+        CasTouche{"french minus on the 6 key", Qt::Key_Minus, "-", 0, 15, '6', 0, '-'},
+        CasTouche{"french underscore on the 8 key", Qt::Key_Underscore, "_", 0, 17, '8', 0, '_'},
+        CasTouche{"minus without scan code", Qt::Key_Minus, "-", 0, 0, '6', 0, '-'},
+        CasTouche{"keypad minus", Qt::Key_Minus, "-", K, 82, 109, 0, '-'},
         // Function and navigation keys.
         CasTouche{"f1", Qt::Key_F1, "", 0, 67, 112, 0, 0},
         CasTouche{"f12", Qt::Key_F12, "", 0, 96, 123, 0, 0},

@@ -167,10 +167,17 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void GridWidget::wheelEvent(QWheelEvent* e) {
-  const int crans = e->angleDelta().y() / 120;
+  // Touchpads and fine wheels send steps smaller than a notch (120): they
+  // add up until a whole notch is reached; a turn the other way starts over.
+  const int pas = e->angleDelta().y();
+  if (pas == 0) return;
+  e->accept();
+  if ((pas > 0) != (resteMolette_ > 0)) resteMolette_ = 0;
+  const int64_t total = static_cast<int64_t>(resteMolette_) + pas;
+  const int crans = static_cast<int>(total / 120);
+  resteMolette_ = static_cast<int>(total - int64_t{crans} * 120);
   if (crans == 0) return;
   model_.wheel(-crans);
-  e->accept();
   fini();
 }
 

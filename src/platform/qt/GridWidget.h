@@ -40,6 +40,7 @@ class GridWidget : public QWidget {
   GridControl& model_;
   std::function<void()> ancienChanged_;
   bool glisse_ = false;
+  int resteMolette_ = 0;  // wheel steps not yet a whole notch
   void fini();
   bool cellule(const QPointF& p, int& r, int& c) const;
 };
