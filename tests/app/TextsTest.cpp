@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "app/Texts.h"
@@ -45,6 +46,7 @@ bool videEnFrancais(int n) {
 std::map<int, std::string> entreesLuesParLeCode() {
   namespace fs = std::filesystem;
   static const std::regex lecture(R"(\b(?:texts|t)\[(\d+)\])");
+  static const std::regex lectureLongue(R"(\btexts\[(\d+)\])");
   static const std::regex liste(R"(for \(int (\w+) : \{([\d,\s]+)\}\)(.*))");
   static const std::regex nombre(R"(\d+)");
   std::map<int, std::string> lues;
@@ -53,11 +55,16 @@ std::map<int, std::string> entreesLuesParLeCode() {
     const std::string ext = e.path().extension().string();
     if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
     std::ifstream in(e.path());
+    std::stringstream tout;
+    tout << in.rdbuf();
+    // A short "t[n]" is the table only where the file works with a Texts.
+    const bool tableCourte = tout.str().find("Texts") != std::string::npos;
+    const std::regex& lit = tableCourte ? lecture : lectureLongue;
     std::string ligne;
-    for (int numero = 1; std::getline(in, ligne); ++numero) {
+    for (int numero = 1; std::getline(tout, ligne); ++numero) {
       if (ligne.find("t[") == std::string::npos && ligne.find("texts[") == std::string::npos) continue;
       const std::string ou = fs::relative(e.path(), sources).string() + ":" + std::to_string(numero);
-      for (std::sregex_iterator m(ligne.begin(), ligne.end(), lecture), fin; m != fin; ++m)
+      for (std::sregex_iterator m(ligne.begin(), ligne.end(), lit), fin; m != fin; ++m)
         lues.emplace(std::stoi((*m)[1].str()), ou);
       std::smatch boucle;
       if (!std::regex_search(ligne, boucle, liste)) continue;
