@@ -214,7 +214,6 @@ void GridKeys::caractereVirgule() {
 }
 
 void GridKeys::entreeCommune() {
-  app::Context& a = app_;
   grid_.SensSaisieDuree = 0;
   if (grid_.Fg2(0).Row() == grid_.Fg2(0).RowSel()) grid_.SelectionActive = false;
   if (grid_.CopieZone) {

@@ -194,10 +194,13 @@ class GridKeys {
   void trierTempoLocal();
 
   // Pop-up lists.
-  void listeMesuresDurees(bool entree);
-  void listeMesuresVelocites(bool entree);
-  void listeMesuresPhrases(bool entree);
-  void listeMesuresEcoute(bool entree);
+  // The bar lists: one way back to the work screen, each screen's own part.
+  void quitterListeMesures(bool entree);
+  void revenirSurLigne(int ecran, int32_t ligne);
+  void listeMesuresDurees(bool entree, const std::string& choix);
+  void listeMesuresVelocites(bool entree, const std::string& choix);
+  void listeMesuresPhrases(bool entree, const std::string& choix);
+  void listeMesuresEcoute(bool entree, const std::string& choix);
   void ligneComptes();
   void retourControlesBlocNotes();
   void restaurerListeFonctions();

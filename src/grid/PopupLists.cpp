@@ -41,17 +41,41 @@ ItemMesure lireItemMesure(const std::string& item) {
 
 void GridKeys::lstFctKeyPress(int keyAscii) {
   if (keyAscii != 13 && keyAscii != 27) return;
-  const bool entree = keyAscii == 13;
-  switch (app_.screen.EcranCourant) {
-    case app::EcranListeMesuresDurees: listeMesuresDurees(entree); break;
-    case app::EcranListeMesuresVelocites: listeMesuresVelocites(entree); break;
-    case app::EcranListeMesuresPhrases: listeMesuresPhrases(entree); break;
-    case app::EcranListeMesuresEcoute: listeMesuresEcoute(entree); break;
-    case app::EcranListeMesuresPiano:
-      ports().pitch->boutonPiano(entree ? 1 : 4);
-      break;
-    default: break;
+  quitterListeMesures(keyAscii == 13);
+}
+
+// The bar lists of the work screens. Enter goes to the bar of the item
+// chosen, Esc leaves the cursor where it was: the screen's bar is found its
+// own way, then the work screen comes back on that row (position label, the
+// counts line, the list hidden), then the screen's own controls.
+void GridKeys::quitterListeMesures(bool entree) {
+  struct Liste {
+    int liste;
+    void (GridKeys::*retour)(bool entree, const std::string& item);
+  };
+  static constexpr Liste kListes[] = {
+      {app::EcranListeMesuresDurees, &GridKeys::listeMesuresDurees},
+      {app::EcranListeMesuresVelocites, &GridKeys::listeMesuresVelocites},
+      {app::EcranListeMesuresPhrases, &GridKeys::listeMesuresPhrases},
+      {app::EcranListeMesuresEcoute, &GridKeys::listeMesuresEcoute},
+  };
+  const int liste = app_.screen.EcranCourant;
+  if (liste == app::EcranListeMesuresPiano) {
+    ports().pitch->boutonPiano(entree ? 1 : 4);  // the piano screen's own buttons
+    return;
   }
+  for (const Liste& l : kListes) {
+    if (l.liste != liste) continue;
+    const std::string item = entree ? elementChoisi(app_.form.ctl("lstFct")) : std::string();
+    (this->*l.retour)(entree, item);
+    return;
+  }
+}
+
+void GridKeys::revenirSurLigne(int ecran, int32_t ligne) {
+  app_.screen.set(ecran);
+  positionner(ligne);
+  situation(ligne);
 }
 
 void GridKeys::lstFctClick() {
@@ -96,10 +120,9 @@ void GridKeys::lstBlocClick() {
   }
 }
 
-// The count label under the grid.
+// The Notepad correction's controls come back with the grid.
 void GridKeys::retourControlesBlocNotes() {
   app::Context& a = app_;
-  WorkGrid& g = grid_;
   if (!(app_.ModeBlocNotes || BlocNotesListeActive)) return;
   a.form.ctl("Fg2", 1).visible = true;
   a.form.ctl("txtPalm").visible = true;
@@ -109,7 +132,7 @@ void GridKeys::retourControlesBlocNotes() {
 
 // Bar list of the durations screen: the bar whose label is the item chosen,
 // within the cursor's track.
-void GridKeys::listeMesuresDurees(bool entree) {
+void GridKeys::listeMesuresDurees(bool entree, const std::string& choix) {
   app::Context& a = app_;
   tl::Song& s = a.song;
   WorkGrid& g = grid_;
@@ -123,7 +146,7 @@ void GridKeys::listeMesuresDurees(bool entree) {
         break;
       }
     }
-    const ItemMesure item = lireItemMesure(elementChoisi(lst));
+    const ItemMesure item = lireItemMesure(choix);
     int32_t trouve = 0;
     int reprises = 0;
     for (int32_t r = debut + 1;; ++r) {
@@ -140,14 +163,10 @@ void GridKeys::listeMesuresDurees(bool entree) {
       }
     }
     if (app_.ModeBlocNotes) g.LigneModifPalm = trouve;
-    a.screen.set(app::EcranDurees);
     g.LieuTrouve = trouve;
-    positionner(trouve);
-    situation(trouve);
+    revenirSurLigne(app::EcranDurees, trouve);
   } else {
-    a.screen.set(app::EcranDurees);
-    positionner(s.LigneCurseur);
-    situation(s.LigneCurseur);
+    revenirSurLigne(app::EcranDurees, s.LigneCurseur);
   }
   ligneComptes();
   lst.visible = false;
@@ -169,13 +188,12 @@ void GridKeys::restaurerListeFonctions() {
   lst.visible = false;
 }
 
-void GridKeys::listeMesuresVelocites(bool entree) {
+void GridKeys::listeMesuresVelocites(bool entree, const std::string& choix) {
   app::Context& a = app_;
   tl::Song& s = a.song;
   WorkGrid& g = grid_;
-  plat::Control& lst = a.form.ctl("lstFct");
   if (entree) {
-    const std::string item = rogne(elementChoisi(lst));
+    const std::string item = rogne(choix);
     int32_t trouve = s.NbreLignes;
     for (int32_t r = 1; r <= s.NbreLignes; ++r) {
       if (gauche(col(r, 2)).rfind("F1E", 0) == 0 && rogne(col(r, 3)) == item) {
@@ -183,10 +201,8 @@ void GridKeys::listeMesuresVelocites(bool entree) {
         break;
       }
     }
-    a.screen.set(app::EcranVelocites);
     DebutSelectionMesures = FinSelectionMesures = trouve;
-    positionner(trouve);
-    situation(trouve);
+    revenirSurLigne(app::EcranVelocites, trouve);
     g.LignePrecedente = g.AncreSelection = g.BoutSelection = g.LieuTrouve = s.LigneCurseur;
   } else {
     a.screen.set(app::EcranVelocites);
@@ -209,14 +225,14 @@ void GridKeys::listeMesuresVelocites(bool entree) {
   a.form.setFocus("Fg2", 0);
 }
 
-void GridKeys::listeMesuresPhrases(bool entree) {
+void GridKeys::listeMesuresPhrases(bool entree, const std::string& choix) {
   app::Context& a = app_;
   tl::Song& s = a.song;
   WorkGrid& g = grid_;
   plat::Form& f = a.form;
   std::string item;
   if (entree) {
-    item = elementChoisi(f.ctl("lstFct"));
+    item = choix;
   } else {
     const std::string& endroit = f.ctl("lblEndroit").caption;
     const size_t egal = endroit.find('=');
@@ -291,13 +307,12 @@ void GridKeys::listeMesuresPhrases(bool entree) {
   f.setFocus("lstPiste", 0);
 }
 
-void GridKeys::listeMesuresEcoute(bool entree) {
+void GridKeys::listeMesuresEcoute(bool entree, const std::string& item) {
   app::Context& a = app_;
   tl::Song& s = a.song;
   WorkGrid& g = grid_;
   plat::Form& f = a.form;
   if (entree) {
-    const std::string item = elementChoisi(f.ctl("lstFct"));
     int32_t mesure;
     if (a.PartitionChargee) {
       mesure = tl::ValInt(item);
@@ -323,9 +338,7 @@ void GridKeys::listeMesuresEcoute(bool entree) {
     positionner(1);
     f.setFocus("Fg2", 0);
   } else {
-    a.screen.set(app::EcranEcoute);
-    positionner(s.LigneCurseur);
-    situation(s.LigneCurseur);
+    revenirSurLigne(app::EcranEcoute, s.LigneCurseur);
     f.ctl("lblLabel", 0).visible = true;
     f.ctl("cmdBouton", 0).visible = true;
     f.ctl("lblMax").visible = false;
