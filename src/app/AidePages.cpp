@@ -9,17 +9,6 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 }
 
-void AidePages::brancher() {
-  App& a = app_;
-  a.brancherBoutons(12, {{EcranErreursQvx}, [this](int index) { boutonErreursQvx(index); }});
-  a.brancherBoutons(13, {{EcranAideDurees}, [this](int) { quitterAideDurees(); }});
-  a.brancherBoutons(14, {{EcranAideVelocites}, [this](int) { quitterAideVelocites(); }});
-  a.brancherBoutons(15, {{EcranAideKeyPC}, [this](int) { pageAideKeyPCSuivante(); }});
-  a.brancherBoutons(16, {{EcranAideKeyPC2}, [this](int) { pageAideKeyPCSuivante(); }});
-  a.brancherBoutons(17, {{EcranAideKeyPC3}, [this](int) { quitterAideKeyPC(); }});
-  a.menus["mnuAide"] = [this](int) { mnuAideClick(); };
-}
-
 int AidePages::montrerRecents(bool activer) {
   plat::Form& f = app_.form;
   int n = 0;
@@ -157,7 +146,7 @@ void AidePages::PreparerEcranKeyPcApresAide() {
   // 1-2.
   f.load("Image1", 1);
   f.load("Image1", 2);
-  f.ctl("lblMax").caption = ligneCompteurs(a);
+  f.ctl("lblMax").caption = a.grid.ligneCompteurs();
   f.ctl("Fg2", 0).visible = true;
   f.ctl("lblEndroit").visible = true;
   for (const char* n : {"lblMax", "lblMessage2", "lstListe"}) f.ctl(n).visible = false;
@@ -209,7 +198,7 @@ void AidePages::PreparerEcranKeyPcApresAide() {
     l.r.height = 300;
   }
   // 11. The staff diagram of the clef in use.
-  if (dessinerPorteeKeyPC) dessinerPorteeKeyPC();
+  app_.ports.pitch->dessinerPorteeKeyPC();
   // 12-14.
   plat::Control& m1 = f.ctl("lblMessage1");
   m1.r = {6500, 8000, 800, 2900};
@@ -234,7 +223,7 @@ void AidePages::boutonErreursQvx(int index) {
     f.unload("lblLabel", 2);
     f.unload("cmdBouton", 1);
     f.ctl("lblMessage1").visible = false;
-    if (a.Load_Tempo) a.Load_Tempo();
+    if (a.ports.velocities->available()) a.ports.velocities->Load_Tempo();
     else a.screen.set(EcranVelocites);
     if (blocNotes() || listeBlocNotes()) f.ctl("lstBloc").visible = true;
   } else if (index == 1) {
@@ -257,7 +246,7 @@ void AidePages::montrerGrille() {
   f.ctl("lblMessage1").visible = false;
 }
 
-bool AidePages::blocNotes() const { return app_.grid.ModeBlocNotes; }
+bool AidePages::blocNotes() const { return app_.ModeBlocNotes; }
 bool AidePages::listeBlocNotes() const { return app_.gridKeys.BlocNotesListeActive; }
 
 plat::Control& AidePages::labelAideGrille() {
@@ -293,7 +282,7 @@ void AidePages::quitterAideDurees() {
   f.cls();
   // 7-9.
   plat::Control& l = labelAideGrille();
-  a.afficherAideGrille(&l);
+  a.grid.afficherAideGrille(&l);
   l.visible = true;
   a.screen.set(EcranDurees);
   f.setFocus("Fg2", 0);

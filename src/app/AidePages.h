@@ -3,7 +3,6 @@
 // key help put on the clipboard, and the buttons that leave the help pages
 // and the error list before the performance file.
 #pragma once
-#include <functional>
 #include <string>
 
 #include "platform/Form.h"
@@ -15,10 +14,6 @@ class App;
 class AidePages {
  public:
   explicit AidePages(App& app) : app_(app) {}
-
-  // Plugs the dispatcher's branches of the error list and the help pages,
-  // and the menu "?".
-  void brancher();
 
   // Menu "?": the help of the current screen.
   void mnuAideClick();
@@ -34,10 +29,6 @@ class AidePages {
   void quitterAideVelocites();
   void pageAideKeyPCSuivante();  // 20 -> 26, 26 -> 28
   void quitterAideKeyPC();       // 28 -> the stage in EcranRetourAide
-
-  // Hooks of the screens that own these states.
-  // The staff diagram of the clef in use, with the note of the grid's row.
-  std::function<void()> dessinerPorteeKeyPC;
 
  private:
   App& app_;

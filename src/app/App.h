@@ -1,6 +1,7 @@
-// The application object: owns the song and every state object together with
-// the services (MIDI out and in, timer and clock, wave player, dialogs,
-// paths). Tests build one with fake services; main.cpp with the real ones.
+// The application object: the shared context of one run (app/Context.h)
+// together with every subsystem object, the dispatcher of the command
+// buttons and the menus. Tests build one with fake services; main.cpp with
+// the real ones. Who plugs into whom is in src/app/Wiring.cpp.
 #pragma once
 #include <array>
 #include <functional>
@@ -11,59 +12,42 @@
 #include <vector>
 
 #include "app/AidePages.h"
-#include "app/Screens.h"
+#include "app/Context.h"
+#include "app/Ports.h"
 #include "app/TachesDepart.h"
-#include "app/Texts.h"
-#include "common/Song.h"
+#include "durations/Durees.h"
+#include "durations/PortDurees.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
 #include "midi/TimerTick.h"
 #include "midi/Voice.h"
-#include "platform/Devices.h"
-#include "platform/Dialogs.h"
-#include "platform/Form.h"
-#include "platform/Paths.h"
 
 namespace app {
-
-struct Services {
-  plat::MidiOutBackend& midiOut;
-  plat::MidiInBackend& midiIn;
-  plat::Clock& clock;
-  plat::Timer& timer;
-  plat::WavePlayer& wave;
-  plat::Dialogs& dialogs;
-  plat::Paths paths;
-};
 
 // One branch of the command-button dispatcher: the screens it serves, in
 // the dispatcher's order, and what a click of a given index does there.
 struct BrancheBouton {
   std::vector<int> ecrans;
-  std::function<void(int index)> action;  // empty: the screen's Part is not built yet
+  std::function<void(int index)> action;
 };
 
-class App {
+class App : public Context {
  public:
   explicit App(Services services);
   ~App();
-  App(const App&) = delete;
-  App& operator=(const App&) = delete;
-
-  Services svc;
-  plat::Form form;  // frmMain
-  plat::Surface surface;
-  int windowFontSize = 12;  // frmMain's own font size, set from the screen at start-up
-  tl::Song song;
-  ScreenState screen;
-  Texts texts;
-  int Langue = 0;  // 0 French, 1 Dutch, 2 English
 
   midi::MidiOut midiOut{*this};
-  midi::TimerTick tick{*this};
+  midi::TimerTick tick{*this, midiOut};
   midi::Voice voice{*this};
-  grid::WorkGrid grid{*this};
+  grid::WorkGrid grid{*this, midiOut, voice};
+  // The grid's keys, editor, cell commit and pop-up lists.
+  grid::GridKeys gridKeys{*this, grid, voice};
+  // The durations subsystem: bar numbering and the *.Dur file.
+  durations::Durees durees;
+  durations::PortDurees portDurees{*this, durees};
+  // The screens of other subsystems, as the main window reaches them.
+  Ports ports;
   // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr
   // for another index.
   plat::GridControl* grille(int index) {
@@ -76,7 +60,6 @@ class App {
   bool IgnorerClicBouton = false;
   std::string CheminChoisi, DossierFichier, NomFichier;
   bool ScoModifie = false;
-  bool PartitionChargee = false;
   std::string NomPartition;
   int NoteExtremeBasse = 21, NoteExtremeHaute = 108;
   int BorneBasse = 21, BorneHaute = 108;
@@ -94,8 +77,6 @@ class App {
   bool NotesExtremesConnues = false;  // both extreme keys known
   bool MenuFichierOuvert = false;     // the File menu was opened
   std::string ReglagesPhrases;        // the phrases screen's settings: empty at each start, stored at closing
-  // Shows a recent list in the File menu (-1 hides the items).
-  std::function<void(int liste)> montrerRecents;
 
   // --- Start-up and the main window -------------------------------------
   // Start-up up to the splash. `widthPx`/`heightPx`: the maximised window's
@@ -104,74 +85,36 @@ class App {
   // The design-time controls and menus of the main window.
   void construireFormulaire();
 
-  // Reads the settings file once per run (hook: settings module).
-  std::function<void()> lireReglages;
-  // The language fill of the stored language (0 French; 1, 2 the translation
-  // files). Hook for the translation reader.
-  std::function<bool(int langue)> chargerTraduction;
   // The language dialog (frmLangueTlx): applies the choice.
   void dialogueLangue();
   // Re-captions the current screen, the menus and the device dialog.
   void Traduire();
-  std::vector<std::function<void()>> traducteurs;  // later screens add their parts
 
   // --- Start screen and the way back -------------------------------------
   void EcranEntree();
   void MenuEcran1_Click();
-  // Moves a file to the front of a recent list (hook: settings module).
-  std::function<void(int liste, const std::string& chemin)> ajouterRecent;
-  // Further state that the start screen clears (hooks of later screens).
-  std::vector<std::function<void()>> effacerEtatDepart;
-  // Saves changed bar-number marks (hook: score pages).
-  std::function<void()> EnregistrerSousSco;
 
   // --- Command buttons ---------------------------------------------------
   void cmdBoutonClick(int index);
   void cmdBoutonKeyDown(int index, int keyCode, int shift);
   void cmdBoutonKeyPress(int index, int keyAscii);
   void cmdBoutonKeyUp(int index, int keyCode, int shift);
-  // Registers what a screen's buttons do; the first matching branch runs.
+  // Registers what a screen's buttons do, at its place in the dispatcher's
+  // order; the first branch that serves the current screen runs.
   void brancherBoutons(int ordre, BrancheBouton b);
   const std::vector<BrancheBouton>& branches() const { return branches_; }
-  // The start-screen tasks (button index 0..16).
-  std::function<void(int index)> tacheDepart;
   void quitterAccueil();
-  // Entry points of other screens that the buttons' key handlers reach
-  // (filled by the screens that own them).
-  std::function<void(int index, int keyCode, int shift)> lstPisteKeyDown;
-  std::function<void(int index, int keyAscii)> lstPisteKeyPress;
-  std::function<void(int keyAscii)> grilleKeyPress;
-  std::function<void(int keyCode, int shift)> grilleKeyUp;
-  std::function<void(int keyAscii)> PartitionKeyPress;
 
   // Menus: what a click on each does (by name; the index is the member's).
+  // A menu entry with nothing behind it answers with a beep.
   std::map<std::string, std::function<void(int index)>> menus;
   void menuClick(const std::string& name, int index = -1);
   // Clicks on other controls (lists, option buttons), by name.
   std::map<std::string, std::function<void(int index)>> controlClicks;
   // Characters typed on other controls (option buttons), by name.
   std::map<std::string, std::function<void(int index, int keyAscii)>> controlKeyPress;
-  // Closing the window: false keeps the program open (hook: closing).
-  std::function<bool()> QueryUnload;
-  bool demanderFermeture() { return QueryUnload ? QueryUnload() : true; }
-  // The phrase-list player, stopped at closing (hooks: phrases screen).
-  std::function<bool()> phrasesEnLecture;
-  std::function<void()> Interrompre;
-
-  // --- What the re-captioning reads of other subsystems (their hooks) ----
-  std::function<int()> NbreNote;                  // notes of the song table
-  std::function<int()> NbreMesures;               // bars of the song table
-  std::function<std::string(int mesure)> nomMesure;  // label of a bar; "" : its number
-  std::function<void(int mesure)> AfficherMesureEtPortee;
-  // Writes the header row of the work grid: (column, text) pairs for the
-  // screen; on the durations screen the grid also formats the four header
-  // cells and leaves its current cell on row 0, column 3.
-  std::function<void(int ecran, const std::vector<std::pair<int, std::string>>& entetes)> entetesGrille;
-  std::string TexteAideGrille;  // help text of the durations grid
-  // The durations grid's help label (when there is one): the score pane's
-  // hint while the pane shows, else the grid's key help, rebuilt in the
-  // current language.
-  void afficherAideGrille(plat::Control* label);
+  // Closing the window: false keeps the program open.
+  bool demanderFermeture();
 
   // Window caption of a work screen: folder, name and extension, cut to its
   // last 95 characters (not bytes) on small screens.
@@ -202,31 +145,31 @@ class App {
 
   // --- Position label (lblEndroit) ----------------------------------------
   void Situation(int row);
-  bool PeintureGrilleEnCours = false;
-  std::vector<std::string> NomsMesures, NomsMesuresPartition;  // bar names, from 1
   double LoupePartition = 1;
   int NbreSystemesPage = 3;
   int NbreInscriptions = 0;
   std::vector<std::string> TexteInscription;  // bar-number marks on the score pages, from 1
 
   // --- Help pages, the error list's buttons and the start-screen tasks ---
-  // Builds the velocities screen, EcranCourant 4 (hook: velocities screen).
-  std::function<void()> Load_Tempo;
   AidePages aide{*this};
   TachesDepart taches{*this};
 
-  // Font sizes in multiples of FacteurEchelle.
-  double taille(double multiple, double plus = 0) const {
-    return multiple * surface.FacteurEchelle + plus;
-  }
-
-  // The grid's keys, editor, cell commit and pop-up lists. Declared last: it
-  // plugs itself into the grid and the key hooks above.
-  grid::GridKeys gridKeys{*this};
-
  private:
   std::vector<BrancheBouton> branches_;
-  void brancherParDefaut();
+  // Who plugs into whom: the ports of the grid, the tick and the main
+  // window, the dispatcher's branches and the menus (Wiring.cpp).
+  void wire();
+  // The window's own services the grid reaches (the position label, the
+  // key help into the clipboard).
+  class FenetrePourGrille : public grid::WindowPort {
+   public:
+    explicit FenetrePourGrille(App& app) : app_(app) {}
+    void Situation(int32_t ligne) override;
+    void LabelAideDansClipboard() override;
+
+   private:
+    App& app_;
+  } fenetrePourGrille_{*this};
 };
 
 // The splash picture: the next "Plumavo<n>.bmp"/".jpg" after `derniere` in

@@ -23,7 +23,7 @@ QuestionEnregistrer questionEnregistrer(App& app, Famille famille) {
 
 bool Form_QueryUnload(App& app) {
   // 1. The phrase-list player stops.
-  if (app.phrasesEnLecture && app.phrasesEnLecture() && app.Interrompre) app.Interrompre();
+  if (app.ports.phrases->phrasesEnLecture()) app.ports.phrases->Interrompre();
   bool fermer = true;
   // 2. Unsaved work: asked by the family of the screen, or of the work
   // screen under a help page or list mode (its work would be lost too).
@@ -47,7 +47,7 @@ bool Form_QueryUnload(App& app) {
   }
   // 3. Changed bar-number marks are saved, also when the program stays open.
   if (app.ScoModifie) {
-    if (app.EnregistrerSousSco) app.EnregistrerSousSco();
+    app.ports.score->EnregistrerSousSco();
     app.ScoModifie = false;
   }
   if (!fermer) return false;
@@ -66,12 +66,10 @@ void Form_Unload(App& app) {
   EnregistrerLyr(app);
 }
 
-void installerFermeture(App& app) {
-  app.QueryUnload = [&app] {
-    if (!Form_QueryUnload(app)) return false;
-    Form_Unload(app);
-    return true;
-  };
+bool App::demanderFermeture() {
+  if (!Form_QueryUnload(*this)) return false;
+  Form_Unload(*this);
+  return true;
 }
 
 }  // namespace app

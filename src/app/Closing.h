@@ -23,7 +23,4 @@ bool Form_QueryUnload(App& app);
 // What runs once the closing goes on: the settings file is written.
 void Form_Unload(App& app);
 
-// Wires App::QueryUnload (request, then unload when it goes on).
-void installerFermeture(App& app);
-
 }  // namespace app

@@ -82,11 +82,4 @@ bool changerLangue(App& app, int langue) {
   }
 }
 
-void installerLangues(App& app) {
-  app.chargerTraduction = [&app](int langue) { return changerLangue(app, langue); };
-  app.menus["mnuFrancais"] = [&app](int) { Taal_F(app); };
-  app.menus["mnuFlamand"] = [&app](int) { Taal_N(app); };
-  app.menus["mnuAnglais"] = [&app](int) { Taal_UK(app); };
-}
-
 }  // namespace app

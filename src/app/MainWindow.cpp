@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "grid/KeyPressView.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -144,6 +146,9 @@ class Canvas : public QWidget {
 void MainWindow::registerFactory(plat::Kind kind, Factory f) { factories()[kind] = std::move(f); }
 
 MainWindow::MainWindow(App& app) : app_(app) {
+  grid::enregistrerVueGrille();
+  grid::enregistrerEditeurCellule(app);
+  grid::enregistrerListes(app);
   canvas_ = new Canvas(app, this);
   setCentralWidget(canvas_);
   setWindowTitle("Trelado");

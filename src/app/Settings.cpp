@@ -181,12 +181,4 @@ std::optional<std::string> prendreCheminRecent(App& app, int liste) {
   return e;
 }
 
-void installerReglages(App& app) {
-  app.lireReglages = [&app] { OuvrirLyr(app); };
-  app.ajouterRecent = [&app](int liste, const std::string& chemin) { ajouterRecent(app, liste, chemin); };
-  app.montrerRecents = [&app](int liste) { MontrerRecents(app, liste); };
-  app.menus["mnuFichierRecent"] = [&app](int index) { mnuFichierRecentClick(app, index); };
-  app.menus["mnuFichier"] = [&app](int) { app.MenuFichierOuvert = true; };
-}
-
 }  // namespace app

@@ -27,7 +27,7 @@ const std::string& entree(const std::vector<std::string>& v, int n) {
 }  // namespace
 
 void App::Situation(int row) {
-  if (PeintureGrilleEnCours) return;
+  if (grid.PeintureGrilleEnCours) return;
   const int ecran = screen.EcranCourant;
   const tl::TableGrille& t = song.table;
   const std::string separateur = "     ! =  ";
@@ -56,7 +56,7 @@ void App::Situation(int row) {
     }
     if (r == 1) arret = 1;
     const std::string piste = sansEspacesDevant(t.get(arret, 2));
-    nomMesure = entree(PartitionChargee ? NomsMesuresPartition : NomsMesures, compte);
+    grid.ports.durations->nomMesure(compte, nomMesure);
     ligne1 = "P = " + piste + separateur + nomMesure;
   } else if (ecran == EcranVelocites) {
     std::string etiquette;

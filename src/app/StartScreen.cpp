@@ -1,6 +1,7 @@
 // The start screen ("choix des tâches") and the way back to it.
 #include "app/App.h"
 #include "app/Closing.h"
+#include "app/Settings.h"
 
 namespace app {
 
@@ -55,7 +56,6 @@ void App::EcranEntree() {
   song.TitreChanson.clear();
   song.AuteurChanson.clear();
   song.TempoGeneral = tl::kDefaultTempo;
-  for (auto& hook : effacerEtatDepart) hook();
   // 5.
   form.cls();
   form.caption = texts[108];
@@ -120,12 +120,12 @@ void App::EcranEntree() {
 void App::MenuEcran1_Click() {
   const int quitte = screen.EcranCourant;
   // 1. The current file to the front of its recent list.
-  if (ajouterRecent) {
-    if (quitte == EcranSaisiePiano && !CheminChoisi.empty()) ajouterRecent(0, CheminChoisi);
-    else if (quitte == EcranDurees && !NomFichier.empty()) ajouterRecent(3, DossierFichier + NomFichier + ".Dur");
-    else if (quitte == EcranVelocites && !NomFichier.empty()) ajouterRecent(4, DossierFichier + NomFichier + ".Wek");
+  {
+    if (quitte == EcranSaisiePiano && !CheminChoisi.empty()) ajouterRecent(*this, RecentsPia, CheminChoisi);
+    else if (quitte == EcranDurees && !NomFichier.empty()) ajouterRecent(*this, RecentsDur, DossierFichier + NomFichier + ".Dur");
+    else if (quitte == EcranVelocites && !NomFichier.empty()) ajouterRecent(*this, RecentsWek, DossierFichier + NomFichier + ".Wek");
     else if (quitte >= EcranKeyPCNotes && quitte <= EcranKeyPCAccords && !CheminChoisi.empty())
-      ajouterRecent(2, CheminChoisi);
+      ajouterRecent(*this, RecentsKey, CheminChoisi);
   }
   // 2. Unsaved work: asked by the family of the screen left, or of the work
   // screen under a help page or a list mode.
@@ -139,7 +139,7 @@ void App::MenuEcran1_Click() {
   }
   // 3. Changed bar-number marks.
   if (ScoModifie) {
-    if (EnregistrerSousSco) EnregistrerSousSco();
+    ports.score->EnregistrerSousSco();
     ScoModifie = false;
   }
   // 4. A fresh song table; the undo ring forgets the song left.

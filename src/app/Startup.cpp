@@ -7,25 +7,12 @@
 
 #include "app/App.h"
 #include "app/Languages.h"
-#include "app/WindowServices.h"
+#include "app/Settings.h"
 #include "common/Numbers.h"
 
 namespace app {
 
 namespace fs = std::filesystem;
-
-App::App(Services services) : svc(std::move(services)) {
-  construireFormulaire();
-  brancherParDefaut();
-  installerServicesFenetre(*this);
-  grid.brancherMenus();
-  // The grid's calls on the window services.
-  grid.Situation = [this](int32_t ligne) { Situation(ligne); };
-  gridKeys.hooks.LabelAideDansClipboard = [this] { aide.LabelAideDansClipboard(); };
-  svc.timer.onTick = [this] { tick.Timer(); };
-}
-
-App::~App() { svc.timer.onTick = nullptr; }
 
 std::string choisirImageAccueil(const std::vector<std::string>& names, int& derniere) {
   std::vector<int> bmp, jpg;
@@ -79,7 +66,7 @@ std::string choisirImageAccueil(const std::vector<std::string>& names, int& dern
 void App::Inleiding(int widthPx, int heightPx) {
   // 1-3: folders and the table size are fixed by the services' paths.
   // 4: the settings file.
-  if (lireReglages) lireReglages();
+  OuvrirLyr(*this);
   // 5: the logical surface and the window's own font size.
   surface.measure(widthPx, heightPx);
   windowFontSize = surface.windowFontSize();
@@ -91,7 +78,7 @@ void App::Inleiding(int widthPx, int heightPx) {
   // 7: the text table in the stored language. A stored value outside 0..2
   // would leave every text empty: it is taken as French.
   if (Langue < 0 || Langue > 2) Langue = 0;
-  if (Langue == 0 || !chargerTraduction || !chargerTraduction(Langue)) {
+  if (Langue == 0 || !changerLangue(*this, Langue)) {
     Langue = 0;
     texts.Babel();
     Traduire();

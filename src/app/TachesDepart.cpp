@@ -11,18 +11,16 @@ namespace {
 constexpr const char* kDeuxLignes = "\r\n\r\n";
 }
 
-void TachesDepart::brancher() {
-  app_.tacheDepart = [this](int index) { clic(index); };
-  // "Nouveau ... *.Pia": back to the start screen, then a new piano recording
-  // (not when the user kept the work screen to save first).
-  app_.menus["mnuNouveauPia"] = [this](int) {
-    app_.MenuEcran1_Click();
-    if (app_.screen.EcranCourant == EcranDepart) app_.cmdBoutonClick(1);
-  };
+void TachesDepart::mnuNouveauPia() {
+  app_.MenuEcran1_Click();
+  if (app_.screen.EcranCourant == EcranDepart) app_.cmdBoutonClick(1);
 }
 
-void TachesDepart::lireReglages() {
-  if (app_.lireReglages) app_.lireReglages();
+void TachesDepart::lireReglages() { OuvrirLyr(app_); }
+
+bool TachesDepart::disponible(bool oui) {
+  if (!oui) app_.svc.dialogs.beep();
+  return oui;
 }
 
 void TachesDepart::retirerEcranDepart(bool montrerLabel0) {
@@ -68,26 +66,27 @@ void TachesDepart::clic(int index) {
   switch (index) {
     case 1:
       lireReglages();
-      if (DemarrerEncodagePiano) DemarrerEncodagePiano();
+      if (!disponible(a.ports.pitch->available())) break;
+      a.ports.pitch->DemarrerEncodagePiano();
       break;
     case 5:
       lireReglages();
-      if (!PreparerEcranKeyPC) break;
+      if (!disponible(a.ports.pitch->available())) break;
       retirerEcranDepart(false);
       a.screen.set(EcranKeyPCNotes);
       a.screen.EcranRetourAide = EcranKeyPCNotes;
       a.Traduire();
-      PreparerEcranKeyPC();
+      a.ports.pitch->PreparerEcranKeyPC();
       MontrerRecents(a, App::RecentsKey);
       f.menu("mnuBarreQuitter").visible = true;
       break;
     case 7: {
       lireReglages();
-      if (!PreparerEcranDurees) break;
+      if (!disponible(a.ports.durations->available())) break;
       retirerEcranDepart(true);
       f.ctl("cmdBouton", 0).visible = false;
       f.ctl("Fg2", 0).r.height = 7800;
-      PreparerEcranDurees();
+      a.ports.durations->PreparerEcranDurees();
       f.menu("mnuBarreQuitter").visible = true;
       a.screen.EcranRetourAide = EcranDurees;
       a.screen.set(EcranDurees);
@@ -95,11 +94,12 @@ void TachesDepart::clic(int index) {
     }
     case 9:
       lireReglages();
+      if (!disponible(a.ports.pitch->available())) break;
       LireMidiNotesSaisies();
       break;
     case 11: {
       lireReglages();
-      if (!a.Load_Tempo) break;
+      if (!disponible(a.ports.velocities->available())) break;
       retirerEcranDepart(true);
       f.ctl("cmdBouton", 0).visible = false;
       for (const char* n : {"lblMessage1", "lblMessage2"}) {
@@ -114,7 +114,7 @@ void TachesDepart::clic(int index) {
       a.song.NbreLignes = 0;
       a.song.MarquesLigne.assign(static_cast<size_t>(tl::TableGrille::kInitialUpper) + 1, std::string());
       a.grid.creerAnneau(8);
-      a.Load_Tempo();
+      a.ports.velocities->Load_Tempo();
       f.menu("mnuBarreQuitter").visible = true;
       a.screen.EcranRetourAide = EcranVelocites;
       a.screen.set(EcranVelocites);
@@ -122,11 +122,13 @@ void TachesDepart::clic(int index) {
     }
     case 13:
       // The import reads the settings itself.
-      if (OuvrirMidDefinitif) OuvrirMidDefinitif();
+      if (!disponible(a.ports.listening->available())) break;
+      a.ports.listening->OuvrirMidDefinitif();
       break;
     case 15:
       lireReglages();
-      if (demarrerEnregistrementPianiste) demarrerEnregistrementPianiste();
+      if (!disponible(a.ports.velocities->available())) break;
+      a.ports.velocities->demarrerEnregistrementPianiste();
       break;
     default:
       break;  // 3: the scanner task is not offered
@@ -146,7 +148,7 @@ void TachesDepart::LireMidiNotesSaisies() {
   std::string fin = chemin.substr(chemin.size() - 3);
   for (char& c : fin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (fin != "mid") return;
-  if (lireMidiNotesSaisies) lireMidiNotesSaisies(chemin);
+  a.ports.pitch->lireMidiNotesSaisies(chemin);
 }
 
 }  // namespace app

@@ -34,7 +34,7 @@ void legendeTravail(App& app, const char* extension, int texte) {
 }
 
 void entetes(App& app, int ecran) {
-  if (app.entetesGrille) app.entetesGrille(ecran, entetesGrilleEcran(app.texts, ecran));
+  app.grid.entetesGrille(ecran, entetesGrilleEcran(app.texts, ecran));
 }
 
 void ecranDepart(App& app, Legendes& L) {
@@ -66,7 +66,7 @@ void ecranPiano(App& app, Legendes& L) {
 
 void ecranDurees(App& app, Legendes& L) {
   app.form.menu("mnuAideDurPalm").caption = app.texts[883];
-  L("lblMax", ligneCompteurs(app));
+  L("lblMax", app.grid.ligneCompteurs());
   if (plat::Control* l0 = app.form.find("lblLabel", 0)) {
     l0->fontSize = app.taille(7, 1);
     l0->alignment = 0;
@@ -81,7 +81,7 @@ void ecranVelocites(App& app, Legendes& L) {
   L("lblLabel", 0, aideVelocites(t));
   entetes(app, EcranVelocites);
   legendeTravail(app, ".Wek", 33);
-  L("lblMax", ligneCompteurs(app));
+  L("lblMax", app.grid.ligneCompteurs());
   L("cmdBouton", 1, t[207]);
   L("lblEndroit", t[206]);
   L("lblMessage1", t[208]);
@@ -117,7 +117,8 @@ void ecranPhrases(App& app, Legendes& L) {
   if (plat::Control* m2 = L("lblMessage2", t[128] + std::to_string(app.song.NumeroPhrase)))
     m2->foreColor = plat::kBlack;
   L("lblEndroit", t[129] + std::to_string(app.song.NumeroMesure));
-  if (app.AfficherMesureEtPortee) app.AfficherMesureEtPortee(app.song.NumeroMesure);
+  std::string mesure = std::to_string(app.song.NumeroMesure);
+  app.grid.ports.score->AfficherMesureEtPortee(mesure);
   L("Frame1", t[348]);
   L("optK", "Piano");
   L("optM", "Accordéon");
@@ -141,7 +142,8 @@ void ecranEcoute(App& app, Legendes& L) {
   entetes(app, EcranEcoute);
   L("lblLabel", 0, t[131]);
   const int mesure = app.song.NumeroMesure;
-  std::string nom = app.nomMesure ? app.nomMesure(mesure) : std::string();
+  std::string nom;
+  app.grid.ports.durations->nomMesure(mesure, nom);
   L("lblEndroit", t[129] + (nom.empty() ? std::to_string(mesure) : nom));
   L("cmdBouton", 0, t[132]);
   L("lblLabel", 1, t[135]);
@@ -209,18 +211,6 @@ constexpr MenuTexte kMenus[] = {
 
 }  // namespace
 
-void App::afficherAideGrille(plat::Control* label) {
-  if (form.ctl("Picture4").visible) {
-    if (label) label->caption = texts[829];
-    return;
-  }
-  TexteAideGrille = texts[186] + texts[319];
-  if (label) {
-    label->r.height = 5650;
-    label->caption = TexteAideGrille;
-  }
-}
-
 std::vector<std::pair<int, std::string>> entetesGrilleEcran(const Texts& t, int ecran) {
   switch (ecran) {
     case EcranDurees:
@@ -232,13 +222,6 @@ std::vector<std::pair<int, std::string>> entetesGrilleEcran(const Texts& t, int 
     default:
       return {};
   }
-}
-
-std::string ligneCompteurs(App& app) {
-  const int notes = app.NbreNote ? app.NbreNote() : 0;
-  const int mesures = app.NbreMesures ? app.NbreMesures() : 0;
-  return app.texts[74] + std::to_string(app.song.NbreLignes) + "  -  " + std::to_string(notes) + app.texts[75] +
-         "  -  " + std::to_string(mesures) + " mesures";
 }
 
 std::vector<std::string> lignesPistes(const Texts& t, int nbrePistes) {
@@ -257,7 +240,7 @@ std::string aideVelocites(const Texts& t) {
 
 void etiquetteAideGrille(App& app) {
   plat::Control* l0 = app.form.find("lblLabel", 0);
-  app.afficherAideGrille(l0);
+  app.grid.afficherAideGrille(l0);
   if (l0) l0->backColor = plat::kWindowColour;
 }
 
@@ -285,7 +268,6 @@ void App::Traduire() {
       break;
     default: break;
   }
-  for (auto& part : traducteurs) part();
   // 2. The menus.
   for (const MenuTexte& m : kMenus)
     if (plat::MenuItem* it = form.findMenu(m.nom)) it->caption = texts[m.texte];

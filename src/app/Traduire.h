@@ -13,10 +13,6 @@ class Texts;
 // for the screens whose headers the re-captioning leaves alone.
 std::vector<std::pair<int, std::string>> entetesGrilleEcran(const Texts& t, int ecran);
 
-// The counts line of the durations and velocities screens:
-// "Max = <rows>  -  <notes> notes  -  <bars> mesures".
-std::string ligneCompteurs(App& app);
-
 // The 32 lines of the piano screen's track list for `nbrePistes` tracks.
 std::vector<std::string> lignesPistes(const Texts& t, int nbrePistes);
 

@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "midi/MidiOut.h"
+#include "midi/Voice.h"
 #include "common/Numbers.h"
 #include "grid/GridText.h"
 #include "grid/KeyPress.h"
@@ -38,19 +42,19 @@ void GridKeys::montrerListeFonctions(bool montrer) {
 // --- Leaving a cell -------------------------------------------------------------
 
 void GridKeys::Fg2LeaveCell(int index) {
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  WorkGrid& g = a.grid;
+  WorkGrid& g = grid_;
   plat::GridControl& fg = g.Fg2(0);
   const int ecran = a.screen.EcranCourant;
   const bool groupeDurees =
       ecran == app::EcranDurees || ecran == app::EcranRechercheMK || ecran == app::EcranArpegeLiaisons;
 
   if (ecran == app::EcranDurees) {
-    a.voice.EtatTotalMesure = 0;
+    voice_.EtatTotalMesure = 0;
     g.restaurerAideGrille();
   }
-  if (index == 0 && (g.ModeBlocNotes || BlocNotesListeActive)) g.RougeBlocNotesClear();
+  if (index == 0 && (app_.ModeBlocNotes || BlocNotesListeActive)) g.RougeBlocNotesClear();
   if ((ecran == app::EcranDurees || ecran == app::EcranRechercheMK) && g.RangeeCyan > 0) {
     const int rangee = g.RangeeCyan;
     g.RangeeCyan = 0;
@@ -66,27 +70,27 @@ void GridKeys::Fg2LeaveCell(int index) {
   LigneQuittee = r;
 
   if (ecran == app::EcranVelocites) {
-    if (EtatImportVeloPalm == 2 && (g.ModeBlocNotes || BlocNotesListeActive) && s.LigneCurseur == 1) {
+    if (EtatImportVeloPalm == 2 && (app_.ModeBlocNotes || BlocNotesListeActive) && s.LigneCurseur == 1) {
       EtatImportVeloPalm = 0;
-      g.ModeBlocNotes = false;
-      if (hooks.Decor) hooks.Decor();
+      app_.ModeBlocNotes = false;
+      ports().velocities->Decor();
     }
     const std::string fct = col(r, 2);
     if (fct == "Ped" || fct == "Ped*") {
       if (s.ColonneCurseur == 3) {
         a.form.ctl("lstBloc").visible = false;
-        if (hooks.Decor) hooks.Decor();
+        ports().velocities->Decor();
         s.LigneCourante = r;
-        if (hooks.CompleterLignePed) hooks.CompleterLignePed();
+        ports().velocities->CompleterLignePed();
         if (fct == "Ped") positionner(r);
       } else if (fg.Col() == 2) {
         const std::string c3 = col(r, 3);
         if (c3.empty() || c3 == "0") {
           DemandePedale = "AfficherBloc";
-          if (hooks.SuitePoserPed) hooks.SuitePoserPed();
+          ports().velocities->SuitePoserPed();
         }
         a.form.ctl("lstBloc").visible = false;
-        if (hooks.Decor) hooks.Decor();
+        ports().velocities->Decor();
       }
     }
     if (s.ColonneCurseur == 4 || s.ColonneCurseur == 2) ColonneQuittee = s.ColonneCurseur;
@@ -139,9 +143,9 @@ void GridKeys::Fg2LeaveCell(int index) {
 // cell, or the grid getting the focus back). Returns nothing; a time
 // signature is stored only from the focus path and only when complete.
 void GridKeys::stockerTexteDurees(bool depuisFocus) {
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  WorkGrid& g = a.grid;
+  WorkGrid& g = grid_;
   if (s.ColonneCurseur <= 1) return;
   if (SommeAppliquee) {
     SommeAppliquee = false;
@@ -182,9 +186,9 @@ void GridKeys::stockerTexteDurees(bool depuisFocus) {
 // Key signatures repeated within one bar: every copy after the first goes.
 void GridKeys::supprimerArmaturesDoubles(int32_t r) {
   if (SuppressionEnCours) return;
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  WorkGrid& g = a.grid;
+  WorkGrid& g = grid_;
   SaisieEnCours = 0;
   const std::string armature = col(r, 1);
   int32_t debut = 1;
@@ -227,9 +231,9 @@ void GridKeys::supprimerArmaturesDoubles(int32_t r) {
 // --- The grid gets the focus -------------------------------------------------------
 
 void GridKeys::Fg2GotFocus(int index) {
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  WorkGrid& g = a.grid;
+  WorkGrid& g = grid_;
   plat::Form& f = a.form;
   const int ecran = a.screen.EcranCourant;
   if (g.SelectionDollar == "$") {
@@ -240,24 +244,24 @@ void GridKeys::Fg2GotFocus(int index) {
   const int32_t ancre = g.AncreSelection;
   const bool ecranDurees = ecran == app::EcranDurees || ecran == app::EcranRechercheMK;
 
-  if (ecranDurees && (g.ModeBlocNotes || BlocNotesListeActive)) {
+  if (ecranDurees && (app_.ModeBlocNotes || BlocNotesListeActive)) {
     if (index == 1) {
       if (g.FocusBlocNotes == "txtPalm") {
-        a.voice.FocusGrille = false;
+        voice_.FocusGrille = false;
         f.setFocus("Fg2", 0);
       } else if (g.FocusBlocNotes == "fg2Dur") {
-        a.voice.FocusGrille = true;
+        voice_.FocusGrille = true;
         f.ctl("txtPalm").visible = true;
         f.setFocus("txtPalm");
       }
     } else {
-      a.TexteAideGrille = pane() ? std::string() : a.texts[186] + a.texts[319];
+      grid_.TexteAideGrille = pane() ? std::string() : a.texts[186] + a.texts[319];
       plat::Control& aide = f.ctl("lblLabel", 0);
       aide.backColor = plat::kWindowColour;
       aide.fontSize = 10;
-      if (!BlocNotesListeActive) aide.caption = a.TexteAideGrille;
+      if (!BlocNotesListeActive) aide.caption = grid_.TexteAideGrille;
       g.FocusBlocNotes = "fg2Dur";
-      a.voice.FocusGrille = true;
+      voice_.FocusGrille = true;
       plat::GridControl& fg = g.Fg2(0);
       for (int rg = 0; rg <= g.NbreRangeesVisibles + 10 && rg < fg.Rows(); ++rg) {
         if (fg.cellAt(rg, 0).back == plat::kGreen) fg.cellAt(rg, 0).back = plat::kWindowColour;
@@ -293,7 +297,7 @@ void GridKeys::Fg2GotFocus(int index) {
   if (ecran == app::EcranOptionsExportMidi) {
     a.screen.set(app::EcranVelocites);
     f.ctl("Frame1").visible = false;
-    if (hooks.Decor) hooks.Decor();
+    ports().velocities->Decor();
     f.ctl("lblMessage1").visible = true;
   } else if (ecran == app::EcranListeMesuresDurees || ecran == app::EcranListeMesuresVelocites) {
     f.setFocus("lstFct");
@@ -343,9 +347,9 @@ void GridKeys::Fg2GotFocus(int index) {
 
 void GridKeys::Fg2EnterCell(int index) {
   if (index != 0) return;
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  WorkGrid& g = a.grid;
+  WorkGrid& g = grid_;
   plat::Form& f = a.form;
   plat::GridControl& fg = g.Fg2(0);
   const int ecran = a.screen.EcranCourant;
@@ -421,10 +425,10 @@ void GridKeys::Fg2EnterCell(int index) {
   } else if (colonne == 3 && (fct == "Ped" || fct == "Ped*")) {
     lst.visible = false;
     DemandePedale = "AfficherBloc";
-    if (hooks.SuitePoserPed) hooks.SuitePoserPed();
+    ports().velocities->SuitePoserPed();
   } else if (ColonneQuittee == 2) {
     ColonneQuittee = colonne;
-    if (hooks.Decor) hooks.Decor();
+    ports().velocities->Decor();
   }
   if (colonne != 4 && ColonneQuittee == 4 && ModeVeloParNote) {
     ModeVeloParNote = false;
@@ -447,9 +451,9 @@ void GridKeys::Fg2EnterCell(int index) {
 // The local tempo table in bar order, tempo 0 taken as 120, shown in the
 // listen grid from DebutZone on.
 void GridKeys::trierTempoLocal() {
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  WorkGrid& g = a.grid;
+  WorkGrid& g = grid_;
   auto& t = s.TempoLocal;
   size_t fin = 1;
   while (fin < t.size() && t[fin].mesure != 0) ++fin;
@@ -476,9 +480,9 @@ void GridKeys::trierTempoLocal() {
   for (size_t k = 1; k < fin; ++k) {
     const int rangee = static_cast<int>(debut + static_cast<int32_t>(k));
     if (rangee >= fg.Rows()) break;
-    const auto& noms = a.PartitionChargee ? NomsMesuresPartition : NomsMesures;
-    const size_t m = static_cast<size_t>(std::max(0, t[k].mesure));
-    fg.setTextMatrix(rangee, 1, m < noms.size() ? noms[m] : std::to_string(t[k].mesure));
+    std::string nom;
+    if (!ports().durations->nomMesure(t[k].mesure, nom)) nom = std::to_string(t[k].mesure);
+    fg.setTextMatrix(rangee, 1, nom);
     fg.setTextMatrix(rangee, 2, std::to_string(t[k].tempo));
     fg.setTextMatrix(rangee, 3, t[k].rampe != 0 ? ">" : "");
   }
@@ -489,16 +493,16 @@ void GridKeys::trierTempoLocal() {
 // the notes of its range when its cell is left. ------------------------------
 
 void GridKeys::reetiqueterKeyPC() {
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  WorkGrid& g = a.grid;
+  WorkGrid& g = grid_;
   auto& hauteurs = s.evenements.HauteurEvenement;
   auto& valeurs = s.evenements.VelociteEvenement;
   const int32_t e = s.LigneCurseur;
   const int32_t n = static_cast<int32_t>(std::min(hauteurs.size(), valeurs.size()));
   if (e < 1 || e >= n) return;
   if (hauteurs[static_cast<size_t>(e)] != -44 && hauteurs[static_cast<size_t>(e)] != -544) return;
-  if (!(e < s.LigneCourante - 1) || g.ModeBlocNotes || !ArmatureAppliquee) return;
+  if (!(e < s.LigneCourante - 1) || app_.ModeBlocNotes || !ArmatureAppliquee) return;
   ArmatureAppliquee = false;
   if (entreesKeyPC.size() < static_cast<size_t>(n)) entreesKeyPC.resize(static_cast<size_t>(n));
 
@@ -543,16 +547,16 @@ void GridKeys::reetiqueterKeyPC() {
   ArmatureCourante = valeurs[static_cast<size_t>(e)];
   entreesKeyPC[static_cast<size_t>(e)].armatureEtiquetee = ArmatureCourante;
   const int32_t ancienneCourante = s.LigneCourante;
-  const bool mode = g.ModeBlocNotes;
-  g.ModeBlocNotes = true;
+  const bool mode = app_.ModeBlocNotes;
+  app_.ModeBlocNotes = true;
   for (int32_t i = e; i < f; ++i) {
     int32_t& h = hauteurs[static_cast<size_t>(i)];
     if (h < 1) continue;
     s.LigneCurseur = i;
     HauteurNoteEnCours = h;
     int32_t classe = ((HauteurNoteEnCours % 12) + 12) % 12;
-    if (hooks.Alterer) hooks.Alterer(classe);
-    const int alteration = hooks.AlterationLocale ? hooks.AlterationLocale(i) : 0;
+    ports().pitch->Alterer(classe);
+    const int alteration = ports().pitch->AlterationLocale(i);
     HauteurNoteEnCours += alteration;
     s.LigneCourante = i;
     std::string label;
@@ -562,12 +566,12 @@ void GridKeys::reetiqueterKeyPC() {
     h = HauteurNoteEnCours;
     EntreeKeyPC& en = entreesKeyPC[static_cast<size_t>(i)];
     en.alteration = alteration;
-    if (en.code >= 1000 && hooks.FormKeyDown) {
+    if (en.code >= 1000) {
       const int touche = en.code >= 5000 ? 120 : 116 + en.code / 1000 - 1;
-      hooks.FormKeyDown(touche, 0);
+      ports().pitch->FormKeyDown(touche, 0);
     }
   }
-  g.ModeBlocNotes = mode;
+  app_.ModeBlocNotes = mode;
   s.LigneCourante = ancienneCourante;
 }
 

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "midi/MidiOut.h"
+#include "midi/Voice.h"
 #include "common/Cp1252.h"
 #include "common/Numbers.h"
 #include "grid/GridText.h"
@@ -60,8 +64,8 @@ void GridKeys::setTexteEditeur(const std::string& t) {
 }
 
 void GridKeys::ouvrirEditeur(const std::string& text) {
-  app::App& a = app_;
-  plat::GridControl& g = a.grid.Fg2(0);
+  app::Context& a = app_;
+  plat::GridControl& g = grid_.Fg2(0);
   plat::Control& e = a.form.ctl("txtEdit");
   const plat::Rect& grille = a.form.ctl("Fg2", 0).r;
   const plat::Rect cellule = g.CellRect();
@@ -75,20 +79,20 @@ void GridKeys::ouvrirEditeur(const std::string& text) {
 void GridKeys::fermerEditeur() { app_.form.ctl("txtEdit").visible = false; }
 
 // Gives the work grid the focus; its focus handling runs before this returns.
-static void focusGrille(app::App& a) {
+static void focusGrille(app::Context& a, WorkGrid& g) {
   a.form.setFocus("Fg2", 0);
-  a.grid.Fg2(0).SetFocus();
+  g.Fg2(0).SetFocus();
 }
 
 // The same once the editor has dealt with its text itself: nothing waits
 // for the focus handling to store.
-static void focusGrilleTexteTraite(app::App& a) {
-  a.grid.EditionEnAttente = false;
-  focusGrille(a);
+static void focusGrilleTexteTraite(app::Context& a, WorkGrid& g) {
+  g.EditionEnAttente = false;
+  focusGrille(a, g);
 }
 
 void GridKeys::txtEditChange() {
-  app::App& a = app_;
+  app::Context& a = app_;
   if (a.screen.EcranCourant == app::EcranVelocites && a.song.NbreLignes > 1 && col(a.song.LigneCurseur, 2) == "FI")
     ColonneQuittee = 3;
 }
@@ -119,7 +123,7 @@ void GridKeys::txtEditKeyPress(int& keyAscii) {
 }
 
 void GridKeys::editeurKeyPressDurees(int& keyAscii) {
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
   if (keyAscii == 13) {
     const std::string texte = texteEditeur();
@@ -127,11 +131,11 @@ void GridKeys::editeurKeyPressDurees(int& keyAscii) {
       if (texte.find('/') != std::string::npos) {
         if (mesureValide(texte)) {
           s.ColonneCurseur = 2;
-          a.grid.placerCol(2);
+          grid_.placerCol(2);
           s.table.set(s.LigneCurseur, 2, sansAucunBlanc(texte));
           s.Modifie = true;
-          a.grid.EditionEnAttente = true;
-          focusGrille(a);
+          grid_.EditionEnAttente = true;
+          focusGrille(a, grid_);
         } else {
           a.svc.dialogs.beep();  // "3/", "3/0", "0/4": the time signature is not complete
         }
@@ -142,12 +146,12 @@ void GridKeys::editeurKeyPressDurees(int& keyAscii) {
       }
     }
     keyAscii = 0;
-    a.grid.ChiffreTape = false;
-    a.grid.DerniereValeur = tl::Str(tl::Val(texte));
+    grid_.ChiffreTape = false;
+    grid_.DerniereValeur = tl::Str(tl::Val(texte));
   } else if (keyAscii == 27) {
-    a.grid.ChiffreTape = false;
+    grid_.ChiffreTape = false;
     fermerEditeur();
-    focusGrille(a);
+    focusGrille(a, grid_);
     keyAscii = 0;
   } else if (keyAscii >= 'a' && keyAscii <= 'z') {
     keyAscii = std::toupper(keyAscii);
@@ -155,14 +159,14 @@ void GridKeys::editeurKeyPressDurees(int& keyAscii) {
 }
 
 void GridKeys::editeurKeyPressVelocites(int& keyAscii) {
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
   const int c = s.ColonneCurseur;
   if (keyAscii == 13 && c >= 1 && c <= 3) {
     keyAscii = 0;
-    a.grid.EditionEnAttente = true;
+    grid_.EditionEnAttente = true;
     fermerEditeur();
-    focusGrille(a);
+    focusGrille(a, grid_);
   } else if (keyAscii == 13 && c >= 4 && c <= 7) {
     keyAscii = 0;
     const std::string texte = texteEditeur();
@@ -172,12 +176,12 @@ void GridKeys::editeurKeyPressVelocites(int& keyAscii) {
       ++s.LigneCurseur;
     }
     fermerEditeur();
-    focusGrilleTexteTraite(a);
+    focusGrilleTexteTraite(a, grid_);
     positionner(s.LigneCurseur);
   } else if (keyAscii == 27) {
     keyAscii = 0;
     fermerEditeur();
-    focusGrilleTexteTraite(a);
+    focusGrilleTexteTraite(a, grid_);
   }
 }
 
@@ -189,9 +193,9 @@ void GridKeys::txtEditKeyUp(int keyCode, int shift) {
 }
 
 void GridKeys::editeurKeyUpDurees(int keyCode) {
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  grid::WorkGrid& g = a.grid;
+  grid::WorkGrid& g = grid_;
   const int32_t capacite = s.table.upperRow();
   switch (keyCode) {
     case 13: {
@@ -208,7 +212,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
         } catch (const Debordement&) {
           fermerEditeur();
           a.svc.dialogs.message(a.texts[106], plat::Buttons::OK, a.texts[94], plat::Icon::Critical);
-          focusGrille(a);
+          focusGrille(a, grid_);
           return;
         }
         if (sens == 1 || somme > 0) {
@@ -216,7 +220,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
           s.Modifie = true;
           SommeAppliquee = true;
           g.SensSaisieDuree = 0;
-          a.voice.FocusGrille = true;
+          voice_.FocusGrille = true;
           s.LigneCurseur = g.LigneNoteDepart;
           s.ColonneCurseur = g.ColonneDureeNote;
           ecrite = true;
@@ -233,12 +237,12 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
           g.ColonneDureeNote = s.ColonneCurseur;
         }
       }
-      focusGrille(a);
+      focusGrille(a, grid_);
       if (ecrite) positionner(s.LigneCurseur);  // the grid shows the sum's cell
       return;
     }
     case kLeft: {
-      focusGrille(a);
+      focusGrille(a, grid_);
       plat::GridControl& fg = g.Fg2(0);
       if (s.ColonneCurseur > fg.FixedCols()) {
         fg.setCol(fg.Col() - 1);
@@ -247,7 +251,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
       return;
     }
     case kRight: {
-      focusGrille(a);
+      focusGrille(a, grid_);
       plat::GridControl& fg = g.Fg2(0);
       if (fg.Col() < fg.Cols() - 1) {
         fg.setCol(fg.Col() + 1);
@@ -256,11 +260,11 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
       return;
     }
     case kUp:
-      focusGrille(a);
+      focusGrille(a, grid_);
       if (s.LigneCurseur > 1) --s.LigneCurseur;
       return;
     case kDown:
-      focusGrille(a);
+      focusGrille(a, grid_);
       if (s.LigneCurseur < capacite - 1) ++s.LigneCurseur;
       return;
     case kF8:
@@ -273,7 +277,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
 
 // Velocities: the cell receives the editor's text as typed when not empty.
 void GridKeys::validerEditeurVelo() {
-  app::App& a = app_;
+  app::Context& a = app_;
   const std::string t = texteEditeur();
   if (t.empty()) return;
   a.song.table.set(a.song.LigneCurseur, a.song.ColonneCurseur, t);
@@ -281,19 +285,19 @@ void GridKeys::validerEditeurVelo() {
 }
 
 void GridKeys::quitterEditeurVelo(int nouvelleColonne, int32_t nouvelleLigne) {
-  app::App& a = app_;
+  app::Context& a = app_;
   validerEditeurVelo();
   fermerEditeur();
   a.song.ColonneCurseur = nouvelleColonne;
   a.song.LigneCurseur = nouvelleLigne;
-  focusGrilleTexteTraite(a);
+  focusGrilleTexteTraite(a, grid_);
   positionner(a.song.LigneCurseur);
 }
 
 void GridKeys::editeurKeyUpVelocites(int keyCode) {
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  plat::GridControl& fg = a.grid.Fg2(0);
+  plat::GridControl& fg = grid_.Fg2(0);
   const int32_t capacite = s.table.upperRow();
   if (IgnorerToucheSuivante) {
     IgnorerToucheSuivante = false;
@@ -364,9 +368,9 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
       if (!armeVertical()) break;
       validerEditeurVelo();
       fermerEditeur();
-      a.grid.EditionEnAttente = false;
+      grid_.EditionEnAttente = false;
       Fg2KeyUp(0, keyCode, 0);
-      focusGrille(a);
+      focusGrille(a, grid_);
       break;
     case kF9:
       if (EtatSaisieVelo == 1) {
@@ -376,7 +380,7 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
           validerEditeurVelo();
         }
         fermerEditeur();
-        focusGrilleTexteTraite(a);
+        focusGrilleTexteTraite(a, grid_);
         if (valeur) SuiteFg2KeyUp(kF9, 0);
         positionner(s.LigneCurseur);
       }

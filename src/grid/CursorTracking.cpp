@@ -2,8 +2,11 @@
 // into moves in the song table.
 #include <algorithm>
 
-#include "app/App.h"
-#include "app/Traduire.h"
+#include "app/Context.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "midi/MidiOut.h"
+#include "midi/Voice.h"
 #include "grid/GridText.h"
 #include "grid/WorkGrid.h"
 
@@ -28,7 +31,7 @@ void WorkGrid::LeaveCell(int index) {
     BoutQuitte = BoutSelection;
     RangeeQuittee = ligneAffichee(fg2_.Row());
   }
-  if (actionsSortie) actionsSortie(index);
+  if (keys) keys->Fg2LeaveCell(index);
 }
 
 void WorkGrid::EnterCell(int index) {
@@ -37,15 +40,15 @@ void WorkGrid::EnterCell(int index) {
   const int e = app_.screen.EcranCourant;
   plat::GridControl& g = fg2_;
   if (index == 1) {
-    if (actionsEntree) actionsEntree(index);
+    if (keys) keys->Fg2EnterCell(index);
     return;
   }
   if (e == 16) {
-    if (Situation) Situation(ligneAffichee(g.Row()));
+    ports.window->Situation(ligneAffichee(g.Row()));
     return;
   }
   if (e == 13) {
-    if (actionsEntree) actionsEntree(index);
+    if (keys) keys->Fg2EnterCell(index);
     return;
   }
   // 1. The new row.
@@ -64,7 +67,7 @@ void WorkGrid::EnterCell(int index) {
     const int32_t limite = (e == 3 || e == 53) ? s.NbreLignes + 1 : s.NbreLignes;
     if (r > 0 && r <= limite) {
       // Leaving the Velo% column ends the F9 item search.
-      if (e == 4 && s.ColonneCurseur == 4 && g.Col() != 4) app_.gridKeys.EtatSaisieVelo = 0;
+      if (e == 4 && s.ColonneCurseur == 4 && g.Col() != 4) keys->EtatSaisieVelo = 0;
       s.LigneCurseur = r;
       s.ColonneCurseur = g.Col();
     }
@@ -115,10 +118,10 @@ void WorkGrid::EnterCell(int index) {
   // 3. The position label.
   if (!PeintureGrilleEnCours) {
     if (e == 3 || e == 4 || e == 53) {
-      if (Situation) Situation(s.LigneCurseur);
+      ports.window->Situation(s.LigneCurseur);
     } else if (ecranKeyPC(e)) {
-      if (AfficherEndroitKey) AfficherEndroitKey();
-      if (AfficherBouleKeyPC) AfficherBouleKeyPC(s.LigneCurseur, "");
+      ports.pitch->AfficherEndroitKey();
+      ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
     }
   }
   // 4.
@@ -162,7 +165,7 @@ void WorkGrid::EnterCell(int index) {
       b = s.NumeroMesure;
       tourner = true;
     }
-    if (tourner && AfficherPartitionEnNMes) AfficherPartitionEnNMes(b);
+    if (tourner) ports.score->AfficherPartitionEnNMes(b);
   }
   // 6-7. The cell actions, after the end-of-table check.
   if (s.LigneCurseur == LigneSortie) return;
@@ -172,7 +175,7 @@ void WorkGrid::EnterCell(int index) {
       s.LigneCurseur = s.NbreLignes;
     }
   }
-  if (actionsEntree) actionsEntree(index);
+  if (keys) keys->Fg2EnterCell(index);
 }
 
 void WorkGrid::SelChange(int index) {
@@ -298,7 +301,7 @@ void WorkGrid::SelChange(int index) {
   }
   // 5. The labels.
   if (A == B) {
-    if (Situation) Situation(s.LigneCurseur);
+    ports.window->Situation(s.LigneCurseur);
     afficherCompteurs();
   } else {
     SelectionActive = true;
@@ -307,7 +310,7 @@ void WorkGrid::SelChange(int index) {
 }
 
 void WorkGrid::afficherCompteurs() {
-  app_.form.ctl("lblMax").caption = app::ligneCompteurs(app_);
+  app_.form.ctl("lblMax").caption = ligneCompteurs();
 }
 
 void WorkGrid::labelSelection() {
@@ -326,11 +329,11 @@ void WorkGrid::Click(int index) {
   if (index == 1) {
     app_.form.ctl("txtPalm").foreColor = plat::kBlack;
     int32_t r = std::min<int32_t>(fg2Notes_.Row(), NbreLignesBlocNotes);
-    if (PositionnerTxtPalm) PositionnerTxtPalm(r);
+    ports.notepad->PositionnerTxtPalm(r);
     return;
   }
   if (ecranKeyPC(e)) {
-    if (tl::Val(s.table.get(s.LigneCurseur, 1)) > 0 && AfficherBouleKeyPC) AfficherBouleKeyPC(s.LigneCurseur, "");
+    if (tl::Val(s.table.get(s.LigneCurseur, 1)) > 0) ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
   } else if (e == 3 || e == 4) {
     LignePrecedente = s.LigneCurseur;
     s.ColonneCurseur = fg2_.Col();
@@ -341,13 +344,13 @@ void WorkGrid::Click(int index) {
 
 void WorkGrid::MouseUp(int index, int button, int shift, int x, int y) {
   if (GrilleOccupee || index != 0) return;
-  if (app_.PartitionChargee && partitionVisible() && button == 2 && Picture4MouseUp)
-    Picture4MouseUp(button, shift, x, y);
+  if (app_.PartitionChargee && partitionVisible() && button == 2)
+    ports.score->Picture4MouseUp(button, shift, x, y);
 }
 
 void WorkGrid::GotFocus(int index) {
   app_.form.setFocus("Fg2", index);
-  if (actionsFocus) actionsFocus(index);
+  if (keys) keys->Fg2GotFocus(index);
 }
 
 }  // namespace grid

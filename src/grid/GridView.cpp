@@ -1,12 +1,13 @@
 // The window shows Fg2(0) and Fg2(1) with the grid widget over their models.
 #include "app/App.h"
 #include "app/MainWindow.h"
+#include "grid/KeyPressView.h"
 #include "grid/WorkGrid.h"
 #include "platform/qt/GridWidget.h"
 
 namespace grid {
 
-void WorkGrid::enregistrerVue() {
+void enregistrerVueGrille() {
   app::MainWindow::registerFactory(plat::Kind::Grid, [](app::App& app, const plat::Control& c,
                                                          QWidget* parent) -> QWidget* {
     plat::GridControl* modele = app.grille(c.index);

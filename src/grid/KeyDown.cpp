@@ -1,12 +1,16 @@
 // Key-down of the work grid: records the modifier pressed first and a few
 // modes for the key-up and key-press interpreters; F6 opens the zone copy.
-#include "app/App.h"
+#include "app/Context.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "midi/MidiOut.h"
+#include "midi/Voice.h"
 #include "grid/KeyPress.h"
 
 namespace grid {
 
 void GridKeys::Fg2KeyDown(int index, int keyCode, int shift) {
-  app::App& a = app_;
+  app::Context& a = app_;
   const int ecran = a.screen.EcranCourant;
   DrapeauxTouches& d = drapeaux;
 
@@ -16,7 +20,7 @@ void GridKeys::Fg2KeyDown(int index, int keyCode, int shift) {
     if (a.song.NbreLignes < 2) {
       a.svc.dialogs.beep();
     } else {
-      a.grid.CopieZone = true;
+      grid_.CopieZone = true;
       if (a.PartitionChargee && !a.form.ctl("Picture4").visible) d.PartitionMasquee = true;
       d.CouperZone = shift == 2;
       d.ZoneChoisie = false;
@@ -33,7 +37,7 @@ void GridKeys::Fg2KeyDown(int index, int keyCode, int shift) {
       if (EtatListeBlocNotes == "Visible") {
         a.form.ctl("lstBloc").visible = false;
         a.form.ctl("lblMax").visible = true;
-      } else if (ecran == app::EcranDurees && (a.grid.ModeBlocNotes || BlocNotesListeActive)) {
+      } else if (ecran == app::EcranDurees && (app_.ModeBlocNotes || BlocNotesListeActive)) {
         a.form.ctl("Fg2", 1).visible = false;
         a.form.ctl("txtPalm").visible = false;
         m1.visible = true;
@@ -47,8 +51,8 @@ void GridKeys::Fg2KeyDown(int index, int keyCode, int shift) {
     if (d.ChevronEnCours && keyCode != 226 && keyCode != 52 && keyCode != 56 && keyCode != 13 &&
         keyCode != 57 && keyCode != 105)
       d.ChevronEnCours = false;
-    if (keyCode == 16 && a.grid.EtatMaj == 0) a.grid.EtatMaj = 1;
-    if (keyCode == 17 && a.grid.EtatMaj == 0) a.grid.EtatMaj = 9;
+    if (keyCode == 16 && grid_.EtatMaj == 0) grid_.EtatMaj = 1;
+    if (keyCode == 17 && grid_.EtatMaj == 0) grid_.EtatMaj = 9;
     if (keyCode == 67 && shift == 4) d.ToucheRepetee = true;
     if (keyCode == 226 && ecran == app::EcranDurees) d.ChevronEnCours = true;
   }

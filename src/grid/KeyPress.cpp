@@ -5,8 +5,11 @@
 #include <cctype>
 #include <limits>
 
-#include "app/App.h"
-#include "app/Traduire.h"
+#include "app/Context.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "midi/MidiOut.h"
+#include "midi/Voice.h"
 #include "common/Cp1252.h"
 #include "common/Numbers.h"
 
@@ -43,44 +46,33 @@ int32_t vers32(double v) {
   return static_cast<int32_t>(r);
 }
 
-GridKeys::GridKeys(app::App& app) : app_(app) {
-  // The one place where the grid controls' key events, the work grid's cell
-  // actions and the application's internal key entry points meet.
-  WorkGrid& g = app.grid;
+GridKeys::GridKeys(app::Context& app, WorkGrid& grid, midi::Voice& voice) : app_(app), grid_(grid), voice_(voice) {
+  // The grid controls' key events and the work grid's cell actions meet here.
+  grid.keys = this;
   for (int i = 0; i <= 1; ++i) {
-    plat::GridControl& fg = g.Fg2(i);
+    plat::GridControl& fg = grid.Fg2(i);
     fg.KeyDown = [this, i](int& keyCode, int shift) { Fg2KeyDown(i, keyCode, shift); };
     fg.KeyPress = [this, i](int& keyAscii) { Fg2KeyPress(i, keyAscii); };
     fg.KeyUp = [this, i](int& keyCode, int shift) { keyCode = Fg2KeyUp(i, keyCode, shift); };
   }
-  g.actionsEntree = [this](int index) { Fg2EnterCell(index); };
-  g.actionsSortie = [this](int index) { Fg2LeaveCell(index); };
-  g.actionsFocus = [this](int index) { Fg2GotFocus(index); };
-  app.grilleKeyPress = [this](int keyAscii) { Fg2KeyPress(0, keyAscii); };
-  app.grilleKeyUp = [this](int keyCode, int shift) { Fg2KeyUp(0, keyCode, shift); };
-  app.controlClicks["lstFct"] = [this](int) { lstFctClick(); };
-  app.controlClicks["lstBloc"] = [this](int) { lstBlocClick(); };
-  for (const char* opt : {"optNoteOnP1", "optNoteOnP2", "optNoteOnP3", "optI", "optFirstNote", "optAcroll", "optS",
-                          "optPed", "optP"})
-    app.controlKeyPress[opt] = [this, name = std::string(opt)](int, int keyAscii) { optKeyPress(name, keyAscii); };
-  enregistrerEditeurCellule(app);
-  enregistrerListes(app);
 }
+
+Ports& GridKeys::ports() { return grid_.ports; }
 
 std::string GridKeys::col(int32_t row, int c) const { return app_.song.table.get(row, c); }
 
 bool GridKeys::pane() const { return app_.form.ctl("Picture4").visible && app_.PartitionChargee; }
 
-void GridKeys::positionner(int32_t row) { app_.grid.Positionner(row); }
+void GridKeys::positionner(int32_t row) { grid_.Positionner(row); }
 
 void GridKeys::situation(int32_t row) {
-  if (app_.grid.Situation) app_.grid.Situation(row);
+  grid_.ports.window->Situation(row);
 }
 
 // --- Key-press dispatch -------------------------------------------------------
 
 void GridKeys::Fg2KeyPress(int index, int keyAscii) {
-  app::App& a = app_;
+  app::Context& a = app_;
   const int ecran = a.screen.EcranCourant;
   std::string car = majuscule(keyAscii);
   switch (ecran) {
@@ -88,16 +80,16 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
       if (a.PartitionChargee) {
         const bool visible = a.form.ctl("Picture4").visible;
         if (!visible && car == "%") {
-          if (a.PartitionKeyPress) a.PartitionKeyPress('%');
+          ports().score->PartitionKeyPress('%');
           return;
         }
         if (visible) {
-          if (a.PartitionKeyPress && !car.empty()) a.PartitionKeyPress(car[0]);
+          if (!car.empty()) ports().score->PartitionKeyPress(car[0]);
           if (ReponseOui == "Oui") return;
         }
       }
       a.song.LigneCourante = a.song.LigneCurseur;
-      if (hooks.VervolgFg2KeyPressTempo) hooks.VervolgFg2KeyPressTempo(car, keyAscii);
+      ports().velocities->VervolgFg2KeyPressTempo(car, keyAscii);
       return;
     case app::EcranDurees: {
       if ((keyAscii == 13 || keyAscii == 101 || keyAscii == 43 || keyAscii == 45) &&
@@ -112,12 +104,10 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
       if (index == 0) {
         if (car == "1") ToucheTraitee = true;
         int code = keyAscii;
-        if (hooks.TraiterToucheDurees) {
-          hooks.TraiterToucheDurees(car, code);
-        } else {
-          // Until the durations interpreter is plugged in: digits start a
-          // number and every character goes to the common characters.
-          if (car.size() == 1 && estChiffre1a9(car[0])) a.grid.ChiffreTape = true;
+        if (!ports().durations->TraiterToucheDurees(car, code)) {
+          // Without the durations interpreter: digits start a number and
+          // every character goes to the common characters.
+          if (car.size() == 1 && estChiffre1a9(car[0])) grid_.ChiffreTape = true;
           VoirSuiteFg2KeyPress(keyAscii == 13 ? std::string("\r") : car, code);
         }
       } else {
@@ -132,10 +122,8 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
                         (car.size() == 1 && car[0] >= '0' && car[0] <= '9');
       if (!pris) return;
       int code = keyAscii;
-      if (hooks.TraiterToucheDurees) {
-        hooks.TraiterToucheDurees(keyAscii == 13 ? std::string("\r") : car, code);
-      } else {
-        if (car.size() == 1 && estChiffre1a9(car[0])) a.grid.ChiffreTape = true;
+      if (!ports().durations->TraiterToucheDurees(keyAscii == 13 ? std::string("\r") : car, code)) {
+        if (car.size() == 1 && estChiffre1a9(car[0])) grid_.ChiffreTape = true;
         VoirSuiteFg2KeyPress(keyAscii == 13 ? std::string("\r") : car, code);
       }
       if (car == "M" || car == "K") positionner(a.song.LigneCurseur);
@@ -144,13 +132,12 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
     case app::EcranArpegeLiaisons: {
       if (keyAscii != 13) return;
       int code = 13;
-      if (hooks.TraiterToucheDurees) hooks.TraiterToucheDurees("\r", code);
-      else VoirSuiteFg2KeyPress("\r", code);
+      if (!ports().durations->TraiterToucheDurees("\r", code)) VoirSuiteFg2KeyPress("\r", code);
       return;
     }
     case app::EcranEcoute:
-      if (hooks.ecouteKeyPress) hooks.ecouteKeyPress(keyAscii);
-      if (a.PartitionChargee && a.PartitionKeyPress && !car.empty()) a.PartitionKeyPress(car[0]);
+      ports().listening->ecouteKeyPress(keyAscii);
+      if (a.PartitionChargee && !car.empty()) ports().score->PartitionKeyPress(car[0]);
       return;
     default:
       return;
@@ -160,7 +147,7 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
 // --- Characters common to the grids --------------------------------------------
 
 void GridKeys::VoirSuiteFg2KeyPress(const std::string& caractere, int keyAscii) {
-  app::App& a = app_;
+  app::Context& a = app_;
   if (caractere == "O") {
     caractereO();
   } else if (caractere == "%") {
@@ -168,17 +155,17 @@ void GridKeys::VoirSuiteFg2KeyPress(const std::string& caractere, int keyAscii) 
   } else if (caractere == "N") {
     caractereN();
   } else if (caractere == ">") {
-    if (hooks.staccato) hooks.staccato(caractere);
+    ports().durations->staccato(caractere);
   } else if (caractere == "+" || caractere == "=") {
-    if (hooks.plusMoinsCar) hooks.plusMoinsCar(caractere);
+    ports().durations->plusMoinsCar(caractere);
   } else if (caractere == "<") {
-    if (hooks.staccato) hooks.staccato(caractere);
+    ports().durations->staccato(caractere);
   } else if (caractere == "-" || caractere == "_") {
-    if (hooks.plusMoinsCar) hooks.plusMoinsCar(caractere);
+    ports().durations->plusMoinsCar(caractere);
   } else if (caractere == ",") {
     caractereVirgule();
   } else if (caractere == ":" || caractere == "*") {
-    if (a.form.ctl("Picture4").visible && hooks.Picture4KeyPress) hooks.Picture4KeyPress(caractere == ":" ? 58 : 42);
+    if (a.form.ctl("Picture4").visible) ports().score->Picture4KeyPress(caractere == ":" ? 58 : 42);
   } else if (keyAscii == 13) {
     entreeCommune();
   } else if (keyAscii == 27) {
@@ -189,12 +176,12 @@ void GridKeys::VoirSuiteFg2KeyPress(const std::string& caractere, int keyAscii) 
 }
 
 void GridKeys::caractereN() {
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
   const int c = s.ColonneCurseur;
   if (c < 2) return;
-  PremiereLigneSelection = std::min(a.grid.AncreSelection, a.grid.BoutSelection);
-  DerniereLigneSelection = std::max(a.grid.AncreSelection, a.grid.BoutSelection);
+  PremiereLigneSelection = std::min(grid_.AncreSelection, grid_.BoutSelection);
+  DerniereLigneSelection = std::max(grid_.AncreSelection, grid_.BoutSelection);
   for (int32_t r = PremiereLigneSelection; r <= DerniereLigneSelection; ++r) {
     if (!(tl::Val(col(r, c)) > 0)) continue;
     const std::string c1 = col(r, 1);
@@ -203,14 +190,14 @@ void GridKeys::caractereN() {
       s.Modifie = true;
     }
   }
-  if (a.grid.ModeBlocNotes && PremiereLigneSelection < a.grid.LigneModifPalm) a.grid.LigneModifPalm = PremiereLigneSelection;
+  if (app_.ModeBlocNotes && PremiereLigneSelection < grid_.LigneModifPalm) grid_.LigneModifPalm = PremiereLigneSelection;
   positionner(PremiereLigneSelection);
-  a.grid.AncreSelection = s.LigneCurseur;
-  a.grid.BoutSelection = s.LigneCurseur;
+  grid_.AncreSelection = s.LigneCurseur;
+  grid_.BoutSelection = s.LigneCurseur;
 }
 
 void GridKeys::caractereVirgule() {
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
   const int c = s.ColonneCurseur;
   if (c != 2 && c != 3) return;
@@ -219,30 +206,29 @@ void GridKeys::caractereVirgule() {
   if (!note && !(c1 == "S" && c == 3)) return;
   s.table.set(s.LigneCurseur, c, kVirgules);
   s.Modifie = true;
-  if (a.grid.ModeBlocNotes) {
-    const int32_t shown = tl::ValInt(a.grid.Fg2(0).TextMatrix(a.grid.Fg2(0).Row(), 0));
-    if (shown < a.grid.LigneModifPalm) a.grid.LigneModifPalm = shown;
+  if (app_.ModeBlocNotes) {
+    const int32_t shown = tl::ValInt(grid_.Fg2(0).TextMatrix(grid_.Fg2(0).Row(), 0));
+    if (shown < grid_.LigneModifPalm) grid_.LigneModifPalm = shown;
   }
   positionner(s.LigneCurseur);
 }
 
 void GridKeys::entreeCommune() {
-  app::App& a = app_;
-  a.grid.SensSaisieDuree = 0;
-  if (a.grid.Fg2(0).Row() == a.grid.Fg2(0).RowSel()) a.grid.SelectionActive = false;
-  if (a.grid.CopieZone) {
-    if (hooks.entreeCopieZone) hooks.entreeCopieZone();
+  grid_.SensSaisieDuree = 0;
+  if (grid_.Fg2(0).Row() == grid_.Fg2(0).RowSel()) grid_.SelectionActive = false;
+  if (grid_.CopieZone) {
+    ports().durations->entreeCopieZone();
   } else if (CopieCol2Demandee) {
-    if (hooks.entreeCopieCol2) hooks.entreeCopieCol2();
+    ports().durations->entreeCopieCol2();
   } else if (drapeaux.ChevronEnCours) {
-    if (hooks.entreeBarreAuto) hooks.entreeBarreAuto();
+    ports().durations->entreeBarreAuto();
   } else {
     entreeEcranDurees();
   }
 }
 
 void GridKeys::escCommun() {
-  app::App& a = app_;
+  app::Context& a = app_;
   plat::Form& f = a.form;
   auto viderMessages = [&] {
     for (const char* n : {"lblMessage1", "lblMessage2"}) {
@@ -250,67 +236,67 @@ void GridKeys::escCommun() {
       f.ctl(n).visible = false;
     }
   };
-  if (a.grid.CopieZone) {
+  if (grid_.CopieZone) {
     drapeaux.ZoneChoisie = false;
-    a.grid.CopieZone = false;
+    grid_.CopieZone = false;
     viderMessages();
-    if (hooks.AfficherErreurKeyOuFg2PalmDurees) hooks.AfficherErreurKeyOuFg2PalmDurees();
-    if (a.PartitionChargee && hooks.AfficherEcranDureesPic4) hooks.AfficherEcranDureesPic4();
+    ports().notepad->AfficherErreurKeyOuFg2PalmDurees();
+    if (a.PartitionChargee) ports().score->AfficherEcranDureesPic4();
   } else if (CopieCol2Demandee) {
     CopieCol2Demandee = false;
-    if (hooks.AfficherEcranDureesPic4) hooks.AfficherEcranDureesPic4();
+    ports().score->AfficherEcranDureesPic4();
     drapeaux.EscAttendu = true;
     viderMessages();
-    if (hooks.AfficherErreurKeyOuFg2PalmDurees) hooks.AfficherErreurKeyOuFg2PalmDurees();
-  } else if (a.grid.FocusBlocNotes == "fg2Dur" && (a.grid.ModeBlocNotes || BlocNotesListeActive)) {
-    if (hooks.txtPalmKeyUp) hooks.txtPalmKeyUp(27, 0);
+    ports().notepad->AfficherErreurKeyOuFg2PalmDurees();
+  } else if (grid_.FocusBlocNotes == "fg2Dur" && (app_.ModeBlocNotes || BlocNotesListeActive)) {
+    ports().notepad->txtPalmKeyUp(27, 0);
   }
   Reponse.clear();
 }
 
 void GridKeys::saisieNombre(const std::string& caractere, int keyAscii) {
-  app::App& a = app_;
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  if (a.grid.SensSaisieDuree == 1 || a.grid.SensSaisieDuree == -1) {
-    a.grid.LigneSuivante = s.LigneCurseur;
-    a.grid.ColonneDureeCourante = s.ColonneCurseur;
-    s.LigneCurseur = a.grid.LigneNoteDepart;
-    s.ColonneCurseur = a.grid.ColonneDureeNote;
+  if (grid_.SensSaisieDuree == 1 || grid_.SensSaisieDuree == -1) {
+    grid_.LigneSuivante = s.LigneCurseur;
+    grid_.ColonneDureeCourante = s.ColonneCurseur;
+    s.LigneCurseur = grid_.LigneNoteDepart;
+    s.ColonneCurseur = grid_.ColonneDureeNote;
   }
-  if (!a.grid.ChiffreTape || drapeaux.ModeCtrlQ) return;
+  if (!grid_.ChiffreTape || drapeaux.ModeCtrlQ) return;
   if (col(s.LigneCurseur, 1) == "M" && caractere == "E") return;
   if (keyAscii != 8) setTexteEditeur(tl::cp1252ToUtf8(caractere));
   ouvrirEditeur(texteEditeur());
-  a.grid.EditionEnAttente = true;
+  grid_.EditionEnAttente = true;
 }
 
 // Enter of the durations screens when nothing else is pending.
 void GridKeys::entreeEcranDurees() {
-  app::App& a = app_;
+  app::Context& a = app_;
   if (a.screen.EcranCourant != app::EcranDurees) {
-    if (a.screen.EcranCourant == app::EcranArpegeLiaisons && hooks.entreeArpegeLiaisons) hooks.entreeArpegeLiaisons();
+    if (a.screen.EcranCourant == app::EcranArpegeLiaisons) ports().durations->entreeArpegeLiaisons();
     return;
   }
   if (EtatSaisieVelo != 0) {
     a.svc.dialogs.message(a.texts[904], plat::Buttons::OK, a.texts[905]);
     return;
   }
-  a.voice.FocusGrille = true;
-  a.voice.SignalASonner = false;
+  voice_.FocusGrille = true;
+  voice_.SignalASonner = false;
   plat::Control& aide = a.form.ctl("lblLabel", 0);
   aide.caption.clear();
   aide.backColor = plat::kWindowColour;
-  a.grid.Descendre();
+  grid_.Descendre();
   ligneComptes();
   a.form.ctl("lblMax").visible = true;
-  a.grid.Fg2(0).SetFocus();
+  grid_.Fg2(0).SetFocus();
 }
 
 // The count label: "Max = " rows "  -  " notes " notes" "  -  " bars " mesures".
 void GridKeys::ligneComptes() {
-  app::App& a = app_;
+  app::Context& a = app_;
   plat::Control& m = a.form.ctl("lblMax");
-  m.caption = app::ligneCompteurs(a);
+  m.caption = grid_.ligneCompteurs();
   m.r.height = 300;
 }
 

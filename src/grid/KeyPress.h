@@ -7,19 +7,22 @@
 // Keys arrive with the original's codes (Windows virtual-key codes, shift
 // 1 Shift, 2 Ctrl, 4 Alt compared as whole values) from the key translation of
 // the grid widget, or from procedures that call these entry points with
-// made-up codes. The commands owned by other screens are hooks (GridHooks)
-// that those screens fill; an empty hook does nothing.
+// made-up codes. The commands owned by other screens go through the grid's
+// ports (grid/Ports.h).
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace app { class App; }
+namespace app { class Context; }
+namespace midi { class Voice; }
 
 namespace grid {
+
+class WorkGrid;
+struct Ports;
 
 // A number that left its range inside a command block: reported to the user
 // as "Nombre > 32.000   Interdit !".
@@ -43,76 +46,6 @@ struct DrapeauxTouches {
   bool PasDix = false;
 };
 
-// Entry points of the commands that other screens own.
-struct GridHooks {
-  // Durations key interpreter (screen 3 and its sub-screens 53, 55). When
-  // empty, a digit 1-9 sets ChiffreTape and every character goes on to
-  // VoirSuiteFg2KeyPress.
-  std::function<void(const std::string& car, int& keyAscii)> TraiterToucheDurees;
-  // Velocities key interpreter (screen 4).
-  std::function<void(const std::string& car, int keyAscii)> VervolgFg2KeyPressTempo;
-  // Listen-grid characters (screen 13).
-  std::function<void(int keyAscii)> ecouteKeyPress;
-  // Function keys of the velocities grid (F7 naming, F9 search, F4/F5 rows).
-  std::function<void(int keyCode, int shift)> SuiteFg2KeyUp;
-
-  // Command blocks of the key-up interpreter, by screen.
-  std::function<void(int index, int& keyCode, int shift)> commandesDurees;     // screen 3 (and 53)
-  std::function<void(int index, int& keyCode, int shift)> commandesVelocites;  // screen 4
-  std::function<void(int keyCode, int shift)> commandesTransposition;         // screen 15
-  std::function<void(int keyCode, int shift)> commandesEcoute;                // screen 13
-  std::function<bool(int keyCode, int shift)> sortieRechercheMK;              // screen 53: true ends
-  std::function<void(int keyCode, int shift)> commandesRechercheMK;           // screen 53: Space, Esc, F9
-  std::function<void()> pedaleInsert;                                         // Insert on screen 4
-
-  // Score pane.
-  std::function<void()> effacerMarqueStop;                        // D
-  std::function<void(int keyCode, int shift)> marquesAutomatiques;  // Ctrl+S, key 53, key 219
-  std::function<void(int keyCode, int shift)> commandesCtrlQ;
-  std::function<bool(int keyCode, int shift)> touchesPages;       // true ends the handler
-  std::function<void(int keyAscii)> Picture4KeyPress;
-  std::function<void(int keyCode, int shift)> Picture4KeyUp;
-  std::function<void()> AfficherEcranDureesPic4, AfficherEcranTempoPic4, AfficherEcranEcouterPic4,
-      AfficherEcranPhrasesPic4, AfficherEcranKeyPcPic4;
-  std::function<void(std::string& label)> AfficherMesureEtPortee;
-
-  // Durations services.
-  std::function<void(int quarter)> ConvertirDureesEn240;
-  std::function<void(const std::string& car)> plusMoinsCar;  // "+", "=", "-", "_"
-  std::function<void(const std::string& car)> staccato;  // "<", ">"
-  std::function<void()> entreeCopieZone;     // Enter with a zone copy pending
-  std::function<void()> entreeCopieCol2;     // Enter with a column copy pending
-  std::function<void()> entreeBarreAuto;     // Enter with an automatic bar line pending
-  std::function<void()> entreeArpegeLiaisons;  // Enter on the arpeggio-with-ties screen (55)
-
-  // Velocities services.
-  std::function<void()> Decor, CompleterLignePed, SuitePoserPed;
-
-  // Listening and phrases.
-  std::function<void(int32_t mesure)> NiemeF1EecouterDur;
-  std::function<void(std::string& item)> CalculerNFRnF1E;
-  std::function<std::string(int32_t row)> etiquetteMesurePhrases;  // bar label kept per phrase row
-  std::function<std::string(int32_t row)> typeLignePhrases;        // its event type ("F1E", "Ped"...)
-  // Key press of the MIDI-file export options (optM).
-  std::function<void(int keyAscii)> optMKeyPress;
-
-  // Piano screen buttons (cmdBouton(1), cmdBouton(4) on screen 54).
-  std::function<void(int index)> boutonPiano;
-
-  // Notepad imports.
-  std::function<void()> AfficherErreurKeyOuFg2PalmDurees;
-  std::function<void(int keyCode, int shift)> txtPalmKeyUp;
-  std::function<void(std::string& line)> NmesureNdureePalmVelo;
-
-  // Computer-keyboard letters screen.
-  std::function<void(int32_t& pitchClass)> Alterer;
-  std::function<int(int32_t row)> AlterationLocale;
-  std::function<void(int keyCode, int shift)> FormKeyDown;
-
-  // Key help into the clipboard.
-  std::function<void()> LabelAideDansClipboard;
-};
-
 // One entry of the computer-keyboard list beside the event list: the
 // alteration applied to its note and the accidental key recorded with it.
 struct EntreeKeyPC {
@@ -123,11 +56,10 @@ struct EntreeKeyPC {
 
 class GridKeys {
  public:
-  explicit GridKeys(app::App& app);
+  GridKeys(app::Context& app, WorkGrid& grid, midi::Voice& voice);
   GridKeys(const GridKeys&) = delete;
   GridKeys& operator=(const GridKeys&) = delete;
 
-  GridHooks hooks;
   DrapeauxTouches drapeaux;
 
   // --- Entry points ------------------------------------------------------
@@ -218,10 +150,6 @@ class GridKeys {
   bool ArmatureAppliquee = false;
   std::vector<EntreeKeyPC> entreesKeyPC;  // parallel to the event list, from 1
 
-  // Bar labels by bar number (from 1): in the reference track's numbering
-  // and as the printed score's plain numbers.
-  std::vector<std::string> NomsMesures, NomsMesuresPartition;
-
   // Pop-up lists.
   int NoteExtremeChoisie = 0;
   int32_t DebutSelectionMesures = 0, FinSelectionMesures = 0;
@@ -232,7 +160,10 @@ class GridKeys {
   bool ChoixAuClavier = false;
 
  private:
-  app::App& app_;
+  app::Context& app_;
+  WorkGrid& grid_;
+  midi::Voice& voice_;
+  Ports& ports();
 
   // Key-up helpers.
   void recadrerMidi();
@@ -263,10 +194,13 @@ class GridKeys {
   void trierTempoLocal();
 
   // Pop-up lists.
-  void listeMesuresDurees(bool entree);
-  void listeMesuresVelocites(bool entree);
-  void listeMesuresPhrases(bool entree);
-  void listeMesuresEcoute(bool entree);
+  // The bar lists: one way back to the work screen, each screen's own part.
+  void quitterListeMesures(bool entree);
+  void revenirSurLigne(int ecran, int32_t ligne);
+  void listeMesuresDurees(bool entree, const std::string& choix);
+  void listeMesuresVelocites(bool entree, const std::string& choix);
+  void listeMesuresPhrases(bool entree, const std::string& choix);
+  void listeMesuresEcoute(bool entree, const std::string& choix);
   void ligneComptes();
   void retourControlesBlocNotes();
   void restaurerListeFonctions();
@@ -288,10 +222,6 @@ inline std::string rogne(std::string_view s) {
   const std::string g = gauche(s);
   return g.substr(0, g.find_last_not_of(' ') + 1);
 }
-
-// The window's views of the cell editor and of the list boxes (the Qt side).
-void enregistrerEditeurCellule(app::App& a);
-void enregistrerListes(app::App& a);
 
 // A time signature "n/d" as typed (blanks removed): both parts whole numbers
 // of at least 1.

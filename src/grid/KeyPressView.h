@@ -5,8 +5,17 @@
 
 class QKeyEvent;
 
+namespace app {
+class App;
+}
+
 namespace grid {
 
 plat::KeyCodes codesTouche(QKeyEvent* e, bool relache);
+
+// The window's views of the work grids, the cell editor and the list boxes.
+void enregistrerVueGrille();
+void enregistrerEditeurCellule(app::App& a);
+void enregistrerListes(app::App& a);
 
 }  // namespace grid

@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "midi/MidiOut.h"
+#include "midi/Voice.h"
 #include "common/Numbers.h"
 #include "grid/KeyPress.h"
 
@@ -19,7 +23,7 @@ bool ecranGrille(int e) {
 }  // namespace
 
 int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
-  app::App& a = app_;
+  app::Context& a = app_;
   const int ecran = a.screen.EcranCourant;
   DrapeauxTouches& d = drapeaux;
 
@@ -39,29 +43,29 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
   }
   // 3. Pedal row.
   if (keyCode == 45 && ecran == app::EcranVelocites) {
-    if (hooks.pedaleInsert) hooks.pedaleInsert();
+    ports().velocities->pedaleInsert();
     return keyCode;
   }
   // 4. "Stop" mark of the score page.
   if (keyCode == 68 && ecran != app::EcranEcoute) {
-    if (hooks.effacerMarqueStop) hooks.effacerMarqueStop();
+    ports().score->effacerMarqueStop();
     return keyCode;
   }
   // 5. Esc closes the typing of durations into an imported table.
-  if (keyCode == 27 && ecran == app::EcranDurees && a.grid.EtatDurees == 51) {
+  if (keyCode == 27 && ecran == app::EcranDurees && grid_.EtatDurees == 51) {
     fermerEditeur();
     a.form.setFocus("Fg2", 0);
     positionner(a.song.LigneCurseur);
-    a.grid.ChiffreTape = false;
+    grid_.ChiffreTape = false;
     a.screen.set(app::EcranDurees);
   }
   // 6, 7. Automatic bar-number marks.
   if (keyCode == 83 && shift == kCtrl && (ecran == app::EcranDurees || ecran == app::EcranVelocites)) {
-    if (hooks.marquesAutomatiques) hooks.marquesAutomatiques(keyCode, shift);
+    ports().score->marquesAutomatiques(keyCode, shift);
     return keyCode;
   }
   if ((keyCode == 53 || keyCode == 219) && !d.ModeCtrlQ) {
-    if ((shift == kAlt || shift == kCtrl) && hooks.marquesAutomatiques) hooks.marquesAutomatiques(keyCode, shift);
+    if ((shift == kAlt || shift == kCtrl)) ports().score->marquesAutomatiques(keyCode, shift);
     return keyCode;
   }
   // 8. A pianist's warning row takes no F1 or Enter.
@@ -72,16 +76,16 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
   // 9. Screens with a grid and the score pane.
   if (ecranGrille(ecran)) {
     if (keyCode == 16) {
-      plat::GridControl& g = a.grid.Fg2(0);
-      a.grid.BoutSelection = tl::ValInt(g.TextMatrix(g.RowSel(), 0));
-      const int32_t lo = std::min(a.grid.AncreSelection, a.grid.BoutSelection);
-      const int32_t hi = std::max(a.grid.AncreSelection, a.grid.BoutSelection);
-      a.grid.AncreSelection = lo;
-      a.grid.BoutSelection = hi;
+      plat::GridControl& g = grid_.Fg2(0);
+      grid_.BoutSelection = tl::ValInt(g.TextMatrix(g.RowSel(), 0));
+      const int32_t lo = std::min(grid_.AncreSelection, grid_.BoutSelection);
+      const int32_t hi = std::max(grid_.AncreSelection, grid_.BoutSelection);
+      grid_.AncreSelection = lo;
+      grid_.BoutSelection = hi;
     }
     const bool visible = a.form.ctl("Picture4").visible;
     if (visible && d.ModeCtrlQ) {
-      if (hooks.commandesCtrlQ) hooks.commandesCtrlQ(keyCode, shift);
+      ports().score->commandesCtrlQ(keyCode, shift);
       return keyCode;
     }
     if (visible && ChiffresCtrlQEnCours) ChiffresCtrlQ.clear();
@@ -90,17 +94,17 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
   // 10, 11.
   if (keyCode == 81 && d.ModeCtrlQ) d.ModeCtrlQ = false;
   if (keyCode == 73 && shift == kAlt) {
-    if (hooks.LabelAideDansClipboard) hooks.LabelAideDansClipboard();
+    ports().window->LabelAideDansClipboard();
     return keyCode;
   }
   // 12. The screens' own keys.
-  if (ecran == app::EcranRechercheMK && hooks.sortieRechercheMK && hooks.sortieRechercheMK(keyCode, shift))
+  if (ecran == app::EcranRechercheMK && ports().durations->sortieRechercheMK(keyCode, shift))
     return keyCode;
-  if (a.PartitionChargee && a.form.ctl("Picture4").visible && hooks.touchesPages &&
-      hooks.touchesPages(keyCode, shift))
+  if (a.PartitionChargee && a.form.ctl("Picture4").visible &&
+      ports().score->touchesPages(keyCode, shift))
     return keyCode;
   ctrlHomeEnd(keyCode);
-  if ((ecran == app::EcranDurees || ecran == app::EcranVelocites) && (keyCode == 16 || keyCode == 17)) a.grid.EtatMaj = 0;
+  if ((ecran == app::EcranDurees || ecran == app::EcranVelocites) && (keyCode == 16 || keyCode == 17)) grid_.EtatMaj = 0;
   if (ecran == app::EcranVelocites) {
     blocVelocites(index, keyCode, shift);
   } else if (ecran == app::EcranDurees) {
@@ -108,70 +112,68 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
   } else if (ecran == app::EcranRechercheMK) {
     const std::string c1 = col(a.song.LigneCurseur, 1);
     const bool signature = c1.rfind('M', 0) == 0 || c1.rfind('K', 0) == 0;
-    if (signature && a.grid.AncreSelection == a.grid.BoutSelection) blocDurees(index, keyCode, shift);
+    if (signature && grid_.AncreSelection == grid_.BoutSelection) blocDurees(index, keyCode, shift);
   }
   if (ecran == app::EcranTranspositionZone) {
-    if (hooks.commandesTransposition) hooks.commandesTransposition(keyCode, shift);
+    ports().durations->commandesTransposition(keyCode, shift);
   } else if (ecran == app::EcranEcoute) {
-    if (hooks.commandesEcoute) hooks.commandesEcoute(keyCode, shift);
+    ports().listening->commandesEcoute(keyCode, shift);
   }
-  if (ecran == app::EcranRechercheMK && hooks.commandesRechercheMK) hooks.commandesRechercheMK(keyCode, shift);
+  if (ecran == app::EcranRechercheMK) ports().durations->commandesRechercheMK(keyCode, shift);
   return keyCode;
 }
 
 void GridKeys::SuiteFg2KeyUp(int keyCode, int shift) {
-  if (hooks.SuiteFg2KeyUp) hooks.SuiteFg2KeyUp(keyCode, shift);
+  ports().velocities->SuiteFg2KeyUp(keyCode, shift);
 }
 
 void GridKeys::recadrerMidi() {
-  app::App& a = app_;
+  app::Context& a = app_;
   if (a.svc.dialogs.message(a.texts[845], plat::Buttons::OKCancel, a.texts[846]) != plat::Answer::OK) return;
   const std::string reponse = a.svc.dialogs.input(a.texts[1064], " ", "120");
-  a.grid.EtatDurees = 51;
+  grid_.EtatDurees = 51;
   const double v = tl::Val(reponse);
   if (v >= 0.5 && v < 2147483647.0) {
     const int noire = static_cast<int>(tl::CLng(v));
     if (noire > 0) {
-      if (hooks.ConvertirDureesEn240) hooks.ConvertirDureesEn240(noire);
-      a.grid.EtatDurees = 0;
+      ports().durations->ConvertirDureesEn240(noire);
+      grid_.EtatDurees = 0;
     }
   }
 }
 
 void GridKeys::ctrlHomeEnd(int keyCode) {
-  app::App& a = app_;
-  if (a.grid.EtatMaj != 9 || (keyCode != 36 && keyCode != 35)) return;
+  app::Context& a = app_;
+  if (grid_.EtatMaj != 9 || (keyCode != 36 && keyCode != 35)) return;
   const int32_t ligne = keyCode == 36 ? 1 : a.song.NbreLignes;
-  a.grid.AncreSelection = ligne;
-  a.grid.BoutSelection = ligne;
+  grid_.AncreSelection = ligne;
+  grid_.BoutSelection = ligne;
   positionner(ligne);
-  a.grid.LignePrecedente = ligne;
+  grid_.LignePrecedente = ligne;
   situation(ligne);
   const int e = a.screen.EcranCourant;
   if (e >= app::EcranKeyPCNotes && e <= app::EcranKeyPCAccords) {
-    if (a.grid.AfficherBouleKeyPC) a.grid.AfficherBouleKeyPC(ligne, std::string());
-    if (a.grid.AfficherEndroitKey) a.grid.AfficherEndroitKey();
+    grid_.ports.pitch->AfficherBouleKeyPC(ligne, std::string());
+    grid_.ports.pitch->AfficherEndroitKey();
   }
 }
 
 // The durations commands; an unexpected error ends the block with a message.
 void GridKeys::blocDurees(int index, int& keyCode, int shift) {
-  app::App& a = app_;
-  if (!hooks.commandesDurees) return;
+  app::Context& a = app_;
   try {
-    hooks.commandesDurees(index, keyCode, shift);
+    ports().durations->commandesDurees(index, keyCode, shift);
   } catch (const Debordement&) {
     a.svc.dialogs.message(a.texts[106], plat::Buttons::OK, a.texts[94], plat::Icon::Critical);
   } catch (const std::exception&) {
-    if (!a.grid.ModeBlocNotes) a.svc.dialogs.message(a.texts[107], plat::Buttons::OK, a.texts[94], plat::Icon::Critical);
+    if (!app_.ModeBlocNotes) a.svc.dialogs.message(a.texts[107], plat::Buttons::OK, a.texts[94], plat::Icon::Critical);
   }
 }
 
 void GridKeys::blocVelocites(int index, int& keyCode, int shift) {
-  app::App& a = app_;
-  if (!hooks.commandesVelocites) return;
+  app::Context& a = app_;
   try {
-    hooks.commandesVelocites(index, keyCode, shift);
+    ports().velocities->commandesVelocites(index, keyCode, shift);
   } catch (const Debordement&) {
     a.svc.dialogs.message(a.texts[93], plat::Buttons::OK, a.texts[94], plat::Icon::Critical);
   } catch (const std::exception&) {

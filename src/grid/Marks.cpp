@@ -3,7 +3,11 @@
 // to the grid's cells; the painters write them for the loaded window.
 #include <algorithm>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "midi/MidiOut.h"
+#include "midi/Voice.h"
 #include "grid/GridText.h"
 #include "grid/WorkGrid.h"
 
@@ -61,7 +65,7 @@ void WorkGrid::RougePaint() {
   for (int gr = 1; gr <= V + 11 && gr < g.Rows(); ++gr) blanc(g.cellAt(gr, 3));
   // 5. Red and cyan marks.
   PeintureGrilleEnCours = true;
-  if (!ModeBlocNotes) {
+  if (!app_.ModeBlocNotes) {
     GrilleOccupee = true;
     for (int32_t j = premiere; j <= derniere; ++j) {
       const int gr = j - premiere + 1;

@@ -1,5 +1,6 @@
-// Note labels in the song table and the note count of the counts line.
-#include "app/App.h"
+// Note labels in the song table, the counts line under the grid and the
+// durations grid's help label.
+#include "app/Context.h"
 #include "common/NoteNames.h"
 #include "grid/GridText.h"
 #include "grid/WorkGrid.h"
@@ -22,7 +23,7 @@ void WorkGrid::NoteString(int32_t& note, std::string& label) {
   } else if (e == app::EcranTranspositionZone) {
     app_.form.ctl("lstPiste", 0).items.push_back(label);
   } else if (e == app::EcranClefInconnue) {
-    if (ajouterNoteClefInconnue) ajouterNoteClefInconnue(label);
+    ports.pitch->ajouterNoteClefInconnue(label);
   } else {
     const int32_t ligne = EcrireAuCurseur ? s.LigneCurseur : s.LigneCourante;
     if (s.table.valid(ligne, 1) && s.table.cell(ligne, 1) != label) {
@@ -55,6 +56,24 @@ int32_t WorkGrid::NbreNote() const {
   }
   compte_ = {s.table.version(), n, e, count};
   return count;
+}
+
+std::string WorkGrid::ligneCompteurs() {
+  const app::Texts& t = app_.texts;
+  return t[74] + std::to_string(app_.song.NbreLignes) + "  -  " + std::to_string(NbreNote()) + t[75] + "  -  " +
+         ports.durations->NbreMesures() + " mesures";
+}
+
+void WorkGrid::afficherAideGrille(plat::Control* label) {
+  if (app_.form.ctl("Picture4").visible) {
+    if (label) label->caption = app_.texts[829];
+    return;
+  }
+  TexteAideGrille = app_.texts[186] + app_.texts[319];
+  if (label) {
+    label->r.height = 5650;
+    label->caption = TexteAideGrille;
+  }
 }
 
 }  // namespace grid

@@ -2,13 +2,17 @@
 // back to the grid so that the next F9 reaches it.
 #include <string>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "midi/MidiOut.h"
+#include "midi/Voice.h"
 #include "grid/KeyPress.h"
 
 namespace grid {
 
 void GridKeys::optKeyPress(const std::string& name, int keyAscii) {
-  app::App& a = app_;
+  app::Context& a = app_;
   const int ecran = a.screen.EcranCourant;
   const bool veloSeul = name == "optNoteOnP1" || name == "optNoteOnP2" || name == "optNoteOnP3" || name == "optI";
   const bool aussiDurees = name == "optFirstNote" || name == "optAcroll" || name == "optS";
@@ -22,7 +26,7 @@ void GridKeys::optKeyPress(const std::string& name, int keyAscii) {
     if (name == "optP") Reponse.assign(1, 'P');
     a.form.setFocus("Fg2", 0);
   } else if (ecran == app::EcranOptionsExportMidi && exportMidi) {
-    if (hooks.optMKeyPress) hooks.optMKeyPress(keyAscii);
+    ports().listening->optMKeyPress(keyAscii);
   }
 }
 

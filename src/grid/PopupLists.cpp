@@ -2,7 +2,11 @@
 // side list lstBloc: what their keys and clicks do.
 #include <algorithm>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "midi/MidiOut.h"
+#include "midi/Voice.h"
 #include "common/Numbers.h"
 #include "grid/GridText.h"
 #include "grid/KeyPress.h"
@@ -37,17 +41,41 @@ ItemMesure lireItemMesure(const std::string& item) {
 
 void GridKeys::lstFctKeyPress(int keyAscii) {
   if (keyAscii != 13 && keyAscii != 27) return;
-  const bool entree = keyAscii == 13;
-  switch (app_.screen.EcranCourant) {
-    case app::EcranListeMesuresDurees: listeMesuresDurees(entree); break;
-    case app::EcranListeMesuresVelocites: listeMesuresVelocites(entree); break;
-    case app::EcranListeMesuresPhrases: listeMesuresPhrases(entree); break;
-    case app::EcranListeMesuresEcoute: listeMesuresEcoute(entree); break;
-    case app::EcranListeMesuresPiano:
-      if (hooks.boutonPiano) hooks.boutonPiano(entree ? 1 : 4);
-      break;
-    default: break;
+  quitterListeMesures(keyAscii == 13);
+}
+
+// The bar lists of the work screens. Enter goes to the bar of the item
+// chosen, Esc leaves the cursor where it was: the screen's bar is found its
+// own way, then the work screen comes back on that row (position label, the
+// counts line, the list hidden), then the screen's own controls.
+void GridKeys::quitterListeMesures(bool entree) {
+  struct Liste {
+    int liste;
+    void (GridKeys::*retour)(bool entree, const std::string& item);
+  };
+  static constexpr Liste kListes[] = {
+      {app::EcranListeMesuresDurees, &GridKeys::listeMesuresDurees},
+      {app::EcranListeMesuresVelocites, &GridKeys::listeMesuresVelocites},
+      {app::EcranListeMesuresPhrases, &GridKeys::listeMesuresPhrases},
+      {app::EcranListeMesuresEcoute, &GridKeys::listeMesuresEcoute},
+  };
+  const int liste = app_.screen.EcranCourant;
+  if (liste == app::EcranListeMesuresPiano) {
+    ports().pitch->boutonPiano(entree ? 1 : 4);  // the piano screen's own buttons
+    return;
   }
+  for (const Liste& l : kListes) {
+    if (l.liste != liste) continue;
+    const std::string item = entree ? elementChoisi(app_.form.ctl("lstFct")) : std::string();
+    (this->*l.retour)(entree, item);
+    return;
+  }
+}
+
+void GridKeys::revenirSurLigne(int ecran, int32_t ligne) {
+  app_.screen.set(ecran);
+  positionner(ligne);
+  situation(ligne);
 }
 
 void GridKeys::lstFctClick() {
@@ -57,8 +85,8 @@ void GridKeys::lstFctClick() {
 }
 
 void GridKeys::lstFctKeyUp(int keyCode, int shift) {
-  if (app_.PartitionChargee && app_.form.ctl("Picture4").visible && hooks.Picture4KeyUp)
-    hooks.Picture4KeyUp(keyCode, shift);
+  if (app_.PartitionChargee && app_.form.ctl("Picture4").visible)
+    ports().score->Picture4KeyUp(keyCode, shift);
 }
 
 void GridKeys::lstBlocKeyPress(int keyAscii) {
@@ -66,18 +94,18 @@ void GridKeys::lstBlocKeyPress(int keyAscii) {
 }
 
 void GridKeys::lstBlocClick() {
-  app::App& a = app_;
+  app::Context& a = app_;
   if (a.screen.EcranCourant != app::EcranVelocites) return;
   tl::Song& s = a.song;
-  WorkGrid& g = a.grid;
+  WorkGrid& g = grid_;
   plat::Control& lst = a.form.ctl("lstBloc");
-  if (g.ModeBlocNotes || BlocNotesListeActive) {
+  if (app_.ModeBlocNotes || BlocNotesListeActive) {
     const int i = lst.listIndex >= 0 && lst.listIndex < static_cast<int>(lst.items.size()) ? lst.listIndex : 0;
     std::string ligne = i < static_cast<int>(lst.items.size()) ? lst.items[static_cast<size_t>(i)] : std::string();
     std::string sans;
     for (char c : ligne)
       if (c != ' ') sans += c;
-    if (hooks.NmesureNdureePalmVelo) hooks.NmesureNdureePalmVelo(sans);
+    ports().notepad->NmesureNdureePalmVelo(sans);
   }
   const std::string fct = col(s.LigneCurseur, 2);
   if ((fct == "Ped" || fct == "Ped*") && s.ColonneCurseur == 3 && lst.listIndex >= 0 &&
@@ -92,23 +120,22 @@ void GridKeys::lstBlocClick() {
   }
 }
 
-// The count label under the grid.
+// The Notepad correction's controls come back with the grid.
 void GridKeys::retourControlesBlocNotes() {
-  app::App& a = app_;
-  WorkGrid& g = a.grid;
-  if (!(g.ModeBlocNotes || BlocNotesListeActive)) return;
+  app::Context& a = app_;
+  if (!(app_.ModeBlocNotes || BlocNotesListeActive)) return;
   a.form.ctl("Fg2", 1).visible = true;
   a.form.ctl("txtPalm").visible = true;
-  if (g.ModeBlocNotes) a.form.setFocus("txtPalm");
+  if (app_.ModeBlocNotes) a.form.setFocus("txtPalm");
   else a.form.setFocus("Fg2", 0);
 }
 
 // Bar list of the durations screen: the bar whose label is the item chosen,
 // within the cursor's track.
-void GridKeys::listeMesuresDurees(bool entree) {
-  app::App& a = app_;
+void GridKeys::listeMesuresDurees(bool entree, const std::string& choix) {
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  WorkGrid& g = a.grid;
+  WorkGrid& g = grid_;
   plat::Control& lst = a.form.ctl("lstFct");
   if (entree) {
     a.form.setFocus("Fg2", 0);
@@ -119,7 +146,7 @@ void GridKeys::listeMesuresDurees(bool entree) {
         break;
       }
     }
-    const ItemMesure item = lireItemMesure(elementChoisi(lst));
+    const ItemMesure item = lireItemMesure(choix);
     int32_t trouve = 0;
     int reprises = 0;
     for (int32_t r = debut + 1;; ++r) {
@@ -135,15 +162,11 @@ void GridKeys::listeMesuresDurees(bool entree) {
         break;
       }
     }
-    if (g.ModeBlocNotes) g.LigneModifPalm = trouve;
-    a.screen.set(app::EcranDurees);
+    if (app_.ModeBlocNotes) g.LigneModifPalm = trouve;
     g.LieuTrouve = trouve;
-    positionner(trouve);
-    situation(trouve);
+    revenirSurLigne(app::EcranDurees, trouve);
   } else {
-    a.screen.set(app::EcranDurees);
-    positionner(s.LigneCurseur);
-    situation(s.LigneCurseur);
+    revenirSurLigne(app::EcranDurees, s.LigneCurseur);
   }
   ligneComptes();
   lst.visible = false;
@@ -152,11 +175,11 @@ void GridKeys::listeMesuresDurees(bool entree) {
     BlocAReafficher = false;
     a.form.ctl("lstBloc").visible = true;
   }
-  if (a.form.ctl("Picture4").visible && hooks.AfficherEcranDureesPic4) hooks.AfficherEcranDureesPic4();
+  if (a.form.ctl("Picture4").visible) ports().score->AfficherEcranDureesPic4();
 }
 
 void GridKeys::restaurerListeFonctions() {
-  app::App& a = app_;
+  app::Context& a = app_;
   plat::Control& lst = a.form.ctl("lstFct");
   lst.r = {200, 6500, 4700, 1400};
   lst.fontSize = a.taille(7, 1);
@@ -165,13 +188,12 @@ void GridKeys::restaurerListeFonctions() {
   lst.visible = false;
 }
 
-void GridKeys::listeMesuresVelocites(bool entree) {
-  app::App& a = app_;
+void GridKeys::listeMesuresVelocites(bool entree, const std::string& choix) {
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  WorkGrid& g = a.grid;
-  plat::Control& lst = a.form.ctl("lstFct");
+  WorkGrid& g = grid_;
   if (entree) {
-    const std::string item = rogne(elementChoisi(lst));
+    const std::string item = rogne(choix);
     int32_t trouve = s.NbreLignes;
     for (int32_t r = 1; r <= s.NbreLignes; ++r) {
       if (gauche(col(r, 2)).rfind("F1E", 0) == 0 && rogne(col(r, 3)) == item) {
@@ -179,17 +201,15 @@ void GridKeys::listeMesuresVelocites(bool entree) {
         break;
       }
     }
-    a.screen.set(app::EcranVelocites);
     DebutSelectionMesures = FinSelectionMesures = trouve;
-    positionner(trouve);
-    situation(trouve);
+    revenirSurLigne(app::EcranVelocites, trouve);
     g.LignePrecedente = g.AncreSelection = g.BoutSelection = g.LieuTrouve = s.LigneCurseur;
   } else {
     a.screen.set(app::EcranVelocites);
   }
   restaurerListeFonctions();
   if (a.form.ctl("Picture4").visible) {
-    if (hooks.AfficherEcranTempoPic4) hooks.AfficherEcranTempoPic4();
+    ports().score->AfficherEcranTempoPic4();
   } else {
     plat::Control& endroit = a.form.ctl("lblEndroit");
     endroit.r.top = 7300;
@@ -205,21 +225,22 @@ void GridKeys::listeMesuresVelocites(bool entree) {
   a.form.setFocus("Fg2", 0);
 }
 
-void GridKeys::listeMesuresPhrases(bool entree) {
-  app::App& a = app_;
+void GridKeys::listeMesuresPhrases(bool entree, const std::string& choix) {
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  WorkGrid& g = a.grid;
+  WorkGrid& g = grid_;
   plat::Form& f = a.form;
   std::string item;
   if (entree) {
-    item = elementChoisi(f.ctl("lstFct"));
+    item = choix;
   } else {
     const std::string& endroit = f.ctl("lblEndroit").caption;
     const size_t egal = endroit.find('=');
     item = egal == std::string::npos ? std::string() : rogne(endroit.substr(egal + 1));
   }
   auto typeTexte = [&](int32_t r) -> std::string {
-    return hooks.typeLignePhrases ? hooks.typeLignePhrases(r) : col(r, 2);
+    std::string type;
+    return ports().phrases->typeLignePhrases(r, type) ? type : col(r, 2);
   };
   int32_t trouve = 0;
   if (item.empty()) {
@@ -229,7 +250,8 @@ void GridKeys::listeMesuresPhrases(bool entree) {
       const std::string t = typeTexte(r);
       const bool barre = t == "F1E" || t.rfind("F1E!!", 0) == 0 || t == "F1E?" || t == "F1E??";
       if (!barre) continue;
-      const std::string label = hooks.etiquetteMesurePhrases ? hooks.etiquetteMesurePhrases(r) : col(r, 3);
+      std::string label;
+      if (!ports().phrases->etiquetteMesurePhrases(r, label)) label = col(r, 3);
       if (rogne(label) == item) {
         trouve = r;
         break;
@@ -250,12 +272,12 @@ void GridKeys::listeMesuresPhrases(bool entree) {
       s.NumeroMesure = tl::ValInt(item);
       g.PartitionAActualiser = true;
       int32_t m = s.NumeroMesure;
-      if (g.AfficherPartitionEnNMes) g.AfficherPartitionEnNMes(m);
+      g.ports.score->AfficherPartitionEnNMes(m);
     }
-    if (hooks.CalculerNFRnF1E) hooks.CalculerNFRnF1E(item);
+    ports().phrases->CalculerNFRnF1E(item);
     f.ctl("lblMessage2").caption = a.texts[128] + std::to_string(s.NumeroPhrase);
     f.ctl("lblEndroit").caption = a.texts[129] + item;
-    if (hooks.AfficherMesureEtPortee) hooks.AfficherMesureEtPortee(item);
+    ports().score->AfficherMesureEtPortee(item);
   }
   for (int i = 0; i <= 2; ++i) f.ctl("lblLabel", i).enabled = true;
   f.ctl("lstBloc").visible = false;
@@ -280,18 +302,17 @@ void GridKeys::listeMesuresPhrases(bool entree) {
   f.ctl("lblMessage1").visible = false;
   f.ctl("lblMessage1").backColor = plat::kWindowColour;
   f.ctl("lstFct").visible = false;
-  if (f.ctl("Picture4").visible && hooks.AfficherEcranPhrasesPic4) hooks.AfficherEcranPhrasesPic4();
+  if (f.ctl("Picture4").visible) ports().score->AfficherEcranPhrasesPic4();
   a.screen.set(app::EcranPhrases);
   f.setFocus("lstPiste", 0);
 }
 
-void GridKeys::listeMesuresEcoute(bool entree) {
-  app::App& a = app_;
+void GridKeys::listeMesuresEcoute(bool entree, const std::string& item) {
+  app::Context& a = app_;
   tl::Song& s = a.song;
-  WorkGrid& g = a.grid;
+  WorkGrid& g = grid_;
   plat::Form& f = a.form;
   if (entree) {
-    const std::string item = elementChoisi(f.ctl("lstFct"));
     int32_t mesure;
     if (a.PartitionChargee) {
       mesure = tl::ValInt(item);
@@ -301,7 +322,7 @@ void GridKeys::listeMesuresEcoute(bool entree) {
     }
     if (mesure < 1) mesure = 1;
     s.NumeroMesure = mesure;
-    if (hooks.NiemeF1EecouterDur) hooks.NiemeF1EecouterDur(mesure);
+    ports().listening->NiemeF1EecouterDur(mesure);
     f.ctl("lblLabel", 0).visible = true;
     f.ctl("cmdBouton", 0).visible = true;
     f.ctl("lblMax").visible = false;
@@ -309,7 +330,7 @@ void GridKeys::listeMesuresEcoute(bool entree) {
     if (f.ctl("Picture4").visible) {
       g.PartitionAActualiser = true;
       int32_t m = s.NumeroMesure;
-      if (g.AfficherPartitionEnNMes) g.AfficherPartitionEnNMes(m);
+      g.ports.score->AfficherPartitionEnNMes(m);
     } else {
       f.ctl("lblEndroit").r.top = 7200;
     }
@@ -317,15 +338,13 @@ void GridKeys::listeMesuresEcoute(bool entree) {
     positionner(1);
     f.setFocus("Fg2", 0);
   } else {
-    a.screen.set(app::EcranEcoute);
-    positionner(s.LigneCurseur);
-    situation(s.LigneCurseur);
+    revenirSurLigne(app::EcranEcoute, s.LigneCurseur);
     f.ctl("lblLabel", 0).visible = true;
     f.ctl("cmdBouton", 0).visible = true;
     f.ctl("lblMax").visible = false;
     f.ctl("lstFct").visible = false;
     retourControlesBlocNotes();
-    if (f.ctl("Picture4").visible && hooks.AfficherEcranEcouterPic4) hooks.AfficherEcranEcouterPic4();
+    if (f.ctl("Picture4").visible) ports().score->AfficherEcranEcouterPic4();
   }
 }
 

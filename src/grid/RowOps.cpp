@@ -2,7 +2,11 @@
 // needs the user (Enter) and opening an empty row at the cursor.
 #include <algorithm>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "midi/MidiOut.h"
+#include "midi/Voice.h"
 #include "grid/GridText.h"
 #include "grid/WorkGrid.h"
 
@@ -14,12 +18,12 @@ bool commenceParSansBlancs(const std::string& s, const char* p) { return s.rfind
 
 void WorkGrid::Descendre() {
   tl::Song& s = app_.song;
-  midi::Voice& voix = app_.voice;
+  midi::Voice& voix = voice_;
   int32_t& LC = s.LigneCurseur;
   int& CC = s.ColonneCurseur;
   const int32_t N = s.NbreLignes;
   auto col1 = [&](int32_t r) -> const std::string& { return s.table.get(r, 1); };
-  const bool parler = !(ModeBlocNotes && FocusBlocNotes != "fg2Dur");
+  const bool parler = !(app_.ModeBlocNotes && FocusBlocNotes != "fg2Dur");
 
   // 1-3.
   if (LC != LigneSuivante && DureeAEnchainer) DureeAEnchainer = false;
@@ -55,7 +59,7 @@ void WorkGrid::Descendre() {
   }
   placerCol(CC);
   // 7.
-  if (RemonterSurItem) RemonterSurItem();
+  ports.durations->RemonterSurItem();
   DerniereValeur = std::to_string(DerniereDuree);
   // 8. The next row to look at. The second search, past a bar line, passes
   // over bar lines and warnings and stops at a track start.
@@ -70,10 +74,7 @@ void WorkGrid::Descendre() {
         CC = 3;
         return r;
       }
-      if (!apresBarre && (c1 == "@" || c1 == "P")) {
-        if (attendreFinSegments) attendreFinSegments();
-        return r;
-      }
+      if (!apresBarre && (c1 == "@" || c1 == "P")) return r;
       if (c1 == "M" || commenceParSansBlancs(c1, "K") || (apresBarre && c1 == "P")) return r;
       if (!apresBarre && commencePar(c1, "!")) return r;
     }
@@ -104,8 +105,8 @@ void WorkGrid::Descendre() {
       EtatBarreAuto = 5;
     } else {
       int32_t ligne = LC;
-      if (AvertirBarreMes) AvertirBarreMes(ligne);
-      if (ligne > 0 && AvertirBarreMes) {
+      ports.durations->AvertirBarreMes(ligne);
+      if (ligne > 0) {
         r = ligne;
         voix.SignalASonner = false;
       }
@@ -115,7 +116,7 @@ void WorkGrid::Descendre() {
   // 11. The bar just completed.
   if (voix.SignalASonner) {
     int32_t ligne = r;
-    if (AfficherTotalDureesCol2) AfficherTotalDureesCol2(ligne);
+    ports.durations->AfficherTotalDureesCol2(ligne);
     if (!TexteTotalMesure.empty() && TexteTotalMesure != "OK") {
       TexteTotalMesure.clear();
       TotalAffiche = true;
@@ -184,7 +185,7 @@ void WorkGrid::Inserer() {
   for (int32_t t = n; t >= ligne; --t)
     for (int c = 1; c <= cols; ++c) std::swap(s.table.cell(t + 1, c), s.table.cell(t, c));
   for (int c = 1; c <= cols; ++c) s.table.cell(ligne, c).clear();
-  if (ModeBlocNotes && TrilleStaccato) {
+  if (app_.ModeBlocNotes && TrilleStaccato) {
     auto& v = *TrilleStaccato;
     if (v.size() < static_cast<size_t>(n) + 2) v.resize(static_cast<size_t>(n) + 2);
     for (int32_t t = n; t >= ligne; --t) std::swap(v[static_cast<size_t>(t) + 1], v[static_cast<size_t>(t)]);
@@ -205,7 +206,7 @@ void WorkGrid::restaurerAideGrille() {
   aide.backColor = plat::kWindowColour;
   aide.foreColor = plat::kBlack;
   aide.fontSize = 10;
-  app_.afficherAideGrille(&aide);
+  afficherAideGrille(&aide);
 }
 
 }  // namespace grid

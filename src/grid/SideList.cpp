@@ -2,7 +2,11 @@
 // the Notepad grid and its text box); "%" shows the durations key help in
 // message boxes, or hands the score pane its key on the computer-keyboard
 // screens.
-#include "app/App.h"
+#include "app/Context.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "midi/MidiOut.h"
+#include "midi/Voice.h"
 #include "grid/KeyPress.h"
 
 namespace grid {
@@ -25,33 +29,33 @@ std::pair<std::string, std::string> couperCaracteres(const std::string& s, size_
 }  // namespace
 
 void GridKeys::caractereO() {
-  app::App& a = app_;
+  app::Context& a = app_;
   plat::Form& f = a.form;
   const std::string etat = EtatListeBlocNotes;
   if (a.screen.EcranCourant == app::EcranDurees) {
     if (etat == "Visible") {
-      if (a.grid.ModeBlocNotes) f.ctl("Fg2", 1).visible = false;
+      if (app_.ModeBlocNotes) f.ctl("Fg2", 1).visible = false;
       f.ctl("lstBloc").visible = false;
       EtatListeBlocNotes = "Invisible";
     } else if (etat == "Invisible") {
-      if (a.grid.ModeBlocNotes) f.ctl("Fg2", 1).visible = false;
+      if (app_.ModeBlocNotes) f.ctl("Fg2", 1).visible = false;
       f.ctl("lstBloc").visible = true;
       EtatListeBlocNotes = "Visible";
     } else if (etat == "Voir") {
-      if (a.grid.ModeBlocNotes) f.ctl("Fg2", 1).visible = true;
+      if (app_.ModeBlocNotes) f.ctl("Fg2", 1).visible = true;
       f.ctl("lstBloc").visible = false;
       EtatListeBlocNotes = "Cacher";
-    } else if (etat == "Cacher" && !a.grid.ModeBlocNotes && BlocNotesListeActive) {
+    } else if (etat == "Cacher" && !app_.ModeBlocNotes && BlocNotesListeActive) {
       // End of the list mode.
       BlocNotesListeActive = false;
       plat::Control& aide = f.ctl("lblLabel", 0);
-      a.afficherAideGrille(&aide);
+      grid_.afficherAideGrille(&aide);
       aide.backColor = plat::kWindowColour;
       for (const char* n : {"txtPalm", "lstBloc", "lblMessage1"}) f.ctl(n).visible = false;
       f.ctl("Fg2", 1).visible = false;
       EtatListeBlocNotes.clear();
     } else if (etat == "Cacher") {
-      if (a.grid.ModeBlocNotes) {
+      if (app_.ModeBlocNotes) {
         f.ctl("Fg2", 1).visible = false;
         f.ctl("txtPalm").visible = false;
       }
@@ -59,7 +63,7 @@ void GridKeys::caractereO() {
       EtatListeBlocNotes = "Voir";
     }
   } else if (a.screen.EcranCourant == app::EcranVelocites) {
-    const bool actif = a.grid.ModeBlocNotes || BlocNotesListeActive;
+    const bool actif = app_.ModeBlocNotes || BlocNotesListeActive;
     if (etat == "Cacher") {
       if (actif) {
         f.ctl("Fg2", 1).visible = false;
@@ -79,7 +83,7 @@ void GridKeys::caractereO() {
 }
 
 void GridKeys::caracterePourcent() {
-  app::App& a = app_;
+  app::Context& a = app_;
   const int ecran = a.screen.EcranCourant;
   if (ecran == app::EcranDurees) {
     const size_t coupe = a.Langue == 0 ? 801 : 885;
@@ -89,8 +93,8 @@ void GridKeys::caracterePourcent() {
     a.svc.dialogs.message(a.texts[319]);
   } else if (ecran >= app::EcranKeyPCNotes && ecran <= app::EcranKeyPCAccords) {
     if (!a.PartitionChargee) return;
-    if (a.PartitionKeyPress) a.PartitionKeyPress('%');
-    if (!a.form.ctl("Picture4").visible && hooks.AfficherEcranKeyPcPic4) hooks.AfficherEcranKeyPcPic4();
+    ports().score->PartitionKeyPress('%');
+    if (!a.form.ctl("Picture4").visible) ports().score->AfficherEcranKeyPcPic4();
   }
 }
 

@@ -3,7 +3,7 @@
 // "En arrière" and "En avant".
 #include <algorithm>
 
-#include "app/App.h"
+#include "app/Context.h"
 #include "grid/WorkGrid.h"
 
 namespace grid {
@@ -23,27 +23,6 @@ void AnneauAnnuler::creer(int nbreColonnes) {
   colonnes = nbreColonnes;
   for (auto& s : instantanes) s = Instantane{};
   LigneParInstantane.fill(0);
-}
-
-void WorkGrid::brancherMenus() {
-  app_.menus["mnuArriere"] = [this](int) { mnuArriere_Click(); };
-  app_.menus["mnuAvant"] = [this](int) { mnuAvant_Click(); };
-  // What the re-captioning asks of the grid: the note count and the headers.
-  app_.NbreNote = [this] { return static_cast<int>(NbreNote()); };
-  app_.entetesGrille = [this](int ecran, const std::vector<std::pair<int, std::string>>& entetes) {
-    plat::GridControl& fg = Fg2(0);
-    if (fg.Rows() < 1) return;
-    for (const auto& [colonne, texte] : entetes)
-      if (colonne < fg.Cols()) fg.setTextMatrix(0, colonne, texte);
-    if (ecran == app::EcranDurees && fg.Cols() > 3) {
-      // The current cell goes to the header of column 3 without the grid's
-      // own events acting on it.
-      GrilleOccupee = true;
-      fg.setRow(0);
-      fg.setCol(3);
-      GrilleOccupee = false;
-    }
-  };
 }
 
 void WorkGrid::creerAnneau(int nbreColonnes) {

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "grid/KeyPress.h"
+#include "midi/MidiOut.h"
+#include "midi/Voice.h"
 #include "grid/GridText.h"
 
 namespace grid {
@@ -32,9 +35,24 @@ struct Tenir {
 
 }  // namespace
 
-WorkGrid::WorkGrid(app::App& app) : app_(app) {
+WorkGrid::WorkGrid(app::Context& app, midi::MidiOut& midiOut, midi::Voice& voice)
+    : app_(app), midiOut_(midiOut), voice_(voice) {
   brancherEvenements();
-  enregistrerVue();
+}
+
+void WorkGrid::entetesGrille(int ecran, const std::vector<std::pair<int, std::string>>& entetes) {
+  plat::GridControl& fg = Fg2(0);
+  if (fg.Rows() < 1) return;
+  for (const auto& [colonne, texte] : entetes)
+    if (colonne < fg.Cols()) fg.setTextMatrix(0, colonne, texte);
+  if (ecran == app::EcranDurees && fg.Cols() > 3) {
+    // The current cell goes to the header of column 3 without the grid's
+    // own events acting on it.
+    GrilleOccupee = true;
+    fg.setRow(0);
+    fg.setCol(3);
+    GrilleOccupee = false;
+  }
 }
 
 void WorkGrid::brancherEvenements() {
@@ -212,7 +230,7 @@ void WorkGrid::chargerFenetre(int32_t c) {
     for (int32_t k = n0; k <= n0 + NbreRangeesVisibles + 5; ++k) {
       int gr = k - n0 + 1;
       if (gr < 1 || gr >= g.Rows()) continue;
-      int32_t marque = marqueAccordKeyPC ? marqueAccordKeyPC(k) : 0;
+      int32_t marque = ports.pitch->marqueAccordKeyPC(k);
       plat::GridCell& cell = g.cellAt(gr, 2);
       if (marque == -66 || marque == -55) {
         cell.back = plat::kGreen;
@@ -240,7 +258,7 @@ void WorkGrid::placerCurseur() {
   // 2. The arpeggio marks of the velocities screen.
   if (e == 4) {
     int col = g.Col();
-    if (AfficherArpege) AfficherArpege();
+    ports.velocities->AfficherArpege();
     g.setCol(col);
   }
   // 3. Row, TopRow and the first table row of the window.
@@ -289,7 +307,7 @@ void WorkGrid::suiviEcran(int32_t row) {
   const bool pane = partitionVisible();
   auto tourner = [&](int32_t b) {
     PartitionAActualiser = true;
-    if (AfficherPartitionEnNMes) AfficherPartitionEnNMes(b);
+    ports.score->AfficherPartitionEnNMes(b);
   };
   if (e == 3 || e == 53 || e == 16) {
     if (e == 3 || e == 53) {
@@ -307,9 +325,9 @@ void WorkGrid::suiviEcran(int32_t row) {
     MesureDepartEcoute = b;
     if (pane) {
       PartitionAActualiser = true;
-      if (b > 0 && AfficherPartitionEnNMes) AfficherPartitionEnNMes(b);
+      if (b > 0) ports.score->AfficherPartitionEnNMes(b);
     }
-    if (Situation) Situation(trouve);
+    ports.window->Situation(trouve);
   } else if (e == 4) {
     if (pane) {
       int32_t r = std::min(row, s.NbreLignes);
@@ -322,21 +340,21 @@ void WorkGrid::suiviEcran(int32_t row) {
       int32_t k = std::abs(row);
       bool trouve = false;
       while (k > 1) {
-        if (mesureKeyPC && mesureKeyPC(k) > 0) {
+        if (ports.pitch->mesureKeyPC(k) > 0) {
           trouve = true;
           break;
         }
         --k;
       }
-      int32_t b = trouve ? mesureKeyPC(k) : (row < 0 ? std::abs(row) : (mesureKeyPC ? mesureKeyPC(1) : 1));
+      int32_t b = trouve ? ports.pitch->mesureKeyPC(k) : (row < 0 ? std::abs(row) : ports.pitch->mesureKeyPC(1));
       tourner(b);
     }
-    if (AfficherBouleKeyPC) AfficherBouleKeyPC(s.LigneCurseur, "");
-    if (AfficherEndroitKey) AfficherEndroitKey();
+    ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
+    ports.pitch->AfficherEndroitKey();
     if (SonnerCurseurDemande) {
       SonnerCurseurDemande = false;
       int32_t l = s.LigneCurseur;
-      app_.voice.Sonner(l);
+      voice_.Sonner(l);
     }
   }
 }
@@ -360,7 +378,7 @@ void WorkGrid::Positionner(int32_t& row) {
     row = std::max(row, -std::numeric_limits<int32_t>::max());  // so that -row is a number
     const int32_t n = -row;
     auto tourner = [&](int32_t b) {
-      if (AfficherPartitionEnNMes) AfficherPartitionEnNMes(b);
+      ports.score->AfficherPartitionEnNMes(b);
     };
     if (e != 4) {
       int32_t r = std::min(s.LigneCurseur - 1, s.NbreLignes);
@@ -417,7 +435,7 @@ void WorkGrid::Positionner(int32_t& row) {
   GrilleOccupee = false;
   if (e == 4) {
     if (s.ColonneCurseur == 2) s.LigneCourante = s.LigneCurseur;
-    app_.gridKeys.montrerListeFonctions(s.ColonneCurseur == 2);
+    keys->montrerListeFonctions(s.ColonneCurseur == 2);
   }
   // 11. The undo snapshot.
   if (groupeDurees(e) || e == 4) {
@@ -439,14 +457,14 @@ void WorkGrid::Positionner(int32_t& row) {
   LignePrecedente = row;
   if (AncreSelection == BoutSelection) AncreSelection = BoutSelection = row;
   // 13.
-  if (e == 30 && codeKeyPC) {
-    int32_t code = codeKeyPC(s.LigneCurseur);
+  if (e == 30) {
+    int32_t code = ports.pitch->codeKeyPC(s.LigneCurseur);
     code -= 1000 * (code / 1000);
-    if (code == 1 && PorteeClefSol) PorteeClefSol();
-    else if (code == 2 && PorteeClefFa) PorteeClefFa();
-    else if (code == 3 && PorteeClefUt) PorteeClefUt();
+    if (code == 1) ports.pitch->PorteeClefSol();
+    else if (code == 2) ports.pitch->PorteeClefFa();
+    else if (code == 3) ports.pitch->PorteeClefUt();
   }
-  if (groupeKeyPC(e) && AfficherBouleKeyPC) AfficherBouleKeyPC(s.LigneCurseur, "");
+  if (groupeKeyPC(e)) ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
 }
 
 }  // namespace grid

@@ -6,17 +6,24 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "grid/Ports.h"
 #include "platform/GridControl.h"
 
 namespace app {
-class App;
+class Context;
+}
+namespace midi {
+class MidiOut;
+class Voice;
 }
 
 namespace grid {
+
+class GridKeys;
 
 // Four snapshots of the song table (slots 1..4), each with the row count
 // and the cursor row it was taken at.
@@ -39,7 +46,7 @@ struct AnneauAnnuler {
 
 class WorkGrid {
  public:
-  explicit WorkGrid(app::App& app);
+  WorkGrid(app::Context& app, midi::MidiOut& midiOut, midi::Voice& voice);
   WorkGrid(const WorkGrid&) = delete;
   WorkGrid& operator=(const WorkGrid&) = delete;
 
@@ -79,7 +86,6 @@ class WorkGrid {
   int32_t LigneRougeBlocNotes = 0;
   int ColonneRougeBlocNotes = 3;  // the cell the Notepad import painted
   int EtatDurees = 0;             // 51: the table comes from a MIDI import
-  bool ModeBlocNotes = false;
   std::string FocusBlocNotes = "fg2Dur";
   int32_t LigneModifPalm = 0;
   int32_t NbreLignesBlocNotes = 0;
@@ -184,41 +190,29 @@ class WorkGrid {
   void NoteString(int32_t& note, std::string& label);
   int32_t NbreNote() const;
 
-  // --- Services of other subsystems (hooks) ----------------------------------
-  std::function<void(int32_t& mesure)> AfficherPartitionEnNMes;
-  std::function<void(int32_t ligne)> Situation;
-  std::function<void()> AfficherArpege;
-  std::function<void(int32_t ligne, const std::string& note)> AfficherBouleKeyPC;
-  std::function<void()> AfficherEndroitKey;
-  std::function<void()> PorteeClefSol, PorteeClefFa, PorteeClefUt;
-  std::function<void(int32_t& ligne)> AfficherTotalDureesCol2;
-  std::function<void(int32_t& ligne)> AvertirBarreMes;
-  std::function<void()> RemonterSurItem;
-  std::function<void(int32_t& ligne)> PositionnerTxtPalm;
-  std::function<void(int button, int shift, int x, int y)> Picture4MouseUp;
-  // Computer-keyboard list entries (from 1): chord mark, recorded bar
-  // number, recorded code; the count of entries.
-  std::function<int32_t(int32_t entree)> marqueAccordKeyPC, mesureKeyPC, codeKeyPC;
-  std::function<int32_t()> nbreEntreesKeyPC;
-  // Cell actions on entering / leaving a cell and on the grid's focus, run
-  // after the moves of this class (cell commit and per-screen actions).
-  std::function<void(int index)> actionsEntree, actionsSortie, actionsFocus;
+  // --- What the grid asks of other subsystems ----------------------------------
+  Ports ports;
+  // The keys, editor and cell commit of the grid (they register themselves).
+  GridKeys* keys = nullptr;
   bool SonnerCurseurDemande = false;  // the character interpreter's request
-  // The spoken-name player waits for the end of each segment.
-  std::function<void()> attendreFinSegments;
-  // The note list of the track dialog (unfamiliar clef screen).
-  std::function<void(const std::string& label)> ajouterNoteClefInconnue;
-  // The menu entries "En arrière" and "En avant" (called once the App's
-  // menu table exists).
-  void brancherMenus();
-  // Makes the window show Fg2 controls with the grid widget over this
-  // application's grid models.
-  void enregistrerVue();
   // Writes the row numbers into column 0 of rows 1..NbreLignes.
   void renumeroter();
+  // The counts line of the durations and velocities screens:
+  // "Max = <rows>  -  <notes> notes  -  <bars> mesures".
+  std::string ligneCompteurs();
+  // The durations grid's help label (when there is one): the score pane's
+  // hint while the pane shows, else the grid's key help (TexteAideGrille),
+  // rebuilt in the current language.
+  void afficherAideGrille(plat::Control* label);
+  std::string TexteAideGrille;  // help text of the durations grid
+  // Writes the header row: (column, text) pairs for the screen; on the
+  // durations screen the current cell is left on row 0, column 3.
+  void entetesGrille(int ecran, const std::vector<std::pair<int, std::string>>& entetes);
 
  private:
-  app::App& app_;
+  app::Context& app_;
+  midi::MidiOut& midiOut_;
+  midi::Voice& voice_;
   plat::GridControl fg2_;
   plat::GridControl fg2Notes_;
   int32_t numeroteesN_ = -1;

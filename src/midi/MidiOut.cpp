@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/App.h"
+#include "app/Context.h"
 
 namespace midi {
 

@@ -7,13 +7,13 @@
 
 #include "platform/Dialogs.h"
 
-namespace app { class App; }
+namespace app { class Context; }
 
 namespace midi {
 
 class MidiOut {
  public:
-  explicit MidiOut(app::App& app) : app_(app) {}
+  explicit MidiOut(app::Context& app) : app_(app) {}
 
   // Shared state kept by this layer.
   int32_t ResultatMidi = 0;   // result of the last open or close
@@ -65,7 +65,7 @@ class MidiOut {
  private:
   void listerSorties();
   void listerEntrees();
-  app::App& app_;
+  app::Context& app_;
 };
 
 }  // namespace midi

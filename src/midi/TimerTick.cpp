@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "midi/MidiOut.h"
 
 namespace midi {
+
+StepPlayer& lecteurAbsent() {
+  static StepPlayer absent;
+  return absent;
+}
 
 namespace {
 constexpr int64_t kTickMs = 4;
@@ -79,14 +85,13 @@ void TimerTick::Timer() {
       ++NbreTicks;
       if (echu(maintenant)) {
         action();
-        const std::function<void()> pas = app_.screen.EcranCourant == app::EcranPhrases ? PlayMldAccpt : PlayDur;
-        if (pas) pas();
+        (app_.screen.EcranCourant == app::EcranPhrases ? PlayMldAccpt : PlayDur)->pas();
       }
       break;
     case app::EcranDurees:
       ++NbreTicks;
       if (echu(maintenant)) {
-        for (int p : {60, 61, 62}) app_.midiOut.envoyer(128, p, 64);
+        for (int p : {60, 61, 62}) midiOut_.envoyer(128, p, 64);
         arreter();
       }
       break;
@@ -95,9 +100,9 @@ void TimerTick::Timer() {
     case app::EcranKeyPCAccords:
       ++NbreTicks;
       if (echu(maintenant)) {
-        auto& enCours = app_.midiOut.NotesEnCours;
+        auto& enCours = midiOut_.NotesEnCours;
         for (int p = 1; p <= 127; ++p) {
-          for (int32_t n = 0; n < enCours[p]; ++n) app_.midiOut.envoyer(128, p, 64);
+          for (int32_t n = 0; n < enCours[p]; ++n) midiOut_.envoyer(128, p, 64);
           enCours[p] = 0;
         }
         arreter();

@@ -5,15 +5,18 @@
 // its due time rather than on the next 4 ms tick after it.
 #pragma once
 #include <cstdint>
-#include <functional>
 
-namespace app { class App; }
+#include "midi/Ports.h"
+
+namespace app { class Context; }
 
 namespace midi {
 
+class MidiOut;
+
 class TimerTick {
  public:
-  explicit TimerTick(app::App& app) : app_(app) {}
+  TimerTick(app::Context& app, MidiOut& midiOut) : app_(app), midiOut_(midiOut) {}
 
   int32_t NbreTicks = 0;      // ticks counted since the last action
   int32_t AttenteMs = 0;      // the wait before the next action
@@ -27,10 +30,10 @@ class TimerTick {
   // The tick handler.
   void Timer();
 
-  // One step of the phrase player and of the listening player (filled by
-  // the screens that own them).
-  std::function<void()> PlayMldAccpt;
-  std::function<void()> PlayDur;
+  // The phrase-list player (phrases screen) and the durations player
+  // (listening screen): one step each time their wait is over.
+  StepPlayer* PlayMldAccpt = &lecteurAbsent();
+  StepPlayer* PlayDur = &lecteurAbsent();
 
  private:
   int64_t echeance() const { return debut_ + AttenteMs; }
@@ -45,7 +48,8 @@ class TimerTick {
   void rearmer(int64_t maintenant);
   void repartir(int64_t depuis);
 
-  app::App& app_;
+  app::Context& app_;
+  MidiOut& midiOut_;
   bool enMarche_ = false;     // started through demarrer() and not stopped since
   int64_t debut_ = 0;         // start of the running wait, on the clock
   int64_t dernierTick_ = 0;   // clock at the previous tick

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/App.h"
+#include "app/Context.h"
 #include "common/Numbers.h"
 
 namespace midi {
@@ -82,8 +82,8 @@ void Voice::avertirDabord() {
 void Voice::Sonner(int32_t& valeur) {
   // With every sound muted, only the warning of a wrong bar still comes
   // through (outside a Notepad correction).
-  if (ToutMuet && !(EtatTotalMesure != 0 && !app_.grid.ModeBlocNotes)) return;
-  app::App& a = app_;
+  if (ToutMuet && !(EtatTotalMesure != 0 && !app_.ModeBlocNotes)) return;
+  app::Context& a = app_;
   const int langue = a.Langue;
   const int ecran = a.screen.EcranCourant;
 
@@ -102,7 +102,7 @@ void Voice::Sonner(int32_t& valeur) {
   // their name; the first one explains it.
   bool signalBemol = false;
   if (ecran == 3 && toucheNoire(tl::ValInt(texte))) {
-    if (!AnnonceFaite && !ToutMuet && !app_.grid.ModeBlocNotes) {
+    if (!AnnonceFaite && !ToutMuet && !app_.ModeBlocNotes) {
       a.svc.dialogs.message(a.texts[901], plat::Buttons::OK, a.texts[902]);
       AnnonceFaite = true;
     }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace app { class App; }
+namespace app { class Context; }
 
 namespace midi {
 
@@ -71,7 +71,7 @@ constexpr int32_t SignalCourt = -555000999;
 
 class Voice {
  public:
-  explicit Voice(app::App& app) : app_(app) {}
+  explicit Voice(app::Context& app) : app_(app) {}
 
   static constexpr const char* kFichierVoix = "Zovivazi.wav";
 
@@ -106,7 +106,7 @@ class Voice {
   void avertirDabord();
   void etatMenus(bool bemolActif, bool toutActif, bool sonoreActif);
 
-  app::App& app_;
+  app::Context& app_;
 };
 
 }  // namespace midi

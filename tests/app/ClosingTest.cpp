@@ -7,7 +7,9 @@
 
 #include "app/Closing.h"
 #include "app/Languages.h"
+#include "app/Settings.h"
 #include "app/WindowFixtures.h"
+#include "support/PortDoubles.h"
 #include "support/TestApp.h"
 
 using testing_support::TestApp;
@@ -83,7 +85,7 @@ TEST(Closing, FromTheStartScreenOrWithNothingUnsavedNoQuestionAndTheSettingsAreW
   TestApp suivant;
   std::filesystem::copy_file(t->svc.paths.settingsDir / "Trelludio.lyr",
                              suivant->svc.paths.settingsDir / "Trelludio.lyr");
-  suivant->lireReglages();
+  app::OuvrirLyr(*suivant);
   EXPECT_EQ(suivant->Langue, 1);
   EXPECT_EQ(suivant->DerniereImageAccueil, 9);
 }
@@ -125,9 +127,10 @@ TEST(Closing, ThePhrasePlayerStopsAndChangedMarksAreSavedEvenWhenTheProgramStays
   demarrer(t);
   bool enLecture = true;
   int sauvegardes = 0;
-  t->phrasesEnLecture = [&] { return enLecture; };
-  t->Interrompre = [&] { enLecture = false; };
-  t->EnregistrerSousSco = [&] { ++sauvegardes; };
+  testing_support::PortDoubles doubles(*t);
+  doubles.phrasesEnLecture = [&] { return enLecture; };
+  doubles.Interrompre = [&] { enLecture = false; };
+  doubles.EnregistrerSousSco = [&] { ++sauvegardes; };
   t->screen.set(app::EcranPhrases);
   t->song.Modifie = true;
   t->ScoModifie = true;

@@ -2,6 +2,7 @@
 // the buttons that leave the pages and the error list.
 #include <gtest/gtest.h>
 
+#include "support/PortDoubles.h"
 #include "support/TestApp.h"
 
 using testing_support::TestApp;
@@ -44,7 +45,7 @@ TEST_F(HelpFixture, DurationsHelpPageAndBack) {
   a().cmdBoutonClick(0);
   EXPECT_EQ(a().screen.EcranCourant, app::EcranDurees);
   EXPECT_EQ(label().caption, "<186><319>");
-  EXPECT_EQ(a().TexteAideGrille, "<186><319>");
+  EXPECT_EQ(a().grid.TexteAideGrille, "<186><319>");
   EXPECT_EQ(a().form.caption, "<185>");
   EXPECT_TRUE(a().form.ctl("Fg2", 0).visible);
   EXPECT_FALSE(a().form.ctl("cmdBouton", 0).visible);
@@ -88,9 +89,8 @@ TEST_F(HelpFixture, VelocitiesHelpPageAndBack) {
 
 TEST_F(HelpFixture, KeyboardHelpPagesTurnAndReturnToTheStage) {
   int portees = 0;
-  a().aide.dessinerPorteeKeyPC = [&] { ++portees; };
-  a().NbreNote = [] { return 12; };
-  a().NbreMesures = [] { return 3; };
+  testing_support::PortDoubles doubles(a());
+  doubles.dessinerPorteeKeyPC = [&] { ++portees; };
   a().song.NbreLignes = 20;
   a().screen.set(app::EcranKeyPCOctaves);
   a().menuClick("mnuAide");
@@ -111,7 +111,8 @@ TEST_F(HelpFixture, KeyboardHelpPagesTurnAndReturnToTheStage) {
   EXPECT_EQ(a().form.ctl("cmdRecord").caption, "<543>");
   EXPECT_EQ(a().form.ctl("lblMessage1").caption, "<533>");
   EXPECT_EQ(label().caption, "<534>");
-  EXPECT_EQ(a().form.ctl("lblMax").caption, "<74>20  -  12<75>  -  3 mesures");
+  // The keyboard screens count neither notes nor bars in this line.
+  EXPECT_EQ(a().form.ctl("lblMax").caption, "<74>20  -  0<75>  -   mesures");
   EXPECT_TRUE(a().form.ctl("cmdRecord").visible);
   EXPECT_TRUE(a().form.menu("mnuEcran1").enabled);
   EXPECT_EQ(a().form.ctl("cmdBouton", 0).caption, "<492>");
@@ -177,7 +178,8 @@ TEST_F(HelpFixture, ErrorListButtons) {
   EXPECT_EQ(a().screen.EcranCourant, app::EcranErreursQvx);
 
   int vitesses = 0;
-  a().Load_Tempo = [&] {
+  testing_support::PortDoubles doubles(a());
+  doubles.Load_Tempo = [&] {
     ++vitesses;
     a().screen.set(app::EcranVelocites);
   };

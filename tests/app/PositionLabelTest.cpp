@@ -28,7 +28,7 @@ struct PositionFixture : ::testing::Test {
     tb.set(5, 1, "!");
     tb.set(6, 1, "E4");
     a().song.NbreLignes = 6;
-    a().NomsMesures = {"", "1", "2"};
+    a().durees.mesures.NomsMesures = {"", "1", "2"};
   }
 };
 
@@ -54,17 +54,26 @@ TEST_F(PositionFixture, DurationsScreenShowsTrackAndBar) {
   label() = "avant";
   a().Situation(6);
   EXPECT_EQ(label(), "avant");
-  // While the grid is repainted by the program the label stays.
+  // While the grid repaints its marks, a position asked meanwhile (here by
+  // the view's repaint) leaves the label as it is.
   a().screen.set(app::EcranDurees);
-  a().PeintureGrilleEnCours = true;
-  a().Situation(4);
-  EXPECT_EQ(label(), "avant");
+  std::string pendantPeinture;
+  int repeints = 0;
+  a().grid.Fg2(0).changed = [&] {
+    ++repeints;
+    a().Situation(4);
+    pendantPeinture = label();
+  };
+  a().grid.RougePaint();
+  ASSERT_GT(repeints, 0);
+  EXPECT_EQ(pendantPeinture, "avant");
+  a().grid.Fg2(0).changed = nullptr;
 }
 
 TEST_F(PositionFixture, DurationsScreenUsesTheScoreBarNamesWhenAScoreIsLoaded) {
   durees();
   a().PartitionChargee = true;
-  a().NomsMesuresPartition = {"", "10", "11"};
+  a().durees.mesures.NomsMesuresPartition = {"", "10", "11"};
   a().Situation(6);
   EXPECT_EQ(label(), "P = 1     ! =  11");
 }
@@ -91,14 +100,14 @@ TEST_F(PositionFixture, VelocitiesScreenShowsPhraseAndBar) {
 
 TEST_F(PositionFixture, ZoomedScoreAddsTheStaffsFirstBar) {
   durees();
-  a().NomsMesures = {"", "1", "7"};
+  a().durees.mesures.NomsMesures = {"", "1", "7"};
   a().form.ctl("Picture4").visible = true;
   a().LoupePartition = 2;
   a().TexteInscription = {"", "1", "5%", "9"};
   a().NbreInscriptions = 3;
   a().Situation(6);
   EXPECT_EQ(label(), "P = 1     ! =  7\r\n  ! en début de portée =  1");
-  a().NomsMesures = {"", "1", "12"};
+  a().durees.mesures.NomsMesures = {"", "1", "12"};
   a().Situation(6);
   EXPECT_EQ(label(), "P = 1     ! =  12\r\n  ! en début de portée =  9");
   // Not zoomed, or the pane hidden: one line.

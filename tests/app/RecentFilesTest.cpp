@@ -55,7 +55,7 @@ TEST(RecentFiles, MenuItemsShowTheNonEmptyEntriesNumberedAmongThoseShown) {
   TestApp t;
   t.startUp();
   t->Recents[app::App::RecentsPia] = {"C:\\Chants\\Ave.Pia", "", "/home/u/B.Maria.Pia", ""};
-  t->montrerRecents(app::App::RecentsPia);
+  app::MontrerRecents(*t, app::App::RecentsPia);
   auto& f = t->form;
   EXPECT_EQ(f.menu("mnuFichierRecent", 0).caption, "1  Ave");
   EXPECT_TRUE(f.menu("mnuFichierRecent", 0).visible);
@@ -68,11 +68,11 @@ TEST(RecentFiles, MenuItemsShowTheNonEmptyEntriesNumberedAmongThoseShown) {
   EXPECT_TRUE(f.menu("mnuBarreFichierRecent").visible);
 
   // An empty list, or a screen without one, hides the items and the separator.
-  t->montrerRecents(app::App::RecentsDur);
+  app::MontrerRecents(*t, app::App::RecentsDur);
   EXPECT_FALSE(f.menu("mnuFichierRecent", 0).visible);
   EXPECT_FALSE(f.menu("mnuBarreFichierRecent").visible);
-  t->montrerRecents(app::App::RecentsPia);
-  t->montrerRecents(-1);
+  app::MontrerRecents(*t, app::App::RecentsPia);
+  app::MontrerRecents(*t, -1);
   EXPECT_FALSE(f.menu("mnuFichierRecent", 0).visible);
   EXPECT_FALSE(f.menu("mnuBarreFichierRecent").visible);
 }

@@ -159,7 +159,7 @@ TEST(SettingsFile, IsReadOncePerRunAndAMissingOrEmptyFileChangesNothing) {
   EXPECT_TRUE(t->ReglagesLus);
   ecrire(t, itemsComplets());
   app::OuvrirLyr(*t);
-  t->lireReglages();
+  app::OuvrirLyr(*t);
   EXPECT_EQ(t->Langue, 0) << "the read at start-up is not repeated";
 
   TestApp vide;

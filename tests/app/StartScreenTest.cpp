@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Settings.h"
+#include "support/PortDoubles.h"
 #include "support/TestApp.h"
 
 using testing_support::TestApp;
@@ -101,15 +103,11 @@ TEST(WayBack, RecordsTheCurrentFileInItsRecentList) {
     t->CheminChoisi = c.chemin;
     t->DossierFichier = c.dossier;
     t->NomFichier = c.nom;
-    std::vector<std::pair<int, std::string>> added;
-    t->ajouterRecent = [&](int l, const std::string& p) { added.emplace_back(l, p); };
+    const auto avant = t->Recents;
     t->MenuEcran1_Click();
-    if (c.attendu.empty()) {
-      EXPECT_TRUE(added.empty()) << c.screen;
-    } else {
-      ASSERT_EQ(added.size(), 1u) << c.screen;
-      EXPECT_EQ(added[0], std::make_pair(c.liste, c.attendu));
-    }
+    auto attendu = avant;
+    if (!c.attendu.empty()) app::avancerRecent(attendu[static_cast<size_t>(c.liste)], c.attendu);
+    EXPECT_EQ(t->Recents, attendu) << c.screen;
     EXPECT_EQ(t->screen.EcranCourant, 0);
   }
 }
@@ -128,7 +126,8 @@ TEST(WayBack, ChangedBarMarksAreSaved) {
   t->song.Modifie = false;
   t->ScoModifie = true;
   int saved = 0;
-  t->EnregistrerSousSco = [&] { ++saved; };
+  testing_support::PortDoubles doubles(*t);
+  doubles.EnregistrerSousSco = [&] { ++saved; };
   t->MenuEcran1_Click();
   EXPECT_EQ(saved, 1);
   EXPECT_FALSE(t->ScoModifie);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "support/PortDoubles.h"
 #include "support/TestApp.h"
 
 using testing_support::TestApp;
@@ -11,12 +12,13 @@ namespace {
 
 struct StartFixture : ::testing::Test {
   TestApp t;
-  int reglages = 0;
+  // The screens the tasks lead to, watched.
+  testing_support::PortDoubles doubles{*t};
   void SetUp() override {
     t.startUp();
     for (int n = 1; n <= app::Texts::NbreTextes; ++n) t->texts.at(n) = "<" + std::to_string(n) + ">";
     t->cmdBoutonClick(0);  // the splash's OK: the start screen
-    t->lireReglages = [this] { ++reglages; };
+    t->ReglagesLus = false;  // the settings are read again by the first task
     t.dialogs.shown.clear();
   }
   app::App& a() { return *t; }
@@ -43,7 +45,7 @@ TEST_F(StartFixture, HelpButtonsShowTheirTextUnderTheTaskCaption) {
     EXPECT_EQ(a().screen.EcranCourant, app::EcranDepart);
     EXPECT_EQ(a().screen.EcranRetourAide, 0);
   }
-  EXPECT_EQ(reglages, 0);
+  EXPECT_FALSE(a().ReglagesLus) << "help reads no settings";
 }
 
 TEST_F(StartFixture, ImportHelpShowsSevenBoxesAndFillsTheClipboard) {
@@ -81,12 +83,13 @@ TEST(StartTasks, ATaskWhoseScreenIsNotBuiltKeepsTheStartScreen) {
     for (const char* m : {"mnuOuvrirWik", "mnuSousWik", "mnuTraiter"}) EXPECT_FALSE(a.form.menu(m).visible) << m;
     EXPECT_EQ(a.song.table.get(1, 1), "P") << bouton;
     EXPECT_TRUE(t.dialogs.shown.empty()) << bouton;
+    EXPECT_EQ(t.dialogs.beeps, 1) << bouton;
   }
 }
 
 TEST_F(StartFixture, MidiFileOfEnteredNotesGoesThroughTheOpenDialog) {
   std::vector<std::string> lus;
-  a().taches.lireMidiNotesSaisies = [&](const std::string& c) { lus.push_back(c); };
+  doubles.lireMidiNotesSaisies = [&](const std::string& c) { lus.push_back(c); };
   a().cmdBoutonClick(9);  // cancelled
   ASSERT_EQ(t.dialogs.openSaveRequests.size(), 1u);
   EXPECT_EQ(t.dialogs.openSaveRequests[0].title, "<406>");
@@ -101,31 +104,34 @@ TEST_F(StartFixture, MidiFileOfEnteredNotesGoesThroughTheOpenDialog) {
   EXPECT_EQ(lus, std::vector<std::string>{"/m/Notes.MID"});
   EXPECT_EQ(a().NomFichier, "Notes");
   EXPECT_EQ(a().DossierFichier, "/m/");
-  EXPECT_EQ(reglages, 3);
+  EXPECT_TRUE(a().ReglagesLus);
 }
 
 TEST_F(StartFixture, OtherTasksHandOverToTheirScreens) {
   int piano = 0, import = 0, pianiste = 0;
-  a().taches.DemarrerEncodagePiano = [&] { ++piano; };
-  a().taches.OuvrirMidDefinitif = [&] { ++import; };
-  a().taches.demarrerEnregistrementPianiste = [&] { ++pianiste; };
-  a().cmdBoutonClick(1);
+  doubles.DemarrerEncodagePiano = [&] { ++piano; };
+  doubles.OuvrirMidDefinitif = [&] { ++import; };
+  doubles.demarrerEnregistrementPianiste = [&] { ++pianiste; };
   a().cmdBoutonClick(13);
+  EXPECT_FALSE(a().ReglagesLus) << "the import reads the settings itself";
+  a().cmdBoutonClick(1);
   a().cmdBoutonClick(15);
   EXPECT_EQ(piano, 1);
   EXPECT_EQ(import, 1);
   EXPECT_EQ(pianiste, 1);
-  EXPECT_EQ(reglages, 2);  // the import reads the settings itself
-  // Without their screens the buttons do nothing more.
+  EXPECT_TRUE(a().ReglagesLus);
+  // Without their screens the buttons only beep.
   app::App& b = a();
-  b.taches.DemarrerEncodagePiano = nullptr;
+  doubles.DemarrerEncodagePiano = nullptr;
+  t.dialogs.beeps = 0;
   b.cmdBoutonClick(1);
   EXPECT_EQ(b.screen.EcranCourant, app::EcranDepart);
+  EXPECT_EQ(t.dialogs.beeps, 1);
 }
 
 TEST_F(StartFixture, NewPianoFileMenuGoesBackThenStartsTheRecording) {
   int piano = 0;
-  a().taches.DemarrerEncodagePiano = [&] {
+  doubles.DemarrerEncodagePiano = [&] {
     ++piano;
     a().screen.set(app::EcranSaisiePiano);
   };

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "support/PortDoubles.h"
 #include "support/TestApp.h"
 
 using testing_support::TestApp;
@@ -207,8 +208,10 @@ TEST(ButtonDispatcher, SpaceReleasedOnTheListeningReturnButtonSwallowsTheClick) 
   TestApp t;
   app::App& a = *t;
   int keyPresses = 0, keyUps = 0, clicks = 0;
-  a.grilleKeyPress = [&](int k) { keyPresses += k == 32; };
-  a.grilleKeyUp = [&](int k, int shift) { keyUps += (k == 114 && shift == 0); };
+  // The grid hands Space and the function keys to the listening screen.
+  testing_support::PortDoubles doubles(a);
+  doubles.ecouteKeyPress = [&](int k) { keyPresses += k == 32; };
+  doubles.commandesEcoute = [&](int k, int shift) { keyUps += (k == 114 && shift == 0); };
   a.brancherBoutons(8, {{app::EcranEcoute}, [&](int) { ++clicks; }});
   a.screen.EcranCourant = app::EcranEcoute;
   a.cmdBoutonKeyPress(0, 32);

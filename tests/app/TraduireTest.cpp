@@ -7,6 +7,7 @@
 #include "app/Languages.h"
 #include "app/Traduire.h"
 #include "app/WindowFixtures.h"
+#include "support/PortDoubles.h"
 #include "support/TestApp.h"
 
 using testing_support::TestApp;
@@ -42,7 +43,7 @@ Attendu attendu(app::App& a, int ecran) {
     for (int n : ns) s += t[n];
     return s;
   };
-  const std::string compteurs = t[74] + "0  -  5" + t[75] + "  -  2 mesures";
+  const std::string compteurs = t[74] + "0  -  0" + t[75] + "  -  2 mesures";
   const std::string aideGrille = t[186] + t[319];
   switch (ecran) {
     case app::EcranDepart: {
@@ -125,8 +126,8 @@ TEST(Traduire, EachScreenReCaptionsExactlyItsOwnControlsInEachLanguage) {
   demarrerEn(t, 0);
   for (int i = 1; i <= 16; ++i) t->form.load("cmdBouton", i);
   for (int i = 1; i <= 9; ++i) t->form.load("lblLabel", i);
-  t->NbreNote = [] { return 5; };
-  t->NbreMesures = [] { return 2; };
+  testing_support::PortDoubles doubles(*t);
+  doubles.NbreMesures = [] { return std::string("2"); };
   t->song.NbrePistes = 3;
   t->song.NumeroPhrase = 4;
   t->song.NumeroMesure = 7;
@@ -181,11 +182,15 @@ TEST(Traduire, MenusAndTheDeviceDialogOnEveryScreen) {
 TEST(Traduire, GridHeadersPerScreen) {
   TestApp t;
   demarrerEn(t, 2);
+  // The header row as the grid shows it after the re-captioning.
   std::map<int, std::vector<std::pair<int, std::string>>> recu;
-  t->entetesGrille = [&](int ecran, const std::vector<std::pair<int, std::string>>& e) { recu[ecran] = e; };
   for (int e : {app::EcranDurees, app::EcranVelocites, app::EcranEcoute, app::EcranDepart}) {
     t->screen.set(e);
+    t->grid.preparerGrille(e == app::EcranVelocites ? 8 : e == app::EcranEcoute ? 6 : 4);
     t->Traduire();
+    const plat::GridControl& fg = t->grid.Fg2(0);
+    for (int c = 0; c < fg.Cols(); ++c)
+      if (!fg.TextMatrix(0, c).empty()) recu[e].emplace_back(c, fg.TextMatrix(0, c));
   }
   using V = std::vector<std::pair<int, std::string>>;
   EXPECT_EQ(recu[app::EcranDurees], (V{{0, "1=Ctrl+Home"}, {1, "Max=Ctrl+End"}, {2, "EN647"}, {3, "EN648"}}));
@@ -201,12 +206,12 @@ TEST(Traduire, WorkScreensFollowTheScorePaneTheFileAndTheTable) {
   demarrerEn(t, 1);
   auto& f = t->form;
   // Durations with the score pane shown: text 829, the grid help kept.
-  t->TexteAideGrille = "kept";
+  t->grid.TexteAideGrille = "kept";
   f.ctl("Picture4").visible = true;
   t->screen.set(app::EcranDurees);
   t->Traduire();
   EXPECT_EQ(f.ctl("lblLabel", 0).caption, "NL829");
-  EXPECT_EQ(t->TexteAideGrille, "kept");
+  EXPECT_EQ(t->grid.TexteAideGrille, "kept");
   // Rows in the table: the caption is left alone.
   t->song.NbreLignes = 12;
   f.caption = "file caption";

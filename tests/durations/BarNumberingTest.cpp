@@ -200,7 +200,7 @@ TEST(BarNumbering, TheTableInsertionDoesWhatTheGridInsertionDoes) {
     std::vector<std::string> colonneGrille, colonneSeule;
     for (size_t r = 0; r <= lignes.size(); ++r) colonneGrille.push_back("t" + std::to_string(r));
     colonneSeule = colonneGrille;
-    a.grid.ModeBlocNotes = true;
+    a.ModeBlocNotes = true;
     a.grid.TrilleStaccato = &colonneGrille;
     a.song.LigneCurseur = ligne;
     a.song.Modifie = false;

@@ -90,7 +90,7 @@ TEST_F(KeysTest, IncompleteTimeSignaturesAreRefusedOnEveryPath) {
 TEST_F(KeysTest, PlusThenANumberGivesASum) {
   charger(tableDurees(), app::EcranDurees, 4, 2);
   // The start of a sum on row 3's duration (the "+" step of the durations grid).
-  a.gridKeys.hooks.plusMoinsCar = [&](const std::string& c) {
+  doubles.plusMoinsCar = [&](const std::string& c) {
     a.grid.LigneNoteDepart = 3;
     a.grid.ColonneDureeNote = 2;
     a.grid.LigneSuivante = 4;
@@ -116,7 +116,7 @@ TEST_F(KeysTest, PlusThenANumberGivesASum) {
 
 TEST_F(KeysTest, ASubtractionBelowOneIsNotWrittenAndStaysPending) {
   charger(tableDurees(), app::EcranDurees, 4, 2);
-  a.gridKeys.hooks.plusMoinsCar = [&](const std::string&) {
+  doubles.plusMoinsCar = [&](const std::string&) {
     a.grid.LigneNoteDepart = 3;
     a.grid.ColonneDureeNote = 2;
     a.grid.SensSaisieDuree = -1;
@@ -175,7 +175,7 @@ TEST_F(KeysTest, EditorKeysOnTheDurationsScreen) {
   EXPECT_EQ(editeur().caption, "34");
   // F8 in the editor goes to the grid's key-up.
   int f8 = 0;
-  a.gridKeys.hooks.commandesDurees = [&](int, int& code, int) { f8 += code == 119; };
+  doubles.commandesDurees = [&](int, int& code, int) { f8 += code == 119; };
   a.gridKeys.txtEditKeyUp(119, 0);
   EXPECT_EQ(f8, 1);
 }
@@ -196,7 +196,7 @@ TEST_F(KeysTest, DuplicateKeySignaturesInABarAreRemoved) {
   charger(rows, app::EcranDurees, 4, 1);
   // The row deletion of the durations grid (F5), as its owner does it.
   int sansQuestion = 0;
-  a.gridKeys.hooks.commandesDurees = [&](int, int& code, int) {
+  doubles.commandesDurees = [&](int, int& code, int) {
     if (code != 116) return;
     sansQuestion += a.gridKeys.ArpegeModifie;
     tl::Song& s = a.song;
@@ -220,7 +220,7 @@ TEST_F(KeysTest, KeySignatureOnTheWaySwitchesTheNaming) {
   const std::vector<Ligne> rows = {{"P", "1", ""}, {"Kb2", "", ""}, {"60 - C5", "240", "240"}, {"62 - D5", "240", "240"}};
   charger(rows, app::EcranDurees, 1, 2);
   std::vector<int> f7;
-  a.gridKeys.hooks.SuiteFg2KeyUp = [&](int k, int) {
+  doubles.SuiteFg2KeyUp = [&](int k, int) {
     f7.push_back(k);
     a.grid.NomsBemols = !a.grid.NomsBemols;
   };
@@ -326,7 +326,7 @@ TEST_F(VelocitesTest, KeysTheEditorHandlesOnAFreeTextRowAreHandledOnce) {
 TEST_F(VelocitesTest, F9TypesASeriesOfAccents) {
   chargerVelo(1, 4);
   int f9 = 0;
-  a.gridKeys.hooks.SuiteFg2KeyUp = [&](int k, int) {
+  doubles.SuiteFg2KeyUp = [&](int k, int) {
     if (k == 120) ++f9;
   };
   a.gridKeys.EtatSaisieVelo = 1;
@@ -456,7 +456,7 @@ TEST_F(KeysTest, ANewKeySignatureRelabelsTheNotesAfterIt) {
   a.song.LigneCourante = 5;
   a.gridKeys.ArmatureAppliquee = true;
   // One sharp raises F.
-  a.gridKeys.hooks.Alterer = [&](int32_t& classe) {
+  doubles.Alterer = [&](int32_t& classe) {
     if (a.gridKeys.ArmatureCourante >= 1 && classe == 5) ++a.gridKeys.HauteurNoteEnCours;
   };
   a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
@@ -472,14 +472,14 @@ namespace keys_test {
 
 TEST_F(KeysTest, LeavingADurationsCellRestoresTheHelpAndTheBarCheck) {
   charger(tableDurees(), app::EcranDurees, 3, 2);
-  a.TexteAideGrille = "a help text of another language";
+  a.grid.TexteAideGrille = "a help text of another language";
   a.voice.EtatTotalMesure = 2;
   plat::Control& aide = a.form.ctl("lblLabel", 0);
   aide.backColor = plat::kBlue;
   a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
   EXPECT_EQ(a.voice.EtatTotalMesure, 0);
   EXPECT_EQ(aide.caption, a.texts[186] + a.texts[319]);
-  EXPECT_EQ(a.TexteAideGrille, aide.caption);
+  EXPECT_EQ(a.grid.TexteAideGrille, aide.caption);
   EXPECT_EQ(aide.r.height, 5650);
   EXPECT_EQ(aide.backColor, plat::kWindowColour);
 }
@@ -487,7 +487,7 @@ TEST_F(KeysTest, LeavingADurationsCellRestoresTheHelpAndTheBarCheck) {
 TEST_F(KeysTest, TheGridsFocusClosesTheOptionAndBarListScreens) {
   charger(tableDurees(), app::EcranVelocites, 1, 4);
   int decor = 0;
-  a.gridKeys.hooks.Decor = [&] { ++decor; };
+  doubles.Decor = [&] { ++decor; };
   a.grid.Fg2(0).killFocus();
   a.screen.set(app::EcranOptionsExportMidi);
   a.form.ctl("Frame1").visible = true;
@@ -505,7 +505,7 @@ TEST_F(KeysTest, TheGridsFocusClosesTheOptionAndBarListScreens) {
 TEST_F(KeysTest, LeavingAPedalRowCompletesIt) {
   charger({{"1", "FM", "60 C5"}, {"1", "Ped", "2"}, {"1", "FM", "62 D5"}}, app::EcranVelocites, 2, 3);
   int completee = 0;
-  a.gridKeys.hooks.CompleterLignePed = [&] { completee += a.song.LigneCourante == 2; };
+  doubles.CompleterLignePed = [&] { completee += a.song.LigneCourante == 2; };
   a.form.ctl("lstBloc").visible = true;
   a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
   EXPECT_EQ(completee, 1);

@@ -102,7 +102,6 @@ TEST_F(GrilleTest, CountsLineShowsRowsNotesAndBars) {
   durees(grid_fixture::morceau(3));
   app.texts.at(74) = "Max = ";
   app.texts.at(75) = " notes";
-  app.NbreMesures = [] { return 3; };
   positionner(5);
   fg.keyDown(kBas, 0);
   EXPECT_EQ(app.form.find("lblMax")->caption, "Max = 14  -  9 notes  -  3 mesures");

@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "common/Numbers.h"
+#include "support/PortDoubles.h"
 #include "support/TestApp.h"
 
 namespace grid_fixture {
@@ -47,6 +48,8 @@ class GrilleTest : public ::testing::Test {
  protected:
   testing_support::TestApp t;
   app::App& app = *t;
+  // What the grid hands to the subsystems it reaches, watched.
+  testing_support::PortDoubles doubles{app};
   grid::WorkGrid& g = app.grid;
   plat::GridControl& fg = app.grid.Fg2(0);
 

@@ -70,7 +70,7 @@ TEST_F(KeysTest, KeyDownModes) {
 TEST_F(KeysTest, CtrlShiftIsNeitherCtrlNorShift) {
   charger(tableDurees());
   int commandes = 0;
-  a.gridKeys.hooks.commandesDurees = [&](int, int&, int) { ++commandes; };
+  doubles.commandesDurees = [&](int, int&, int) { ++commandes; };
   toucheHaut(90, kCtrl | kShift);  // not Ctrl+Z: reaches the screen's commands
   EXPECT_TRUE(t.dialogs.shown.empty());
   EXPECT_EQ(commandes, 1);
@@ -81,7 +81,7 @@ TEST_F(KeysTest, CtrlShiftIsNeitherCtrlNorShift) {
 TEST_F(KeysTest, CtrlZRescalesAnImportedMidiFile) {
   charger(tableDurees());
   int noire = 0;
-  a.gridKeys.hooks.ConvertirDureesEn240 = [&](int q) { noire = q; };
+  doubles.ConvertirDureesEn240 = [&](int q) { noire = q; };
 
   t.dialogs.answers.push_back(plat::Answer::Cancel);
   EXPECT_EQ(toucheHaut(90, kCtrl), 0);
@@ -117,7 +117,7 @@ TEST_F(KeysTest, EscClosesTypingIntoAnImportedTable) {
 TEST_F(KeysTest, PianistWarningRowOnlyBeeps) {
   charger({{"@", "", ""}, {"60 - C5", "240", "240"}});
   int commandes = 0;
-  a.gridKeys.hooks.commandesDurees = [&](int, int&, int) { ++commandes; };
+  doubles.commandesDurees = [&](int, int&, int) { ++commandes; };
   toucheHaut(112);
   toucheHaut(112, kShift);
   toucheHaut(13);
@@ -128,9 +128,9 @@ TEST_F(KeysTest, PianistWarningRowOnlyBeeps) {
 TEST_F(KeysTest, DIsTheScoreMarkDeletionExceptOnTheListenScreen) {
   charger(tableDurees());
   int marques = 0, commandes = 0;
-  a.gridKeys.hooks.effacerMarqueStop = [&] { ++marques; };
-  a.gridKeys.hooks.commandesDurees = [&](int, int&, int) { ++commandes; };
-  a.gridKeys.hooks.commandesEcoute = [&](int, int) { ++commandes; };
+  doubles.effacerMarqueStop = [&] { ++marques; };
+  doubles.commandesDurees = [&](int, int&, int) { ++commandes; };
+  doubles.commandesEcoute = [&](int, int) { ++commandes; };
   toucheHaut(68);
   EXPECT_EQ(marques, 1);
   EXPECT_EQ(commandes, 0);
@@ -154,7 +154,7 @@ TEST_F(KeysTest, ShiftReleasePutsTheSelectionEndsInOrder) {
 TEST_F(KeysTest, CtrlHomeAndCtrlEndGoToTheFirstAndLastRow) {
   charger(tableDurees(), app::EcranDurees, 4, 2);
   int32_t situe = 0;
-  a.grid.Situation = [&](int32_t r) { situe = r; };
+  doubles.Situation = [&](int32_t r) { situe = r; };
   toucheBas(17, kCtrl);
   toucheHaut(35, kCtrl);
   EXPECT_EQ(a.grid.AncreSelection, 8);
@@ -189,13 +189,13 @@ TEST_F(KeysTest, CommandBlockErrorsAreReported) {
     SCOPED_TRACE(c.ecran);
     charger(tableDurees(), c.ecran);
     t.dialogs.shown.clear();
-    a.grid.ModeBlocNotes = c.blocNotes;
+    a.ModeBlocNotes = c.blocNotes;
     auto lancer = [&](int, int&, int) {
       if (c.debordement) throw grid::Debordement();
       throw std::runtime_error("x");
     };
-    a.gridKeys.hooks.commandesDurees = lancer;
-    a.gridKeys.hooks.commandesVelocites = lancer;
+    doubles.commandesDurees = lancer;
+    doubles.commandesVelocites = lancer;
     toucheHaut(116);
     if (c.attendu.empty()) {
       EXPECT_TRUE(t.dialogs.shown.empty());
@@ -205,7 +205,7 @@ TEST_F(KeysTest, CommandBlockErrorsAreReported) {
       EXPECT_EQ(t.dialogs.shown[0].title, "Erreur");
       EXPECT_EQ(t.dialogs.shown[0].icon, plat::Icon::Critical);
     }
-    a.grid.ModeBlocNotes = false;
+    a.ModeBlocNotes = false;
   }
 }
 
@@ -220,11 +220,11 @@ TEST_F(KeysTest, CheckedArithmeticRefusesOverflow) {
 TEST_F(KeysTest, ScreensReachTheirOwnCommands) {
   charger(tableDurees());
   std::vector<std::string> vus;
-  a.gridKeys.hooks.commandesDurees = [&](int, int&, int) { vus.push_back("durees"); };
-  a.gridKeys.hooks.commandesVelocites = [&](int, int&, int) { vus.push_back("velo"); };
-  a.gridKeys.hooks.commandesEcoute = [&](int, int) { vus.push_back("ecoute"); };
-  a.gridKeys.hooks.commandesTransposition = [&](int, int) { vus.push_back("transpo"); };
-  a.gridKeys.hooks.commandesRechercheMK = [&](int, int) { vus.push_back("mk"); };
+  doubles.commandesDurees = [&](int, int&, int) { vus.push_back("durees"); };
+  doubles.commandesVelocites = [&](int, int&, int) { vus.push_back("velo"); };
+  doubles.commandesEcoute = [&](int, int) { vus.push_back("ecoute"); };
+  doubles.commandesTransposition = [&](int, int) { vus.push_back("transpo"); };
+  doubles.commandesRechercheMK = [&](int, int) { vus.push_back("mk"); };
   toucheHaut(119);
   a.screen.set(app::EcranVelocites);
   toucheHaut(119);
@@ -247,12 +247,12 @@ TEST_F(KeysTest, ScreensReachTheirOwnCommands) {
 TEST_F(KeysTest, AppKeyHooksReachTheGridEntryPoints) {
   charger(tableDurees());
   int f1 = 0;
-  a.gridKeys.hooks.commandesEcoute = [&](int k, int) { f1 += k == 112; };
+  doubles.commandesEcoute = [&](int k, int) { f1 += k == 112; };
   a.screen.set(app::EcranEcoute);
   a.cmdBoutonKeyUp(0, 112, 0);
   EXPECT_EQ(f1, 1);
   int espace = 0;
-  a.gridKeys.hooks.ecouteKeyPress = [&](int k) { espace += k == 32; };
+  doubles.ecouteKeyPress = [&](int k) { espace += k == 32; };
   a.cmdBoutonKeyPress(0, 32);
   EXPECT_EQ(espace, 1);
 }
@@ -264,7 +264,7 @@ TEST_F(KeysTest, GridControlKeyEventsReachTheInterpreters) {
   g.KeyDown(code, kShift);
   EXPECT_EQ(a.grid.EtatMaj, 1);
   std::string vu;
-  a.gridKeys.hooks.TraiterToucheDurees = [&](const std::string& c, int&) { vu = c; };
+  doubles.TraiterToucheDurees = [&](const std::string& c, int&) { vu = c; };
   int k = 'c';
   g.KeyPress(k);
   EXPECT_EQ(vu, "C");

@@ -7,7 +7,7 @@ namespace keys_test {
 TEST_F(KeysTest, EmptyDurationsTableOnlyBeeps) {
   charger({});
   std::string vu;
-  a.gridKeys.hooks.TraiterToucheDurees = [&](const std::string& c, int&) { vu += c; };
+  doubles.TraiterToucheDurees = [&](const std::string& c, int&) { vu += c; };
   a.gridKeys.Fg2KeyPress(0, 'c');
   a.gridKeys.Fg2KeyPress(1, 'x');
   a.gridKeys.Fg2KeyPress(0, 13);
@@ -18,7 +18,7 @@ TEST_F(KeysTest, EmptyDurationsTableOnlyBeeps) {
 TEST_F(KeysTest, PianistWarningRowRefusesEnterSmallEPlusAndMinus) {
   charger({{"@", "", ""}, {"60 - C5", "240", "240"}});
   std::string vu;
-  a.gridKeys.hooks.TraiterToucheDurees = [&](const std::string& c, int&) { vu += c; };
+  doubles.TraiterToucheDurees = [&](const std::string& c, int&) { vu += c; };
   for (int k : std::vector<int>{13, 'e', '+', '-'}) a.gridKeys.Fg2KeyPress(0, k);
   EXPECT_EQ(t.dialogs.beeps, 4);
   a.gridKeys.Fg2KeyPress(0, 'E');
@@ -28,7 +28,7 @@ TEST_F(KeysTest, PianistWarningRowRefusesEnterSmallEPlusAndMinus) {
 TEST_F(KeysTest, DurationsCharactersAreUpperCasedAndDigitOneIsMarked) {
   charger(tableDurees());
   std::vector<std::pair<std::string, int>> vus;
-  a.gridKeys.hooks.TraiterToucheDurees = [&](const std::string& c, int& k) { vus.emplace_back(c, k); };
+  doubles.TraiterToucheDurees = [&](const std::string& c, int& k) { vus.emplace_back(c, k); };
   a.gridKeys.Fg2KeyPress(0, 'q');
   a.gridKeys.Fg2KeyPress(0, '1');
   EXPECT_EQ(vus, (std::vector<std::pair<std::string, int>>{{"Q", 'q'}, {"1", '1'}}));
@@ -50,7 +50,7 @@ TEST_F(KeysTest, SignatureSearchScreenTakesOnlyItsCharacters) {
   charger(tableDurees());
   a.screen.set(app::EcranRechercheMK);
   std::string vu;
-  a.gridKeys.hooks.TraiterToucheDurees = [&](const std::string& c, int&) { vu += c; };
+  doubles.TraiterToucheDurees = [&](const std::string& c, int&) { vu += c; };
   for (int k : std::vector<int>{'a', '7', 'k', '+', '/', 13}) a.gridKeys.Fg2KeyPress(0, k);
   EXPECT_EQ(vu, "7K+\r");
   a.screen.set(app::EcranArpegeLiaisons);
@@ -62,8 +62,8 @@ TEST_F(KeysTest, SignatureSearchScreenTakesOnlyItsCharacters) {
 TEST_F(KeysTest, VelocitiesCharactersGoToTheScorePaneFirst) {
   charger(tableDurees(), app::EcranVelocites);
   std::string tempo, partition;
-  a.gridKeys.hooks.VervolgFg2KeyPressTempo = [&](const std::string& c, int) { tempo += c; };
-  a.PartitionKeyPress = [&](int k) {
+  doubles.VervolgFg2KeyPressTempo = [&](const std::string& c, int) { tempo += c; };
+  doubles.PartitionKeyPress = [&](int k) {
     partition += static_cast<char>(k);
     if (k == '%') {
       a.gridKeys.ReponseOui = "Oui";
@@ -133,7 +133,7 @@ TEST_F(KeysTest, CommaMarksOneDurationAsNotGiven) {
 TEST_F(KeysTest, ColonAndStarGoToTheScorePaneOnlyWhenShown) {
   charger(tableDurees());
   std::vector<int> vus;
-  a.gridKeys.hooks.Picture4KeyPress = [&](int k) { vus.push_back(k); };
+  doubles.Picture4KeyPress = [&](int k) { vus.push_back(k); };
   taper(":*");
   EXPECT_TRUE(vus.empty());
   a.form.ctl("Picture4").visible = true;
@@ -144,7 +144,7 @@ TEST_F(KeysTest, ColonAndStarGoToTheScorePaneOnlyWhenShown) {
 TEST_F(KeysTest, EscCancelsAPendingZoneCopyOnly) {
   charger(tableDurees());
   int palm = 0;
-  a.gridKeys.hooks.txtPalmKeyUp = [&](int, int) { ++palm; };
+  doubles.txtPalmKeyUp = [&](int, int) { ++palm; };
   toucheBas(117);
   ASSERT_TRUE(a.grid.CopieZone);
   a.gridKeys.Reponse = "YesNo";
@@ -154,7 +154,7 @@ TEST_F(KeysTest, EscCancelsAPendingZoneCopyOnly) {
   EXPECT_EQ(a.gridKeys.Reponse, "");
   EXPECT_EQ(palm, 0);
   // With a Notepad import whose grid has the focus, Esc resumes it.
-  a.grid.ModeBlocNotes = true;
+  a.ModeBlocNotes = true;
   a.grid.FocusBlocNotes = "fg2Dur";
   a.gridKeys.Fg2KeyPress(0, 27);
   EXPECT_EQ(palm, 1);
@@ -172,7 +172,6 @@ TEST_F(KeysTest, EnterWaitsForF9DuringASearch) {
 
 TEST_F(KeysTest, EnterMovesToTheNextRowThatNeedsADurationAndShowsTheCounts) {
   charger(tableDurees(), app::EcranDurees, 3, 2);
-  a.NbreMesures = [] { return 2; };
   taper("\r");
   EXPECT_EQ(a.song.LigneCurseur, 4);
   EXPECT_EQ(a.form.ctl("lblMax").caption, "Max = 8  -  " + std::to_string(a.grid.NbreNote()) + " notes  -  2 mesures");
@@ -183,10 +182,10 @@ TEST_F(KeysTest, EnterStopsOnAWrongBar) {
   charger(tableDurees(), app::EcranDurees, 5, 2);
   a.song.table.set(5, 2, "240");
   a.song.table.set(5, 3, "240");
-  a.grid.AfficherTotalDureesCol2 = [&](int32_t&) { a.grid.TexteTotalMesure = "PasJuste"; };
+  doubles.AfficherTotalDureesCol2 = [&](int32_t&) { a.grid.TexteTotalMesure = "PasJuste"; };
   taper("\r");
   EXPECT_EQ(a.song.LigneCurseur, 5);
-  a.grid.AfficherTotalDureesCol2 = [&](int32_t&) { a.grid.TexteTotalMesure = "OK"; };
+  doubles.AfficherTotalDureesCol2 = [&](int32_t&) { a.grid.TexteTotalMesure = "OK"; };
   taper("\r");
   EXPECT_GT(a.song.LigneCurseur, 6);
 }
@@ -194,9 +193,9 @@ TEST_F(KeysTest, EnterStopsOnAWrongBar) {
 TEST_F(KeysTest, EnterGoesToAPendingCopyBeforeTheScreensEnter) {
   charger(tableDurees(), app::EcranDurees, 3, 2);
   std::string vu;
-  a.gridKeys.hooks.entreeCopieZone = [&] { vu += "zone "; };
-  a.gridKeys.hooks.entreeCopieCol2 = [&] { vu += "col2 "; };
-  a.gridKeys.hooks.entreeBarreAuto = [&] { vu += "barre "; };
+  doubles.entreeCopieZone = [&] { vu += "zone "; };
+  doubles.entreeCopieCol2 = [&] { vu += "col2 "; };
+  doubles.entreeBarreAuto = [&] { vu += "barre "; };
   a.grid.SensSaisieDuree = 1;
   a.grid.CopieZone = true;
   taper("\r");
@@ -229,7 +228,7 @@ TEST_F(KeysTest, OTogglesTheSideListOnTheDurationsScreen) {
   EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "Visible");
   EXPECT_TRUE(liste.visible);
 
-  a.grid.ModeBlocNotes = true;
+  a.ModeBlocNotes = true;
   a.form.load("Fg2", 1);  // the Notepad grid of the import
   a.gridKeys.EtatListeBlocNotes = "Voir";
   taper("O");
@@ -249,8 +248,8 @@ TEST_F(KeysTest, OEndsTheListModeWithoutANotepadCorrection) {
   taper("O");
   EXPECT_FALSE(a.gridKeys.BlocNotesListeActive);
   EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "");
-  EXPECT_EQ(a.TexteAideGrille, a.texts[186] + a.texts[319]);
-  EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, a.TexteAideGrille);
+  EXPECT_EQ(a.grid.TexteAideGrille, a.texts[186] + a.texts[319]);
+  EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, a.grid.TexteAideGrille);
   EXPECT_EQ(a.form.ctl("lblLabel", 0).r.height, 5650);
   EXPECT_FALSE(a.form.ctl("lstBloc").visible);
 }
@@ -258,7 +257,7 @@ TEST_F(KeysTest, OEndsTheListModeWithoutANotepadCorrection) {
 TEST_F(KeysTest, OOnTheVelocitiesScreenFlipsTheStateWord) {
   charger(tableDurees(), app::EcranVelocites);
   std::string vu;
-  a.gridKeys.hooks.VervolgFg2KeyPressTempo = [&](const std::string& c, int k) {
+  doubles.VervolgFg2KeyPressTempo = [&](const std::string& c, int k) {
     vu += c;
     a.gridKeys.VoirSuiteFg2KeyPress(c, k);
   };
@@ -293,8 +292,8 @@ TEST_F(KeysTest, PercentShowsTheDurationsHelpInThreeBoxes) {
 TEST_F(KeysTest, PercentOnTheComputerKeyboardScreensNeedsAScore) {
   charger(tableDurees(), app::EcranKeyPCNotes);
   int pane = 0, disposition = 0;
-  a.PartitionKeyPress = [&](int) { ++pane; };
-  a.gridKeys.hooks.AfficherEcranKeyPcPic4 = [&] { ++disposition; };
+  doubles.PartitionKeyPress = [&](int) { ++pane; };
+  doubles.AfficherEcranKeyPcPic4 = [&] { ++disposition; };
   a.gridKeys.VoirSuiteFg2KeyPress("%", '%');
   EXPECT_EQ(pane, 0);
   a.PartitionChargee = true;
@@ -339,7 +338,7 @@ TEST_F(KeysTest, OptionFrameKeysOnTheExportScreenGoToTheExportOptions) {
   charger(tableDurees());
   a.screen.set(app::EcranOptionsExportMidi);
   std::vector<int> vus;
-  a.gridKeys.hooks.optMKeyPress = [&](int k) { vus.push_back(k); };
+  doubles.optMKeyPress = [&](int k) { vus.push_back(k); };
   a.gridKeys.optKeyPress("optPed", 13);
   a.gridKeys.optKeyPress("optP", 27);
   a.gridKeys.optKeyPress("optS", 13);

@@ -65,7 +65,7 @@ TEST_F(GrilleTest, NotepadCorrectionPaintsNoMarksButRenumbers) {
   app.song.table.set(6, 3, "Mes?");
   app.song.table.set(8, 3, "120 ??");
   app.song.table.set(12, 0, "x");
-  g.ModeBlocNotes = true;
+  app.ModeBlocNotes = true;
   positionner(3);
   EXPECT_EQ(fg.cell(6, 3).back, plat::kWhite);
   EXPECT_EQ(fg.cell(8, 3).back, plat::kWhite);
@@ -136,7 +136,7 @@ TEST_F(GrilleTest, NoSelectionLabelOnTheComputerKeyboardScreens) {
 
 TEST_F(GrilleTest, ChordMarksColourTheComputerKeyboardGrid) {
   durees(grid_fixture::notes(50), app::EcranKeyPCNotes);
-  g.marqueAccordKeyPC = [](int32_t e) { return e == 3 ? -66 : e == 4 ? -88 : 0; };
+  doubles.marqueAccordKeyPC = [](int32_t e) { return e == 3 ? -66 : e == 4 ? -88 : 0; };
   positionner(2);
   EXPECT_EQ(fg.cell(3, 2).back, plat::kGreen);
   EXPECT_EQ(fg.cell(4, 2).back, plat::kRed);

@@ -142,7 +142,7 @@ TEST_F(ListesTest, ListenBarListPlacesTheListening) {
     charger(tableDurees(), app::EcranEcoute, 1, 1);
     a.PartitionChargee = c.partition;
     int32_t place = 0;
-    a.gridKeys.hooks.NiemeF1EecouterDur = [&](int32_t m) { place = m; };
+    doubles.NiemeF1EecouterDur = [&](int32_t m) { place = m; };
     ouvrirListe(app::EcranListeMesuresEcoute, {c.item}, 0);
     a.gridKeys.lstFctKeyPress(13);
     EXPECT_EQ(a.song.NumeroMesure, c.mesure);
@@ -177,7 +177,7 @@ TEST_F(ListesTest, PhrasesBarListEscReturnsToTheBarShown) {
 TEST_F(ListesTest, PianoBarListPressesThePianoButtons) {
   charger(tableDurees());
   std::vector<int> boutons;
-  a.gridKeys.hooks.boutonPiano = [&](int i) { boutons.push_back(i); };
+  doubles.boutonPiano = [&](int i) { boutons.push_back(i); };
   ouvrirListe(app::EcranListeMesuresPiano, {"1"}, 0);
   a.gridKeys.lstFctKeyPress(13);
   a.gridKeys.lstFctKeyPress(27);
@@ -220,7 +220,7 @@ TEST_F(ListesTest, NotepadVelocityLineIsAppliedAgainOnClick) {
   charger({{"1", "FM", "60 C5"}}, app::EcranVelocites, 1, 4);
   a.gridKeys.BlocNotesListeActive = true;
   std::string ligne;
-  a.gridKeys.hooks.NmesureNdureePalmVelo = [&](std::string& l) { ligne = l; };
+  doubles.NmesureNdureePalmVelo = [&](std::string& l) { ligne = l; };
   plat::Control& bloc = a.form.ctl("lstBloc");
   bloc.items = {"3 ; 2 = 80", "4 ; 1 = 70"};
   bloc.listIndex = 1;
@@ -231,7 +231,7 @@ TEST_F(ListesTest, NotepadVelocityLineIsAppliedAgainOnClick) {
 TEST_F(ListesTest, KeyUpInTheListTurnsTheScorePages) {
   charger(tableDurees());
   int pages = 0;
-  a.gridKeys.hooks.Picture4KeyUp = [&](int, int) { ++pages; };
+  doubles.Picture4KeyUp = [&](int, int) { ++pages; };
   a.gridKeys.lstFctKeyUp(34, 0);
   EXPECT_EQ(pages, 0);
   a.PartitionChargee = true;

@@ -98,7 +98,7 @@ TEST_F(GrilleTest, EnterAcrossAWrongBarLeavesTheCursor) {
   const int32_t derniereNote = grid_fixture::barre(2) - 1;
   positionner(derniereNote);
   int32_t verifiee = 0;
-  g.AfficherTotalDureesCol2 = [&](int32_t& r) {
+  doubles.AfficherTotalDureesCol2 = [&](int32_t& r) {
     verifiee = r;
     g.TexteTotalMesure = "PasJuste";
   };
@@ -109,7 +109,7 @@ TEST_F(GrilleTest, EnterAcrossAWrongBarLeavesTheCursor) {
   EXPECT_EQ(g.TexteTotalMesure, "");
 
   // A right bar: the cursor goes to the first note of the next bar.
-  g.AfficherTotalDureesCol2 = [&](int32_t&) { g.TexteTotalMesure = "OK"; };
+  doubles.AfficherTotalDureesCol2 = [&](int32_t&) { g.TexteTotalMesure = "OK"; };
   g.Descendre();
   EXPECT_EQ(app.song.LigneCurseur, grid_fixture::barre(2) + 1);
 }

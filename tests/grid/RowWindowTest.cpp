@@ -98,7 +98,7 @@ TEST_F(GrilleTest, BarSearchFindsTheBarOfTheCursorsTrack) {
   using grid_fixture::barre;
   const int32_t debutPiste3 = debutPiste2 + 2 + 10 * 4;
   std::vector<int32_t> pages;
-  g.AfficherPartitionEnNMes = [&](int32_t& b) { pages.push_back(b); };
+  doubles.AfficherPartitionEnNMes = [&](int32_t& b) { pages.push_back(b); };
 
   positionner(debutPiste2 + 5);
   int32_t ligne = -7;
@@ -122,7 +122,7 @@ TEST_F(GrilleTest, MissingBarLeavesTheCursorAndTurnsTheScore) {
   durees(grid_fixture::morceau(5));
   positionner(6);
   std::vector<int32_t> pages;
-  g.AfficherPartitionEnNMes = [&](int32_t& b) { pages.push_back(b); };
+  doubles.AfficherPartitionEnNMes = [&](int32_t& b) { pages.push_back(b); };
   int32_t ligne = -40;
   g.Positionner(ligne);
   EXPECT_EQ(ligne, -40);
@@ -199,7 +199,7 @@ TEST_F(GrilleTest, ScorePaneFollowsTheCursorsBar) {
   durees(grid_fixture::morceau(20));
   avecPartition();
   std::vector<int32_t> pages;
-  g.AfficherPartitionEnNMes = [&](int32_t& b) { pages.push_back(b); };
+  doubles.AfficherPartitionEnNMes = [&](int32_t& b) { pages.push_back(b); };
   positionner(grid_fixture::barre(7) + 2);  // a note of bar 7
   ASSERT_FALSE(pages.empty());
   EXPECT_EQ(pages.back(), 7);

@@ -11,6 +11,13 @@
 
 namespace {
 
+// A player whose step runs the test's function.
+struct Lecteur : midi::StepPlayer {
+  explicit Lecteur(std::function<void()> f) : f(std::move(f)) {}
+  std::function<void()> f;
+  void pas() override { f(); }
+};
+
 using Msg = plat::RecordingMidiOut::Msg;
 using testing_support::TestApp;
 
@@ -91,7 +98,7 @@ TEST_F(TickFixture, ComputerKeyboardAuditionsEndTogetherThenOneByOne) {
 TEST_F(TickFixture, PlayersStepEachTimeTheirWaitIsReached) {
   struct Cas {
     int ecran;
-    std::function<void()> midi::TimerTick::*pas;
+    midi::StepPlayer* midi::TimerTick::*pas;
   } cas[] = {{app::EcranPhrases, &midi::TimerTick::PlayMldAccpt}, {app::EcranEcoute, &midi::TimerTick::PlayDur}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.ecran);
@@ -100,10 +107,11 @@ TEST_F(TickFixture, PlayersStepEachTimeTheirWaitIsReached) {
     std::vector<int> pasAuTick;
     int tick = 0;
     const std::vector<int> attentes{0, 30, 8, 1000};
-    u->tick.*c.pas = [&] {
+    Lecteur lecteur{[&] {
       pasAuTick.push_back(tick);
       u->tick.AttenteMs = attentes[pasAuTick.size() % attentes.size()];
-    };
+    }};
+    u->tick.*c.pas = &lecteur;
     u->tick.demarrer(0);
     for (tick = 1; tick <= 20; ++tick) u.timer.tick();
     // Waits of 0, then 30 (8 ticks), then 8 (2 ticks), then 1000.
@@ -116,8 +124,9 @@ TEST_F(TickFixture, PlayersStepEachTimeTheirWaitIsReached) {
 TEST_F(TickFixture, OtherScreensIgnoreTheTick) {
   t->screen.set(app::EcranVelocites);
   int pas = 0;
-  tk().PlayMldAccpt = [&] { ++pas; };
-  tk().PlayDur = [&] { ++pas; };
+  Lecteur lecteur{[&] { ++pas; }};
+  tk().PlayMldAccpt = &lecteur;
+  tk().PlayDur = &lecteur;
   t->midiOut.NotesEnCours[60] = 1;
   tk().demarrer(0);
   for (int i = 0; i < 50; ++i) t.timer.tick();
@@ -163,11 +172,12 @@ std::vector<int64_t> cinqMinutesDePas(const std::function<int(int, bool)>& ecart
   u.clock.now = 1000;
   u->screen.set(app::EcranEcoute);
   std::vector<int64_t> pas;
-  u->tick.PlayDur = [&] {
+  Lecteur lecteur{[&] {
     pas.push_back(u.clock.now);
     u->tick.AttenteMs = 125;
     if (pas.size() == kPas) u->tick.arreter();
-  };
+  }};
+  u->tick.PlayDur = &lecteur;
   u->tick.demarrer(125);
   bool aAgi = false;
   for (int n = 0; u.timer.on && n < 1000000; ++n) {
@@ -245,7 +255,8 @@ TEST_F(TickFixture, StoppingForgetsTheCountedTicks) {
   EXPECT_FALSE(t.timer.on);
   EXPECT_EQ(tk().NbreTicks, 0);
   int pas = 0;
-  tk().PlayMldAccpt = [&] { ++pas; };
+  Lecteur lecteur{[&] { ++pas; }};
+  tk().PlayMldAccpt = &lecteur;
   t.clock.now += 10000;
   tk().demarrer(100);
   for (int i = 0; i < 24; ++i) t.timer.tick();

@@ -45,7 +45,7 @@ class VoiceTest : public ::testing::Test {
     t->voice.ToutMuet = s.toutMuet;
     t->voice.EtatTotalMesure = s.etat;
     t->voice.SignalASonner = s.signal;
-    t->grid.ModeBlocNotes = s.blocNotes;
+    t->ModeBlocNotes = s.blocNotes;
   }
 
   // Puts `text` in the spoken column of row kRow and speaks `value`.

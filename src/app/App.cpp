@@ -1,0 +1,78 @@
+// The application object: its construction, the command-button dispatcher,
+// the menus and the keys typed on the command buttons.
+#include "app/App.h"
+
+#include <cctype>
+
+#include "app/AidePages.h"
+
+namespace app {
+
+App::App(Services services) : Context(std::move(services)) {
+  construireFormulaire();
+  wire();
+}
+
+App::~App() { svc.timer.onTick = nullptr; }
+
+void App::brancherBoutons(int ordre, BrancheBouton b) {
+  if (ordre < 0) return;
+  if (static_cast<size_t>(ordre) >= branches_.size()) branches_.resize(static_cast<size_t>(ordre) + 1);
+  branches_[static_cast<size_t>(ordre)] = std::move(b);
+}
+
+void App::cmdBoutonClick(int index) {
+  if (IgnorerClicBouton) {
+    IgnorerClicBouton = false;
+    return;
+  }
+  for (const BrancheBouton& b : branches_) {
+    for (int e : b.ecrans) {
+      if (e == screen.EcranCourant) {
+        if (b.action) b.action(index);
+        else svc.dialogs.beep();  // the screen's buttons are not built
+        return;
+      }
+    }
+  }
+}
+
+void App::menuClick(const std::string& name, int index) {
+  auto it = menus.find(name);
+  if (it != menus.end() && it->second) it->second(index);
+  else svc.dialogs.beep();  // an entry with nothing behind it yet
+}
+
+// The listening screen's return button passes Space and the function keys
+// on to the grid, and the phrases screen's to its list.
+void App::cmdBoutonKeyDown(int index, int keyCode, int shift) {
+  if (index == 0 && screen.EcranCourant == EcranPhrases) ports.phrases->lstPisteKeyDown(0, keyCode, shift);
+}
+
+void App::cmdBoutonKeyPress(int index, int keyAscii) {
+  if (index != 0) return;
+  if (screen.EcranCourant == EcranPhrases) {
+    ports.phrases->lstPisteKeyPress(0, keyAscii);
+  } else if (screen.EcranCourant == EcranEcoute) {
+    if (keyAscii == 32) gridKeys.Fg2KeyPress(0, 32);
+    if (PartitionChargee && form.ctl("Picture4").visible)
+      grid.ports.score->PartitionKeyPress(std::toupper(keyAscii));
+  }
+}
+
+void App::cmdBoutonKeyUp(int index, int keyCode, int shift) {
+  (void)shift;
+  if (index != 0 || screen.EcranCourant != EcranEcoute) return;
+  if (keyCode == 32) {
+    IgnorerClicBouton = true;
+  } else if ((keyCode >= 112 && keyCode <= 115) || keyCode == 119) {
+    gridKeys.Fg2KeyUp(0, keyCode, 0);
+    form.setFocus("Fg2", 0);
+  }
+}
+
+void App::FenetrePourGrille::Situation(int32_t ligne) { app_.Situation(ligne); }
+
+void App::FenetrePourGrille::LabelAideDansClipboard() { app_.aide.LabelAideDansClipboard(); }
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#include "app/Ports.h"
+
+namespace app {
+
+namespace {
+// The "not built" screens: the defaults of each interface.
+PitchEntryScreens pasDeSaisie;
+DurationsScreen pasDeDurees;
+VelocitiesScreen pasDeVelocites;
+ListeningScreen pasDEcoute;
+PhrasesScreen pasDePhrases;
+ScoreFiles pasDePartition;
+}  // namespace
+
+Ports::Ports()
+    : pitch(&pasDeSaisie),
+      durations(&pasDeDurees),
+      velocities(&pasDeVelocites),
+      listening(&pasDEcoute),
+      phrases(&pasDePhrases),
+      score(&pasDePartition) {}
+
+}  // namespace app

@@ -1,0 +1,75 @@
+// Who plugs into whom. Every port of the grid, of the tick and of the main
+// window is installed here, with the dispatcher's branches of the command
+// buttons, the menus and the controls' own events. A port not named here
+// keeps its "not built" default (see grid/Ports.h, midi/Ports.h,
+// app/Ports.h); each subsystem that lands installs itself below.
+#include "app/App.h"
+#include "app/Closing.h"
+#include "app/Languages.h"
+#include "app/Settings.h"
+
+namespace app {
+
+void App::wire() {
+  // --- What the work grid asks of the other subsystems -----------------------
+  grid.ports.window = &fenetrePourGrille_;  // position label, key help to the clipboard
+  grid.ports.durations = &portDurees;       // bar count and bar labels
+  // Not built yet: grid.ports.velocities, .listening, .phrases, .score,
+  // .pitch, .notepad.
+
+  // --- What the tick steps ---------------------------------------------------
+  // Not built yet: tick.PlayDur (listening), tick.PlayMldAccpt (phrases).
+  svc.timer.onTick = [this] { tick.Timer(); };
+
+  // --- What the main window asks of the screens --------------------------------
+  // Not built yet: ports.pitch, .durations, .velocities, .listening,
+  // .phrases, .score.
+
+  // --- The command buttons, in the dispatcher's order ------------------------
+  // A branch without an action serves a screen that is not built.
+  const std::vector<std::vector<int>> ordre = {
+      {EcranAccueil},      {EcranDepart},          {EcranSaisiePiano},        {EcranListeMesuresPiano},
+      {EcranExtremesBasses}, {EcranExtremesHautes}, {EcranParcours},          {EcranPhrases},
+      {EcranEcoute},       {EcranTranspositionZone}, {EcranTranspositionSeuil}, {EcranTranspositionPas},
+      {EcranErreursQvx},   {EcranAideDurees},      {EcranAideVelocites},      {EcranAideKeyPC},
+      {EcranAideKeyPC2},   {EcranAideKeyPC3},      {EcranKeyPCNotes, EcranKeyPCOctaves, EcranKeyPCAccords},
+      {EcranEnregistrementPianiste}};
+  branches_.clear();
+  for (const auto& e : ordre) branches_.push_back({e, nullptr});
+  brancherBoutons(0, {{EcranAccueil}, [this](int) { quitterAccueil(); }});
+  brancherBoutons(1, {{EcranDepart}, [this](int index) {
+                        screen.EcranRetourAide = 0;
+                        taches.clic(index);
+                      }});
+  brancherBoutons(12, {{EcranErreursQvx}, [this](int index) { aide.boutonErreursQvx(index); }});
+  brancherBoutons(13, {{EcranAideDurees}, [this](int) { aide.quitterAideDurees(); }});
+  brancherBoutons(14, {{EcranAideVelocites}, [this](int) { aide.quitterAideVelocites(); }});
+  brancherBoutons(15, {{EcranAideKeyPC}, [this](int) { aide.pageAideKeyPCSuivante(); }});
+  brancherBoutons(16, {{EcranAideKeyPC2}, [this](int) { aide.pageAideKeyPCSuivante(); }});
+  brancherBoutons(17, {{EcranAideKeyPC3}, [this](int) { aide.quitterAideKeyPC(); }});
+
+  // --- Menus -----------------------------------------------------------------
+  menus["mnuFichier"] = [this](int) { MenuFichierOuvert = true; };
+  menus["mnuFichierRecent"] = [this](int index) { mnuFichierRecentClick(*this, index); };
+  menus["mnuNouveauPia"] = [this](int) { taches.mnuNouveauPia(); };
+  menus["mnuEcran1"] = [this](int) { MenuEcran1_Click(); };
+  menus["mnuArriere"] = [this](int) { grid.mnuArriere_Click(); };
+  menus["mnuAvant"] = [this](int) { grid.mnuAvant_Click(); };
+  menus["mnuSynth"] = [this](int) { midiOut.mnuSynthClick(); };
+  menus["mnuBemolMuet"] = [this](int) { voice.mnuBemolMuet(); };
+  menus["mnuToutMuet"] = [this](int) { voice.mnuToutMuet(); };
+  menus["mnuSonore"] = [this](int) { voice.mnuSonore(); };
+  menus["mnuFrancais"] = [this](int) { Taal_F(*this); };
+  menus["mnuFlamand"] = [this](int) { Taal_N(*this); };
+  menus["mnuAnglais"] = [this](int) { Taal_UK(*this); };
+  menus["mnuAide"] = [this](int) { aide.mnuAideClick(); };
+
+  // --- Other controls: the grid's pop-up lists and option buttons ------------
+  controlClicks["lstFct"] = [this](int) { gridKeys.lstFctClick(); };
+  controlClicks["lstBloc"] = [this](int) { gridKeys.lstBlocClick(); };
+  for (const char* opt : {"optNoteOnP1", "optNoteOnP2", "optNoteOnP3", "optI", "optFirstNote", "optAcroll", "optS",
+                          "optPed", "optP"})
+    controlKeyPress[opt] = [this, name = std::string(opt)](int, int keyAscii) { gridKeys.optKeyPress(name, keyAscii); };
+}
+
+}  // namespace app

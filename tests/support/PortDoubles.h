@@ -1,0 +1,243 @@
+// Stand-ins for the ports of subsystems that a test watches or that are not
+// built yet: each port call goes to the function the test set, and to the
+// port that was installed before when the test set none. Installed on an App
+// for the life of the object; the wiring's ports come back afterwards.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/App.h"
+#include "app/Ports.h"
+#include "grid/Ports.h"
+
+namespace testing_support {
+
+class PortDoubles {
+ public:
+  // --- The grid's ports ---
+  std::function<void(const std::string& car, int& keyAscii)> TraiterToucheDurees;
+  std::function<void(int index, int& keyCode, int shift)> commandesDurees;
+  std::function<void(int keyCode, int shift)> commandesTransposition, commandesRechercheMK;
+  std::function<void(int quarter)> ConvertirDureesEn240;
+  std::function<void(const std::string& car)> plusMoinsCar;
+  std::function<void()> entreeCopieZone, entreeCopieCol2, entreeBarreAuto;
+  std::function<std::string()> NbreMesures;
+  std::function<void(int32_t& ligne)> AfficherTotalDureesCol2;
+
+  std::function<void(const std::string& car, int keyAscii)> VervolgFg2KeyPressTempo;
+  std::function<void(int keyCode, int shift)> SuiteFg2KeyUp;
+  std::function<void(int index, int& keyCode, int shift)> commandesVelocites;
+  std::function<void()> Decor, CompleterLignePed;
+
+  std::function<void(int keyAscii)> ecouteKeyPress, optMKeyPress;
+  std::function<void(int keyCode, int shift)> commandesEcoute;
+  std::function<void(int32_t mesure)> NiemeF1EecouterDur;
+
+  std::function<void()> effacerMarqueStop, AfficherEcranKeyPcPic4;
+  std::function<void(int keyAscii)> Picture4KeyPress, PartitionKeyPress;
+  std::function<void(int keyCode, int shift)> Picture4KeyUp;
+  std::function<void(int32_t& mesure)> AfficherPartitionEnNMes;
+
+  std::function<void(int index)> boutonPiano;
+  std::function<void(int32_t& pitchClass)> Alterer;
+  std::function<int32_t(int32_t entree)> marqueAccordKeyPC;
+  std::function<void(int32_t ligne)> Situation;
+
+  std::function<void(int keyCode, int shift)> txtPalmKeyUp;
+  std::function<void(std::string& line)> NmesureNdureePalmVelo;
+
+  // --- The main window's ports ---
+  std::function<bool()> phrasesEnLecture;
+  std::function<void()> Interrompre, EnregistrerSousSco, Load_Tempo, dessinerPorteeKeyPC;
+  // A start task's screen counts as built when the test set its function.
+  std::function<void()> DemarrerEncodagePiano, OuvrirMidDefinitif, demarrerEnregistrementPianiste;
+  std::function<void(const std::string& chemin)> lireMidiNotesSaisies;
+
+  explicit PortDoubles(app::App& a)
+      : app_(a), grille_(a.grid.ports), fenetre_(a.ports), durees_(*this, *grille_.durations),
+        velocites_(*this, *grille_.velocities), ecoute_(*this, *grille_.listening), partition_(*this, *grille_.score),
+        saisie_(*this, *grille_.pitch), fenetreGrille_(*this, *grille_.window), blocNotes_(*this, *grille_.notepad), phrases_(*this, *fenetre_.phrases),
+        fichiersPartition_(*this, *fenetre_.score), velocitesEcran_(*this, *fenetre_.velocities),
+        saisieEcran_(*this, *fenetre_.pitch), ecouteEcran_(*this, *fenetre_.listening) {
+    grid::Ports& g = a.grid.ports;
+    g.durations = &durees_;
+    g.velocities = &velocites_;
+    g.listening = &ecoute_;
+    g.score = &partition_;
+    g.pitch = &saisie_;
+    g.notepad = &blocNotes_;
+    g.window = &fenetreGrille_;
+    app::Ports& f = a.ports;
+    f.phrases = &phrases_;
+    f.score = &fichiersPartition_;
+    f.velocities = &velocitesEcran_;
+    f.pitch = &saisieEcran_;
+    f.listening = &ecouteEcran_;
+  }
+  ~PortDoubles() {
+    app_.grid.ports = grille_;
+    app_.ports = fenetre_;
+  }
+  PortDoubles(const PortDoubles&) = delete;
+  PortDoubles& operator=(const PortDoubles&) = delete;
+
+ private:
+  template <class Port>
+  struct Double : Port {
+    Double(PortDoubles& d, Port& avant) : d(d), avant(avant) {}
+    PortDoubles& d;
+    Port& avant;
+  };
+
+  struct Durees : Double<grid::DurationsPort> {
+    using Double::Double;
+    bool TraiterToucheDurees(const std::string& car, int& k) override {
+      if (!d.TraiterToucheDurees) return avant.TraiterToucheDurees(car, k);
+      d.TraiterToucheDurees(car, k);
+      return true;
+    }
+    void commandesDurees(int i, int& k, int s) override {
+      d.commandesDurees ? d.commandesDurees(i, k, s) : avant.commandesDurees(i, k, s);
+    }
+    void commandesTransposition(int k, int s) override {
+      d.commandesTransposition ? d.commandesTransposition(k, s) : avant.commandesTransposition(k, s);
+    }
+    void commandesRechercheMK(int k, int s) override {
+      d.commandesRechercheMK ? d.commandesRechercheMK(k, s) : avant.commandesRechercheMK(k, s);
+    }
+    void ConvertirDureesEn240(int q) override {
+      d.ConvertirDureesEn240 ? d.ConvertirDureesEn240(q) : avant.ConvertirDureesEn240(q);
+    }
+    void plusMoinsCar(const std::string& c) override { d.plusMoinsCar ? d.plusMoinsCar(c) : avant.plusMoinsCar(c); }
+    void entreeCopieZone() override { d.entreeCopieZone ? d.entreeCopieZone() : avant.entreeCopieZone(); }
+    void entreeCopieCol2() override { d.entreeCopieCol2 ? d.entreeCopieCol2() : avant.entreeCopieCol2(); }
+    void entreeBarreAuto() override { d.entreeBarreAuto ? d.entreeBarreAuto() : avant.entreeBarreAuto(); }
+    std::string NbreMesures() override { return d.NbreMesures ? d.NbreMesures() : avant.NbreMesures(); }
+    void AfficherTotalDureesCol2(int32_t& l) override {
+      d.AfficherTotalDureesCol2 ? d.AfficherTotalDureesCol2(l) : avant.AfficherTotalDureesCol2(l);
+    }
+    bool nomMesure(int32_t k, std::string& label) override { return avant.nomMesure(k, label); }
+    bool sortieRechercheMK(int k, int s) override { return avant.sortieRechercheMK(k, s); }
+  };
+  struct Velocites : Double<grid::VelocitiesPort> {
+    using Double::Double;
+    void VervolgFg2KeyPressTempo(const std::string& c, int k) override {
+      d.VervolgFg2KeyPressTempo ? d.VervolgFg2KeyPressTempo(c, k) : avant.VervolgFg2KeyPressTempo(c, k);
+    }
+    void SuiteFg2KeyUp(int k, int s) override { d.SuiteFg2KeyUp ? d.SuiteFg2KeyUp(k, s) : avant.SuiteFg2KeyUp(k, s); }
+    void commandesVelocites(int i, int& k, int s) override {
+      d.commandesVelocites ? d.commandesVelocites(i, k, s) : avant.commandesVelocites(i, k, s);
+    }
+    void Decor() override { d.Decor ? d.Decor() : avant.Decor(); }
+    void CompleterLignePed() override { d.CompleterLignePed ? d.CompleterLignePed() : avant.CompleterLignePed(); }
+  };
+  struct Ecoute : Double<grid::ListeningPort> {
+    using Double::Double;
+    void ecouteKeyPress(int k) override { d.ecouteKeyPress ? d.ecouteKeyPress(k) : avant.ecouteKeyPress(k); }
+    void optMKeyPress(int k) override { d.optMKeyPress ? d.optMKeyPress(k) : avant.optMKeyPress(k); }
+    void commandesEcoute(int k, int s) override {
+      d.commandesEcoute ? d.commandesEcoute(k, s) : avant.commandesEcoute(k, s);
+    }
+    void NiemeF1EecouterDur(int32_t m) override {
+      d.NiemeF1EecouterDur ? d.NiemeF1EecouterDur(m) : avant.NiemeF1EecouterDur(m);
+    }
+  };
+  struct Partition : Double<grid::ScorePanePort> {
+    using Double::Double;
+    void effacerMarqueStop() override { d.effacerMarqueStop ? d.effacerMarqueStop() : avant.effacerMarqueStop(); }
+    void AfficherEcranKeyPcPic4() override {
+      d.AfficherEcranKeyPcPic4 ? d.AfficherEcranKeyPcPic4() : avant.AfficherEcranKeyPcPic4();
+    }
+    void Picture4KeyPress(int k) override { d.Picture4KeyPress ? d.Picture4KeyPress(k) : avant.Picture4KeyPress(k); }
+    void PartitionKeyPress(int k) override {
+      d.PartitionKeyPress ? d.PartitionKeyPress(k) : avant.PartitionKeyPress(k);
+    }
+    void Picture4KeyUp(int k, int s) override { d.Picture4KeyUp ? d.Picture4KeyUp(k, s) : avant.Picture4KeyUp(k, s); }
+    void AfficherPartitionEnNMes(int32_t& m) override {
+      d.AfficherPartitionEnNMes ? d.AfficherPartitionEnNMes(m) : avant.AfficherPartitionEnNMes(m);
+    }
+  };
+  struct Saisie : Double<grid::PitchEntryPort> {
+    using Double::Double;
+    void boutonPiano(int i) override { d.boutonPiano ? d.boutonPiano(i) : avant.boutonPiano(i); }
+    void Alterer(int32_t& c) override { d.Alterer ? d.Alterer(c) : avant.Alterer(c); }
+    int32_t marqueAccordKeyPC(int32_t e) override {
+      return d.marqueAccordKeyPC ? d.marqueAccordKeyPC(e) : avant.marqueAccordKeyPC(e);
+    }
+  };
+  struct Fenetre : Double<grid::WindowPort> {
+    using Double::Double;
+    void Situation(int32_t l) override { d.Situation ? d.Situation(l) : avant.Situation(l); }
+    void LabelAideDansClipboard() override { avant.LabelAideDansClipboard(); }
+  };
+  struct BlocNotes : Double<grid::NotepadPort> {
+    using Double::Double;
+    void txtPalmKeyUp(int k, int s) override { d.txtPalmKeyUp ? d.txtPalmKeyUp(k, s) : avant.txtPalmKeyUp(k, s); }
+    void NmesureNdureePalmVelo(std::string& l) override {
+      d.NmesureNdureePalmVelo ? d.NmesureNdureePalmVelo(l) : avant.NmesureNdureePalmVelo(l);
+    }
+  };
+  struct Phrases : Double<app::PhrasesScreen> {
+    using Double::Double;
+    bool phrasesEnLecture() const override {
+      return d.phrasesEnLecture ? d.phrasesEnLecture() : avant.phrasesEnLecture();
+    }
+    void Interrompre() override { d.Interrompre ? d.Interrompre() : avant.Interrompre(); }
+  };
+  struct FichiersPartition : Double<app::ScoreFiles> {
+    using Double::Double;
+    void EnregistrerSousSco() override {
+      d.EnregistrerSousSco ? d.EnregistrerSousSco() : avant.EnregistrerSousSco();
+    }
+  };
+  struct VelocitesEcran : Double<app::VelocitiesScreen> {
+    using Double::Double;
+    bool available() const override {
+      return d.Load_Tempo || d.demarrerEnregistrementPianiste ? true : avant.available();
+    }
+    void Load_Tempo() override { d.Load_Tempo ? d.Load_Tempo() : avant.Load_Tempo(); }
+    void demarrerEnregistrementPianiste() override {
+      d.demarrerEnregistrementPianiste ? d.demarrerEnregistrementPianiste() : avant.demarrerEnregistrementPianiste();
+    }
+  };
+  struct SaisieEcran : Double<app::PitchEntryScreens> {
+    using Double::Double;
+    bool available() const override {
+      return d.DemarrerEncodagePiano || d.lireMidiNotesSaisies ? true : avant.available();
+    }
+    void DemarrerEncodagePiano() override {
+      d.DemarrerEncodagePiano ? d.DemarrerEncodagePiano() : avant.DemarrerEncodagePiano();
+    }
+    void lireMidiNotesSaisies(const std::string& c) override {
+      d.lireMidiNotesSaisies ? d.lireMidiNotesSaisies(c) : avant.lireMidiNotesSaisies(c);
+    }
+    void dessinerPorteeKeyPC() override {
+      d.dessinerPorteeKeyPC ? d.dessinerPorteeKeyPC() : avant.dessinerPorteeKeyPC();
+    }
+  };
+
+  struct EcouteEcran : Double<app::ListeningScreen> {
+    using Double::Double;
+    bool available() const override { return d.OuvrirMidDefinitif ? true : avant.available(); }
+    void OuvrirMidDefinitif() override { d.OuvrirMidDefinitif ? d.OuvrirMidDefinitif() : avant.OuvrirMidDefinitif(); }
+  };
+
+  app::App& app_;
+  grid::Ports grille_;
+  app::Ports fenetre_;
+  Durees durees_;
+  Velocites velocites_;
+  Ecoute ecoute_;
+  Partition partition_;
+  Saisie saisie_;
+  Fenetre fenetreGrille_;
+  BlocNotes blocNotes_;
+  Phrases phrases_;
+  FichiersPartition fichiersPartition_;
+  VelocitesEcran velocitesEcran_;
+  SaisieEcran saisieEcran_;
+  EcouteEcran ecouteEcran_;
+};
+
+}  // namespace testing_support
