@@ -66,7 +66,7 @@ void BM_RougePaint(benchmark::State& state) {
 BENCHMARK(BM_RougePaint)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
 // An edit then a reposition: the undo check finds the change and takes a
-// snapshot of the whole table.
+// snapshot (which copies the edited rows' block and shares the others).
 void BM_EditionEtInstantane(benchmark::State& state) {
   Banc b(static_cast<int>(state.range(0)));
   const int32_t milieu = b.app.song.NbreLignes / 2;
@@ -78,5 +78,24 @@ void BM_EditionEtInstantane(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EditionEtInstantane)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The index of row kinds read from the whole table, as the first move after
+// a file was opened (or after a change of the whole table) reads it.
+void BM_IndexDesLignes(benchmark::State& state) {
+  Banc b(static_cast<int>(state.range(0)));
+  tl::Song& s = b.app.song;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.table.growTo(s.table.upperRow() + 1);  // a change of the whole table
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(s.rowKinds().count(tl::Song::kBarLine, 1, s.NbreLignes));
+  }
+  state.counters["rangs"] = s.table.upperRow();
+}
+BENCHMARK(BM_IndexDesLignes)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

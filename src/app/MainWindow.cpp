@@ -29,6 +29,22 @@ QColor couleur(uint32_t v) {
   return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
 }
 
+// What a widget's font and colours were last made from (a property of the
+// widget): the control's colours, font and kind, and the window's font size.
+constexpr const char* kStyleApplique = "trelludioStyle";
+QByteArray cleStyle(const plat::Control& c, int taillePolice) {
+  QByteArray k;
+  auto ajouter = [&k](const auto& v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  ajouter(c.foreColor);
+  ajouter(c.backColor);
+  ajouter(c.kind);
+  ajouter(c.fontSize);
+  ajouter(c.bold);
+  ajouter(taillePolice);
+  k.append(c.fontName.data(), static_cast<qsizetype>(c.fontName.size()));
+  return k;
+}
+
 std::map<plat::Kind, MainWindow::Factory>& factories() {
   static std::map<plat::Kind, MainWindow::Factory> f;
   return f;
@@ -244,23 +260,29 @@ void MainWindow::update(QWidget* w, const plat::Control& c) {
   const plat::Control* parent = c.parent.empty() ? nullptr : app_.form.find(c.parent);
   w->setGeometry(toPixels(c.r, parent));
   w->setEnabled(c.enabled);
-  QFont f = canvas_->font();
-  if (!c.fontName.empty()) f.setFamily(c.fontName == "Arial" ? "Liberation Sans" : q(c.fontName));
-  if (c.fontSize > 0) f.setPointSizeF(std::max(4.0, c.fontSize));
-  f.setBold(c.bold);
-  w->setFont(f);
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::WindowText, couleur(c.foreColor));
-  pal.setColor(QPalette::ButtonText, couleur(c.foreColor));
-  if (c.backColor != plat::kWindowColour) {
-    pal.setColor(QPalette::Window, couleur(c.backColor));
-    pal.setColor(QPalette::Button, couleur(c.backColor));
-    w->setAutoFillBackground(true);
-  } else if (c.kind == plat::Kind::Label) {
-    w->setAutoFillBackground(false);
-    pal.setColor(QPalette::Window, palette().color(QPalette::Window));
+  // Font and colours are set again only when what they come from changed:
+  // setting them costs far more than the rest of the sync.
+  const QByteArray style = cleStyle(c, canvas_->font().pointSize());
+  if (w->property(kStyleApplique).toByteArray() != style) {
+    QFont f = canvas_->font();
+    if (!c.fontName.empty()) f.setFamily(c.fontName == "Arial" ? "Liberation Sans" : q(c.fontName));
+    if (c.fontSize > 0) f.setPointSizeF(std::max(4.0, c.fontSize));
+    f.setBold(c.bold);
+    w->setFont(f);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, couleur(c.foreColor));
+    pal.setColor(QPalette::ButtonText, couleur(c.foreColor));
+    if (c.backColor != plat::kWindowColour) {
+      pal.setColor(QPalette::Window, couleur(c.backColor));
+      pal.setColor(QPalette::Button, couleur(c.backColor));
+      w->setAutoFillBackground(true);
+    } else if (c.kind == plat::Kind::Label) {
+      w->setAutoFillBackground(false);
+      pal.setColor(QPalette::Window, palette().color(QPalette::Window));
+    }
+    w->setPalette(pal);
+    w->setProperty(kStyleApplique, style);
   }
-  w->setPalette(pal);
   const QString cap = q(c.caption);
   if (auto* b = qobject_cast<QPushButton*>(w)) {
     if (b->text() != cap) b->setText(cap);
@@ -271,10 +293,11 @@ void MainWindow::update(QWidget* w, const plat::Control& c) {
     // A label shows "&" as it is.
     QString t = cap;
     if (l->text() != t) l->setText(t);
-    l->setTextFormat(Qt::PlainText);
-    l->setFrameShape(c.border ? QFrame::Box : QFrame::NoFrame);
+    if (l->textFormat() != Qt::PlainText) l->setTextFormat(Qt::PlainText);
+    const QFrame::Shape cadre = c.border ? QFrame::Box : QFrame::NoFrame;
+    if (l->frameShape() != cadre) l->setFrameShape(cadre);
     Qt::Alignment a = c.alignment == 1 ? Qt::AlignRight : c.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    l->setAlignment(a | Qt::AlignTop);
+    if (l->alignment() != (a | Qt::AlignTop)) l->setAlignment(a | Qt::AlignTop);
   } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
     g->setTitle(cap);
   } else if (auto* r = qobject_cast<QRadioButton*>(w)) {

@@ -13,12 +13,6 @@ std::string sansEspacesDevant(const std::string& s) {
   return a == std::string::npos ? std::string() : s.substr(a);
 }
 
-std::string sansEspaces(const std::string& s) {
-  std::string t = sansEspacesDevant(s);
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-
 const std::string& entree(const std::vector<std::string>& v, int n) {
   static const std::string vide;
   return n >= 0 && static_cast<size_t>(n) < v.size() ? v[static_cast<size_t>(n)] : vide;
@@ -34,54 +28,32 @@ void App::Situation(int row) {
   std::string ligne1, nomMesure;
 
   if (ecran == EcranDurees || ecran == EcranCalculEvenements || ecran == EcranTranspositionPas) {
-    // The nearest bar line or track start at or above the row.
-    int r = row;
-    bool barre = false;
-    for (; r >= 1; --r) {
-      const std::string c1 = t.get(r, 1);
-      if (sansEspacesDevant(c1).rfind("!", 0) == 0) {
-        barre = true;
-        break;
-      }
-      if (sansEspaces(c1) == "P") break;
-    }
-    if (!barre) return;
-    int compte = 1;
-    int arret = r;
-    for (int k = r - 1; k >= 1; --k) {
-      arret = k;
-      const std::string c1 = t.get(k, 1);
-      if (sansEspaces(c1) == "P") break;
-      if (sansEspacesDevant(c1).rfind("!", 0) == 0) ++compte;
-    }
-    if (r == 1) arret = 1;
+    // The nearest bar line or track start at or above the row, from the
+    // index of the table's rows (no scan of the table).
+    const tl::RowIndex& lignes = song.rowKinds();
+    const int r = lignes.lastAtOrBefore(tl::Song::kBarLine, row);
+    if (r == 0 || r < lignes.lastAtOrBefore(tl::Song::kTrackStart, row)) return;
+    // The track's start above it (row 1 without one) and the bar's place
+    // among the track's bar lines.
+    const int debut = lignes.lastAtOrBefore(tl::Song::kTrackStart, r - 1);
+    const int compte = 1 + lignes.count(tl::Song::kBarLine, debut + 1, r - 1);
+    const int arret = debut > 0 ? debut : 1;
     const std::string piste = sansEspacesDevant(t.get(arret, 2));
     grid.ports.durations->nomMesure(compte, nomMesure);
     ligne1 = "P = " + piste + separateur + nomMesure;
   } else if (ecran == EcranVelocites) {
-    std::string etiquette;
-    bool trouve = false;
-    for (int r = row; r >= 2; --r) {
-      if (sansEspacesDevant(t.get(r, 2)).rfind("F1E", 0) == 0) {
-        etiquette = sansEspacesDevant(t.get(r, 3));
-        trouve = true;
-        break;
-      }
+    // The label of the nearest bar event at or above the row (row 2 at the
+    // highest), else of the first one before the last row, else "1".
+    const tl::RowIndex& lignes = song.rowKinds();
+    std::string etiquette = "1";
+    const int barre = row >= 2 ? lignes.lastAtOrBefore(tl::Song::kBarEvent, row) : 0;
+    if (barre >= 2) {
+      etiquette = sansEspacesDevant(t.get(barre, 3));
+    } else if (const int premiere = lignes.firstAtOrAfter(tl::Song::kBarEvent, 1);
+               premiere >= 1 && premiere < song.NbreLignes) {
+      etiquette = sansEspacesDevant(t.get(premiere, 3));
     }
-    if (!trouve) {
-      etiquette = "1";
-      for (int r = 1; r < song.NbreLignes; ++r) {
-        if (sansEspacesDevant(t.get(r, 2)).rfind("F1E", 0) == 0) {
-          etiquette = sansEspacesDevant(t.get(r, 3));
-          break;
-        }
-      }
-    }
-    int phrase = 1;
-    for (int r = 1; r <= row; ++r) {
-      const std::string& c2 = t.get(r, 2);
-      if (c2 == "FR" || c2 == "fs") ++phrase;
-    }
+    const int phrase = 1 + lignes.count(tl::Song::kPhraseStart, 1, row);
     nomMesure = etiquette;
     ligne1 = texts[128] + std::to_string(phrase) + separateur + etiquette;
   } else {

@@ -2,18 +2,103 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <charconv>
+#include <string_view>
 
 namespace tl {
 
 namespace {
 const std::string kEmpty;
 std::atomic<uint64_t> versions{0};
+std::atomic<uint64_t> tables{0};
+uint64_t nextVersion() { return versions.fetch_add(1, std::memory_order_relaxed) + 1; }
+uint64_t nextTable() { return tables.fetch_add(1, std::memory_order_relaxed) + 1; }
+// Rows the journal keeps: enough for a pass over the whole table.
+size_t journalLimit(int upper) { return std::max<size_t>(4096, static_cast<size_t>(std::max(upper, 0)) + 1); }
 }  // namespace
 
-void TableGrille::touch() { version_ = versions.fetch_add(1, std::memory_order_relaxed) + 1; }
+TableGrille::TableGrille(const TableGrille& o)
+    : upper_(o.upper_), cols_(o.cols_), cells_(o.cells_), version_(o.version()), id_(nextTable()) {}
+
+TableGrille& TableGrille::operator=(const TableGrille& o) {
+  if (this == &o) return *this;
+  upper_ = o.upper_;
+  cols_ = o.cols_;
+  cells_ = o.cells_;
+  version_ = o.version();
+  touched_ = false;
+  id_ = nextTable();
+  journal_.clear();
+  journalStart_ = markedUpTo_ = 0;
+  return *this;
+}
+
+TableGrille::TableGrille(TableGrille&& o) noexcept
+    : upper_(o.upper_), cols_(o.cols_), cells_(std::move(o.cells_)), version_(o.version()), id_(o.id_),
+      journal_(std::move(o.journal_)), journalStart_(o.journalStart_), markedUpTo_(o.markedUpTo_) {
+  o.forget();
+}
+
+TableGrille& TableGrille::operator=(TableGrille&& o) noexcept {
+  if (this == &o) return *this;
+  upper_ = o.upper_;
+  cols_ = o.cols_;
+  cells_ = std::move(o.cells_);
+  version_ = o.version();
+  touched_ = false;
+  id_ = o.id_;
+  journal_ = std::move(o.journal_);
+  journalStart_ = o.journalStart_;
+  markedUpTo_ = o.markedUpTo_;
+  o.forget();
+  return *this;
+}
+
+void TableGrille::forget() {
+  // What a move leaves behind is an empty table of its own.
+  touched_ = true;
+  upper_ = -1;
+  cols_ = 0;
+  cells_.clear();
+  id_ = nextTable();
+  journal_.clear();
+  journalStart_ = markedUpTo_ = 0;
+}
+
+uint64_t TableGrille::newId() { return nextTable(); }
+uint64_t TableGrille::newVersion() { return nextVersion(); }
+
+TableGrille::Mark TableGrille::mark() const {
+  markedUpTo_ = journalStart_ + journal_.size();
+  return {id_, markedUpTo_, version()};
+}
+
+void TableGrille::touch(int32_t row) {
+  touched_ = true;
+  // A row written again before anyone looked is in the journal already.
+  const size_t n = journal_.size();
+  const uint64_t neuf = markedUpTo_ > journalStart_ ? markedUpTo_ - journalStart_ : 0;
+  if (n >= 1 && n - 1 >= neuf && journal_[n - 1] == row) return;
+  if (n >= 2 && n - 2 >= neuf && journal_[n - 2] == row) return;
+  if (n >= journalLimit(upper_)) {
+    // The older half goes: readers that kept up still follow the table.
+    const size_t moitie = n / 2;
+    journal_.erase(journal_.begin(), journal_.begin() + static_cast<std::ptrdiff_t>(moitie));
+    journalStart_ += moitie;
+  }
+  journal_.push_back(row);
+}
+
+void TableGrille::touchAll() {
+  touched_ = true;
+  journalStart_ += journal_.size() + 1;
+  journal_.clear();
+  markedUpTo_ = journalStart_;
+}
 
 void TableGrille::create(int upperRow, int columns) {
-  touch();
+  touchAll();
   upper_ = std::max(upperRow, 0);
   cols_ = std::max(columns, 1);
   cells_.clear();
@@ -23,7 +108,7 @@ void TableGrille::create(int upperRow, int columns) {
 
 void TableGrille::growTo(int upperRow) {
   if (upperRow <= upper_) return;
-  touch();
+  touchAll();
   cells_.resize(static_cast<size_t>(upperRow + 1) * cols_);
   upper_ = upperRow;
 }
@@ -31,7 +116,7 @@ void TableGrille::growTo(int upperRow) {
 void TableGrille::setColumns(int columns) {
   columns = std::max(columns, 1);
   if (columns == cols_) return;
-  touch();
+  touchAll();
   std::vector<std::string> next(static_cast<size_t>(upper_ + 1) * columns);
   int common = std::min(columns, cols_);
   for (int r = 0; r <= upper_; ++r)
@@ -47,9 +132,100 @@ const std::string& TableGrille::get(int row, int col) const {
 
 void TableGrille::set(int row, int col, std::string value) {
   if (valid(row, col)) {
-    touch();
+    touch(row);
     cells_[static_cast<size_t>(row) * cols_ + col] = std::move(value);
   }
+}
+
+RowIndex::RowIndex(Classifier classify, int kinds)
+    : classify_(classify), kinds_(std::clamp(kinds, 1, 8)), trees_(static_cast<size_t>(kinds_)) {}
+
+void RowIndex::refresh(const TableGrille& t) {
+  const int32_t upper = std::max(t.upperRow(), 0);
+  // Far behind, reading every row costs less than catching up.
+  const int64_t retard = t.journalSince(mark_);
+  bool suivi = built_ && upper == rows_ && retard >= 0 && retard <= rows_ / 4;
+  if (suivi) {
+    suivi = t.rowsWrittenSince(mark_, [&](int32_t r) {
+      if (r >= 1 && r <= rows_) update(r, classify_(t, r));
+    });
+  }
+  if (!suivi) rebuild(t);
+  mark_ = t.mark();
+}
+
+void RowIndex::rebuild(const TableGrille& t) {
+  ++rebuilds_;
+  rows_ = std::max(t.upperRow(), 0);
+  const size_t n = static_cast<size_t>(rows_);
+  kindsOf_.assign(n + 1, 0);
+  for (auto& tree : trees_) tree.assign(n + 1, 0);
+  for (int32_t r = 1; r <= rows_; ++r) {
+    const uint8_t bits = classify_(t, r);
+    kindsOf_[static_cast<size_t>(r)] = bits;
+    for (int k = 0; k < kinds_; ++k)
+      if (bits >> k & 1) trees_[static_cast<size_t>(k)][static_cast<size_t>(r)] = 1;
+  }
+  // Each node passes its count on to its parent: a linear Fenwick build.
+  for (auto& tree : trees_)
+    for (size_t i = 1; i <= n; ++i)
+      if (size_t j = i + (i & (~i + 1)); j <= n) tree[j] += tree[i];
+  built_ = true;
+}
+
+void RowIndex::update(int32_t row, uint8_t bits) {
+  uint8_t& avant = kindsOf_[static_cast<size_t>(row)];
+  const uint8_t change = avant ^ bits;
+  if (change == 0) return;
+  const size_t n = static_cast<size_t>(rows_);
+  for (int k = 0; k < kinds_; ++k) {
+    if (!(change >> k & 1)) continue;
+    const int32_t d = (bits >> k & 1) ? 1 : -1;
+    auto& tree = trees_[static_cast<size_t>(k)];
+    for (size_t i = static_cast<size_t>(row); i <= n; i += i & (~i + 1)) tree[i] += d;
+  }
+  avant = bits;
+}
+
+int32_t RowIndex::prefix(int kind, int32_t row) const {
+  row = std::min(row, rows_);
+  int32_t s = 0;
+  const auto& tree = trees_[static_cast<size_t>(kind)];
+  for (size_t i = static_cast<size_t>(std::max(row, 0)); i > 0; i &= i - 1) s += tree[i];
+  return s;
+}
+
+int32_t RowIndex::kth(int kind, int32_t k) const {
+  const auto& tree = trees_[static_cast<size_t>(kind)];
+  const size_t n = static_cast<size_t>(rows_);
+  size_t pos = 0;
+  for (size_t pas = std::bit_floor(std::max<size_t>(n, 1)); pas > 0; pas >>= 1) {
+    if (pos + pas <= n && tree[pos + pas] < k) {
+      pos += pas;
+      k -= tree[pos];
+    }
+  }
+  return static_cast<int32_t>(pos + 1);
+}
+
+int32_t RowIndex::count(int kind, int32_t first, int32_t last) const {
+  if (kind < 0 || kind >= kinds_ || !built_) return 0;
+  first = std::max(first, 1);
+  last = std::min(last, rows_);
+  if (first > last) return 0;
+  return prefix(kind, last) - prefix(kind, first - 1);
+}
+
+int32_t RowIndex::lastAtOrBefore(int kind, int32_t row) const {
+  if (kind < 0 || kind >= kinds_ || !built_ || row < 1) return 0;
+  const int32_t c = prefix(kind, row);
+  return c == 0 ? 0 : kth(kind, c);
+}
+
+int32_t RowIndex::firstAtOrAfter(int kind, int32_t row) const {
+  if (kind < 0 || kind >= kinds_ || !built_ || row > rows_) return 0;
+  const int32_t avant = prefix(kind, std::max(row, 1) - 1);
+  return avant == prefix(kind, rows_) ? 0 : kth(kind, avant + 1);
 }
 
 void AssurerCapacite(TableGrille& table, int& paliers, int rowsNeeded) {
@@ -65,6 +241,34 @@ Song::Song() {
   resetValeursDurees();
   resetTempoLocal();
   clearRoute();
+}
+
+uint8_t Song::classifyRow(const TableGrille& t, int32_t row) {
+  auto sansEspacesDevant = [](std::string_view v) {
+    const size_t a = v.find_first_not_of(' ');
+    return a == std::string_view::npos ? std::string_view() : v.substr(a);
+  };
+  uint8_t bits = 0;
+  const std::string& c0 = t.get(row, 0);
+  char chiffres[12];
+  if (c0.empty() || c0.size() > sizeof chiffres ||
+      std::string_view(c0) !=
+          std::string_view(chiffres, static_cast<size_t>(std::to_chars(std::begin(chiffres), std::end(chiffres), row).ptr - chiffres)))
+    bits |= 1 << kNotNumbered;
+  const std::string& c1 = t.get(row, 1);
+  if (!c1.empty()) {
+    std::string_view v = sansEspacesDevant(c1);
+    if (!v.empty() && v.front() == '!') bits |= 1 << kBarLine;
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    if (v == "P") bits |= 1 << kTrackStart;
+    if (c1 == "P") bits |= 1 << kTrackStartExact;
+  }
+  const std::string& c2 = t.get(row, 2);
+  if (!c2.empty()) {
+    if (sansEspacesDevant(c2).substr(0, 3) == "F1E") bits |= 1 << kBarEvent;
+    if (c2 == "FR" || c2 == "fs") bits |= 1 << kPhraseStart;
+  }
+  return bits;
 }
 
 void Song::resetValeursDurees() {

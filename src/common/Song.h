@@ -29,6 +29,12 @@ class TableGrille {
 
   TableGrille() = default;
   TableGrille(int upperRow, int columns) { create(upperRow, columns); }
+  // A copy is another table: what was written to the original before the
+  // copy is not in the copy's journal (see rowsWrittenSince()).
+  TableGrille(const TableGrille& o);
+  TableGrille& operator=(const TableGrille& o);
+  TableGrille(TableGrille&& o) noexcept;
+  TableGrille& operator=(TableGrille&& o) noexcept;
 
   // Rows 0..upperRow, columns 0..columns-1, every cell empty.
   void create(int upperRow, int columns);
@@ -49,7 +55,7 @@ class TableGrille {
   // Unchecked access for loops that have checked their bounds. The writable
   // form counts as a change (see version()).
   std::string& cell(int row, int col) {
-    touch();
+    touch(row);
     return cells_[static_cast<size_t>(row) * cols_ + col];
   }
   const std::string& cell(int row, int col) const {
@@ -59,14 +65,104 @@ class TableGrille {
   // Changes so far: a number that no other table state has had. Equal
   // versions mean the table was not touched in between (writable access
   // counts as a touch), so checks over the whole table can be skipped.
-  uint64_t version() const { return version_; }
+  uint64_t version() const {
+    if (touched_) {
+      version_ = newVersion();
+      touched_ = false;
+    }
+    return version_;
+  }
+
+  // A point in the table's history, from which a reader can later learn
+  // which rows were written since (to keep an index or a copy up to date
+  // without reading every row).
+  struct Mark {
+    uint64_t table = 0;     // which table (a copy is another one)
+    uint64_t position = 0;  // entries of its journal so far
+    uint64_t version = 0;
+  };
+  Mark mark() const;
+  // Calls f(row) for each row written since `m` (a row may come more than
+  // once, in no particular order) and returns true. Returns false, calling
+  // nothing, when the table cannot tell: `m` is another table's, or since
+  // `m` the whole table changed (created, resized, columns changed) or more
+  // rows were written than the journal keeps (about upperRow() of them);
+  // the reader then reads the whole table.
+  template <class F>
+  bool rowsWrittenSince(const Mark& m, F&& f) const {
+    if (journalSince(m) < 0) return false;
+    if (m.version == version()) return true;
+    for (size_t i = static_cast<size_t>(m.position - journalStart_); i < journal_.size(); ++i) f(journal_[i]);
+    return true;
+  }
+  // How many times rowsWrittenSince(m) would call f; -1 when it cannot tell.
+  int64_t journalSince(const Mark& m) const {
+    if (m.table != id_ || m.position < journalStart_ || m.position > journalStart_ + journal_.size()) return -1;
+    return static_cast<int64_t>(journalStart_ + journal_.size() - m.position);
+  }
 
  private:
   int upper_ = -1;
   int cols_ = 0;
   std::vector<std::string> cells_;
-  uint64_t version_ = 0;
-  void touch();
+  // The version is drawn when asked for after a change, not on each write.
+  mutable uint64_t version_ = 0;
+  mutable bool touched_ = false;
+  static uint64_t newVersion();
+  static uint64_t newId();
+  uint64_t id_ = newId();
+  // The journal: rows written, in order, from absolute position journalStart_
+  // (older entries are dropped). Repeats of the rows written just before are
+  // left out while no mark was taken after them.
+  std::vector<int32_t> journal_;
+  uint64_t journalStart_ = 0;
+  mutable uint64_t markedUpTo_ = 0;  // the journal's length at the last mark()
+  void touch(int32_t row);
+  // The whole table changed: marks taken before this are of no use.
+  void touchAll();
+  void forget();
+};
+
+// Rows of the song table sorted into kinds (bar lines, track starts...), with
+// counts and nearest-row searches in O(log rows), so that a cursor move does
+// not read the table from the top. Up to 8 kinds, one bit each of what
+// `classify` says of a row. refresh() brings the index in line with the
+// table: it reads only the rows written since the last refresh (the table's
+// journal), or every row when the table cannot tell or is far behind (another
+// table, a resize, a large change). Rows 1..upperRow() are indexed; row 0
+// (the headers) is none of the kinds.
+class RowIndex {
+ public:
+  using Classifier = uint8_t (*)(const TableGrille& t, int32_t row);
+  RowIndex(Classifier classify, int kinds);
+
+  void refresh(const TableGrille& t);
+
+  // Rows of kind `kind` in first..last.
+  int32_t count(int kind, int32_t first, int32_t last) const;
+  // The last row of kind `kind` at or before `row`; 0 when none.
+  int32_t lastAtOrBefore(int kind, int32_t row) const;
+  // The first row of kind `kind` at or after `row`; 0 when none.
+  int32_t firstAtOrAfter(int kind, int32_t row) const;
+  bool is(int kind, int32_t row) const {
+    return row >= 1 && row <= rows_ && (kindsOf_[static_cast<size_t>(row)] >> kind & 1) != 0;
+  }
+  // Whole-table readings so far (for tests and benchmarks).
+  int64_t rebuilds() const { return rebuilds_; }
+
+ private:
+  Classifier classify_;
+  int kinds_;
+  int32_t rows_ = 0;
+  bool built_ = false;
+  TableGrille::Mark mark_{};
+  int64_t rebuilds_ = 0;
+  std::vector<uint8_t> kindsOf_;            // per row, from 1
+  std::vector<std::vector<int32_t>> trees_;  // per kind: counts over rows 1..rows_ (Fenwick)
+  int32_t prefix(int kind, int32_t row) const;  // rows of the kind in 1..row
+  int32_t kth(int kind, int32_t k) const;       // the k-th row of the kind (k >= 1)
+  void rebuild(const TableGrille& t);
+  void update(int32_t row, uint8_t bits);
 };
 
 // Grows the table so that `rowsNeeded` rows (plus the loaders' margin of
@@ -141,6 +237,27 @@ struct Song {
   std::string TitreChanson, AuteurChanson;
 
   bool Modifie = false;  // the work was changed since it was last saved
+
+  // Kinds of rows the work grid, the position label and the undo look for
+  // ("spaces" are blanks, ' '):
+  enum RowKind {
+    kBarLine,          // column 1 begins with "!" after its leading spaces
+    kTrackStart,       // column 1 is "P", spaces around it ignored
+    kTrackStartExact,  // column 1 is "P" exactly
+    kBarEvent,         // column 2 begins with "F1E" after its leading spaces (velocities layout)
+    kPhraseStart,      // column 2 is "FR" or "fs" exactly (velocities layout)
+    kNotNumbered,      // column 0 is not the row's number
+    kRowKinds
+  };
+  // Those rows, brought up to date with the table.
+  const RowIndex& rowKinds() const {
+    rowKinds_.refresh(table);
+    return rowKinds_;
+  }
+
+ private:
+  static uint8_t classifyRow(const TableGrille& t, int32_t row);
+  mutable RowIndex rowKinds_{classifyRow, kRowKinds};
 };
 
 }  // namespace tl

@@ -135,27 +135,27 @@ void WorkGrid::EnterCell(int index) {
     int32_t b = 0;
     bool tourner = false;
     if (e == 3 || e == 53 || e == 55) {
-      int32_t r = std::min(s.LigneCurseur, s.NbreLignes);
-      while (r >= 1) {
-        const std::string& c1 = s.table.get(r, 1);
-        if (commencePar(c1, "!") || c1 == "P") break;
-        --r;
-      }
-      bool premiere = r < 1 || s.table.get(r, 1) == "P";
-      if (premiere) {
-        r = std::max(r, 1);
-        while (r <= s.NbreLignes && !commencePar(s.table.get(r, 1), "!")) ++r;
+      // The bar line (or "P" row) at or above the cursor; at a track's
+      // start or above every one, the first bar line below.
+      const tl::RowIndex& lignes = s.rowKinds();
+      const int32_t depuis = std::min(s.LigneCurseur, s.NbreLignes);
+      int32_t r = std::max(lignes.lastAtOrBefore(tl::Song::kBarLine, depuis),
+                           lignes.lastAtOrBefore(tl::Song::kTrackStartExact, depuis));
+      if (r < 1 || lignes.is(tl::Song::kTrackStartExact, r)) {
+        r = lignes.firstAtOrAfter(tl::Song::kBarLine, std::max(r, 1));
+        if (r == 0) r = s.NbreLignes + 1;
       }
       if (r >= 1 && r <= s.NbreLignes) {
         b = tl::ValInt(s.table.get(r, 2));
         tourner = true;
       }
     } else if (e == 4) {
-      int32_t r = std::min(s.LigneCurseur, s.NbreLignes);
-      while (r >= 1 && !commencePar(s.table.get(r, 2), "F1E")) --r;
+      // The bar event at or above the cursor, else the first one.
+      const tl::RowIndex& lignes = s.rowKinds();
+      int32_t r = lignes.lastAtOrBefore(tl::Song::kBarEvent, std::min(s.LigneCurseur, s.NbreLignes));
       if (r < 1) {
-        r = 1;
-        while (r <= s.NbreLignes && !commencePar(s.table.get(r, 2), "F1E")) ++r;
+        r = lignes.firstAtOrAfter(tl::Song::kBarEvent, 1);
+        if (r == 0) r = s.NbreLignes + 1;
       }
       if (r <= s.NbreLignes) {
         b = numeroMesure(s.table.get(r, 3), app_.PartitionChargee);

@@ -24,10 +24,11 @@ void WorkGrid::renumeroter() {
   tl::Song& s = app_.song;
   const int32_t n = std::min(s.NbreLignes, s.table.upperRow());
   const tl::TableGrille& lue = s.table;
-  for (int32_t j = 1; j <= n; ++j) {
-    std::string v = std::to_string(j);
-    if (lue.cell(j, 0) != v) s.table.set(j, 0, std::move(v));
-  }
+  // Only the rows whose number is wrong, found through the index of rows.
+  const tl::RowIndex& lignes = s.rowKinds();
+  for (int32_t j = lignes.firstAtOrAfter(tl::Song::kNotNumbered, 1); j >= 1 && j <= n;
+       j = lignes.firstAtOrAfter(tl::Song::kNotNumbered, j + 1))
+    s.table.set(j, 0, std::to_string(j));
   numeroteesN_ = s.NbreLignes;
   numeroteesTable_ = lue.upperRow() >= 0 ? &lue.cell(0, 0) : nullptr;
 }

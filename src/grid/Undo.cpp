@@ -17,12 +17,46 @@ std::vector<int> colonnesComparees(bool velocites) {
   if (velocites) return {std::begin(kColonnesVelocites), std::end(kColonnesVelocites)};
   return {std::begin(kColonnesDurees), std::end(kColonnesDurees)};
 }
+
+using Instantane = AnneauAnnuler::Instantane;
+constexpr int32_t kBloc = AnneauAnnuler::kBloc;
+
+size_t blocDe(int32_t ligne) { return static_cast<size_t>((ligne - 1) / kBloc); }
+size_t nbreBlocs(int32_t lignes) { return static_cast<size_t>((std::max(lignes, 0) + kBloc - 1) / kBloc); }
+int32_t premiereDuBloc(size_t b) { return static_cast<int32_t>(b) * kBloc + 1; }
+
+// Block b of the table's rows (up to `lignes`), columns 1..largeur.
+std::shared_ptr<const AnneauAnnuler::Bloc> copierBloc(const tl::TableGrille& t, size_t b, int32_t lignes,
+                                                      int largeur) {
+  auto bloc = std::make_shared<AnneauAnnuler::Bloc>();
+  const int32_t debut = premiereDuBloc(b), fin = std::min(lignes, debut + kBloc - 1);
+  bloc->reserve(static_cast<size_t>(fin - debut + 1) * static_cast<size_t>(largeur));
+  for (int32_t r = debut; r <= fin; ++r)
+    for (int c = 1; c <= largeur; ++c) bloc->push_back(t.get(r, c));
+  return bloc;
+}
+
+// Whether the table's row r differs from the snapshot's in the compared columns.
+bool ligneDiffere(const tl::TableGrille& t, const Instantane& sl, int32_t r, const std::vector<int>& colonnes) {
+  for (int c : colonnes)
+    if (c < t.columns() && t.cell(r, c) != sl.texte(r, c)) return true;
+  return false;
+}
+
+// Whether the block b of `a` holds the same rows as that of `b` up to row
+// `lignes` (the same shared block, and both snapshots reach those rows).
+bool blocPartage(const Instantane& a, const Instantane& b, size_t bloc, int32_t lignes) {
+  const int32_t fin = std::min(lignes, premiereDuBloc(bloc) + kBloc - 1);
+  return fin <= a.nbreLignes && fin <= b.nbreLignes && bloc < a.blocs.size() && bloc < b.blocs.size() &&
+         a.blocs[bloc] == b.blocs[bloc];
+}
 }  // namespace
 
 void AnneauAnnuler::creer(int nbreColonnes) {
   colonnes = nbreColonnes;
   for (auto& s : instantanes) s = Instantane{};
   LigneParInstantane.fill(0);
+  base = 0;
 }
 
 void WorkGrid::creerAnneau(int nbreColonnes) {
@@ -36,20 +70,25 @@ void WorkGrid::creerAnneau(int nbreColonnes) {
 
 void WorkGrid::reinitialiserAnnuler() { creerAnneau(anneau.colonnes); }
 
-bool WorkGrid::instantaneDu() const {
+bool WorkGrid::instantaneDu() {
   const tl::Song& s = app_.song;
   const bool velo = app_.screen.EcranCourant == app::EcranVelocites;
-  const auto& sl = anneau.instantanes[static_cast<size_t>(AnneauAnnuler::slot(NumInstantane))];
+  const int numero = AnneauAnnuler::slot(NumInstantane);
+  const Instantane& sl = anneau.instantanes[static_cast<size_t>(numero)];
   if (!sl.pris || sl.velocites != velo || sl.nbreLignes != s.NbreLignes) return true;
   const int32_t n = std::min(s.NbreLignes, s.table.upperRow());
-  for (int c : colonnesComparees(velo)) {
-    if (c >= s.table.columns()) continue;
-    const auto& col = sl.texte[static_cast<size_t>(c)];
-    if (col.size() < static_cast<size_t>(n) + 1) return true;
-    for (int32_t r = 1; r <= n; ++r)
-      if (s.table.cell(r, c) != col[static_cast<size_t>(r)]) return true;
-  }
+  const std::vector<int> colonnes = colonnesComparees(velo);
+  // The rows written since the table was last found equal to this snapshot,
+  // or every row when the table cannot tell which.
+  bool differe = false;
+  const bool suivi = anneau.base == numero && s.table.rowsWrittenSince(anneau.marqueBase, [&](int32_t r) {
+    if (!differe && r >= 1 && r <= n) differe = ligneDiffere(s.table, sl, r, colonnes);
+  });
+  if (!suivi)
+    for (int32_t r = 1; r <= n && !differe; ++r) differe = ligneDiffere(s.table, sl, r, colonnes);
+  if (differe) return true;
   if (velo) {
+    // The mark lists have no journal: they are compared in full.
     auto marquesDiffere = [n](const std::vector<std::string>* courant, const std::vector<std::string>& pris) {
       static const std::string vide;
       for (int32_t r = 1; r <= n; ++r) {
@@ -61,6 +100,8 @@ bool WorkGrid::instantaneDu() const {
     };
     if (marquesDiffere(&s.MarquesLigne, sl.marques1) || marquesDiffere(MarquesLigne2, sl.marques2)) return true;
   }
+  anneau.base = numero;
+  anneau.marqueBase = s.table.mark();
   return false;
 }
 
@@ -69,14 +110,36 @@ void WorkGrid::prendreInstantane() {
   const bool velo = app_.screen.EcranCourant == app::EcranVelocites;
   ++NumInstantane;
   const int slot = AnneauAnnuler::slot(NumInstantane);
-  auto& sl = anneau.instantanes[static_cast<size_t>(slot)];
   const int32_t n = std::max(0, std::min(s.NbreLignes, s.table.upperRow()));
-  for (auto& col : sl.texte) col.clear();
-  for (int c : colonnesComparees(velo)) {
-    auto& col = sl.texte[static_cast<size_t>(c)];
-    col.resize(static_cast<size_t>(n) + 1);
-    for (int32_t r = 1; r <= n; ++r) col[static_cast<size_t>(r)] = s.table.get(r, c);
+  const int largeur = velo ? 7 : 3;
+  // The blocks of the snapshot the table was last found equal to are taken
+  // over, but for those holding rows written since.
+  std::vector<std::shared_ptr<const AnneauAnnuler::Bloc>> blocs(nbreBlocs(n));
+  std::vector<bool> aCopier(blocs.size(), true);
+  if (anneau.base != 0) {
+    const Instantane& b = anneau.instantanes[static_cast<size_t>(anneau.base)];
+    if (b.pris && b.velocites == velo && b.largeur == largeur) {
+      std::vector<bool> reprise(blocs.size(), false);
+      for (size_t k = 0; k < blocs.size(); ++k)
+        reprise[k] = k < b.blocs.size() && std::min(n, premiereDuBloc(k) + kBloc - 1) <= b.nbreLignes;
+      const bool suivi = s.table.rowsWrittenSince(anneau.marqueBase, [&](int32_t r) {
+        if (r >= 1 && r <= n) reprise[blocDe(r)] = false;
+      });
+      if (suivi) {
+        for (size_t k = 0; k < blocs.size(); ++k) {
+          if (!reprise[k]) continue;
+          blocs[k] = b.blocs[k];
+          aCopier[k] = false;
+        }
+      }
+    }
   }
+  for (size_t k = 0; k < blocs.size(); ++k)
+    if (aCopier[k]) blocs[k] = copierBloc(s.table, k, n, largeur);
+
+  auto& sl = anneau.instantanes[static_cast<size_t>(slot)];
+  sl.blocs = std::move(blocs);
+  sl.largeur = largeur;
   sl.marques1.clear();
   sl.marques2.clear();
   if (velo) {
@@ -86,6 +149,8 @@ void WorkGrid::prendreInstantane() {
   sl.nbreLignes = n;
   sl.pris = true;
   sl.velocites = velo;
+  anneau.base = slot;
+  anneau.marqueBase = s.table.mark();
   DernierInstantane = NumInstantane;
   anneau.LigneParInstantane[static_cast<size_t>(slot)] = s.LigneCurseur;
   app_.form.menu("mnuArriere").enabled = true;
@@ -103,22 +168,52 @@ bool WorkGrid::restaurerInstantane(int slot) {
   tl::AssurerCapacite(s.table, s.PaliersCapacite, sl.nbreLignes);
   if (sl.nbreLignes < 0 || sl.nbreLignes > s.table.upperRow()) return false;
   const int32_t ancien = std::clamp(s.NbreLignes, 0, s.table.upperRow());
-  const int dernierCol = velo ? 7 : 3;
-  for (int c = 1; c <= dernierCol && c < s.table.columns(); ++c) {
-    const auto& col = sl.texte[static_cast<size_t>(c)];
-    for (int32_t r = 1; r <= sl.nbreLignes; ++r)
-      s.table.cell(r, c) = static_cast<size_t>(r) < col.size() ? col[static_cast<size_t>(r)] : std::string();
-    // Rows added since the snapshot are emptied.
-    for (int32_t r = sl.nbreLignes + 1; r <= ancien; ++r) s.table.cell(r, c).clear();
+  const int dernierCol = std::min({velo ? 7 : 3, sl.largeur, s.table.columns() - 1});
+
+  // The rows that can differ from the snapshot: those written since the
+  // table was last found equal to a snapshot, and those of the blocks that
+  // snapshot does not share with this one; every row when the table cannot
+  // tell which.
+  const int32_t n = sl.nbreLignes;
+  std::vector<bool> aEcrire(nbreBlocs(n), true);
+  std::vector<int32_t> ecrites;
+  if (anneau.base != 0) {
+    const Instantane& b = anneau.instantanes[static_cast<size_t>(anneau.base)];
+    if (b.pris && b.velocites == velo && b.largeur == sl.largeur) {
+      const bool suivi = s.table.rowsWrittenSince(anneau.marqueBase, [&](int32_t r) {
+        if (r >= 1 && r <= n) ecrites.push_back(r);
+      });
+      if (suivi)
+        for (size_t k = 0; k < aEcrire.size(); ++k) aEcrire[k] = !blocPartage(sl, b, k, n);
+    }
   }
-  for (int32_t r = 1; r <= sl.nbreLignes; ++r) s.table.cell(r, 0) = std::to_string(r);
-  for (int32_t r = sl.nbreLignes + 1; r <= ancien; ++r) s.table.cell(r, 0).clear();
-  s.NbreLignes = sl.nbreLignes;
+  const tl::TableGrille& lue = s.table;
+  auto ecrire = [&](int32_t r) {
+    for (int c = 1; c <= dernierCol; ++c)
+      if (const std::string& v = sl.texte(r, c); lue.cell(r, c) != v) s.table.cell(r, c) = v;
+  };
+  for (size_t k = 0; k < aEcrire.size(); ++k) {
+    if (!aEcrire[k]) continue;
+    for (int32_t r = premiereDuBloc(k), fin = std::min(n, r + kBloc - 1); r <= fin; ++r) ecrire(r);
+  }
+  for (int32_t r : ecrites) ecrire(r);
+  // Rows added since the snapshot are emptied.
+  for (int32_t r = n + 1; r <= ancien; ++r)
+    for (int c = 0; c <= dernierCol; ++c)
+      if (!lue.cell(r, c).empty()) s.table.cell(r, c).clear();
+  // Column 0 numbers the rows.
+  const tl::RowIndex& genres = s.rowKinds();
+  for (int32_t r = genres.firstAtOrAfter(tl::Song::kNotNumbered, 1); r >= 1 && r <= n;
+       r = genres.firstAtOrAfter(tl::Song::kNotNumbered, r + 1))
+    s.table.cell(r, 0) = std::to_string(r);
+  s.NbreLignes = n;
   if (velo) {
     s.MarquesLigne = sl.marques1;
     if (MarquesLigne2) *MarquesLigne2 = sl.marques2;
   }
   s.Modifie = true;
+  anneau.base = slot;
+  anneau.marqueBase = s.table.mark();
   return true;
 }
 

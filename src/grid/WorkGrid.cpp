@@ -292,13 +292,12 @@ void WorkGrid::placerCurseur() {
 
 int32_t WorkGrid::mesureAuDessus(int32_t depuis) const {
   const tl::Song& s = app_.song;
-  int32_t r = std::clamp(depuis, 1, std::max(s.NbreLignes, 1));
-  while (r > 1) {
-    const std::string& c1 = s.table.get(r, 1);
-    if (commencePar(c1, "!") || c1 == "P") break;
-    --r;
-  }
-  return r;
+  const int32_t r = std::clamp(depuis, 1, std::max(s.NbreLignes, 1));
+  // The nearest bar line or "P" row at or above it, row 1 at the highest.
+  const tl::RowIndex& lignes = s.rowKinds();
+  const int32_t trouve =
+      std::max(lignes.lastAtOrBefore(tl::Song::kBarLine, r), lignes.lastAtOrBefore(tl::Song::kTrackStartExact, r));
+  return std::max(trouve, 1);
 }
 
 void WorkGrid::suiviEcran(int32_t row) {
@@ -330,8 +329,9 @@ void WorkGrid::suiviEcran(int32_t row) {
     ports.window->Situation(trouve);
   } else if (e == 4) {
     if (pane) {
+      // The nearest bar event at or above the row, row 1 at the highest.
       int32_t r = std::min(row, s.NbreLignes);
-      while (r > 1 && !commencePar(s.table.get(r, 2), "F1E")) --r;
+      if (r > 1) r = std::max(s.rowKinds().lastAtOrBefore(tl::Song::kBarEvent, r), 1);
       int32_t b = r <= 1 ? 1 : numeroMesure(s.table.get(r, 3), app_.PartitionChargee);
       tourner(b);
     }

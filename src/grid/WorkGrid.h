@@ -6,10 +6,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/Song.h"
 #include "grid/Ports.h"
 #include "platform/GridControl.h"
 
@@ -26,19 +28,34 @@ namespace grid {
 class GridKeys;
 
 // Four snapshots of the song table (slots 1..4), each with the row count
-// and the cursor row it was taken at.
+// and the cursor row it was taken at. A snapshot keeps its rows in blocks of
+// kBloc rows, shared with the other snapshots until a row of the block is
+// written: taking one after an edit copies the edited blocks only.
 struct AnneauAnnuler {
+  static constexpr int32_t kBloc = 128;
+  // The rows of one block, row after row, `largeur` columns each (1..largeur).
+  using Bloc = std::vector<std::string>;
   struct Instantane {
     int nbreLignes = 0;
-    // texte[c][r]: column c (1..7) of row r (1..nbreLignes); index 0 unused.
-    std::array<std::vector<std::string>, 8> texte;
+    int largeur = 0;  // columns kept: 1..3 (durations) or 1..7 (velocities)
+    std::vector<std::shared_ptr<const Bloc>> blocs;  // rows 1..nbreLignes
     std::vector<std::string> marques1, marques2;
     bool pris = false;
     bool velocites = false;  // taken on the velocities screen (columns 1..7 and the marks)
+    // Column c (1..largeur) of row r (1..nbreLignes).
+    const std::string& texte(int32_t r, int c) const {
+      const Bloc& b = *blocs[static_cast<size_t>((r - 1) / kBloc)];
+      return b[static_cast<size_t>((r - 1) % kBloc) * static_cast<size_t>(largeur) + static_cast<size_t>(c - 1)];
+    }
   };
   std::array<Instantane, 5> instantanes;   // index 1..4
   std::array<int32_t, 5> LigneParInstantane{};
   int colonnes = 4;  // 4: durations layout (columns 0..3); 8: velocities (0..7)
+  // The slot the table was last found equal to (compared, taken or
+  // restored; 0 none) and the table's journal then: only the rows written
+  // since can differ from it.
+  int base = 0;
+  tl::TableGrille::Mark marqueBase{};
   // Empties every slot for a layout of `nbreColonnes` columns.
   void creer(int nbreColonnes);
   static int slot(int num) { return num <= 0 ? 1 : ((num - 1) % 4) + 1; }
@@ -181,7 +198,8 @@ class WorkGrid {
   // Undo and redo.
   void creerAnneau(int nbreColonnes);  // empties the ring and restarts the counters
   void reinitialiserAnnuler();         // a file was opened: restart the counters
-  bool instantaneDu() const;
+  // Whether the table differs from the snapshot now shown.
+  bool instantaneDu();
   void prendreInstantane();
   void mnuArriere_Click();
   void mnuAvant_Click();

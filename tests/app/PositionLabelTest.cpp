@@ -2,6 +2,10 @@
 // on the velocities screen, the staff's first bar beside a zoomed score.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
+#include "durations/BarNumbering.h"
 #include "support/TestApp.h"
 
 using testing_support::TestApp;
@@ -119,4 +123,150 @@ TEST_F(PositionFixture, ZoomedScoreAddsTheStaffsFirstBar) {
   a().form.ctl("Picture4").visible = false;
   a().Situation(6);
   EXPECT_EQ(label(), "P = 1     ! =  12");
+}
+
+namespace {
+
+// The position label as the table says it, read row by row from the top:
+// what the label shows, or nothing when it stays as it was.
+std::optional<std::string> labelLu(app::App& a, int row) {
+  auto devant = [](const std::string& s) {
+    size_t p = s.find_first_not_of(' ');
+    return p == std::string::npos ? std::string() : s.substr(p);
+  };
+  auto autour = [&](const std::string& s) {
+    std::string t = devant(s);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  };
+  auto nom = [](const std::vector<std::string>& v, int n) {
+    return n >= 0 && static_cast<size_t>(n) < v.size() ? v[static_cast<size_t>(n)] : std::string();
+  };
+  const tl::TableGrille& t = a.song.table;
+  const int e = a.screen.EcranCourant;
+  if (e == app::EcranVelocites) {
+    std::string etiquette = "1";
+    bool trouve = false;
+    for (int r = row; r >= 2 && !trouve; --r)
+      if (devant(t.get(r, 2)).rfind("F1E", 0) == 0) {
+        etiquette = devant(t.get(r, 3));
+        trouve = true;
+      }
+    for (int r = 1; r < a.song.NbreLignes && !trouve; ++r)
+      if (devant(t.get(r, 2)).rfind("F1E", 0) == 0) {
+        etiquette = devant(t.get(r, 3));
+        trouve = true;
+      }
+    int phrase = 1;
+    for (int r = 1; r <= row; ++r) phrase += t.get(r, 2) == "FR" || t.get(r, 2) == "fs";
+    return a.texts[128] + std::to_string(phrase) + "     ! =  " + etiquette;
+  }
+  int r = row;
+  while (r >= 1 && devant(t.get(r, 1)).rfind("!", 0) != 0 && autour(t.get(r, 1)) != "P") --r;
+  if (r < 1 || devant(t.get(r, 1)).rfind("!", 0) != 0) return std::nullopt;
+  int compte = 1, debut = 1;
+  for (int k = r - 1; k >= 1; --k) {
+    if (autour(t.get(k, 1)) == "P") {
+      debut = k;
+      break;
+    }
+    if (devant(t.get(k, 1)).rfind("!", 0) == 0) ++compte;
+  }
+  return "P = " + devant(t.get(debut, 2)) + "     ! =  " + nom(a.NomsMesures, compte);
+}
+
+// A table of `n` rows of the given column-1 (or column-2) texts, chosen by a
+// fixed pseudo-random sequence.
+void remplirAuHasard(tl::Song& s, int n, int col, const std::vector<std::string>& textes, uint32_t graine) {
+  for (int r = 1; r <= n; ++r) {
+    graine = graine * 1103515245u + 12345u;
+    s.table.set(r, col, textes[(graine >> 16) % textes.size()]);
+    s.table.set(r, col + 1, "t" + std::to_string(r));
+  }
+  s.NbreLignes = n;
+}
+
+void comparerTousLesRangs(PositionFixture& f, const char* quand) {
+  app::App& a = f.a();
+  const int n = a.song.NbreLignes;
+  for (int row = -1; row <= n + 3; ++row) {
+    f.label() = "avant";
+    a.Situation(row);
+    EXPECT_EQ(f.label(), labelLu(a, row).value_or("avant")) << quand << ", row " << row;
+  }
+}
+
+}  // namespace
+
+// The label found through the index of the table's rows is the label the
+// table gives read from the top, on tables edited in every way since the
+// index was last brought up to date.
+TEST_F(PositionFixture, DurationsLabelFollowsEveryEditOfTheTable) {
+  a().screen.set(app::EcranDurees);
+  a().NomsMesures.clear();
+  for (int k = 0; k < 60; ++k) a().NomsMesures.push_back("m" + std::to_string(k));
+  tl::Song& s = a().song;
+  remplirAuHasard(s, 120, 1,
+                  {"60 - C5", "!", " !", "!!2", "!?", "P", " P ", "P<>", "p", "", "M", "x!", " ! <>"}, 7);
+  comparerTousLesRangs(*this, "filled");
+
+  struct Edition {
+    const char* nom;
+    std::function<void(tl::Song&)> faire;
+  };
+  const std::vector<Edition> editions = {
+      {"bar line typed", [](tl::Song& s) { s.table.set(40, 1, "!"); }},
+      {"bar line erased", [](tl::Song& s) { s.table.set(40, 1, "62 - D5"); }},
+      {"track start typed", [](tl::Song& s) { s.table.set(10, 1, "  P"); }},
+      {"written through cell()", [](tl::Song& s) { s.table.cell(11, 1) = "!"; }},
+      {"row inserted", [](tl::Song& s) { durations::insererLigneVide(s, 30); }},
+      {"rows inserted at the top",
+       [](tl::Song& s) {
+         for (int k = 0; k < 5; ++k) durations::insererLigneVide(s, 1);
+       }},
+      {"row deleted",
+       [](tl::Song& s) {
+         for (int r = 50; r < s.NbreLignes; ++r)
+           for (int c = 1; c <= 3; ++c) s.table.set(r, c, s.table.get(r + 1, c));
+         for (int c = 1; c <= 3; ++c) s.table.set(s.NbreLignes, c, "");
+         --s.NbreLignes;
+       }},
+      {"track name changed", [](tl::Song& s) { s.table.set(1, 2, " 7"); }},
+      {"columns changed", [](tl::Song& s) { s.table.setColumns(8); }},
+      {"table grown", [](tl::Song& s) { s.table.growTo(s.table.upperRow() + 10); }},
+      {"another song swapped in",
+       [](tl::Song& s) {
+         tl::Song autre = s;
+         autre.table.set(20, 1, "P");
+         s = autre;
+       }},
+      {"many rows rewritten",
+       [](tl::Song& s) {
+         for (int k = 0; k < 3; ++k)
+           for (int r = 1; r <= s.table.upperRow(); r += 7) s.table.set(r, 1, s.table.get(r, 1));
+       }},
+  };
+  for (const Edition& e : editions) {
+    e.faire(s);
+    comparerTousLesRangs(*this, e.nom);
+  }
+}
+
+TEST_F(PositionFixture, VelocitiesLabelFollowsEveryEditOfTheTable) {
+  a().screen.set(app::EcranVelocites);
+  tl::Song& s = a().song;
+  remplirAuHasard(s, 90, 2, {"FM", "F1E", " F1E?", "F1E!!1", "FR", "fs", " FR", "Ped", "", "f1e"}, 11);
+  comparerTousLesRangs(*this, "filled");
+  s.table.set(2, 2, "F1E");
+  comparerTousLesRangs(*this, "bar event typed near the top");
+  for (int r = 1; r <= s.NbreLignes; ++r)
+    if (s.table.get(r, 2).find("F1E") != std::string::npos) s.table.set(r, 2, "FM");
+  comparerTousLesRangs(*this, "bar events erased");
+  s.table.set(s.NbreLignes, 2, "F1E");
+  comparerTousLesRangs(*this, "bar event on the last row only");
+  s.table.set(1, 2, "F1E");
+  comparerTousLesRangs(*this, "bar event on row 1");
+  durations::insererLigneVide(s, 1);
+  s.table.set(1, 2, "fs");
+  comparerTousLesRangs(*this, "phrase inserted at the top");
 }

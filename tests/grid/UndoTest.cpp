@@ -1,5 +1,8 @@
 // Undo and redo through the menu entries "En arrière" and "En avant": the
 // ring of four snapshots taken when the grid is repositioned.
+#include <map>
+
+#include "durations/BarNumbering.h"
 #include "grid/GridFixture.h"
 
 namespace {
@@ -187,6 +190,103 @@ TEST_F(AnnulerTest, ASnapshotIsOnlyRestoredIntoATableOfItsOwnLayout) {
   EXPECT_EQ(app.song.table.get(2, 5), "480");
   EXPECT_EQ(c2(3), "240");
   EXPECT_FALSE(app.song.Modifie);
+}
+
+// What undo and redo give back, against the table as it was when each
+// snapshot was taken: on both layouts, through edits that change the row
+// count, the row numbers, the table's columns or the table itself, and more
+// snapshots than the ring holds.
+TEST_F(AnnulerTest, EachStateComesBackAsItWasTaken) {
+  struct Disposition {
+    const char* nom;
+    int ecran;
+    int largeur;  // columns 1..largeur are kept
+  };
+  for (const Disposition& d : {Disposition{"durations", app::EcranDurees, 3},
+                               Disposition{"velocities", app::EcranVelocites, 7}}) {
+    SCOPED_TRACE(d.nom);
+    app.song.table.create(15000, 5);  // the smallest table the loaders keep
+    durees(grid_fixture::notes(300), d.ecran);
+    tl::Song& s = app.song;
+    int restaures = 0;
+    if (d.ecran == app::EcranVelocites) {
+      s.table.setColumns(8);
+      s.MarquesLigne.assign(400, "");
+    }
+    positionner(5);
+    struct Etat {
+      int32_t lignes = 0;
+      std::vector<std::vector<std::string>> cellules;  // [row - 1][column - 1]
+    };
+    std::map<int32_t, Etat> pris;
+    auto lire = [&] {
+      Etat e;
+      e.lignes = s.NbreLignes;
+      for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+        e.cellules.emplace_back();
+        for (int c = 1; c <= d.largeur; ++c) e.cellules.back().push_back(s.table.get(r, c));
+      }
+      return e;
+    };
+    pris[g.NumInstantane] = lire();
+    uint32_t graine = 17;
+    auto hasard = [&](int n) {
+      graine = graine * 1103515245u + 12345u;
+      return static_cast<int>((graine >> 16) % static_cast<uint32_t>(n));
+    };
+    for (int pas = 0; pas < 240; ++pas) {
+      const int32_t avant = s.NbreLignes;
+      const int32_t num = g.NumInstantane;
+      const int choix = hasard(16);
+      if (choix <= 5) {
+        s.table.set(1 + hasard(s.NbreLignes), 1 + hasard(d.largeur), "v" + std::to_string(pas));
+      } else if (choix == 6) {
+        s.LigneCurseur = 1 + hasard(s.NbreLignes);
+        if (d.ecran == app::EcranDurees) g.Inserer();
+        else durations::insererLigneVide(s, s.LigneCurseur);
+      } else if (choix == 7 && s.NbreLignes > 2) {
+        const int32_t r = 1 + hasard(s.NbreLignes);
+        for (int32_t k = r; k < s.NbreLignes; ++k)
+          for (int c = 1; c <= d.largeur; ++c) s.table.set(k, c, s.table.get(k + 1, c));
+        for (int c = 0; c <= d.largeur; ++c) s.table.set(s.NbreLignes, c, "");
+        --s.NbreLignes;
+      } else if (choix == 8) {
+        s.table.set(1 + hasard(s.NbreLignes), 0, "?");  // a row number spoilt
+      } else if (choix == 9) {
+        tl::Song copie = s;  // another table with the same rows
+        copie.table.set(1 + hasard(copie.NbreLignes), 1, "copie" + std::to_string(pas));
+        s = copie;
+      } else if (choix == 10) {
+        for (int k = 0; k < 3; ++k) s.table.set(1 + hasard(s.NbreLignes), 2, "w" + std::to_string(k));
+      } else if (choix <= 12) {
+        app.menuClick("mnuArriere");
+      } else if (choix <= 14) {
+        app.menuClick("mnuAvant");
+      }
+      // Most edits are followed by a move; the others wait for the next one
+      // (or are dropped by an undo).
+      if (choix <= 10 && hasard(3) != 0) positionner(1 + hasard(s.NbreLignes));
+      if (g.NumInstantane == num) continue;
+      if (choix <= 10) {
+        pris[g.NumInstantane] = lire();  // a snapshot was taken
+        continue;
+      }
+      // A state was restored: the one taken under this number.
+      ++restaures;
+      const Etat& attendu = pris.at(g.NumInstantane);
+      ASSERT_EQ(s.NbreLignes, attendu.lignes) << "step " << pas;
+      for (int32_t r = 1; r <= attendu.lignes; ++r) {
+        ASSERT_EQ(s.table.get(r, 0), std::to_string(r)) << "step " << pas;
+        for (int c = 1; c <= d.largeur; ++c)
+          ASSERT_EQ(s.table.get(r, c), attendu.cellules[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)])
+              << "step " << pas << ", row " << r << ", column " << c;
+      }
+      for (int32_t r = attendu.lignes + 1; r <= avant; ++r)
+        for (int c = 0; c <= d.largeur; ++c) ASSERT_EQ(s.table.get(r, c), "") << "step " << pas << ", row " << r;
+    }
+    EXPECT_GT(g.DernierInstantane, 8);
+    EXPECT_GT(restaures, 20);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // hands keys and the wheel to it.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -68,6 +69,40 @@ TEST(GrilleFenetre, TheWindowShowsTheWorkGridModelAndPassesKeysToIt) {
   molette(-360);
   EXPECT_EQ(ups, (std::vector<std::pair<int, int>>(3, {40, 0})));
   gw->repaint();  // paints without a fault
+}
+
+// What the widget paints: the cells' own colours inside one-pixel outlines,
+// the fixed row and column in the window's colour, the texts.
+TEST(GrilleFenetre, PaintsTheCellsColoursOutlinesAndTexts) {
+  testing_support::ensureQtApp();
+  plat::GridControl m;
+  m.setRows(4);
+  m.setCols(3);
+  m.setFixedRows(1);
+  m.setFixedCols(1);
+  for (int c = 0; c < 3; ++c) m.setColWidth(c, 1500);  // 100 pixels
+  m.setAllRowHeights(450);                               // 30 pixels
+  m.setWidth(4500);
+  m.setHeight(1800);
+  for (int r = 0; r < 4; ++r) m.cellAt(r, 0).back = plat::kWindowColour;
+  m.cellAt(2, 2).back = plat::kRed;
+  m.setTextMatrix(1, 1, "WWWW");
+  plat::GridWidget w(m);
+  w.resize(300, 120);
+  QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::black);
+  w.render(&image);
+  const QRgb mid = w.palette().color(QPalette::Mid).rgb(), fixe = w.palette().color(QPalette::Button).rgb();
+  EXPECT_EQ(image.pixel(250, 75), QColor(Qt::red).rgb());    // inside cell (2, 2)
+  EXPECT_EQ(image.pixel(150, 75), QColor(Qt::white).rgb());  // inside cell (2, 1)
+  EXPECT_EQ(image.pixel(50, 75), fixe);                      // the fixed column
+  EXPECT_EQ(image.pixel(200, 75), mid);                      // the edge between the two
+  EXPECT_EQ(image.pixel(250, 60), mid);
+  // The text of cell (1, 1) darkens some of its pixels.
+  int sombres = 0;
+  for (int x = 101; x < 199; ++x)
+    for (int y = 31; y < 59; ++y) sombres += image.pixelColor(x, y).lightness() < 128;
+  EXPECT_GT(sombres, 20);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Keys.h"
 
@@ -67,12 +68,22 @@ void GridWidget::paintEvent(QPaintEvent*) {
   const QColor ligne = palette().color(QPalette::Mid);
   const int selA = std::min(g.Row(), g.RowSel()), selB = std::max(g.Row(), g.RowSel());
   const bool selection = selA != selB;
-  QFont base = font();
+  const QFont base = font();
+  // The font of the last text drawn (none yet): set again only when a
+  // cell's differs.
+  struct Police {
+    double taille = -2;
+    bool gras = false, italique = false, souligne = false, barre = false;
+    bool operator==(const Police&) const = default;
+  } police;
   auto dessinerRangee = [&](int r, int y, int h) {
+    // Whole pixels: the cells' edges meet, and the painter takes its fast path.
+    const int y0 = static_cast<int>(std::lround(y / sy)), y1 = static_cast<int>(std::lround((y + h) / sy));
     int x = 0;
     for (int c = 0; c < g.Cols(); ++c) {
       const int w = g.ColWidth(c);
-      QRectF rc(x / sx, y / sy, w / sx, h / sy);
+      const int x0 = static_cast<int>(std::lround(x / sx)), x1 = static_cast<int>(std::lround((x + w) / sx));
+      const QRect rc(x0, y0, x1 - x0, y1 - y0);
       const GridCell& cell = g.cell(r, c);
       const bool fixeCell = r < g.FixedRows() || c < g.FixedCols();
       QColor fond = cell.back == kWindowColour ? (fixeCell ? fixe : QColor(Qt::white)) : couleur(cell.back);
@@ -82,16 +93,24 @@ void GridWidget::paintEvent(QPaintEvent*) {
         texte = palette().color(QPalette::HighlightedText);
       }
       p.fillRect(rc, fond);
-      p.setPen(ligne);
-      p.drawRect(rc);
+      // The cell's outline, one pixel wide, as plain fills.
+      p.fillRect(QRect(x0, y0, x1 - x0 + 1, 1), ligne);
+      p.fillRect(QRect(x0, y1, x1 - x0 + 1, 1), ligne);
+      p.fillRect(QRect(x0, y0, 1, y1 - y0 + 1), ligne);
+      p.fillRect(QRect(x1, y0, 1, y1 - y0 + 1), ligne);
       if (!cell.text.empty()) {
-        QFont f = base;
-        if (cell.fontSize > 0) f.setPointSizeF(cell.fontSize);
-        f.setBold(cell.bold);
-        f.setItalic(cell.italic);
-        f.setUnderline(cell.underline);
-        f.setStrikeOut(cell.strike);
-        p.setFont(f);
+        const Police voulue{cell.fontSize > 0 ? cell.fontSize : -1, cell.bold, cell.italic, cell.underline,
+                            cell.strike};
+        if (!(voulue == police)) {
+          QFont f = base;
+          if (cell.fontSize > 0) f.setPointSizeF(cell.fontSize);
+          f.setBold(cell.bold);
+          f.setItalic(cell.italic);
+          f.setUnderline(cell.underline);
+          f.setStrikeOut(cell.strike);
+          p.setFont(f);
+          police = voulue;
+        }
         p.setPen(texte);
         p.drawText(rc.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    QString::fromStdString(cell.text));

@@ -1,0 +1,179 @@
+// What one key costs on the durations grid, through the entry points the
+// grid widget and the cell editor call: an arrow key, a typed duration ended
+// by Enter, and the paint of the grid widget after a move, on a short and on
+// a long table.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include "../tests/support/TestApp.h"
+#include "platform/qt/GridWidget.h"
+
+namespace {
+
+// One track of 4/4 bars of three notes, `lignes` rows in all, on the
+// full-height durations grid with the cursor in column 2 in the middle.
+struct Grille {
+  testing_support::TestApp t;
+  app::App& app = *t;
+  plat::GridControl& fg = app.grid.Fg2(0);
+  int32_t milieu = 0;
+
+  explicit Grille(int lignes) {
+    t.startUp();
+    app.screen.set(app::EcranDurees);
+    app.form.ctl("Fg2", 0).r = {0, 0, 7800, 5000};
+    app.form.ctl("Fg2", 0).visible = true;
+    app.grid.miseEnPlaceDepart();
+    app.grid.preparerGrille(4);
+    tl::Song& s = app.song;
+    tl::AssurerCapacite(s.table, s.PaliersCapacite, lignes);
+    s.table.set(1, 0, "1");
+    s.table.set(1, 1, "P");
+    s.table.set(1, 2, "1");
+    s.table.set(2, 0, "2");
+    s.table.set(2, 1, "M");
+    s.table.set(2, 2, "4/4");
+    for (int r = 3; r <= lignes; ++r) {
+      s.table.set(r, 0, std::to_string(r));
+      if ((r - 3) % 4 == 0) {
+        s.table.set(r, 1, "!");
+        s.table.set(r, 2, std::to_string((r - 3) / 4 + 1));
+      } else {
+        s.table.set(r, 1, std::to_string(60 + r % 12) + " - C5");
+        s.table.set(r, 2, "240");
+        s.table.set(r, 3, "240");
+      }
+    }
+    s.NbreLignes = lignes;
+    app.NomsMesures.assign(static_cast<size_t>(lignes / 4 + 2), "1 / 1");
+    app.grid.CellEntieresFg2_7800();
+    app.grid.creerAnneau(4);
+    milieu = lignes / 2;
+    aller(milieu);
+    fg.SetFocus();
+    app.form.setFocus("Fg2", 0);
+  }
+
+  void aller(int32_t ligne) {
+    app.song.LigneCurseur = ligne;
+    app.song.ColonneCurseur = 2;
+    app.grid.AncreSelection = app.grid.BoutSelection = ligne;
+    int32_t r = ligne;
+    app.grid.Positionner(r);
+    app.grid.LigneSortie = ligne;
+  }
+
+  // An arrow key as the grid widget hands it on: down, then up.
+  void fleche(int code) {
+    fg.keyDown(code, 0);
+    fg.keyUp(code, 0);
+  }
+};
+
+// Arrow keys: 30 down then 30 up, over and over, so that the window is
+// reloaded now and then as the cursor leaves it.
+void BM_ToucheFleche(benchmark::State& state) {
+  Grille g(static_cast<int>(state.range(0)));
+  int64_t k = 0;
+  for (auto _ : state) {
+    g.fleche((k++ / 30) % 2 == 0 ? 40 : 38);
+    benchmark::DoNotOptimize(g.app.song.LigneCurseur);
+  }
+  state.counters["ligne"] = g.app.song.LigneCurseur;
+}
+BENCHMARK(BM_ToucheFleche)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+// A duration typed over a note's column 2 and ended by Enter in the cell
+// editor; the cursor is then put back on the note (one more move).
+void BM_SaisieDuree(benchmark::State& state) {
+  Grille g(static_cast<int>(state.range(0)));
+  const int32_t note = g.milieu - (g.milieu - 3) % 4 + 1;  // the first note of a bar
+  int64_t k = 0;
+  for (auto _ : state) {
+    g.aller(note);
+    for (char c : std::string((k++ % 2) ? "120" : "240")) {
+      int code = static_cast<unsigned char>(c);
+      if (g.app.form.ctl("txtEdit").visible) g.app.gridKeys.txtEditKeyPress(code);
+      else g.app.gridKeys.Fg2KeyPress(0, code);
+    }
+    int entree = 13;
+    g.app.gridKeys.txtEditKeyPress(entree);
+    g.app.gridKeys.txtEditKeyUp(13, 0);
+  }
+  if (g.app.song.table.get(note, 2) != "240" && g.app.song.table.get(note, 2) != "120")
+    state.SkipWithError("the typed duration was not stored");
+}
+BENCHMARK(BM_SaisieDuree)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+// Undo then redo ("En arrière", "En avant") after a few edits: each puts
+// back one snapshot and moves the cursor to its row.
+void BM_AnnulerRetablir(benchmark::State& state) {
+  Grille g(static_cast<int>(state.range(0)));
+  for (int k = 0; k < 3; ++k) {
+    g.app.song.table.set(g.milieu + 4 * k + 1, 2, "120");
+    g.aller(g.milieu + 4 * k + 1);
+  }
+  for (auto _ : state) {
+    g.app.menuClick("mnuArriere");
+    g.app.menuClick("mnuAvant");
+  }
+  if (g.app.song.table.get(g.milieu + 9, 2) != "120") state.SkipWithError("redo did not put the edit back");
+}
+BENCHMARK(BM_AnnulerRetablir)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+// A row opened in the middle of the table (the rows below move down one),
+// the move that follows it, and the undo that takes it away again.
+void BM_InsererEtAnnuler(benchmark::State& state) {
+  Grille g(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    g.app.song.LigneCurseur = g.milieu;
+    g.app.grid.Inserer();
+    g.aller(g.milieu);
+    g.app.menuClick("mnuArriere");
+  }
+  if (g.app.song.NbreLignes != state.range(0)) state.SkipWithError("the row was not taken away");
+}
+BENCHMARK(BM_InsererEtAnnuler)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+// Arrow keys on the velocities grid (its mark lists are compared in full
+// by the undo check).
+void BM_ToucheFlecheVelocites(benchmark::State& state) {
+  Grille g(static_cast<int>(state.range(0)));
+  tl::Song& s = g.app.song;
+  g.app.screen.set(app::EcranVelocites);
+  g.app.grid.preparerGrille(8);
+  s.table.setColumns(8);
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) s.table.set(r, 2, (r - 3) % 4 == 0 ? "F1E" : "FM");
+  s.MarquesLigne.assign(static_cast<size_t>(tl::TableGrille::kInitialUpper) + 1, std::string());
+  g.app.grid.creerAnneau(8);
+  g.aller(g.milieu);
+  int64_t k = 0;
+  for (auto _ : state) {
+    g.fleche((k++ / 30) % 2 == 0 ? 40 : 38);
+    benchmark::DoNotOptimize(s.LigneCurseur);
+  }
+}
+BENCHMARK(BM_ToucheFlecheVelocites)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+// The grid widget painted into an image after each arrow key.
+void BM_PeintureGrille(benchmark::State& state) {
+  Grille g(static_cast<int>(state.range(0)));
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    state.SkipWithError("widgets need a QApplication");
+    return;
+  }
+  plat::GridWidget w(g.fg);
+  w.resize(520, 333);  // 7800 x 5000 twips
+  QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+  int64_t k = 0;
+  for (auto _ : state) {
+    g.fleche((k++ / 30) % 2 == 0 ? 40 : 38);
+    w.render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_PeintureGrille)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The song table's journal of written rows and the index of row kinds kept
+// from it: what a reader learns of the rows written since its mark, and an
+// index that stays equal to a reading of the whole table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <string_view>
+
+#include "common/Song.h"
+
+using tl::Song;
+using tl::TableGrille;
+
+namespace {
+
+std::set<int32_t> ecrites(const TableGrille& t, const TableGrille::Mark& m, bool* suivi = nullptr) {
+  std::set<int32_t> lignes;
+  const bool ok = t.rowsWrittenSince(m, [&](int32_t r) { lignes.insert(r); });
+  if (suivi) *suivi = ok;
+  return lignes;
+}
+
+}  // namespace
+
+TEST(TableJournal, ReportsEveryRowWrittenSinceAMark) {
+  TableGrille t(100, 4);
+  const TableGrille::Mark debut = t.mark();
+  EXPECT_EQ(ecrites(t, debut), std::set<int32_t>{});
+  t.set(5, 1, "a");
+  t.set(6, 1, "b");
+  const TableGrille::Mark m = t.mark();
+  // Row 5 again, right after row 6 (a repeat the journal may fold in only
+  // while nobody marked the table since).
+  t.set(5, 2, "c");
+  t.cell(9, 3) = "d";
+  t.set(9, 1, "e");
+  EXPECT_EQ(ecrites(t, m), (std::set<int32_t>{5, 9}));
+  EXPECT_EQ(ecrites(t, debut), (std::set<int32_t>{5, 6, 9}));
+  // A write outside the table is no write.
+  const TableGrille::Mark m2 = t.mark();
+  t.set(101, 1, "x");
+  EXPECT_EQ(ecrites(t, m2), std::set<int32_t>{});
+}
+
+TEST(TableJournal, CannotTellAfterAWholeTableChange) {
+  struct Cas {
+    const char* nom;
+    void (*faire)(TableGrille&);
+  };
+  const Cas cas[] = {
+      {"re-created", [](TableGrille& t) { t.create(100, 4); }},
+      {"grown", [](TableGrille& t) { t.growTo(200); }},
+      {"columns changed", [](TableGrille& t) { t.setColumns(8); }},
+      {"copied over", [](TableGrille& t) { t = TableGrille(t); }},
+      {"more rows written than the journal keeps",
+       [](TableGrille& t) {
+         for (int k = 0; k < 3; ++k)
+           for (int r = 1; r <= 100; ++r)
+             for (int c = 0; c < 4; ++c) t.set(r, c, std::to_string(k));
+         for (int k = 0; k < 5000; ++k) t.set(1 + k % 2 * 50, 1, "x");
+         for (int k = 0; k < 5000; ++k) {
+           const TableGrille::Mark m = t.mark();
+           (void)m;
+           t.set(1 + k % 100, 1, "y");
+         }
+       }},
+  };
+  for (const Cas& c : cas) {
+    TableGrille t(100, 4);
+    t.set(3, 1, "a");
+    const TableGrille::Mark m = t.mark();
+    c.faire(t);
+    bool suivi = true;
+    ecrites(t, m, &suivi);
+    EXPECT_FALSE(suivi) << c.nom;
+    // A mark taken now follows the table again.
+    const TableGrille::Mark apres = t.mark();
+    t.set(4, 1, "b");
+    EXPECT_EQ(ecrites(t, apres, &suivi), std::set<int32_t>{4}) << c.nom;
+    EXPECT_TRUE(suivi) << c.nom;
+  }
+}
+
+TEST(TableJournal, ACopyAndTheOriginalAreTwoTables) {
+  TableGrille a(50, 4);
+  const TableGrille::Mark m = a.mark();
+  TableGrille b = a;
+  b.set(2, 1, "x");
+  bool suivi = true;
+  ecrites(b, m, &suivi);
+  EXPECT_FALSE(suivi);
+  EXPECT_EQ(ecrites(a, m, &suivi), std::set<int32_t>{});
+  EXPECT_TRUE(suivi);
+  // A move keeps the table's history.
+  a.set(7, 1, "y");
+  TableGrille c = std::move(a);
+  EXPECT_EQ(ecrites(c, m, &suivi), std::set<int32_t>{7});
+  EXPECT_TRUE(suivi);
+}
+
+// The index of row kinds against the rows read one by one, after edits of
+// every size, with the count of whole-table readings they cost.
+TEST(RowKinds, StayEqualToTheTableReadRowByRow) {
+  Song s;
+  const std::vector<std::string> textes1 = {"!", " ! ", "!!1", "P", " P ", "P<>", "x", "", "60 - C5"};
+  const std::vector<std::string> textes2 = {"F1E", "  F1E?", "FR", "fs", " FR", "F1", ""};
+  uint32_t graine = 3;
+  auto hasard = [&](size_t n) {
+    graine = graine * 1103515245u + 12345u;
+    return static_cast<size_t>(graine >> 16) % n;
+  };
+  // The kinds of a row, read from its cells, in the order of Song::RowKind.
+  auto attendu = [&](int32_t r) {
+    const std::string_view c0 = s.table.get(r, 0), c1 = s.table.get(r, 1), c2 = s.table.get(r, 2);
+    auto devant = [](std::string_view v) {
+      while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+      return v;
+    };
+    std::string_view t1 = devant(c1);
+    while (!t1.empty() && t1.back() == ' ') t1.remove_suffix(1);
+    const bool oui[] = {devant(c1).starts_with("!"), t1 == "P", c1 == "P", devant(c2).starts_with("F1E"),
+                        c2 == "FR" || c2 == "fs", c0 != std::to_string(r)};
+    static_assert(std::size(oui) == Song::kRowKinds);
+    unsigned bits = 0;
+    for (int k = 0; k < Song::kRowKinds; ++k) bits |= oui[k] << k;
+    return bits;
+  };
+  // Every row is checked near the top; further down, the searches.
+  auto verifier = [&](const char* quand) {
+    const tl::RowIndex& k = s.rowKinds();
+    std::vector<std::vector<int32_t>> parKind(Song::kRowKinds);
+    for (int32_t r = 1; r <= s.table.upperRow(); ++r)
+      for (unsigned bits = attendu(r), kind = 0; bits; bits >>= 1, ++kind)
+        if (bits & 1) parKind[kind].push_back(r);
+    for (int kind = 0; kind < Song::kRowKinds; ++kind) {
+      const std::vector<int32_t>& lignes = parKind[static_cast<size_t>(kind)];
+      for (int32_t r = 1; r <= s.table.upperRow(); r += r < 500 ? 1 : 997) {
+        const auto suivante = std::lower_bound(lignes.begin(), lignes.end(), r);
+        const bool est = suivante != lignes.end() && *suivante == r;
+        ASSERT_EQ(k.is(kind, r), est) << quand << ": kind " << kind << ", row " << r;
+        const auto apres = est ? suivante + 1 : suivante;
+        ASSERT_EQ(k.lastAtOrBefore(kind, r), apres == lignes.begin() ? 0 : *(apres - 1)) << quand << ", row " << r;
+        ASSERT_EQ(k.firstAtOrAfter(kind, r), suivante == lignes.end() ? 0 : *suivante) << quand << ", row " << r;
+        ASSERT_EQ(k.count(kind, 1, r), apres - lignes.begin()) << quand << ", row " << r;
+        ASSERT_EQ(k.count(kind, r, r + 40), std::lower_bound(lignes.begin(), lignes.end(), r + 41) - suivante)
+            << quand << ", row " << r;
+      }
+    }
+  };
+  const std::vector<std::string> textes0 = {"", "x", "0", " 1"};
+  for (int32_t r = 1; r <= 400; ++r) {
+    s.table.set(r, 0, hasard(4) == 0 ? textes0[hasard(textes0.size())] : std::to_string(r));
+    s.table.set(r, 1, textes1[hasard(textes1.size())]);
+    s.table.set(r, 2, textes2[hasard(textes2.size())]);
+  }
+  verifier("filled");
+  const int64_t lectures = s.rowKinds().rebuilds();
+  for (int k = 0; k < 200; ++k) {
+    const int32_t r = static_cast<int32_t>(1 + hasard(400));
+    if (k % 3 == 0) s.table.set(r, 1, textes1[hasard(textes1.size())]);
+    else if (k % 3 == 1) s.table.cell(r, 2) = textes2[hasard(textes2.size())];
+    else s.table.set(r, 0, hasard(2) ? std::to_string(r) : textes0[hasard(textes0.size())]);
+    if (k % 10 == 0) verifier("edited");
+  }
+  verifier("edited");
+  EXPECT_EQ(s.rowKinds().rebuilds(), lectures) << "edits of a few rows are followed row by row";
+  s.table.setColumns(6);
+  verifier("columns changed");
+  EXPECT_EQ(s.rowKinds().rebuilds(), lectures + 1);
+  for (int32_t r = 1; r <= s.table.upperRow(); r += 3) s.table.set(r, 1, textes1[hasard(textes1.size())]);
+  verifier("most rows rewritten");
+}
