@@ -172,7 +172,7 @@ std::optional<std::string> labelLu(app::App& a, int row) {
     }
     if (devant(t.get(k, 1)).rfind("!", 0) == 0) ++compte;
   }
-  return "P = " + devant(t.get(debut, 2)) + "     ! =  " + nom(a.NomsMesures, compte);
+  return "P = " + devant(t.get(debut, 2)) + "     ! =  " + nom(a.durees.mesures.NomsMesures, compte);
 }
 
 // A table of `n` rows of the given column-1 (or column-2) texts, chosen by a
@@ -203,8 +203,8 @@ void comparerTousLesRangs(PositionFixture& f, const char* quand) {
 // index was last brought up to date.
 TEST_F(PositionFixture, DurationsLabelFollowsEveryEditOfTheTable) {
   a().screen.set(app::EcranDurees);
-  a().NomsMesures.clear();
-  for (int k = 0; k < 60; ++k) a().NomsMesures.push_back("m" + std::to_string(k));
+  a().durees.mesures.NomsMesures.clear();
+  for (int k = 0; k < 60; ++k) a().durees.mesures.NomsMesures.push_back("m" + std::to_string(k));
   tl::Song& s = a().song;
   remplirAuHasard(s, 120, 1,
                   {"60 - C5", "!", " !", "!!2", "!?", "P", " P ", "P<>", "p", "", "M", "x!", " ! <>"}, 7);
