@@ -32,7 +32,9 @@ TEST(HelpTexts, FillOnlyTheEntriesLeftEmpty) {
   app::completerTextesAide(t);
   EXPECT_EQ(t[445], "déjà là");
   for (const auto& [n, texte] : entries)
-    if (n != 445) EXPECT_EQ(t[n], texte) << n;
+    if (n != 445) {
+      EXPECT_EQ(t[n], texte) << n;
+    }
   // The French fill ends with them.
   app::Texts b;
   b.Babel();

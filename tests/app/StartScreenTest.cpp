@@ -158,8 +158,9 @@ TEST(StartScreenHelp, KeyboardImportAndPianistHelpShowFrenchWords) {
       EXPECT_EQ(t.dialogs.shown[i].title, titre) << c.bouton;
     }
     // The import help leaves its five worded parts in the clipboard.
-    if (c.bouton == 14)
+    if (c.bouton == 14) {
       EXPECT_EQ(t.dialogs.clipboard, fr[916] + deuxLignes + fr[917] + deuxLignes + fr[918] + deuxLignes +
                                          fr[919] + deuxLignes + fr[920]);
+    }
   }
 }

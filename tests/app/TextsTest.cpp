@@ -209,7 +209,9 @@ TEST(TextTable, DurationsKeyHelpKeepsItsDoubleQuote) {
 TEST(TextTable, EntriesEmptyInFrenchStayEmpty) {
   const Texts& t = french();
   for (int n = 1; n <= Texts::NbreTextes; ++n)
-    if (videEnFrancais(n)) EXPECT_EQ(t[n], "") << "entry " << n;
+    if (videEnFrancais(n)) {
+      EXPECT_EQ(t[n], "") << "entry " << n;
+    }
 }
 
 TEST(TextTable, EveryEntryTheCodeReadsIsWordedInFrench) {
@@ -220,7 +222,9 @@ TEST(TextTable, EveryEntryTheCodeReadsIsWordedInFrench) {
   const Texts& t = french();
   for (const auto& [n, ou] : lues) {
     EXPECT_TRUE(n >= 1 && n <= Texts::NbreTextes) << "entry " << n << " read at " << ou;
-    if (!videEnFrancais(n)) EXPECT_FALSE(t[n].empty()) << "entry " << n << " read at " << ou;
+    if (!videEnFrancais(n)) {
+      EXPECT_FALSE(t[n].empty()) << "entry " << n << " read at " << ou;
+    }
   }
 }
 
@@ -246,8 +250,12 @@ TEST(TextTable, LineBreaksAreCrLfOnly) {
     const std::string& s = t[n];
     EXPECT_EQ(s.find("\xC3\x84\xC3\x85"), std::string::npos) << "entry " << n;
     for (size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '\n') EXPECT_TRUE(i > 0 && s[i - 1] == '\r') << "entry " << n;
-      if (s[i] == '\r') EXPECT_TRUE(i + 1 < s.size() && s[i + 1] == '\n') << "entry " << n;
+      if (s[i] == '\n') {
+        EXPECT_TRUE(i > 0 && s[i - 1] == '\r') << "entry " << n;
+      }
+      if (s[i] == '\r') {
+        EXPECT_TRUE(i + 1 < s.size() && s[i + 1] == '\n') << "entry " << n;
+      }
     }
   }
 }

@@ -15,7 +15,7 @@
 namespace grid_fixture {
 
 struct Ligne {
-  std::string c1, c2, c3;
+  std::string c1, c2 = {}, c3 = {};  // columns left out are empty
 };
 
 // `pistes` tracks of `mesures` bars of 3/4, three quarter notes a bar:

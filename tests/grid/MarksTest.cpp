@@ -105,7 +105,9 @@ TEST_F(GrilleTest, GreenMarkerFollowsTheCorrectedRow) {
   g.LigneModifPalm = 11;
   g.MarquerLigneVerte();
   for (int gr = 1; gr <= 30; ++gr)
-    if (affichee(gr) != 11) EXPECT_NE(fg.cell(gr, 0).back, plat::kGreen) << "grid row " << gr;
+    if (affichee(gr) != 11) {
+      EXPECT_NE(fg.cell(gr, 0).back, plat::kGreen) << "grid row " << gr;
+    }
   EXPECT_EQ(fg.cell(fg.Row(), 0).back, plat::kGreen);
   EXPECT_EQ(affichee(fg.Row()), 11);
 }

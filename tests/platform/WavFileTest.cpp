@@ -171,7 +171,9 @@ TEST(WavFile, EveryPrefixOfAFileIsReadSafely) {
   const Bytes full = riff(c);
   for (size_t n = 0; n <= full.size(); ++n) {
     auto w = parseWav(full.data(), n);
-    if (w) EXPECT_EQ(w->data.size() % 4, 0u) << n;
+    if (w) {
+      EXPECT_EQ(w->data.size() % 4, 0u) << n;
+    }
   }
   EXPECT_TRUE(parseWav(full.data(), full.size()));
 }
