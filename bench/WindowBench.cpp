@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "../tests/support/TestApp.h"
-#include "app/MainWindow.h"
+#include "views/MainWindow.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <QTimer>
 
 #include "app/App.h"
-#include "app/MainWindow.h"
 #include "platform/NullDevices.h"
 #include "platform/SystemMidiOut.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtMidiIn.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/QtWavePlayer.h"
+#include "views/MainWindow.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);

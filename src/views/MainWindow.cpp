@@ -1,6 +1,4 @@
-#include "app/MainWindow.h"
-
-#include "grid/KeyPressView.h"
+#include "views/MainWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,6 +16,7 @@
 #include <QStylePainter>
 
 #include "platform/qt/QtKeys.h"
+#include "views/Views.h"
 
 namespace app {
 
@@ -43,11 +42,6 @@ QByteArray cleStyle(const plat::Control& c, int taillePolice) {
   ajouter(taillePolice);
   k.append(c.fontName.data(), static_cast<qsizetype>(c.fontName.size()));
   return k;
-}
-
-std::map<plat::Kind, MainWindow::Factory>& factories() {
-  static std::map<plat::Kind, MainWindow::Factory> f;
-  return f;
 }
 
 // A label that keeps its picture stretched to its size.
@@ -159,12 +153,7 @@ class Canvas : public QWidget {
   App& app_;
 };
 
-void MainWindow::registerFactory(plat::Kind kind, Factory f) { factories()[kind] = std::move(f); }
-
 MainWindow::MainWindow(App& app) : app_(app) {
-  grid::enregistrerVueGrille();
-  grid::enregistrerEditeurCellule(app);
-  grid::enregistrerListes(app);
   canvas_ = new Canvas(app, this);
   setCentralWidget(canvas_);
   setWindowTitle("Trelado");
@@ -203,7 +192,8 @@ void MainWindow::clicked(const std::string& name, int index) {
 }
 
 QWidget* MainWindow::create(const plat::Control& c, QWidget* parent) {
-  if (auto it = factories().find(c.kind); it != factories().end()) return it->second(app_, c, parent);
+  if (c.name == "Fg2") return views::gridView(app_, c.index, parent);
+  if (c.name == "txtEdit") return views::cellEditorView(app_, parent);
   const std::string name = c.name;
   const int index = c.index;
   switch (c.kind) {
@@ -220,11 +210,7 @@ QWidget* MainWindow::create(const plat::Control& c, QWidget* parent) {
       l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       return l;
     }
-    case plat::Kind::ListBox: {
-      auto* l = new QListWidget(parent);
-      connect(l, &QListWidget::itemClicked, this, [this, name, index] { clicked(name, index); });
-      return l;
-    }
+    case plat::Kind::ListBox: return views::listBoxView(app_, c, parent);
     case plat::Kind::ComboBox: return new QComboBox(parent);
     case plat::Kind::TextBox: return new QLineEdit(parent);
     case plat::Kind::Frame: return new QGroupBox(parent);

@@ -6,9 +6,9 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
-#include "app/MainWindow.h"
 #include "platform/qt/GridWidget.h"
 #include "support/TestApp.h"
+#include "views/MainWindow.h"
 
 namespace {
 

@@ -8,11 +8,12 @@
 #include <QMouseEvent>
 
 #include "app/App.h"
-#include "app/MainWindow.h"
 #include "grid/KeyPress.h"
-#include "grid/KeyPressView.h"
+#include "platform/qt/QtKeys.h"
+#include "views/MainWindow.h"
+#include "views/Views.h"
 
-namespace grid {
+namespace views {
 
 namespace {
 
@@ -56,7 +57,7 @@ class ListeTouches : public QListWidget {
       QListWidget::keyPressEvent(e);  // arrows and pages move the selection
     }
     retenirSelection();
-    const plat::KeyCodes k = codesTouche(e, false);
+    const plat::KeyCodes k = plat::keyCodesFrom(e, false);
     if (!k.drop && k.keyAscii != 0) {
       if (nom_ == "lstFct") app_.gridKeys.lstFctKeyPress(k.keyAscii);
       else if (nom_ == "lstBloc") app_.gridKeys.lstBlocKeyPress(k.keyAscii);
@@ -65,7 +66,7 @@ class ListeTouches : public QListWidget {
   }
   void keyReleaseEvent(QKeyEvent* e) override {
     QListWidget::keyReleaseEvent(e);
-    const plat::KeyCodes k = codesTouche(e, true);
+    const plat::KeyCodes k = plat::keyCodesFrom(e, true);
     if (!k.drop && k.keyCode != 0 && nom_ == "lstFct") app_.gridKeys.lstFctKeyUp(k.keyCode, k.shift);
     fini();
   }
@@ -101,11 +102,8 @@ class ListeTouches : public QListWidget {
 
 }  // namespace
 
-void enregistrerListes(app::App&) {
-  app::MainWindow::registerFactory(plat::Kind::ListBox, [](app::App& app, const plat::Control& c,
-                                                           QWidget* parent) -> QWidget* {
-    return new ListeTouches(app, c.name, c.index, parent);
-  });
+QWidget* listBoxView(app::App& app, const plat::Control& c, QWidget* parent) {
+  return new ListeTouches(app, c.name, c.index, parent);
 }
 
-}  // namespace grid
+}  // namespace views

@@ -8,8 +8,8 @@
 #include <QMenuBar>
 #include <fstream>
 
-#include "app/MainWindow.h"
 #include "support/TestApp.h"
+#include "views/MainWindow.h"
 
 using testing_support::TestApp;
 

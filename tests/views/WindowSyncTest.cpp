@@ -5,8 +5,8 @@
 
 #include <QLabel>
 
-#include "app/MainWindow.h"
 #include "support/TestApp.h"
+#include "views/MainWindow.h"
 
 using testing_support::TestApp;
 

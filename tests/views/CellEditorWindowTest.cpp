@@ -5,8 +5,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
-#include "app/MainWindow.h"
 #include "grid/KeysFixture.h"
+#include "views/MainWindow.h"
 
 namespace keys_test {
 

@@ -4,9 +4,7 @@
 // buttons' keys to the App.
 #pragma once
 #include <QMainWindow>
-#include <QMap>
 #include <QPointer>
-#include <functional>
 #include <map>
 #include <string>
 
@@ -34,11 +32,6 @@ class MainWindow : public QMainWindow {
   QWidget* widgetFor(const std::string& name, int index = -1) const;
   QAction* actionFor(const std::string& name, int index = -1) const;
 
-  // Makes widgets for controls of one kind (the work grid registers its own);
-  // the window passes its own App, so a factory holds no App of its own.
-  using Factory = std::function<QWidget*(App& app, const plat::Control&, QWidget* parent)>;
-  static void registerFactory(plat::Kind kind, Factory f);
-
  protected:
   void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +45,9 @@ class MainWindow : public QMainWindow {
   std::string menuSignature_;
   bool syncing_ = false;
 
+  // The widget of a control: the grid, the cell editor and the list boxes
+  // have views of their own (views/Views.h), the others a Qt widget of their
+  // kind.
   QWidget* create(const plat::Control& c, QWidget* parent);
   void update(QWidget* w, const plat::Control& c);
   void rebuildMenus();

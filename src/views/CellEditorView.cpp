@@ -5,14 +5,12 @@
 #include <QLineEdit>
 
 #include "app/App.h"
-#include "app/MainWindow.h"
 #include "grid/KeyPress.h"
-#include "grid/KeyPressView.h"
 #include "platform/qt/QtKeys.h"
+#include "views/MainWindow.h"
+#include "views/Views.h"
 
-namespace grid {
-
-plat::KeyCodes codesTouche(QKeyEvent* e, bool relache) { return plat::keyCodesFrom(e, relache); }
+namespace views {
 
 namespace {
 
@@ -22,9 +20,9 @@ class EditeurCellule : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
-    const plat::KeyCodes k = codesTouche(e, false);
+    const plat::KeyCodes k = plat::keyCodesFrom(e, false);
     if (k.drop) return;
-    GridKeys& gk = app_.gridKeys;
+    grid::GridKeys& gk = app_.gridKeys;
     gk.CaretEdition = cursorPosition();
     if (k.keyAscii != 0) {
       int code = k.keyAscii;
@@ -42,7 +40,7 @@ class EditeurCellule : public QLineEdit {
     fini();
   }
   void keyReleaseEvent(QKeyEvent* e) override {
-    const plat::KeyCodes k = codesTouche(e, true);
+    const plat::KeyCodes k = plat::keyCodesFrom(e, true);
     if (k.drop || k.keyCode == 0) return;
     app_.gridKeys.CaretEdition = cursorPosition();
     app_.gridKeys.txtEditKeyUp(k.keyCode, k.shift);
@@ -60,12 +58,6 @@ class EditeurCellule : public QLineEdit {
 
 }  // namespace
 
-void enregistrerEditeurCellule(app::App&) {
-  app::MainWindow::registerFactory(plat::Kind::TextBox, [](app::App& app, const plat::Control& c,
-                                                           QWidget* parent) -> QWidget* {
-    if (c.name == "txtEdit") return new EditeurCellule(app, parent);
-    return new QLineEdit(parent);
-  });
-}
+QWidget* cellEditorView(app::App& app, QWidget* parent) { return new EditeurCellule(app, parent); }
 
-}  // namespace grid
+}  // namespace views

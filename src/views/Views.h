@@ -1,0 +1,24 @@
+// The widgets of the controls that need more than the plain Qt widget of
+// their kind. The main window picks one by the control (its name, or for the
+// list boxes their kind) and passes its own App.
+#pragma once
+
+class QWidget;
+namespace app {
+class App;
+}
+namespace plat {
+struct Control;
+}
+
+namespace views {
+
+// Fg2(index): the grid widget over the App's grid model of that index.
+QWidget* gridView(app::App& app, int index, QWidget* parent);
+// txtEdit: the cell editor, a line edit whose keys go to the grid's editor.
+QWidget* cellEditorView(app::App& app, QWidget* parent);
+// A list box: the model's selection follows the user, and a change of the
+// selection raises the control's click; lstFct and lstBloc also take keys.
+QWidget* listBoxView(app::App& app, const plat::Control& c, QWidget* parent);
+
+}  // namespace views
