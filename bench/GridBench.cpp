@@ -3,7 +3,7 @@
 // durations table.
 #include <benchmark/benchmark.h>
 
-#include "../tests/support/TestApp.h"
+#include "support/TestApp.h"
 
 namespace {
 

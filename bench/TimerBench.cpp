@@ -7,8 +7,8 @@
 #include <numeric>
 #include <vector>
 
-#include "../tests/support/TestApp.h"
 #include "platform/qt/QtTimer.h"
+#include "support/TestApp.h"
 
 namespace {
 

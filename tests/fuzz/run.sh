@@ -1,27 +1,22 @@
 #!/usr/bin/env bash
-# Builds every tests/fuzz/*_fuzz.cpp with libFuzzer, AddressSanitizer and
-# UBSan, runs each for a bounded time on its seed corpus, and fails when one
-# crashes. A new target: add tests/fuzz/<name>_fuzz.cpp, a line "<name>: the
-# Qt-free sources it needs" to SOURCES below, and a few small seed files in
-# tests/fuzz/corpus/<name>/.
+# Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and UBSan
+# (build-fuzz/, configured with TRELLUDIO_FUZZ: only the Qt-free targets and
+# one executable per tests/fuzz/<name>_fuzz.cpp, see tests/fuzz/CMakeLists.txt),
+# runs each for a bounded time on its seed corpus, and fails when one crashes.
+# A new target: add tests/fuzz/<name>_fuzz.cpp and a few small seed files in
+# tests/fuzz/corpus/<name>/; the reader it calls is in FORMATS_SOURCES of
+# CMakeLists.txt.
 #
 # Environment: FUZZ_SECONDS (default 20) per target, CXX (default clang++),
-# FUZZ_TARGETS (space-separated names) to run only some.
+# FUZZ_TARGETS (space-separated names) to run only some, FUZZ_JOBS (default:
+# the processor count) for the build.
 set -uo pipefail
-
-# target: sources (relative to the repository root), besides the target itself
-SOURCES=$(cat <<'EOF'
-wav: src/platform/WavFile.cpp
-settings: src/app/SettingsFile.cpp src/common/TextItems.cpp src/common/Cp1252.cpp src/common/Numbers.cpp
-translation: src/app/TranslationFile.cpp src/common/TextItems.cpp src/common/Cp1252.cpp src/common/Numbers.cpp
-dur: src/durations/DurFile.cpp src/common/Song.cpp src/common/TextItems.cpp src/common/Cp1252.cpp src/common/Numbers.cpp src/common/SafeFile.cpp
-EOF
-)
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root" || exit 1
 seconds="${FUZZ_SECONDS:-20}"
 cxx="${CXX:-clang++}"
+jobs="${FUZZ_JOBS:-$(nproc)}"
 out="$root/build-fuzz"
 work="$root/tests/fuzz/corpus-work"
 mkdir -p "$out" "$work"
@@ -31,16 +26,15 @@ if ! command -v "$cxx" >/dev/null; then
   exit 1
 fi
 
-sources_of() {
-  local line
-  while IFS= read -r line; do
-    if [[ "${line%%:*}" == "$1" ]]; then
-      echo "${line#*:}"
-      return 0
-    fi
-  done <<<"$SOURCES"
-  return 1
-}
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+echo "fuzz: configuring $out"
+if ! cmake -S "$root" -B "$out" "${generator[@]}" -DTRELLUDIO_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER="$(command -v "$cxx")" >"$out/configure.log" 2>&1; then
+  cat "$out/configure.log" >&2
+  echo "fuzz: FAILED to configure (see $out/configure.log)" >&2
+  exit 1
+fi
 
 passed=0
 failed=0
@@ -49,15 +43,8 @@ for file in tests/fuzz/*_fuzz.cpp; do
   [[ -e "$file" ]] || continue
   name="$(basename "$file" _fuzz.cpp)"
   if [[ -n "${FUZZ_TARGETS:-}" && " $FUZZ_TARGETS " != *" $name "* ]]; then continue; fi
-  if ! extra="$(sources_of "$name")"; then
-    echo "fuzz: $name: no line for it in SOURCES of tests/fuzz/run.sh" >&2
-    failed=$((failed + 1)); failures+=("$name (not listed)")
-    continue
-  fi
   echo "fuzz: building $name"
-  # shellcheck disable=SC2086  # the source list splits on blanks
-  if ! "$cxx" -std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
-      -fno-sanitize-recover=undefined -I src -o "$out/${name}_fuzz" "$file" $extra; then
+  if ! cmake --build "$out" -j "$jobs" --target "${name}_fuzz"; then
     failed=$((failed + 1)); failures+=("$name (build)")
     continue
   fi

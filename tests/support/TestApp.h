@@ -1,7 +1,15 @@
 // A fresh application with fake services, in a temporary program and
 // settings folder.
+//
+// The logic tests run without Qt Gui and Widgets: their Qt application is a
+// QCoreApplication. The binaries of the views (and the benchmarks) are built
+// with TRELLUDIO_TEST_WIDGETS and get a QApplication, which widgets need.
 #pragma once
+#if TRELLUDIO_TEST_WIDGETS
 #include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -30,14 +38,20 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Qt needs one application object for resources, fonts and widgets.
+// Qt needs one application object: for resources and event loops, and in
+// the views' binaries for fonts and widgets.
 inline void ensureQtApp() {
   static int argc = 1;
   static char name[] = "trelludio_tests";
   static char* argv[] = {name, nullptr};
+  if (QCoreApplication::instance()) return;
+#if TRELLUDIO_TEST_WIDGETS
   // Tests and benchmarks draw offscreen unless told otherwise.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  new QApplication(argc, argv);
+#else
+  new QCoreApplication(argc, argv);
+#endif
 }
 
 struct TestApp {
