@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QImage>
 
-#include "../tests/support/TestApp.h"
 #include "platform/qt/GridWidget.h"
+#include "support/TestApp.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "../tests/support/TestApp.h"
+#include "support/TestApp.h"
 #include "views/MainWindow.h"
 
 namespace {
