@@ -47,7 +47,7 @@ struct Grille {
       }
     }
     s.NbreLignes = lignes;
-    app.NomsMesures.assign(static_cast<size_t>(lignes / 4 + 2), "1 / 1");
+    app.durees.mesures.NomsMesures.assign(static_cast<size_t>(lignes / 4 + 2), "1 / 1");
     app.grid.CellEntieresFg2_7800();
     app.grid.creerAnneau(4);
     milieu = lignes / 2;

@@ -4,9 +4,11 @@
 
 #include <QEventLoop>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <vector>
 
+#include "midi/Ports.h"
 #include "platform/qt/QtTimer.h"
 #include "support/TestApp.h"
 
@@ -32,7 +34,12 @@ void BM_TimerSteps125ms(benchmark::State& state) {
     retards.clear();
     QEventLoop boucle;
     int64_t debut = 0;
-    a.tick.PlayDur = [&] {
+    // The durations player: each step notes how late it came.
+    struct Lecteur : midi::StepPlayer {
+      std::function<void()> pasFait;
+      void pas() override { pasFait(); }
+    } lecteur;
+    lecteur.pasFait = [&] {
       const double du = static_cast<double>(debut) + 125.0 * static_cast<double>(retards.size() + 1);
       retards.push_back(clock.nowMsExact() - du);
       a.tick.AttenteMs = 125;
@@ -41,6 +48,7 @@ void BM_TimerSteps125ms(benchmark::State& state) {
         boucle.quit();
       }
     };
+    a.tick.PlayDur = &lecteur;
     // Start at the turn of a millisecond, so that the wait starts on `debut`.
     const int64_t avant = clock.nowMs();
     while (clock.nowMs() == avant) {
