@@ -1,11 +1,10 @@
 // Start-up costs: the song table and start-up up to the splash with fake services.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include "app/App.h"
 #include "common/Song.h"
 #include "platform/Fakes.h"
+#include "support/TestApp.h"
 
 static void BM_CreateSongTable(benchmark::State& state) {
   for (auto _ : state) {
@@ -16,10 +15,7 @@ static void BM_CreateSongTable(benchmark::State& state) {
 BENCHMARK(BM_CreateSongTable)->Unit(benchmark::kMillisecond);
 
 static void BM_StartupToSplash(benchmark::State& state) {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  testing_support::ensureQtApp();  // the one application object of every benchmark
   for (auto _ : state) {
     plat::ScriptedDialogs dialogs;
     dialogs.languages.push_back(0);
