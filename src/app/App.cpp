@@ -5,8 +5,11 @@
 #include <cctype>
 
 #include "app/AidePages.h"
+#include "platform/Keys.h"
 
 namespace app {
+
+namespace vk = plat::vk;
 
 App::App(Services services) : Context(std::move(services)) {
   construireFormulaire();
@@ -54,7 +57,7 @@ void App::cmdBoutonKeyPress(int index, int keyAscii) {
   if (screen.EcranCourant == EcranPhrases) {
     ports.phrases->lstPisteKeyPress(0, keyAscii);
   } else if (screen.EcranCourant == EcranEcoute) {
-    if (keyAscii == 32) gridKeys.Fg2KeyPress(0, 32);
+    if (keyAscii == vk::Space) gridKeys.Fg2KeyPress(0, vk::Space);
     if (PartitionChargee && form.ctl("Picture4").visible)
       grid.ports.score->PartitionKeyPress(std::toupper(keyAscii));
   }
@@ -63,9 +66,9 @@ void App::cmdBoutonKeyPress(int index, int keyAscii) {
 void App::cmdBoutonKeyUp(int index, int keyCode, int shift) {
   (void)shift;
   if (index != 0 || screen.EcranCourant != EcranEcoute) return;
-  if (keyCode == 32) {
+  if (keyCode == vk::Space) {
     IgnorerClicBouton = true;
-  } else if ((keyCode >= 112 && keyCode <= 115) || keyCode == 119) {
+  } else if ((keyCode >= vk::F1 && keyCode <= vk::F4) || keyCode == vk::F8) {
     gridKeys.Fg2KeyUp(0, keyCode, 0);
     form.setFocus("Fg2", 0);
   }

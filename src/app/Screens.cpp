@@ -14,10 +14,13 @@ bool isScreenValue(int v) {
 
 Famille familleEcran(int e) {
   switch (e) {
-    case 1: case 5: case 6: return Famille::Piano;
-    case 29: case 30: case 31: return Famille::KeyPC;
-    case 3: case 13: case 14: case 15: case 16: return Famille::Durees;
-    case 4: case 10: case 11: case 12: case 17: return Famille::Velocites;
+    case EcranSaisiePiano: case EcranExtremesBasses: case EcranExtremesHautes: return Famille::Piano;
+    case EcranKeyPCNotes: case EcranKeyPCOctaves: case EcranKeyPCAccords: return Famille::KeyPC;
+    case EcranDurees: case EcranEcoute: case EcranCalculEvenements: case EcranTranspositionZone:
+    case EcranTranspositionPas:
+      return Famille::Durees;
+    case EcranVelocites: case EcranPhrases: case EcranParcours: case EcranFichierQvx: case EcranErreursQvx:
+      return Famille::Velocites;
     default: return Famille::Aucune;
   }
 }

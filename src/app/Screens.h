@@ -7,6 +7,7 @@ namespace app {
 enum Ecran : int {
   EcranDepart = 0,
   EcranSaisiePiano = 1,
+  EcranSaisieSouris = 2,  // pitches picked with the mouse on the score pages
   EcranDurees = 3,
   EcranVelocites = 4,
   EcranExtremesBasses = 5,
@@ -69,7 +70,7 @@ struct ScreenState {
   // A screen change: sets EcranCourant and remembers the work screen.
   void set(int v) {
     EcranCourant = v;
-    if (v == 0 || v == 19 || familleEcran(v) != Famille::Aucune) EcranTravail = v;
+    if (v == EcranDepart || v == EcranAccueil || familleEcran(v) != Famille::Aucune) EcranTravail = v;
   }
 };
 

@@ -6,6 +6,7 @@
 #include "common/Cp1252.h"
 #include "common/Numbers.h"
 #include "common/TextItems.h"
+#include "common/Text.h"
 
 namespace app {
 
@@ -22,11 +23,6 @@ std::optional<int64_t> nombre(const std::string& item, int64_t lo, int64_t hi) {
 
 constexpr int64_t k16Lo = -32768, k16Hi = 32767;
 constexpr int64_t k32Lo = -2147483648LL, k32Hi = 2147483647LL;
-
-std::string sansEspacesDevant(const std::string& s) {
-  size_t i = s.find_first_not_of(' ');
-  return i == std::string::npos ? std::string() : s.substr(i);
-}
 
 }  // namespace
 
@@ -48,7 +44,7 @@ int lireReglagesFichier(std::string_view bytes, ReglagesFichier& r) {
         r.MidiOutPret = tl::CLng(tl::Val(*t)) != 0;
         break;
       case 5:
-        r.DossierFichier = sansEspacesDevant(*t);
+        r.DossierFichier = std::string(tl::trimLeft(*t));
         break;
       case 6: case 7: case 28: {
         auto n = nombre(*t, k32Lo, k32Hi);

@@ -3,15 +3,11 @@
 // with the staff's first bar when a zoomed score is shown beside the grid.
 #include "app/App.h"
 #include "common/Numbers.h"
+#include "common/Text.h"
 
 namespace app {
 
 namespace {
-
-std::string sansEspacesDevant(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  return a == std::string::npos ? std::string() : s.substr(a);
-}
 
 const std::string& entree(const std::vector<std::string>& v, int n) {
   static const std::string vide;
@@ -38,7 +34,7 @@ void App::Situation(int row) {
     const int debut = lignes.lastAtOrBefore(tl::Song::kTrackStart, r - 1);
     const int compte = 1 + lignes.count(tl::Song::kBarLine, debut + 1, r - 1);
     const int arret = debut > 0 ? debut : 1;
-    const std::string piste = sansEspacesDevant(t.get(arret, 2));
+    const std::string piste = std::string(tl::trimLeft(t.get(arret, 2)));
     grid.ports.durations->nomMesure(compte, nomMesure);
     ligne1 = "P = " + piste + separateur + nomMesure;
   } else if (ecran == EcranVelocites) {
@@ -48,10 +44,10 @@ void App::Situation(int row) {
     std::string etiquette = "1";
     const int barre = row >= 2 ? lignes.lastAtOrBefore(tl::Song::kBarEvent, row) : 0;
     if (barre >= 2) {
-      etiquette = sansEspacesDevant(t.get(barre, 3));
+      etiquette = std::string(tl::trimLeft(t.get(barre, 3)));
     } else if (const int premiere = lignes.firstAtOrAfter(tl::Song::kBarEvent, 1);
                premiere >= 1 && premiere < song.NbreLignes) {
-      etiquette = sansEspacesDevant(t.get(premiere, 3));
+      etiquette = std::string(tl::trimLeft(t.get(premiere, 3)));
     }
     const int phrase = 1 + lignes.count(tl::Song::kPhraseStart, 1, row);
     nomMesure = etiquette;

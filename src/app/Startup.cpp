@@ -9,6 +9,7 @@
 #include "app/Languages.h"
 #include "app/Settings.h"
 #include "common/Numbers.h"
+#include "common/Text.h"
 
 namespace app {
 
@@ -18,17 +19,13 @@ std::string choisirImageAccueil(const std::vector<std::string>& names, int& dern
   std::vector<int> bmp, jpg;
   const std::string prefix = "Plumavo";
   int collected = 0;
-  auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
   // The .bmp numbers first, then the .jpg numbers, at most 1999 in all.
   for (const char* ext : {".bmp", ".jpg"}) {
     std::vector<int>& into = std::string(ext) == ".bmp" ? bmp : jpg;
     for (const auto& n : names) {
       if (collected >= 1999) break;
-      std::string l = lower(n);
-      if (l.size() < prefix.size() + 4 || l.compare(0, prefix.size(), lower(prefix)) != 0) continue;
+      std::string l = tl::lowerAscii(n);
+      if (l.size() < prefix.size() + 4 || l.compare(0, prefix.size(), tl::lowerAscii(prefix)) != 0) continue;
       if (l.compare(l.size() - 4, 4, ext) != 0) continue;
       std::string middle = n.substr(prefix.size(), n.size() - prefix.size() - 4);
       into.push_back(static_cast<int>(tl::clamp32(tl::CLng(tl::Val(middle)))));
@@ -59,7 +56,7 @@ std::string choisirImageAccueil(const std::vector<std::string>& names, int& dern
   // Looked for under the plain number, found whatever the case of the name.
   const std::string wanted = prefix + std::to_string(choice->first) + (choice->second ? ".bmp" : ".jpg");
   for (const auto& n : names)
-    if (lower(n) == lower(wanted)) return n;
+    if (tl::lowerAscii(n) == tl::lowerAscii(wanted)) return n;
   return wanted;
 }
 

@@ -1,9 +1,9 @@
 #include "app/TachesDepart.h"
 
-#include <cctype>
 
 #include "app/App.h"
 #include "app/Settings.h"
+#include "common/Text.h"
 
 namespace app {
 
@@ -145,9 +145,7 @@ void TachesDepart::LireMidiNotesSaisies() {
   a.NomEtWeg();
   // Only a file whose name ends in "mid".
   if (chemin.size() < 3) return;
-  std::string fin = chemin.substr(chemin.size() - 3);
-  for (char& c : fin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (fin != "mid") return;
+  if (tl::lowerAscii(chemin.substr(chemin.size() - 3)) != "mid") return;
   a.ports.pitch->lireMidiNotesSaisies(chemin);
 }
 

@@ -1,4 +1,5 @@
 #include "common/Song.h"
+#include "common/Text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -244,10 +245,6 @@ Song::Song() {
 }
 
 uint8_t Song::classifyRow(const TableGrille& t, int32_t row) {
-  auto sansEspacesDevant = [](std::string_view v) {
-    const size_t a = v.find_first_not_of(' ');
-    return a == std::string_view::npos ? std::string_view() : v.substr(a);
-  };
   uint8_t bits = 0;
   const std::string& c0 = t.get(row, 0);
   char chiffres[12];
@@ -257,15 +254,15 @@ uint8_t Song::classifyRow(const TableGrille& t, int32_t row) {
     bits |= 1 << kNotNumbered;
   const std::string& c1 = t.get(row, 1);
   if (!c1.empty()) {
-    std::string_view v = sansEspacesDevant(c1);
+    std::string_view v = trimLeft(c1);
     if (!v.empty() && v.front() == '!') bits |= 1 << kBarLine;
-    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    v = trimRight(v);
     if (v == "P") bits |= 1 << kTrackStart;
     if (c1 == "P") bits |= 1 << kTrackStartExact;
   }
   const std::string& c2 = t.get(row, 2);
   if (!c2.empty()) {
-    if (sansEspacesDevant(c2).substr(0, 3) == "F1E") bits |= 1 << kBarEvent;
+    if (startsWithTrimmed(c2, "F1E")) bits |= 1 << kBarEvent;
     if (c2 == "FR" || c2 == "fs") bits |= 1 << kPhraseStart;
   }
   return bits;

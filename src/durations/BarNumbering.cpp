@@ -24,7 +24,7 @@ bool finitPar(std::string_view s, std::string_view fin) {
 // Column 1 (or 2 on the velocities screen) without its cadence mark: the
 // text trimmed, and "<>" taken off its end.
 std::string_view sansCadence(std::string_view texte, bool& cadence) {
-  std::string_view t = sansBlancsAutour(texte);
+  std::string_view t = tl::trim(texte);
   cadence = finitPar(t, "<>");
   if (cadence) t.remove_suffix(2);
   return t;
@@ -64,9 +64,9 @@ void BarNumbering::Comptage(tl::Song& s, const Contexte& c) {
 }
 
 void BarNumbering::Comptage(tl::Song& s, const Contexte& c, GrillePort& grille) {
-  if (c.EcranCourant == kEcranDurees)
+  if (c.EcranCourant == app::EcranDurees)
     comptageDurees(s, c, grille);
-  else if (c.EcranCourant == kEcranVelocites)
+  else if (c.EcranCourant == app::EcranVelocites)
     comptageVelocites(s, grille);
 }
 
@@ -105,7 +105,7 @@ void BarNumbering::comptageDurees(tl::Song& s, const Contexte& c, GrillePort& gr
       int32_t f = r + 1;
       for (; f <= s.NbreLignes; ++f) {
         const std::string& t = s.table.get(f, 1);
-        if (estBarre(t) || estNote(t) || estSilence(t) || sansBlancsAutour(t) == "@") break;
+        if (estBarre(t) || estNote(t) || estSilence(t) || tl::trim(t) == "@") break;
       }
       if ((f > s.NbreLignes || !estBarre(s.table.get(f, 1))) && c.EtatDurees != kEtatDureesSansBarres) {
         s.LigneCurseur = f;
@@ -129,10 +129,10 @@ void BarNumbering::comptageDurees(tl::Song& s, const Contexte& c, GrillePort& gr
       continue;
     }
     if (!estBarre(c1)) continue;
-    if (commencePar(c1, "!!")) {
+    if (tl::startsWithTrimmed(c1, "!!")) {
       ++relances;
       std::string texte = "!!" + nombre(relances);
-      if (finitPar(sansBlancsAutour(c1), "<>")) texte += "<>";
+      if (finitPar(tl::trim(c1), "<>")) texte += "<>";
       ecrire(s, r, 1, std::move(texte));
     }
     const size_t k = static_cast<size_t>(ordinal++);
@@ -183,8 +183,8 @@ void BarNumbering::comptageVelocites(tl::Song& s, GrillePort& grille) {
         // The counted bar before the run becomes its first member.
         for (int32_t q = r - 1; q >= 1; --q) {
           const std::string& t = s.table.get(q, 2);
-          if (!commencePar(t, "F1E")) continue;
-          if (!finitPar(sansBlancsAutour(t), "!!"))
+          if (!tl::startsWithTrimmed(t, "F1E")) continue;
+          if (!finitPar(tl::trim(t), "!!"))
             ecrire(s, q, 3, nombre(ordinal - 1) + " / " + nombre(numero) + " - 1" + suffixe());
           break;
         }
@@ -329,7 +329,7 @@ int32_t BarNumbering::choisirPisteReference(const tl::Song& s) {
 }
 
 std::string BarNumbering::NbreMesures(tl::Song& s, int EcranCourant) const {
-  if (EcranCourant == kEcranDurees || EcranCourant == kEcranEcoute || EcranCourant == kEcranCalculEvenements) {
+  if (EcranCourant == app::EcranDurees || EcranCourant == app::EcranEcoute || EcranCourant == app::EcranCalculEvenements) {
     if (s.PisteReference == 0) s.PisteReference = choisirPisteReference(s);
     if (s.PisteReference <= 0) return "0";
     int32_t piste = 0, derniere = 0;
@@ -344,10 +344,10 @@ std::string BarNumbering::NbreMesures(tl::Song& s, int EcranCourant) const {
     }
     return derniere > 0 ? s.table.get(derniere, 2) : "0";
   }
-  if (EcranCourant == kEcranVelocites) {
+  if (EcranCourant == app::EcranVelocites) {
     for (int32_t r = s.NbreLignes; r >= 1; --r) {
       const std::string& c2 = s.table.get(r, 2);
-      if (commencePar(c2, "F1E") && c2.find("F1E?") == std::string::npos) return s.table.get(r, 3);
+      if (tl::startsWithTrimmed(c2, "F1E") && c2.find("F1E?") == std::string::npos) return s.table.get(r, 3);
     }
     return "0";
   }

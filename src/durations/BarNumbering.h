@@ -8,21 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Screens.h"
 #include "common/Song.h"
 
 namespace durations {
 
-// The screens the numbering tells apart (values of EcranCourant).
-inline constexpr int kEcranDurees = 3;
-inline constexpr int kEcranVelocites = 4;
-inline constexpr int kEcranEcoute = 13;
-inline constexpr int kEcranCalculEvenements = 14;
 // EtatDurees while the table comes from a MIDI file without bar lines.
 inline constexpr int kEtatDureesSansBarres = 51;
 
 // What the numbering reads of the program's state besides the song.
 struct Contexte {
-  int EcranCourant = kEcranDurees;
+  int EcranCourant = app::EcranDurees;
   int EtatDurees = 0;
   bool PartitionChargee = false;
 };

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/Numbers.h"
+#include "common/Text.h"
 
 namespace durations {
 
@@ -12,28 +13,12 @@ namespace durations {
 // column 2, "follows from the own durations" in column 3.
 inline constexpr std::string_view kVirgules = ",,,,,,,";
 
-inline std::string_view sansBlancsAGauche(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  return s.substr(i);
-}
-
-inline std::string_view sansBlancsAutour(std::string_view s) {
-  s = sansBlancsAGauche(s);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-inline bool commencePar(std::string_view s, std::string_view debut) {
-  return sansBlancsAGauche(s).substr(0, debut.size()) == debut;
-}
-
 // Column 1 of a bar line of any kind: "!" first after leading blanks.
-inline bool estBarre(std::string_view c1) { return commencePar(c1, "!"); }
+inline bool estBarre(std::string_view c1) { return tl::startsWithTrimmed(c1, "!"); }
 // Column 1 of a track start.
-inline bool estPiste(std::string_view c1) { return sansBlancsAutour(c1) == "P"; }
+inline bool estPiste(std::string_view c1) { return tl::trim(c1) == "P"; }
 // Column 1 of a rest.
-inline bool estSilence(std::string_view c1) { return sansBlancsAutour(c1) == "S"; }
+inline bool estSilence(std::string_view c1) { return tl::trim(c1) == "S"; }
 // Column 1 of a note: its leading number is above 0.
 inline bool estNote(std::string_view c1) { return tl::Val(c1) > 0; }
 // A cell whose leading number is above 0.

@@ -73,12 +73,12 @@ class Items {
 };
 
 bool estMot(const std::optional<std::string>& item, std::string_view mot) {
-  return item && sansBlancsAutour(*item) == mot;
+  return item && tl::trim(*item) == mot;
 }
 
 // A number as item 1 holds it: a sign, digits, at most one decimal point.
 bool estNombre(std::string_view t) {
-  t = sansBlancsAutour(t);
+  t = tl::trim(t);
   if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
   bool chiffre = false, point = false;
   for (char c : t) {
@@ -126,7 +126,7 @@ LectureDurees lire(Items& it, FichierDurees& f) {
     f.FichierErreursBlo = std::move(*chemin);
     main = it.suivant();
   }
-  if (main && commencePar(*main, "Staccato")) {
+  if (main && tl::startsWithTrimmed(*main, "Staccato")) {
     if (size_t at = main->find('@'); at != std::string::npos) f.LigneLue = tl::ValInt(main->substr(at + 1));
     for (int32_t& v : f.Staccato) {
       auto item = it.suivant();
@@ -140,7 +140,7 @@ LectureDurees lire(Items& it, FichierDurees& f) {
     f.avecTrilleStaccato = true;
     f.TrilleStaccato.assign(1, std::string());
     const LectureDurees r = bloc(it, "FinDeTrille&Staccato", [&](std::string& item) {
-      f.TrilleStaccato.emplace_back(sansBlancsAutour(item));
+      f.TrilleStaccato.emplace_back(tl::trim(item));
       return f.TrilleStaccato.size() <= static_cast<size_t>(kMaxLignesDurees) + 1;
     });
     if (r != LectureDurees::Ok) return r;
@@ -289,7 +289,7 @@ void installerDurees(FichierDurees& f, tl::Song& neuf) {
 
   // Time signatures of the older form: numerator and denominator apart.
   for (int32_t r = 1; r <= n; ++r) {
-    if (sansBlancsAutour(neuf.table.cell(r, 1)) != "M") continue;
+    if (tl::trim(neuf.table.cell(r, 1)) != "M") continue;
     const std::string& a = neuf.table.cell(r, 2);
     const std::string& b = neuf.table.cell(r, 3);
     if (!positif(a) || !positif(b) || a.find('/') != std::string::npos || b.find('/') != std::string::npos) continue;
@@ -330,7 +330,7 @@ std::string ecrireDurees(const tl::Song& s, const EcritureDurees& e) {
     w.string("Trille&Staccato");
     const auto& v = *e.TrilleStaccato;
     for (int32_t r = 1; r <= n; ++r)
-      w.string(pourItem(static_cast<size_t>(r) < v.size() ? sansBlancsAutour(v[static_cast<size_t>(r)]) : ""));
+      w.string(pourItem(static_cast<size_t>(r) < v.size() ? tl::trim(v[static_cast<size_t>(r)]) : ""));
     w.string("FinDeTrille&Staccato");
   }
 
@@ -349,7 +349,7 @@ std::string ecrireDurees(const tl::Song& s, const EcritureDurees& e) {
   w.string("FinEcouter");
 
   w.string("FichierSco");
-  w.string(pourItem(sansBlancsAutour(e.NomPartition)));
+  w.string(pourItem(tl::trim(e.NomPartition)));
   w.string("FinFichierSco");
 
   w.string("TempoLocal");
@@ -394,8 +394,8 @@ bool estCheminDur(std::string_view chemin) {
 }
 
 std::string nomPartitionSimple(std::string_view nom) {
-  nom = sansBlancsAutour(nom);
-  if (size_t p = nom.find_last_of("/\\"); p != std::string_view::npos) nom = sansBlancsAutour(nom.substr(p + 1));
+  nom = tl::trim(nom);
+  if (size_t p = nom.find_last_of("/\\"); p != std::string_view::npos) nom = tl::trim(nom.substr(p + 1));
   if (nom == "." || nom == ".." || nom.find('\0') != std::string_view::npos) return std::string();
   return std::string(nom);
 }

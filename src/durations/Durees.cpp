@@ -12,7 +12,7 @@ LectureDurees Durees::ouvrir(const std::filesystem::path& chemin, tl::Song& enMa
   installerDurees(lu, neuf);
   enMain = std::move(neuf);
   ecoute.lu(lu);
-  c.EcranCourant = kEcranDurees;
+  c.EcranCourant = app::EcranDurees;
   // The numbering votes with the origin "Ecouter" itself.
   if (enMain.NbreLignes > 0) mesures.Comptage(enMain, c, grille);
   enMain.Modifie = false;

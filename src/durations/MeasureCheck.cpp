@@ -34,7 +34,7 @@ class Addition {
   const std::string& c2(int32_t r) const { return t_.get(r, 2); }
   const std::string& c3(int32_t r) const { return t_.get(r, 3); }
   bool suite(int32_t r) const { return positif(c3(r)) || c3(r) == kVirgules; }
-  static bool signature(std::string_view c1) { return commencePar(c1, "M") || commencePar(c1, "K"); }
+  static bool signature(std::string_view c1) { return tl::startsWithTrimmed(c1, "M") || tl::startsWithTrimmed(c1, "K"); }
 
   int64_t contribution(int32_t barre, int32_t r) {
     if (c1(r) == "S") return silence(r);
@@ -58,7 +58,7 @@ class Addition {
     if (R < 1) return 0;
     int32_t G = R;
     for (; G <= n_; ++G)
-      if (suite(G) || commencePar(c1(G), "P")) break;
+      if (suite(G) || tl::startsWithTrimmed(c1(G), "P")) break;
     if (G > n_) return 0;
     return c3(G) == kVirgules ? ticks(c2(R)) : ticks(c3(G));
   }
@@ -150,7 +150,7 @@ VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& 
   // A time signature above, in the same track.
   const int32_t lieu = std::clamp(d.lieu, 1, std::max(N, 1));
   int32_t m = lieu;
-  while (m >= 1 && !(sansBlancsAutour(c1(m)) == "M" || estPiste(c1(m)))) --m;
+  while (m >= 1 && !(tl::trim(c1(m)) == "M" || estPiste(c1(m)))) --m;
   if (m < 1 || estPiste(c1(m))) {
     v.issue = IssueVerification::MesureManque;
     v.ligneArret = std::max(m, 1);
@@ -174,11 +174,11 @@ VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& 
   int32_t arret = 0;
   while (barres.size() < 4) {
     const int32_t courante = barres.back();
-    if (barres.size() > 1 && (sansBlancsAutour(t.get(courante, 2)) == "1 / 1" || signaturePassee)) break;
+    if (barres.size() > 1 && (tl::trim(t.get(courante, 2)) == "1 / 1" || signaturePassee)) break;
     int32_t q = courante - 1;
     for (; q >= 1; --q) {
       if (estBarre(c1(q)) || estPiste(c1(q))) break;
-      if (commencePar(c1(q), "M")) signaturePassee = true;
+      if (tl::startsWithTrimmed(c1(q), "M")) signaturePassee = true;
     }
     if (q >= 1 && estBarre(c1(q))) {
       barres.push_back(q);
@@ -209,8 +209,8 @@ VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& 
   // The bar length by the time signature governing the group's first bar.
   const int32_t finPremiere = ouvertures.size() > 1 ? ouvertures[1] : fin;
   int32_t sig = std::min(finPremiere, N);
-  while (sig >= 1 && !commencePar(c1(sig), "M") && !estPiste(c1(sig))) --sig;
-  if (sig >= 1 && commencePar(c1(sig), "M")) {
+  while (sig >= 1 && !tl::startsWithTrimmed(c1(sig), "M") && !estPiste(c1(sig))) --sig;
+  if (sig >= 1 && tl::startsWithTrimmed(c1(sig), "M")) {
     const std::string& a = t.get(sig, 2);
     const std::string& b = t.get(sig, 3);
     const std::string& texte = a.find('/') != std::string::npos && b.find('/') != std::string::npos ? b : a;

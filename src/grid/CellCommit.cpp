@@ -97,7 +97,7 @@ void GridKeys::Fg2LeaveCell(int index) {
     if (editeurVisible()) {
       const std::string texte = texteEditeur();
       if (col(s.LigneCurseur, 2) == "FI" && s.ColonneCurseur == 3) {
-        s.table.set(s.LigneCurseur, 3, gauche(texte));
+        s.table.set(s.LigneCurseur, 3, std::string(tl::trimLeft(texte)));
         s.Modifie = true;
       } else if (s.ColonneCurseur >= 4 && col(s.LigneCurseur, 2) != "FArm") {
         if (tl::Val(texte) > 0 || texte == "0") fg.setTextArray(g.fgi(fg.Row(), s.ColonneCurseur), tl::Str(tl::Val(texte)));
@@ -107,7 +107,7 @@ void GridKeys::Fg2LeaveCell(int index) {
   }
 
   if (groupeDurees) {
-    if (commencePar(col(r, 1), "K")) supprimerArmaturesDoubles(r);
+    if (tl::startsWithTrimmed(col(r, 1), "K")) supprimerArmaturesDoubles(r);
     g.LigneSortie = s.LigneCurseur;
     if (editeurVisible()) {
       stockerTexteDurees(false);
@@ -151,13 +151,13 @@ void GridKeys::stockerTexteDurees(bool depuisFocus) {
     SommeAppliquee = false;
     return;
   }
-  if (sansAucunBlanc(col(s.LigneCurseur, 1)) == "!") return;
-  const std::string texte = gauche(texteEditeur());
+  if (tl::withoutBlanks(col(s.LigneCurseur, 1)) == "!") return;
+  const std::string texte = std::string(tl::trimLeft(texteEditeur()));
   const bool mesure = col(s.LigneCurseur, 1) == "M";
   if (mesure && depuisFocus) {
     // A time signature is stored as typed, once it is complete.
     if (mesureValide(texte)) {
-      s.table.set(s.LigneCurseur, s.ColonneCurseur, sansAucunBlanc(texte));
+      s.table.set(s.LigneCurseur, s.ColonneCurseur, tl::withoutBlanks(texte));
       s.Modifie = true;
     } else if (!texte.empty()) {
       a.svc.dialogs.beep();
@@ -193,7 +193,7 @@ void GridKeys::supprimerArmaturesDoubles(int32_t r) {
   const std::string armature = col(r, 1);
   int32_t debut = 1;
   for (int32_t i = r - 1; i >= 1; --i) {
-    if (commencePar(col(i, 1), "!") || commencePar(col(i, 1), "P")) {
+    if (tl::startsWithTrimmed(col(i, 1), "!") || tl::startsWithTrimmed(col(i, 1), "P")) {
       debut = i + 1;
       break;
     }
@@ -202,7 +202,7 @@ void GridKeys::supprimerArmaturesDoubles(int32_t r) {
   bool premiere = true;
   int32_t i = debut;
   while (i <= s.NbreLignes) {
-    if (i > debut && (commencePar(col(i, 1), "!") || commencePar(col(i, 1), "P"))) break;
+    if (i > debut && (tl::startsWithTrimmed(col(i, 1), "!") || tl::startsWithTrimmed(col(i, 1), "P"))) break;
     if (col(i, 1) != armature) {
       ++i;
       continue;
@@ -220,7 +220,7 @@ void GridKeys::supprimerArmaturesDoubles(int32_t r) {
     const int32_t avant = s.NbreLignes;
     ArpegeModifie = true;
     MajComptesSuspendue = true;
-    Fg2KeyUp(0, 116, 0);
+    Fg2KeyUp(0, vk::F5, 0);
     ArpegeModifie = false;
     MajComptesSuspendue = false;
     if (s.NbreLignes >= avant) ++i;  // nothing was deleted: go on past it
@@ -287,7 +287,7 @@ void GridKeys::Fg2GotFocus(int index) {
     const bool somme = SommeAppliquee;
     if (s.ColonneCurseur > 1) {
       const bool mesure = col(s.LigneCurseur, 1) == "M";
-      if (mesure && !mesureValide(gauche(texteEditeur()))) refusee = true;
+      if (mesure && !mesureValide(std::string(tl::trimLeft(texteEditeur())))) refusee = true;
       stockerTexteDurees(true);
     }
     fermerEditeur();
@@ -318,7 +318,7 @@ void GridKeys::Fg2GotFocus(int index) {
   }
 
   if (g.EditionEnAttente && ecran == app::EcranVelocites) {
-    const std::string texte = gauche(texteEditeur());
+    const std::string texte = std::string(tl::trimLeft(texteEditeur()));
     const std::string fct = col(ancre, 2);
     if (fct == "FI" && s.ColonneCurseur == 3) {
       s.table.set(ancre, 3, texte);
@@ -399,14 +399,14 @@ void GridKeys::Fg2EnterCell(int index) {
   if (s.LigneCurseur == g.LigneSortie) return;
   const int32_t lo = std::min(g.LigneSortie, s.LigneCurseur), hi = std::max(g.LigneSortie, s.LigneCurseur);
   bool armature = false;
-  for (int32_t r = std::max(lo, 1); r <= hi && !armature; ++r) armature = commencePar(col(r, 1), "K");
+  for (int32_t r = std::max(lo, 1); r <= hi && !armature; ++r) armature = tl::startsWithTrimmed(col(r, 1), "K");
   if (armature && !g.CopieZone) {
     int32_t r = s.LigneCurseur;
-    while (r > 1 && !commencePar(col(r, 1), "K") && !commencePar(col(r, 1), "P")) --r;
-    const std::string c1 = gauche(col(r, 1));
+    while (r > 1 && !tl::startsWithTrimmed(col(r, 1), "K") && !tl::startsWithTrimmed(col(r, 1), "P")) --r;
+    const std::string c1 = std::string(tl::trimLeft(col(r, 1)));
     if (!c1.empty() && c1[0] == 'K') {
       const bool bemols = c1.size() > 1 && c1[1] == 'b';
-      if (bemols != g.NomsBemols) SuiteFg2KeyUp(118, 0);
+      if (bemols != g.NomsBemols) SuiteFg2KeyUp(vk::F7, 0);
     }
   }
 
@@ -567,7 +567,7 @@ void GridKeys::reetiqueterKeyPC() {
     EntreeKeyPC& en = entreesKeyPC[static_cast<size_t>(i)];
     en.alteration = alteration;
     if (en.code >= 1000) {
-      const int touche = en.code >= 5000 ? 120 : 116 + en.code / 1000 - 1;
+      const int touche = en.code >= 5000 ? vk::F9 : vk::F5 + en.code / 1000 - 1;
       ports().pitch->FormKeyDown(touche, 0);
     }
   }

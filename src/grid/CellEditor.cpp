@@ -18,7 +18,6 @@
 namespace grid {
 
 namespace {
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kF1 = 112, kF2 = 113, kF8 = 119, kF9 = 120;
 
 // The editor's text is UTF-8; its caret counts characters.
 int nombreCaracteres(const std::string& t) {
@@ -47,7 +46,7 @@ bool tousChiffres(const std::string& s) {
 }  // namespace
 
 bool mesureValide(const std::string& text) {
-  const std::string t = sansAucunBlanc(text);
+  const std::string t = tl::withoutBlanks(text);
   const size_t barre = t.find('/');
   if (barre == std::string::npos) return false;
   const std::string num = t.substr(0, barre), den = t.substr(barre + 1);
@@ -105,13 +104,13 @@ void GridKeys::txtEditKeyPress(int& keyAscii) {
   // The text box's own typing (the key is a Windows-1252 character).
   std::string t = texteEditeur();
   int caret = std::clamp(CaretEdition, 0, nombreCaracteres(t));
-  if (keyAscii == 8) {
+  if (keyAscii == vk::Back) {
     if (caret > 0) {
       const size_t de = octetDuCaractere(t, caret - 1);
       t.erase(de, octetDuCaractere(t, caret) - de);
       --caret;
     }
-  } else if (keyAscii >= 32 && keyAscii < 256) {
+  } else if (keyAscii >= ' ' && keyAscii < 256) {
     t.insert(octetDuCaractere(t, caret), tl::cp1252ToUtf8(std::string(1, static_cast<char>(keyAscii))));
     ++caret;
   } else {
@@ -125,14 +124,14 @@ void GridKeys::txtEditKeyPress(int& keyAscii) {
 void GridKeys::editeurKeyPressDurees(int& keyAscii) {
   app::Context& a = app_;
   tl::Song& s = a.song;
-  if (keyAscii == 13) {
+  if (keyAscii == vk::Return) {
     const std::string texte = texteEditeur();
     if (col(s.LigneCurseur, 1) == "M") {
       if (texte.find('/') != std::string::npos) {
         if (mesureValide(texte)) {
           s.ColonneCurseur = 2;
           grid_.placerCol(2);
-          s.table.set(s.LigneCurseur, 2, sansAucunBlanc(texte));
+          s.table.set(s.LigneCurseur, 2, tl::withoutBlanks(texte));
           s.Modifie = true;
           grid_.EditionEnAttente = true;
           focusGrille(a, grid_);
@@ -148,7 +147,7 @@ void GridKeys::editeurKeyPressDurees(int& keyAscii) {
     keyAscii = 0;
     grid_.ChiffreTape = false;
     grid_.DerniereValeur = tl::Str(tl::Val(texte));
-  } else if (keyAscii == 27) {
+  } else if (keyAscii == vk::Escape) {
     grid_.ChiffreTape = false;
     fermerEditeur();
     focusGrille(a, grid_);
@@ -162,12 +161,12 @@ void GridKeys::editeurKeyPressVelocites(int& keyAscii) {
   app::Context& a = app_;
   tl::Song& s = a.song;
   const int c = s.ColonneCurseur;
-  if (keyAscii == 13 && c >= 1 && c <= 3) {
+  if (keyAscii == vk::Return && c >= 1 && c <= 3) {
     keyAscii = 0;
     grid_.EditionEnAttente = true;
     fermerEditeur();
     focusGrille(a, grid_);
-  } else if (keyAscii == 13 && c >= 4 && c <= 7) {
+  } else if (keyAscii == vk::Return && c >= 4 && c <= 7) {
     keyAscii = 0;
     const std::string texte = texteEditeur();
     if (tl::Val(texte) > 0 && col(s.LigneCurseur, 2) != "FMes") {
@@ -178,7 +177,7 @@ void GridKeys::editeurKeyPressVelocites(int& keyAscii) {
     fermerEditeur();
     focusGrilleTexteTraite(a, grid_);
     positionner(s.LigneCurseur);
-  } else if (keyAscii == 27) {
+  } else if (keyAscii == vk::Escape) {
     keyAscii = 0;
     fermerEditeur();
     focusGrilleTexteTraite(a, grid_);
@@ -198,7 +197,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
   grid::WorkGrid& g = grid_;
   const int32_t capacite = s.table.upperRow();
   switch (keyCode) {
-    case 13: {
+    case vk::Return: {
       if (col(s.LigneCurseur, 1) == "M") return;
       const int sens = g.SensSaisieDuree;
       bool ecrite = false;
@@ -241,7 +240,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
       if (ecrite) positionner(s.LigneCurseur);  // the grid shows the sum's cell
       return;
     }
-    case kLeft: {
+    case vk::Left: {
       focusGrille(a, grid_);
       plat::GridControl& fg = g.Fg2(0);
       if (s.ColonneCurseur > fg.FixedCols()) {
@@ -250,7 +249,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
       }
       return;
     }
-    case kRight: {
+    case vk::Right: {
       focusGrille(a, grid_);
       plat::GridControl& fg = g.Fg2(0);
       if (fg.Col() < fg.Cols() - 1) {
@@ -259,16 +258,16 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
       }
       return;
     }
-    case kUp:
+    case vk::Up:
       focusGrille(a, grid_);
       if (s.LigneCurseur > 1) --s.LigneCurseur;
       return;
-    case kDown:
+    case vk::Down:
       focusGrille(a, grid_);
       if (s.LigneCurseur < capacite - 1) ++s.LigneCurseur;
       return;
-    case kF8:
-      Fg2KeyUp(0, kF8, 0);
+    case vk::F8:
+      Fg2KeyUp(0, vk::F8, 0);
       return;
     default:
       return;
@@ -304,7 +303,7 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
     return;
   }
   const bool fi = col(s.LigneCurseur, 2) == "FI";
-  const bool fleche = keyCode >= kLeft && keyCode <= kDown;
+  const bool fleche = keyCode >= vk::Left && keyCode <= vk::Down;
   if (fleche) {
     if (s.ColonneCurseur >= 1 && s.ColonneCurseur <= 3) {
       if (!fi) setTexteEditeur("");
@@ -346,24 +345,24 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
     return true;
   };
   switch (keyCode) {
-    case kLeft:
+    case vk::Left:
       if (s.ColonneCurseur <= fg.FixedCols()) break;
       if (arme(true)) quitterEditeurVelo(fg.Col() - 1, s.LigneCurseur);
       break;
-    case kRight:
+    case vk::Right:
       if (s.ColonneCurseur >= s.NbreColonnes - 1) break;
       if (arme(false)) quitterEditeurVelo(fg.Col() + 1, s.LigneCurseur);
       break;
-    case kUp:
+    case vk::Up:
       if (s.LigneCurseur <= 1) break;
       if (armeVertical()) quitterEditeurVelo(s.ColonneCurseur, s.LigneCurseur - 1);
       break;
-    case kDown:
+    case vk::Down:
       if (s.LigneCurseur >= capacite - 1) break;
       if (armeVertical()) quitterEditeurVelo(s.ColonneCurseur, s.LigneCurseur + 1);
       break;
-    case kF1:
-    case kF2:
+    case vk::F1:
+    case vk::F2:
       if (s.LigneCurseur >= capacite - 1) break;
       if (!armeVertical()) break;
       validerEditeurVelo();
@@ -372,7 +371,7 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
       Fg2KeyUp(0, keyCode, 0);
       focusGrille(a, grid_);
       break;
-    case kF9:
+    case vk::F9:
       if (EtatSaisieVelo == 1) {
         const bool valeur = tl::Val(texteEditeur()) > 0;
         if (valeur) {
@@ -381,14 +380,14 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
         }
         fermerEditeur();
         focusGrilleTexteTraite(a, grid_);
-        if (valeur) SuiteFg2KeyUp(kF9, 0);
+        if (valeur) SuiteFg2KeyUp(vk::F9, 0);
         positionner(s.LigneCurseur);
       }
       break;
     default:
       break;
   }
-  if ((keyCode == kLeft || keyCode == kRight) && (s.ColonneCurseur == 3 || s.ColonneCurseur == 5)) EtatSaisieVelo = 0;
+  if ((keyCode == vk::Left || keyCode == vk::Right) && (s.ColonneCurseur == 3 || s.ColonneCurseur == 5)) EtatSaisieVelo = 0;
 }
 
 }  // namespace grid

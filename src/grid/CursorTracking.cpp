@@ -13,7 +13,7 @@
 namespace grid {
 
 namespace {
-bool ecranKeyPC(int e) { return e >= 29 && e <= 31; }
+bool ecranKeyPC(int e) { return e >= app::EcranKeyPCNotes && e <= app::EcranKeyPCAccords; }
 }  // namespace
 
 int32_t WorkGrid::ligneGrilleDe(int32_t ligneTable, int jusqua) const {
@@ -43,11 +43,11 @@ void WorkGrid::EnterCell(int index) {
     if (keys) keys->Fg2EnterCell(index);
     return;
   }
-  if (e == 16) {
+  if (e == app::EcranTranspositionPas) {
     ports.window->Situation(ligneAffichee(g.Row()));
     return;
   }
-  if (e == 13) {
+  if (e == app::EcranEcoute) {
     if (keys) keys->Fg2EnterCell(index);
     return;
   }
@@ -64,17 +64,17 @@ void WorkGrid::EnterCell(int index) {
         else if (BoutSelection < RangeeQuittee) r = BoutQuitte - 1;
       }
     }
-    const int32_t limite = (e == 3 || e == 53) ? s.NbreLignes + 1 : s.NbreLignes;
+    const int32_t limite = (e == app::EcranDurees || e == app::EcranRechercheMK) ? s.NbreLignes + 1 : s.NbreLignes;
     if (r > 0 && r <= limite) {
       // Leaving the Velo% column ends the F9 item search.
-      if (e == 4 && s.ColonneCurseur == 4 && g.Col() != 4) keys->EtatSaisieVelo = 0;
+      if (e == app::EcranVelocites && s.ColonneCurseur == 4 && g.Col() != 4) keys->EtatSaisieVelo = 0;
       s.LigneCurseur = r;
       s.ColonneCurseur = g.Col();
     }
   }
   // 2. Scrolling the window.
   const bool pane = partitionVisible();
-  if (e == 3 || e == 4 || e == 53 || e == 55 || ecranKeyPC(e)) {
+  if (e == app::EcranDurees || e == app::EcranVelocites || e == app::EcranRechercheMK || e == app::EcranArpegeLiaisons || ecranKeyPC(e)) {
     PremiereLigneGrille = ligneAffichee(1);
     if (LignePrecedente > 0) {
       int32_t& LC = s.LigneCurseur;
@@ -117,7 +117,7 @@ void WorkGrid::EnterCell(int index) {
   }
   // 3. The position label.
   if (!PeintureGrilleEnCours) {
-    if (e == 3 || e == 4 || e == 53) {
+    if (e == app::EcranDurees || e == app::EcranVelocites || e == app::EcranRechercheMK) {
       ports.window->Situation(s.LigneCurseur);
     } else if (ecranKeyPC(e)) {
       ports.pitch->AfficherEndroitKey();
@@ -134,7 +134,7 @@ void WorkGrid::EnterCell(int index) {
     PartitionAActualiser = s.LigneCurseur != LigneSortie;
     int32_t b = 0;
     bool tourner = false;
-    if (e == 3 || e == 53 || e == 55) {
+    if (e == app::EcranDurees || e == app::EcranRechercheMK || e == app::EcranArpegeLiaisons) {
       // The bar line (or "P" row) at or above the cursor; at a track's
       // start or above every one, the first bar line below.
       const tl::RowIndex& lignes = s.rowKinds();
@@ -149,7 +149,7 @@ void WorkGrid::EnterCell(int index) {
         b = tl::ValInt(s.table.get(r, 2));
         tourner = true;
       }
-    } else if (e == 4) {
+    } else if (e == app::EcranVelocites) {
       // The bar event at or above the cursor, else the first one.
       const tl::RowIndex& lignes = s.rowKinds();
       int32_t r = lignes.lastAtOrBefore(tl::Song::kBarEvent, std::min(s.LigneCurseur, s.NbreLignes));
@@ -169,7 +169,7 @@ void WorkGrid::EnterCell(int index) {
   }
   // 6-7. The cell actions, after the end-of-table check.
   if (s.LigneCurseur == LigneSortie) return;
-  if (e == 4 || e == 55 || (!PeintureGrilleEnCours && (e == 3 || e == 53))) {
+  if (e == app::EcranVelocites || e == app::EcranArpegeLiaisons || (!PeintureGrilleEnCours && (e == app::EcranDurees || e == app::EcranRechercheMK))) {
     if (s.NbreLignes > 10 && s.LigneCurseur > s.NbreLignes + 9) {
       placerTopRow(1);
       s.LigneCurseur = s.NbreLignes;
@@ -334,7 +334,7 @@ void WorkGrid::Click(int index) {
   }
   if (ecranKeyPC(e)) {
     if (tl::Val(s.table.get(s.LigneCurseur, 1)) > 0) ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
-  } else if (e == 3 || e == 4) {
+  } else if (e == app::EcranDurees || e == app::EcranVelocites) {
     LignePrecedente = s.LigneCurseur;
     s.ColonneCurseur = fg2_.Col();
     int32_t copie = s.LigneCurseur;

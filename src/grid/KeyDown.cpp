@@ -14,15 +14,15 @@ void GridKeys::Fg2KeyDown(int index, int keyCode, int shift) {
   const int ecran = a.screen.EcranCourant;
   DrapeauxTouches& d = drapeaux;
 
-  if (keyCode == 81 && shift == 2) d.ModeCtrlQ = true;
+  if (keyCode == 'Q' && shift == vk::CtrlMask) d.ModeCtrlQ = true;
 
-  if (keyCode == 117 && (ecran == app::EcranDurees || ecran == app::EcranVelocites) && index == 0) {
+  if (keyCode == vk::F6 && (ecran == app::EcranDurees || ecran == app::EcranVelocites) && index == 0) {
     if (a.song.NbreLignes < 2) {
       a.svc.dialogs.beep();
     } else {
       grid_.CopieZone = true;
       if (a.PartitionChargee && !a.form.ctl("Picture4").visible) d.PartitionMasquee = true;
-      d.CouperZone = shift == 2;
+      d.CouperZone = shift == vk::CtrlMask;
       d.ZoneChoisie = false;
       d.EscAttendu = true;
       plat::Control& m1 = a.form.ctl("lblMessage1");
@@ -48,16 +48,16 @@ void GridKeys::Fg2KeyDown(int index, int keyCode, int shift) {
   }
 
   if (ecran == app::EcranDurees || ecran == app::EcranVelocites) {
-    if (d.ChevronEnCours && keyCode != 226 && keyCode != 52 && keyCode != 56 && keyCode != 13 &&
-        keyCode != 57 && keyCode != 105)
+    if (d.ChevronEnCours && keyCode != vk::Oem102 && keyCode != '4' && keyCode != '8' && keyCode != vk::Return &&
+        keyCode != '9' && keyCode != vk::Numpad9)
       d.ChevronEnCours = false;
-    if (keyCode == 16 && grid_.EtatMaj == 0) grid_.EtatMaj = 1;
-    if (keyCode == 17 && grid_.EtatMaj == 0) grid_.EtatMaj = 9;
-    if (keyCode == 67 && shift == 4) d.ToucheRepetee = true;
-    if (keyCode == 226 && ecran == app::EcranDurees) d.ChevronEnCours = true;
+    if (keyCode == vk::Shift && grid_.EtatMaj == 0) grid_.EtatMaj = 1;
+    if (keyCode == vk::Control && grid_.EtatMaj == 0) grid_.EtatMaj = 9;
+    if (keyCode == 'C' && shift == vk::AltMask) d.ToucheRepetee = true;
+    if (keyCode == vk::Oem102 && ecran == app::EcranDurees) d.ChevronEnCours = true;
   }
 
-  if (ecran == app::EcranEcoute && keyCode == 68) d.PasDix = true;
+  if (ecran == app::EcranEcoute && keyCode == 'D') d.PasDix = true;
 }
 
 }  // namespace grid

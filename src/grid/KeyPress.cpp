@@ -26,13 +26,6 @@ std::string majuscule(int keyAscii) {
 bool estChiffre1a9(char c) { return c >= '1' && c <= '9'; }
 }  // namespace
 
-std::string sansAucunBlanc(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ') out += c;
-  return out;
-}
-
 int32_t ajouter32(int64_t a, int64_t b) {
   const int64_t s = a + b;  // both within 32 bits: no 64-bit overflow
   if (s > std::numeric_limits<int32_t>::max() || s < std::numeric_limits<int32_t>::min()) throw Debordement();
@@ -92,7 +85,7 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
       ports().velocities->VervolgFg2KeyPressTempo(car, keyAscii);
       return;
     case app::EcranDurees: {
-      if ((keyAscii == 13 || keyAscii == 101 || keyAscii == 43 || keyAscii == 45) &&
+      if ((keyAscii == vk::Return || keyAscii == 'e' || keyAscii == '+' || keyAscii == '-') &&
           col(a.song.LigneCurseur, 1) == "@") {
         a.svc.dialogs.beep();
         return;
@@ -108,30 +101,30 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
           // Without the durations interpreter: digits start a number and
           // every character goes to the common characters.
           if (car.size() == 1 && estChiffre1a9(car[0])) grid_.ChiffreTape = true;
-          VoirSuiteFg2KeyPress(keyAscii == 13 ? std::string("\r") : car, code);
+          VoirSuiteFg2KeyPress(keyAscii == vk::Return ? std::string("\r") : car, code);
         }
       } else {
-        if (keyAscii == 13 || keyAscii == 27 || keyAscii == 8) return;
+        if (keyAscii == vk::Return || keyAscii == vk::Escape || keyAscii == vk::Back) return;
         a.form.ctl("txtPalm").caption =
             keyAscii > 0 && keyAscii < 256 ? tl::cp1252ToUtf8(std::string(1, static_cast<char>(keyAscii))) : "";
       }
       return;
     }
     case app::EcranRechercheMK: {
-      const bool pris = keyAscii == 13 || car == "M" || car == "K" || car == "+" || car == "-" ||
+      const bool pris = keyAscii == vk::Return || car == "M" || car == "K" || car == "+" || car == "-" ||
                         (car.size() == 1 && car[0] >= '0' && car[0] <= '9');
       if (!pris) return;
       int code = keyAscii;
-      if (!ports().durations->TraiterToucheDurees(keyAscii == 13 ? std::string("\r") : car, code)) {
+      if (!ports().durations->TraiterToucheDurees(keyAscii == vk::Return ? std::string("\r") : car, code)) {
         if (car.size() == 1 && estChiffre1a9(car[0])) grid_.ChiffreTape = true;
-        VoirSuiteFg2KeyPress(keyAscii == 13 ? std::string("\r") : car, code);
+        VoirSuiteFg2KeyPress(keyAscii == vk::Return ? std::string("\r") : car, code);
       }
       if (car == "M" || car == "K") positionner(a.song.LigneCurseur);
       return;
     }
     case app::EcranArpegeLiaisons: {
-      if (keyAscii != 13) return;
-      int code = 13;
+      if (keyAscii != vk::Return) return;
+      int code = vk::Return;
       if (!ports().durations->TraiterToucheDurees("\r", code)) VoirSuiteFg2KeyPress("\r", code);
       return;
     }
@@ -166,9 +159,9 @@ void GridKeys::VoirSuiteFg2KeyPress(const std::string& caractere, int keyAscii) 
     caractereVirgule();
   } else if (caractere == ":" || caractere == "*") {
     if (a.form.ctl("Picture4").visible) ports().score->Picture4KeyPress(caractere == ":" ? 58 : 42);
-  } else if (keyAscii == 13) {
+  } else if (keyAscii == vk::Return) {
     entreeCommune();
-  } else if (keyAscii == 27) {
+  } else if (keyAscii == vk::Escape) {
     escCommun();
   } else {
     saisieNombre(caractere, keyAscii);
@@ -249,7 +242,7 @@ void GridKeys::escCommun() {
     viderMessages();
     ports().notepad->AfficherErreurKeyOuFg2PalmDurees();
   } else if (grid_.FocusBlocNotes == "fg2Dur" && (app_.ModeBlocNotes || BlocNotesListeActive)) {
-    ports().notepad->txtPalmKeyUp(27, 0);
+    ports().notepad->txtPalmKeyUp(vk::Escape, 0);
   }
   Reponse.clear();
 }
@@ -265,7 +258,7 @@ void GridKeys::saisieNombre(const std::string& caractere, int keyAscii) {
   }
   if (!grid_.ChiffreTape || drapeaux.ModeCtrlQ) return;
   if (col(s.LigneCurseur, 1) == "M" && caractere == "E") return;
-  if (keyAscii != 8) setTexteEditeur(tl::cp1252ToUtf8(caractere));
+  if (keyAscii != vk::Back) setTexteEditeur(tl::cp1252ToUtf8(caractere));
   ouvrirEditeur(texteEditeur());
   grid_.EditionEnAttente = true;
 }

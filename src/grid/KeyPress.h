@@ -16,10 +16,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Keys.h"
+
 namespace app { class Context; }
 namespace midi { class Voice; }
 
 namespace grid {
+
+namespace vk = plat::vk;
 
 class WorkGrid;
 struct Ports;
@@ -212,16 +216,6 @@ class GridKeys {
   bool pane() const;
 };
 
-// Texts of cells: every blank removed; leading blanks removed; both ends trimmed.
-std::string sansAucunBlanc(std::string_view s);
-inline std::string gauche(std::string_view s) {
-  size_t i = s.find_first_not_of(' ');
-  return i == std::string_view::npos ? std::string() : std::string(s.substr(i));
-}
-inline std::string rogne(std::string_view s) {
-  const std::string g = gauche(s);
-  return g.substr(0, g.find_last_not_of(' ') + 1);
-}
 
 // A time signature "n/d" as typed (blanks removed): both parts whole numbers
 // of at least 1.

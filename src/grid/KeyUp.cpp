@@ -15,7 +15,6 @@
 namespace grid {
 
 namespace {
-constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 bool ecranGrille(int e) {
   return e == app::EcranEcoute || e == app::EcranDurees || e == app::EcranVelocites || e == app::EcranSaisiePiano ||
          e == app::EcranPhrases || (e >= app::EcranKeyPCNotes && e <= app::EcranKeyPCAccords);
@@ -34,25 +33,25 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
   }
 
   // 1. Search memory.
-  if (keyCode != 13 && keyCode != 16 && keyCode != 17 && (shift == 0 || keyCode != 115))
+  if (keyCode != vk::Return && keyCode != vk::Shift && keyCode != vk::Control && (shift == 0 || keyCode != vk::F4))
     RechercheHorsLimitesActive = false;
   // 2. Rescaling of an imported MIDI file.
-  if (keyCode == 90 && shift == kCtrl) {
+  if (keyCode == 'Z' && shift == vk::CtrlMask) {
     recadrerMidi();
     return 0;
   }
   // 3. Pedal row.
-  if (keyCode == 45 && ecran == app::EcranVelocites) {
+  if (keyCode == vk::Insert && ecran == app::EcranVelocites) {
     ports().velocities->pedaleInsert();
     return keyCode;
   }
   // 4. "Stop" mark of the score page.
-  if (keyCode == 68 && ecran != app::EcranEcoute) {
+  if (keyCode == 'D' && ecran != app::EcranEcoute) {
     ports().score->effacerMarqueStop();
     return keyCode;
   }
   // 5. Esc closes the typing of durations into an imported table.
-  if (keyCode == 27 && ecran == app::EcranDurees && grid_.EtatDurees == 51) {
+  if (keyCode == vk::Escape && ecran == app::EcranDurees && grid_.EtatDurees == 51) {
     fermerEditeur();
     a.form.setFocus("Fg2", 0);
     positionner(a.song.LigneCurseur);
@@ -60,22 +59,22 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
     a.screen.set(app::EcranDurees);
   }
   // 6, 7. Automatic bar-number marks.
-  if (keyCode == 83 && shift == kCtrl && (ecran == app::EcranDurees || ecran == app::EcranVelocites)) {
+  if (keyCode == 'S' && shift == vk::CtrlMask && (ecran == app::EcranDurees || ecran == app::EcranVelocites)) {
     ports().score->marquesAutomatiques(keyCode, shift);
     return keyCode;
   }
-  if ((keyCode == 53 || keyCode == 219) && !d.ModeCtrlQ) {
-    if ((shift == kAlt || shift == kCtrl)) ports().score->marquesAutomatiques(keyCode, shift);
+  if ((keyCode == '5' || keyCode == vk::Oem4) && !d.ModeCtrlQ) {
+    if (shift == vk::AltMask || shift == vk::CtrlMask) ports().score->marquesAutomatiques(keyCode, shift);
     return keyCode;
   }
   // 8. A pianist's warning row takes no F1 or Enter.
-  if ((keyCode == 112 || keyCode == 13) && ecran == app::EcranDurees && col(a.song.LigneCurseur, 1) == "@") {
+  if ((keyCode == vk::F1 || keyCode == vk::Return) && ecran == app::EcranDurees && col(a.song.LigneCurseur, 1) == "@") {
     a.svc.dialogs.beep();
     return keyCode;
   }
   // 9. Screens with a grid and the score pane.
   if (ecranGrille(ecran)) {
-    if (keyCode == 16) {
+    if (keyCode == vk::Shift) {
       plat::GridControl& g = grid_.Fg2(0);
       grid_.BoutSelection = tl::ValInt(g.TextMatrix(g.RowSel(), 0));
       const int32_t lo = std::min(grid_.AncreSelection, grid_.BoutSelection);
@@ -92,8 +91,8 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
     if (ecran == app::EcranSaisiePiano) return keyCode;
   }
   // 10, 11.
-  if (keyCode == 81 && d.ModeCtrlQ) d.ModeCtrlQ = false;
-  if (keyCode == 73 && shift == kAlt) {
+  if (keyCode == 'Q' && d.ModeCtrlQ) d.ModeCtrlQ = false;
+  if (keyCode == 'I' && shift == vk::AltMask) {
     ports().window->LabelAideDansClipboard();
     return keyCode;
   }
@@ -104,7 +103,7 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
       ports().score->touchesPages(keyCode, shift))
     return keyCode;
   ctrlHomeEnd(keyCode);
-  if ((ecran == app::EcranDurees || ecran == app::EcranVelocites) && (keyCode == 16 || keyCode == 17)) grid_.EtatMaj = 0;
+  if ((ecran == app::EcranDurees || ecran == app::EcranVelocites) && (keyCode == vk::Shift || keyCode == vk::Control)) grid_.EtatMaj = 0;
   if (ecran == app::EcranVelocites) {
     blocVelocites(index, keyCode, shift);
   } else if (ecran == app::EcranDurees) {
@@ -144,8 +143,8 @@ void GridKeys::recadrerMidi() {
 
 void GridKeys::ctrlHomeEnd(int keyCode) {
   app::Context& a = app_;
-  if (grid_.EtatMaj != 9 || (keyCode != 36 && keyCode != 35)) return;
-  const int32_t ligne = keyCode == 36 ? 1 : a.song.NbreLignes;
+  if (grid_.EtatMaj != 9 || (keyCode != vk::Home && keyCode != vk::End)) return;
+  const int32_t ligne = keyCode == vk::Home ? 1 : a.song.NbreLignes;
   grid_.AncreSelection = ligne;
   grid_.BoutSelection = ligne;
   positionner(ligne);

@@ -117,7 +117,7 @@ void WorkGrid::EffacerRougePaint() {
 
 void WorkGrid::MettreSelectionEnBleu() {
   const int e = app_.screen.EcranCourant;
-  if (!(e == 3 || e == 4 || (e >= 29 && e <= 31))) return;
+  if (!(e == app::EcranDurees || e == app::EcranVelocites || (e >= app::EcranKeyPCNotes && e <= app::EcranKeyPCAccords))) return;
   CurseurFige = true;
   GrilleOccupee = true;
   const int V = NbreRangeesVisibles;

@@ -44,11 +44,11 @@ int32_t WorkGrid::NbreNote() const {
   int32_t count = 0;
   if (e == app::EcranVelocites) {
     for (int32_t r = 1; r <= n; ++r) {
-      std::string_view f = sansBlancs(s.table.cell(r, 2));
+      std::string_view f = tl::trim(s.table.cell(r, 2));
       if (f == "FM" || f == "FM+" || f == "FA" || f == "FA+") ++count;
     }
   } else if (e == app::EcranDurees || e == app::EcranEcoute || e == app::EcranCalculEvenements ||
-             e == 2 /* mouse entry */ || e == app::EcranSaisiePiano) {
+             e == app::EcranSaisieSouris || e == app::EcranSaisiePiano) {
     for (int32_t r = 1; r <= n; ++r) {
       int64_t v = tl::CLng(tl::Val(s.table.cell(r, 1)));
       if (v >= 1 && v <= 126) ++count;

@@ -29,19 +29,19 @@ struct ItemMesure {
 };
 
 ItemMesure lireItemMesure(const std::string& item) {
-  const std::string t = rogne(item);
+  const std::string t = std::string(tl::trim(item));
   const size_t bang = t.rfind("!!");
   if (bang == std::string::npos || bang == 0 || t[bang - 1] != ' ') return {t, 0};
   const std::string n = t.substr(bang + 2);
   if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) return {t, 0};
-  return {rogne(t.substr(0, bang)), static_cast<int>(tl::ValInt(n))};
+  return {std::string(tl::trim(t.substr(0, bang))), static_cast<int>(tl::ValInt(n))};
 }
 
 }  // namespace
 
 void GridKeys::lstFctKeyPress(int keyAscii) {
-  if (keyAscii != 13 && keyAscii != 27) return;
-  quitterListeMesures(keyAscii == 13);
+  if (keyAscii != vk::Return && keyAscii != vk::Escape) return;
+  quitterListeMesures(keyAscii == vk::Return);
 }
 
 // The bar lists of the work screens. Enter goes to the bar of the item
@@ -154,10 +154,10 @@ void GridKeys::listeMesuresDurees(bool entree, const std::string& choix) {
         trouve = r - 1;
         break;
       }
-      const std::string c1 = gauche(col(r, 1));
+      const std::string c1 = std::string(tl::trimLeft(col(r, 1)));
       if (c1.empty() || c1[0] != '!') continue;
       if (c1.rfind("!!", 0) == 0) ++reprises;
-      if (reprises == item.reprises && rogne(col(r, 2)) == item.label) {
+      if (reprises == item.reprises && tl::trim(col(r, 2)) == item.label) {
         trouve = r;
         break;
       }
@@ -193,10 +193,10 @@ void GridKeys::listeMesuresVelocites(bool entree, const std::string& choix) {
   tl::Song& s = a.song;
   WorkGrid& g = grid_;
   if (entree) {
-    const std::string item = rogne(choix);
+    const std::string item = std::string(tl::trim(choix));
     int32_t trouve = s.NbreLignes;
     for (int32_t r = 1; r <= s.NbreLignes; ++r) {
-      if (gauche(col(r, 2)).rfind("F1E", 0) == 0 && rogne(col(r, 3)) == item) {
+      if (tl::trimLeft(col(r, 2)).rfind("F1E", 0) == 0 && tl::trim(col(r, 3)) == item) {
         trouve = r;
         break;
       }
@@ -236,7 +236,7 @@ void GridKeys::listeMesuresPhrases(bool entree, const std::string& choix) {
   } else {
     const std::string& endroit = f.ctl("lblEndroit").caption;
     const size_t egal = endroit.find('=');
-    item = egal == std::string::npos ? std::string() : rogne(endroit.substr(egal + 1));
+    item = egal == std::string::npos ? std::string() : tl::trim(endroit.substr(egal + 1));
   }
   auto typeTexte = [&](int32_t r) -> std::string {
     std::string type;
@@ -252,7 +252,7 @@ void GridKeys::listeMesuresPhrases(bool entree, const std::string& choix) {
       if (!barre) continue;
       std::string label;
       if (!ports().phrases->etiquetteMesurePhrases(r, label)) label = col(r, 3);
-      if (rogne(label) == item) {
+      if (tl::trim(label) == item) {
         trouve = r;
         break;
       }

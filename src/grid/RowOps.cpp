@@ -42,7 +42,7 @@ void WorkGrid::Descendre() {
   // 5.
   {
     const std::string& c1 = col1(LC);
-    if (!commencePar(c1, "!")) {
+    if (!tl::startsWithTrimmed(c1, "!")) {
       LigneNoteDepart = LC;
       if (c1 != "S" && c1 != "@") ColonneDureeNote = CC;
     }
@@ -53,7 +53,7 @@ void WorkGrid::Descendre() {
     Col3Attendue = false;
   } else {
     const std::string& c1 = col1(LC);
-    const bool marqueur = c1 == "S" || c1 == "@" || c1 == "M" || commencePar(c1, "!") || commencePar(c1, "K");
+    const bool marqueur = c1 == "S" || c1 == "@" || c1 == "M" || tl::startsWithTrimmed(c1, "!") || tl::startsWithTrimmed(c1, "K");
     if (marqueur) CC = ColonneDureeSilence != 0 ? ColonneDureeSilence : ColonneDureeNote;
     else ColonneDureeSilence = CC;
   }
@@ -76,14 +76,14 @@ void WorkGrid::Descendre() {
       }
       if (!apresBarre && (c1 == "@" || c1 == "P")) return r;
       if (c1 == "M" || commenceParSansBlancs(c1, "K") || (apresBarre && c1 == "P")) return r;
-      if (!apresBarre && commencePar(c1, "!")) return r;
+      if (!apresBarre && tl::startsWithTrimmed(c1, "!")) return r;
     }
   };
   int32_t r = chercher(LC + 1, false);
   LigneSuivante = r;
   // 9. Past a bar line: the first row of the next bar.
   bool barrePassee = false;
-  if (r <= N && commencePar(col1(r), "!")) {
+  if (r <= N && tl::startsWithTrimmed(col1(r), "!")) {
     voix.SignalASonner = true;
     barrePassee = true;
     r = chercher(r + 1, true);
@@ -96,7 +96,7 @@ void WorkGrid::Descendre() {
     for (int32_t t = LC + 1; t < N; ++t) {
       const std::string& c1 = col1(t);
       if (c1 == "P") break;
-      if (commencePar(c1, "!") && tl::Val(s.table.get(t, 2)) > 1) {
+      if (tl::startsWithTrimmed(c1, "!") && tl::Val(s.table.get(t, 2)) > 1) {
         barreComptee = true;
         break;
       }
@@ -140,7 +140,7 @@ void WorkGrid::Descendre() {
     int32_t dernierAvertissement = 0;
     for (int32_t t = r; t <= N; ++t) {
       const std::string& c1 = col1(t);
-      if (c1 == "P" || commencePar(c1, "!")) break;
+      if (c1 == "P" || tl::startsWithTrimmed(c1, "!")) break;
       if (c1 == "@") dernierAvertissement = t;
     }
     if (dernierAvertissement > 0) {

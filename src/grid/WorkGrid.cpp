@@ -18,12 +18,15 @@ namespace {
 
 bool ecranPositionnable(int e) {
   switch (e) {
-    case 3: case 4: case 14: case 16: case 29: case 30: case 31: case 53: case 55: return true;
+    case app::EcranDurees: case app::EcranVelocites: case app::EcranCalculEvenements: case app::EcranTranspositionPas:
+    case app::EcranKeyPCNotes: case app::EcranKeyPCOctaves: case app::EcranKeyPCAccords: case app::EcranRechercheMK:
+    case app::EcranArpegeLiaisons:
+      return true;
     default: return false;
   }
 }
-bool groupeDurees(int e) { return e == 3 || e == 53 || e == 55 || e == 16; }
-bool groupeKeyPC(int e) { return e >= 29 && e <= 31; }
+bool groupeDurees(int e) { return e == app::EcranDurees || e == app::EcranRechercheMK || e == app::EcranArpegeLiaisons || e == app::EcranTranspositionPas; }
+bool groupeKeyPC(int e) { return e >= app::EcranKeyPCNotes && e <= app::EcranKeyPCAccords; }
 
 // Holds a flag set for the life of a scope and puts the old value back.
 struct Tenir {
@@ -79,7 +82,7 @@ int32_t WorkGrid::ligneAffichee(int g) const {
   // that follow the last numbered one.
   for (int k = g; k >= 1; --k) {
     const std::string& t = fg2_.TextMatrix(k, 0);
-    if (!sansBlancs(t).empty()) return tl::ValInt(t) + (g - k);
+    if (!tl::trim(t).empty()) return tl::ValInt(t) + (g - k);
   }
   return 0;
 }
@@ -170,9 +173,9 @@ void WorkGrid::CompterNLignesFg2() {
 void WorkGrid::chargerFenetre(int32_t c) {
   tl::Song& s = app_.song;
   const int e = app_.screen.EcranCourant;
-  if (e == 14) return;
+  if (e == app::EcranCalculEvenements) return;
   const bool pane = partitionVisible();
-  const bool velo = e == 4;
+  const bool velo = e == app::EcranVelocites;
   const int cols = std::min({s.NbreColonnes, fg2_.Cols(), velo ? 8 : groupeKeyPC(e) ? 3 : 4});
   plat::GridControl& g = fg2_;
   Tenir redraw(GrilleOccupee);
@@ -252,11 +255,11 @@ void WorkGrid::placerCurseur() {
   const int e = app_.screen.EcranCourant;
   plat::GridControl& g = fg2_;
   // 1. The grid row that shows the cursor row.
-  const std::string_view cible = sansBlancs(s.table.get(s.LigneCurseur, 0));
+  const std::string_view cible = tl::trim(s.table.get(s.LigneCurseur, 0));
   int i = 1;
-  while (i < 48 && sansBlancs(g.TextMatrix(i, 0)) != cible) ++i;
+  while (i < 48 && tl::trim(g.TextMatrix(i, 0)) != cible) ++i;
   // 2. The arpeggio marks of the velocities screen.
-  if (e == 4) {
+  if (e == app::EcranVelocites) {
     int col = g.Col();
     ports.velocities->AfficherArpege();
     g.setCol(col);
@@ -285,7 +288,7 @@ void WorkGrid::placerCurseur() {
   // 4-6. The cursor row and column.
   s.LigneCurseur = ligneAffichee(g.Row());
   LignePrecedente = s.LigneCurseur;
-  if ((e == 3 || e == 53) && s.ColonneCurseur > 3) s.ColonneCurseur = 2;
+  if ((e == app::EcranDurees || e == app::EcranRechercheMK) && s.ColonneCurseur > 3) s.ColonneCurseur = 2;
   const std::string& f = s.table.get(s.LigneCurseur, 2);
   if (!((f == "Ped" || f == "Ped*") && s.ColonneCurseur == 3)) g.setCol(s.ColonneCurseur);
 }
@@ -308,8 +311,8 @@ void WorkGrid::suiviEcran(int32_t row) {
     PartitionAActualiser = true;
     ports.score->AfficherPartitionEnNMes(b);
   };
-  if (e == 3 || e == 53 || e == 16) {
-    if (e == 3 || e == 53) {
+  if (e == app::EcranDurees || e == app::EcranRechercheMK || e == app::EcranTranspositionPas) {
+    if (e == app::EcranDurees || e == app::EcranRechercheMK) {
       int r = fg2_.Row();
       RougePaint();
       fg2_.setRow(r);
@@ -317,9 +320,9 @@ void WorkGrid::suiviEcran(int32_t row) {
     int32_t trouve = mesureAuDessus(row);
     const std::string& c1 = s.table.get(trouve, 1);
     int32_t b = 1;
-    if (commencePar(c1, "!")) {
-      b = tl::ValInt(sansBlancsGauche(s.table.get(trouve, 2)));
-      if (b <= 0 && sansBlancs(s.table.get(trouve, 2)).empty()) b = 1;
+    if (tl::startsWithTrimmed(c1, "!")) {
+      b = tl::ValInt(tl::trimLeft(s.table.get(trouve, 2)));
+      if (b <= 0 && tl::trim(s.table.get(trouve, 2)).empty()) b = 1;
     }
     MesureDepartEcoute = b;
     if (pane) {
@@ -327,7 +330,7 @@ void WorkGrid::suiviEcran(int32_t row) {
       if (b > 0) ports.score->AfficherPartitionEnNMes(b);
     }
     ports.window->Situation(trouve);
-  } else if (e == 4) {
+  } else if (e == app::EcranVelocites) {
     if (pane) {
       // The nearest bar event at or above the row, row 1 at the highest.
       int32_t r = std::min(row, s.NbreLignes);
@@ -372,7 +375,7 @@ void WorkGrid::Positionner(int32_t& row) {
     return;
   }
   // 3. A bar. (Any other row lies within the table's rows, either sign.)
-  const bool barre = row < 0 && (e == 3 || e == 53 || e == 4);
+  const bool barre = row < 0 && (e == app::EcranDurees || e == app::EcranRechercheMK || e == app::EcranVelocites);
   if (!barre) row = std::clamp(row, -s.table.upperRow(), s.table.upperRow());
   if (barre) {
     row = std::max(row, -std::numeric_limits<int32_t>::max());  // so that -row is a number
@@ -380,13 +383,13 @@ void WorkGrid::Positionner(int32_t& row) {
     auto tourner = [&](int32_t b) {
       ports.score->AfficherPartitionEnNMes(b);
     };
-    if (e != 4) {
+    if (e != app::EcranVelocites) {
       int32_t r = std::min(s.LigneCurseur - 1, s.NbreLignes);
-      while (r > 1 && !commencePar(s.table.get(r, 1), "P")) --r;
+      while (r > 1 && !tl::startsWithTrimmed(s.table.get(r, 1), "P")) --r;
       if (r < 1) r = 1;
       int32_t trouve = 0;
       for (int32_t t = r + 1; t <= s.NbreLignes; ++t) {
-        if (commencePar(s.table.get(t, 1), "!") &&
+        if (tl::startsWithTrimmed(s.table.get(t, 1), "!") &&
             numeroMesure(s.table.get(t, 2), app_.PartitionChargee) == n) {
           trouve = t;
           break;
@@ -408,7 +411,7 @@ void WorkGrid::Positionner(int32_t& row) {
       }
       int32_t trouve = 0;
       for (int32_t t = 1; t <= s.NbreLignes; ++t) {
-        if (commencePar(s.table.get(t, 2), "F1E") &&
+        if (tl::startsWithTrimmed(s.table.get(t, 2), "F1E") &&
             numeroMesure(s.table.get(t, 3), app_.PartitionChargee) == n) {
           trouve = t;
           break;
@@ -420,11 +423,11 @@ void WorkGrid::Positionner(int32_t& row) {
     }
   }
   // 4.
-  if (e == 3) EffacerRougePaint();
+  if (e == app::EcranDurees) EffacerRougePaint();
   // 5.
   LigneArpegeAffichee = ligneAffichee(1);
   // 6.
-  if (e != 29 && row > s.NbreLignes) row = s.NbreLignes;
+  if (e != app::EcranKeyPCNotes && row > s.NbreLignes) row = s.NbreLignes;
   s.LigneCurseur = s.LigneCourante = row;
   // 7-9 with the grid's own events held quiet.
   GrilleOccupee = true;
@@ -433,15 +436,15 @@ void WorkGrid::Positionner(int32_t& row) {
   suiviEcran(row);
   // 10.
   GrilleOccupee = false;
-  if (e == 4) {
+  if (e == app::EcranVelocites) {
     if (s.ColonneCurseur == 2) s.LigneCourante = s.LigneCurseur;
     keys->montrerListeFonctions(s.ColonneCurseur == 2);
   }
   // 11. The undo snapshot.
-  if (groupeDurees(e) || e == 4) {
+  if (groupeDurees(e) || e == app::EcranVelocites) {
     // The table was compared with the snapshot shown at this version: no
     // need to read it again while it has not been touched.
-    const bool verifie = e != 4 && numVerifie_ == NumInstantane && versionVerifiee_ == s.table.version() &&
+    const bool verifie = e != app::EcranVelocites && numVerifie_ == NumInstantane && versionVerifiee_ == s.table.version() &&
                          nbreVerifie_ == s.NbreLignes;
     if (!verifie && instantaneDu()) prendreInstantane();
     numVerifie_ = NumInstantane;
@@ -457,7 +460,7 @@ void WorkGrid::Positionner(int32_t& row) {
   LignePrecedente = row;
   if (AncreSelection == BoutSelection) AncreSelection = BoutSelection = row;
   // 13.
-  if (e == 30) {
+  if (e == app::EcranKeyPCOctaves) {
     int32_t code = ports.pitch->codeKeyPC(s.LigneCurseur);
     code -= 1000 * (code / 1000);
     if (code == 1) ports.pitch->PorteeClefSol();

@@ -5,6 +5,7 @@
 
 #include "app/Context.h"
 #include "common/Numbers.h"
+#include "common/Text.h"
 
 namespace midi {
 
@@ -26,17 +27,6 @@ std::string_view caracteres(std::string_view t, size_t debut, size_t n) {
   size_t fin = i;
   for (size_t k = 0; k < n && fin < t.size(); ++k) fin = suivant(fin);
   return t.substr(i, fin - i);
-}
-
-std::string_view sansBlancsDevant(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  return t;
-}
-
-std::string_view sansBlancs(std::string_view t) {
-  t = sansBlancsDevant(t);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return t;
 }
 
 constexpr std::string_view kSolfege[] = {"Do", "Re", "Mi", "Fa", "So", "La", "Si"};
@@ -64,8 +54,8 @@ std::string Voice::texteLigne(int32_t ligne) const {
   if (ligne <= 0) return {};
   const int ecran = app_.screen.EcranCourant;
   int colonne = -1;
-  if (ecran == 3 || (ecran >= 29 && ecran <= 31)) colonne = 1;
-  else if (ecran == 4) colonne = 3;
+  if (ecran == app::EcranDurees || (ecran >= app::EcranKeyPCNotes && ecran <= app::EcranKeyPCAccords)) colonne = 1;
+  else if (ecran == app::EcranVelocites) colonne = 3;
   return colonne < 0 ? std::string() : app_.song.table.get(ligne, colonne);
 }
 
@@ -88,7 +78,7 @@ void Voice::Sonner(int32_t& valeur) {
   const int ecran = a.screen.EcranCourant;
 
   std::string texte;
-  if (ecran == 1) {
+  if (ecran == app::EcranSaisiePiano) {
     texte = "S";
     EtatTotalMesure = 0;
     SignalASonner = false;
@@ -101,7 +91,7 @@ void Voice::Sonner(int32_t& valeur) {
   // Black keys of the durations screen get the sharp/flat signal after
   // their name; the first one explains it.
   bool signalBemol = false;
-  if (ecran == 3 && toucheNoire(tl::ValInt(texte))) {
+  if (ecran == app::EcranDurees && toucheNoire(tl::ValInt(texte))) {
     if (!AnnonceFaite && !ToutMuet && !app_.ModeBlocNotes) {
       a.svc.dialogs.message(a.texts[901], plat::Buttons::OK, a.texts[902]);
       AnnonceFaite = true;
@@ -123,8 +113,8 @@ void Voice::Sonner(int32_t& valeur) {
       LigneAnnoncee = 1;
       break;
     default: {
-      const std::string_view t = sansBlancsDevant(texte);
-      const std::string_view entier = sansBlancs(texte);
+      const std::string_view t = tl::trimLeft(texte);
+      const std::string_view entier = tl::trim(texte);
       auto marque = [&](ItemVoix item) {
         avertirDabord();
         if (!ToutMuet) choisi = segmentVoix(item, langue);

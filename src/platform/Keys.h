@@ -35,6 +35,10 @@ constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 1
               Numpad0 = 96, Multiply = 106, Add = 107, Subtract = 109, Decimal = 110, Divide = 111,
               Oem1 = 186, OemPlus = 187, OemComma = 188, OemMinus = 189, OemPeriod = 190, Oem2 = 191,
               Oem3 = 192, Oem4 = 219, Oem5 = 220, Oem6 = 221, Oem7 = 222, Oem8 = 223, Oem102 = 226;
+constexpr int Numpad1 = 97, Numpad2 = 98, Numpad3 = 99, Numpad4 = 100, Numpad5 = 101, Numpad6 = 102,
+              Numpad7 = 103, Numpad8 = 104, Numpad9 = 105;
+// The shift state of a key event: these bits, added.
+constexpr int ShiftMask = 1, CtrlMask = 2, AltMask = 4;
 }
 
 }  // namespace plat

@@ -1,7 +1,7 @@
 #include "platform/OpenSave.h"
+#include "common/Text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -14,16 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char lowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string lower(std::string s) {
-  for (char& c : s) c = lowerAscii(c);
-  return s;
-}
-
 bool lessNoCase(const std::string& a, const std::string& b) {
-  std::string la = lower(a), lb = lower(b);
+  std::string la = tl::lowerAscii(a), lb = tl::lowerAscii(b);
   return la != lb ? la < lb : a < b;
 }
 
@@ -57,7 +51,7 @@ bool globMatch(const char* p, const char* pe, const char* s, const char* se) {
   const char* star = nullptr;
   const char* retry = nullptr;
   while (s < se) {
-    if (p < pe && (*p == '?' || lowerAscii(*p) == lowerAscii(*s))) {
+    if (p < pe && (*p == '?' || tl::lowerAscii(*p) == tl::lowerAscii(*s))) {
       ++p;
       ++s;
     } else if (p < pe && *p == '*') {
@@ -72,13 +66,6 @@ bool globMatch(const char* p, const char* pe, const char* s, const char* se) {
   }
   while (p < pe && *p == '*') ++p;
   return p == pe;
-}
-
-std::string trimmed(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
 }
 
 std::string withoutSlash(std::string s) {
@@ -161,7 +148,7 @@ bool matchesPattern(const std::string& name, const std::string& patterns) {
   std::stringstream ss(patterns);
   std::string p;
   while (std::getline(ss, p, ';')) {
-    p = trimmed(p);
+    p = std::string(tl::trim(p));
     if (p.empty()) continue;
     if (p == "*.*" || p == "*") return true;
     if (globMatch(p.data(), p.data() + p.size(), name.data(), name.data() + name.size())) return true;

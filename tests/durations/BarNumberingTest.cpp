@@ -267,13 +267,13 @@ TEST(BarNumbering, BarCountAndReferenceTrack) {
     std::string compte;
     int32_t referenceApres;
   } cas[] = {
-      {"equal counts: the first track", {{"!", "!", "!"}, {"!", "!", "!"}}, 0, kEcranDurees, "3 / 3", 1},
-      {"the track with the most bar lines", {{"!", "!"}, {"!", "!", "!"}}, 0, kEcranDurees, "3 / 3", 2},
-      {"a reference kept", {{"!", "!"}, {"!", "!", "!"}}, 1, kEcranDurees, "2 / 2", 1},
-      {"listening", {{"!", "!"}}, 0, kEcranEcoute, "2 / 2", 1},
-      {"events-only conversion", {{"!", "!"}}, 0, kEcranCalculEvenements, "2 / 2", 1},
+      {"equal counts: the first track", {{"!", "!", "!"}, {"!", "!", "!"}}, 0, app::EcranDurees, "3 / 3", 1},
+      {"the track with the most bar lines", {{"!", "!"}, {"!", "!", "!"}}, 0, app::EcranDurees, "3 / 3", 2},
+      {"a reference kept", {{"!", "!"}, {"!", "!", "!"}}, 1, app::EcranDurees, "2 / 2", 1},
+      {"listening", {{"!", "!"}}, 0, app::EcranEcoute, "2 / 2", 1},
+      {"events-only conversion", {{"!", "!"}}, 0, app::EcranCalculEvenements, "2 / 2", 1},
       {"another screen", {{"!", "!"}}, 0, 1, "", 0},
-      {"a reference past the last track", {{"!", "!"}}, 5, kEcranDurees, "0", 5},
+      {"a reference past the last track", {{"!", "!"}}, 5, app::EcranDurees, "0", 5},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -286,7 +286,7 @@ TEST(BarNumbering, BarCountAndReferenceTrack) {
   tl::Song sansBarre;
   dur_test::remplir(sansBarre, {{"P"}, {"M", "3/4"}, dur_test::noire()});
   BarNumbering b;
-  EXPECT_EQ(b.NbreMesures(sansBarre, kEcranDurees), "0");
+  EXPECT_EQ(b.NbreMesures(sansBarre, app::EcranDurees), "0");
   EXPECT_EQ(sansBarre.PisteReference, 0);
 }
 
@@ -339,7 +339,7 @@ TEST(BarNumbering, VelocitiesLayout) {
       {"6", "F1E"}, {"7", "F1E!!<>"}, {"8", "F1E"}, {"9", "FR"},   {"10", "F1E?"},
   };
   Numerotation n(lignes);
-  n.c.EcranCourant = kEcranVelocites;
+  n.c.EcranCourant = app::EcranVelocites;
   n.s.LigneCurseur = 4;
   GrilleEnregistree g;
   n.b.Comptage(n.s, n.c, g);
@@ -351,7 +351,7 @@ TEST(BarNumbering, VelocitiesLayout) {
                                           {7, 6, 1}, {8, 7, 0}, {9, -1, 0}, {-10, 8, 0}};
   EXPECT_EQ(n.b.IndexBarres, index);
   EXPECT_EQ(g.appels, std::vector<std::string>{"positionner 4"});
-  EXPECT_EQ(n.b.NbreMesures(n.s, kEcranVelocites), "7 / 2 - 1 !!1");
+  EXPECT_EQ(n.b.NbreMesures(n.s, app::EcranVelocites), "7 / 2 - 1 !!1");
 }
 
 TEST(BarNumbering, ANumberingThatChangesNothingLeavesTheTableUntouched) {

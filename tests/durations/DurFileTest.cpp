@@ -437,7 +437,7 @@ TEST_F(Fichiers, OpeningSwapsTheSongInOnlyWhenTheWholeFileWasRead) {
   EXPECT_EQ(enMain.LigneCurseur, 8);
   EXPECT_EQ(enMain.table.get(enMain.LigneCurseur, 1), "48 - C4");
   EXPECT_FALSE(enMain.Modifie);
-  EXPECT_EQ(d.mesures.NbreMesures(enMain, kEcranDurees), "1 / 1");
+  EXPECT_EQ(d.mesures.NbreMesures(enMain, app::EcranDurees), "1 / 1");
   EXPECT_EQ(enMain.PisteReference, 1);
 }
 
