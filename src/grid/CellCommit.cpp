@@ -82,7 +82,7 @@ void GridKeys::Fg2LeaveCell(int index) {
         ports().velocities->Decor();
         s.LigneCourante = r;
         ports().velocities->CompleterLignePed();
-        if (fct == "Ped") positionner(r);
+        if (fct == "Ped") grid_.Positionner(int32_t(r));
       } else if (fg.Col() == 2) {
         const std::string c3 = col(r, 3);
         if (c3.empty() || c3 == "0") {
@@ -116,7 +116,7 @@ void GridKeys::Fg2LeaveCell(int index) {
       fermerEditeur();
       const bool fige = g.CurseurFige;
       g.CurseurFige = true;
-      positionner(s.LigneCurseur);
+      grid_.Positionner(int32_t(s.LigneCurseur));
       g.CurseurFige = fige;
     }
   }
@@ -323,19 +323,19 @@ void GridKeys::Fg2GotFocus(int index) {
     if (fct == "FI" && s.ColonneCurseur == 3) {
       s.table.set(ancre, 3, texte);
       s.Modifie = true;
-      positionner(s.LigneCurseur + 1);
+      grid_.Positionner(s.LigneCurseur + 1);
       situation(s.LigneCurseur);
       g.placerCol(2);
     } else if (fct == "FMes" && s.ColonneCurseur == 4) {
       s.table.set(ancre, 4, texte);
       s.Modifie = true;
       g.placerCol(5);
-      positionner(ancre);
+      grid_.Positionner(int32_t(ancre));
     } else if (s.ColonneCurseur == 5) {
       s.table.set(ancre, 5, texte);
       s.Modifie = true;
       g.placerCol(2);
-      positionner(s.LigneCurseur + 1);
+      grid_.Positionner(s.LigneCurseur + 1);
       situation(s.LigneCurseur);
     }
   }

@@ -176,7 +176,7 @@ void GridKeys::editeurKeyPressVelocites(int& keyAscii) {
     }
     fermerEditeur();
     focusGrilleTexteTraite(a, grid_);
-    positionner(s.LigneCurseur);
+    grid_.Positionner(int32_t(s.LigneCurseur));
   } else if (keyAscii == vk::Escape) {
     keyAscii = 0;
     fermerEditeur();
@@ -237,7 +237,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
         }
       }
       focusGrille(a, grid_);
-      if (ecrite) positionner(s.LigneCurseur);  // the grid shows the sum's cell
+      if (ecrite) grid_.Positionner(int32_t(s.LigneCurseur));  // the grid shows the sum's cell
       return;
     }
     case vk::Left: {
@@ -290,7 +290,7 @@ void GridKeys::quitterEditeurVelo(int nouvelleColonne, int32_t nouvelleLigne) {
   a.song.ColonneCurseur = nouvelleColonne;
   a.song.LigneCurseur = nouvelleLigne;
   focusGrilleTexteTraite(a, grid_);
-  positionner(a.song.LigneCurseur);
+  grid_.Positionner(int32_t(a.song.LigneCurseur));
 }
 
 void GridKeys::editeurKeyUpVelocites(int keyCode) {
@@ -381,7 +381,7 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
         fermerEditeur();
         focusGrilleTexteTraite(a, grid_);
         if (valeur) SuiteFg2KeyUp(vk::F9, 0);
-        positionner(s.LigneCurseur);
+        grid_.Positionner(int32_t(s.LigneCurseur));
       }
       break;
     default:

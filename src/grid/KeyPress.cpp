@@ -56,8 +56,6 @@ std::string GridKeys::col(int32_t row, int c) const { return app_.song.table.get
 
 bool GridKeys::pane() const { return app_.form.ctl("Picture4").visible && app_.PartitionChargee; }
 
-void GridKeys::positionner(int32_t row) { grid_.Positionner(row); }
-
 void GridKeys::situation(int32_t row) {
   grid_.ports.window->Situation(row);
 }
@@ -119,7 +117,7 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
         if (car.size() == 1 && estChiffre1a9(car[0])) grid_.ChiffreTape = true;
         VoirSuiteFg2KeyPress(keyAscii == vk::Return ? std::string("\r") : car, code);
       }
-      if (car == "M" || car == "K") positionner(a.song.LigneCurseur);
+      if (car == "M" || car == "K") grid_.Positionner(int32_t(a.song.LigneCurseur));
       return;
     }
     case app::EcranArpegeLiaisons: {
@@ -184,7 +182,7 @@ void GridKeys::caractereN() {
     }
   }
   if (app_.ModeBlocNotes && PremiereLigneSelection < grid_.LigneModifPalm) grid_.LigneModifPalm = PremiereLigneSelection;
-  positionner(PremiereLigneSelection);
+  grid_.Positionner(int32_t(PremiereLigneSelection));
   grid_.AncreSelection = s.LigneCurseur;
   grid_.BoutSelection = s.LigneCurseur;
 }
@@ -203,7 +201,7 @@ void GridKeys::caractereVirgule() {
     const int32_t shown = tl::ValInt(grid_.Fg2(0).TextMatrix(grid_.Fg2(0).Row(), 0));
     if (shown < grid_.LigneModifPalm) grid_.LigneModifPalm = shown;
   }
-  positionner(s.LigneCurseur);
+  grid_.Positionner(int32_t(s.LigneCurseur));
 }
 
 void GridKeys::entreeCommune() {

@@ -211,7 +211,6 @@ class GridKeys {
 
   // Shared helpers.
   std::string col(int32_t row, int c) const;
-  void positionner(int32_t row);
   void situation(int32_t row);
   bool pane() const;
 };

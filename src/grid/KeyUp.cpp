@@ -54,7 +54,7 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
   if (keyCode == vk::Escape && ecran == app::EcranDurees && grid_.EtatDurees == 51) {
     fermerEditeur();
     a.form.setFocus("Fg2", 0);
-    positionner(a.song.LigneCurseur);
+    grid_.Positionner(int32_t(a.song.LigneCurseur));
     grid_.ChiffreTape = false;
     a.screen.set(app::EcranDurees);
   }
@@ -147,7 +147,7 @@ void GridKeys::ctrlHomeEnd(int keyCode) {
   const int32_t ligne = keyCode == vk::Home ? 1 : a.song.NbreLignes;
   grid_.AncreSelection = ligne;
   grid_.BoutSelection = ligne;
-  positionner(ligne);
+  grid_.Positionner(int32_t(ligne));
   grid_.LignePrecedente = ligne;
   situation(ligne);
   const int e = a.screen.EcranCourant;

@@ -74,7 +74,7 @@ void GridKeys::quitterListeMesures(bool entree) {
 
 void GridKeys::revenirSurLigne(int ecran, int32_t ligne) {
   app_.screen.set(ecran);
-  positionner(ligne);
+  grid_.Positionner(int32_t(ligne));
   situation(ligne);
 }
 
@@ -335,7 +335,7 @@ void GridKeys::listeMesuresEcoute(bool entree, const std::string& item) {
       f.ctl("lblEndroit").r.top = 7200;
     }
     a.screen.set(app::EcranEcoute);
-    positionner(1);
+    grid_.Positionner(1);
     f.setFocus("Fg2", 0);
   } else {
     revenirSurLigne(app::EcranEcoute, s.LigneCurseur);

@@ -146,7 +146,7 @@ class WorkGrid {
   // Moves to table row `row` (a bar with a negative value, no reload with 0)
   // and writes back the row reached.
   void Positionner(int32_t& row);
-  void positionner(int32_t row) { Positionner(row); }
+  void Positionner(int32_t&& row) { Positionner(row); }  // the row reached is not wanted
   // Row heights for the full-height grid and the grid beside the score pane.
   void CellEntieresFg2_7800();
   void CellEntieresFg2_05();

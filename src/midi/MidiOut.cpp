@@ -13,12 +13,12 @@ constexpr int kNotReadyResends = 11;
 
 bool MidiOut::sortieOuverte() const { return app_.svc.midiOut.isOpen(); }
 
-void MidiOut::EnvoyerMidi(int32_t& status, int32_t& data1, int32_t& data2) {
-  if (status < 128 || status > 255) return;
-  if (data1 < 0 || data1 > 127) return;
+int32_t MidiOut::EnvoyerMidi(int32_t status, int32_t data1, int32_t data2) {
+  if (status < 128 || status > 255) return data2;
+  if (data1 < 0 || data1 > 127) return data2;
   if (data2 > 127) data2 = 127;
   if (data2 < 0) data2 = 0;
-  if (!sortieOuverte()) return;
+  if (!sortieOuverte()) return data2;
   const uint32_t word = static_cast<uint32_t>(status) + 256u * static_cast<uint32_t>(data1) +
                         65536u * static_cast<uint32_t>(data2);
   plat::MidiOutBackend& out = app_.svc.midiOut;
@@ -26,12 +26,12 @@ void MidiOut::EnvoyerMidi(int32_t& status, int32_t& data1, int32_t& data2) {
   bool secondTry = false;
   for (;;) {
     const int r = out.shortMessage(word);
-    if (r == 0) return;
+    if (r == 0) return data2;
     if (r == kNotReady) {
-      if (resends >= kNotReadyResends) return;
+      if (resends >= kNotReadyResends) return data2;
       ++resends;
     } else {
-      if (secondTry) return;
+      if (secondTry) return data2;
       secondTry = true;
     }
   }
@@ -65,7 +65,7 @@ void MidiOut::Ouverture() {
 void MidiOut::AllNoteOff() {
   auto viderCompte = [this](int32_t& compte, int status, int pitch) {
     while (compte > 0) {
-      envoyer(status, pitch, 0);
+      EnvoyerMidi(status, pitch, 0);
       --compte;
     }
     compte = 0;
@@ -78,8 +78,8 @@ void MidiOut::AllNoteOff() {
       viderCompte(NotesEnCours2[p], 145, p);
     }
     for (int c = 1; c <= 16; ++c) {
-      envoyer(176 + c - 1, 64, 0);
-      envoyer(176 + c - 1, 67, 0);
+      EnvoyerMidi(176 + c - 1, 64, 0);
+      EnvoyerMidi(176 + c - 1, 67, 0);
     }
   } else if (ecran == app::EcranEcoute) {
     const int pistes = std::min<int>(app_.song.PisteCourante, static_cast<int>(NotesEnCoursPiste.size()) - 1);
@@ -88,7 +88,7 @@ void MidiOut::AllNoteOff() {
       for (int p = 1; p <= 127; ++p) viderCompte(NotesEnCoursPiste[static_cast<size_t>(t)][p], 143 + canal, p);
     }
   }
-  for (int c = 1; c <= 16; ++c) envoyer(176 + c - 1, 123, 0);
+  for (int c = 1; c <= 16; ++c) EnvoyerMidi(176 + c - 1, 123, 0);
 }
 
 void MidiOut::listerSorties() {

@@ -39,8 +39,8 @@ class MidiOut {
   // 127, below 0 as 0, and written back. Nothing is sent while no output is
   // open. A device that answers "not ready" (67) gets the message up to 12
   // times in all; any other error, twice; then the message is dropped.
-  void EnvoyerMidi(int32_t& status, int32_t& data1, int32_t& data2);
-  void envoyer(int32_t status, int32_t data1, int32_t data2) { EnvoyerMidi(status, data1, data2); }
+  // Returns the velocity as sent, brought within 0..127.
+  int32_t EnvoyerMidi(int32_t status, int32_t data1, int32_t data2);
   // Closes the output held so far and opens the one selected in the dialog.
   // A failure leaves no output open and MidiOutPret false.
   void Ouverture();

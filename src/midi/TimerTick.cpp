@@ -91,7 +91,7 @@ void TimerTick::Timer() {
     case app::EcranDurees:
       ++NbreTicks;
       if (echu(maintenant)) {
-        for (int p : {60, 61, 62}) midiOut_.envoyer(128, p, 64);
+        for (int p : {60, 61, 62}) midiOut_.EnvoyerMidi(128, p, 64);
         arreter();
       }
       break;
@@ -102,7 +102,7 @@ void TimerTick::Timer() {
       if (echu(maintenant)) {
         auto& enCours = midiOut_.NotesEnCours;
         for (int p = 1; p <= 127; ++p) {
-          for (int32_t n = 0; n < enCours[p]; ++n) midiOut_.envoyer(128, p, 64);
+          for (int32_t n = 0; n < enCours[p]; ++n) midiOut_.EnvoyerMidi(128, p, 64);
           enCours[p] = 0;
         }
         arreter();

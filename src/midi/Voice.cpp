@@ -69,7 +69,7 @@ void Voice::avertirDabord() {
   if (SignalASonner) jouer(segmentVoix(ItemVoix::SignalCourt, app_.Langue));
 }
 
-void Voice::Sonner(int32_t& valeur) {
+void Voice::Sonner(int32_t valeur) {
   // With every sound muted, only the warning of a wrong bar still comes
   // through (outside a Notepad correction).
   if (ToutMuet && !(EtatTotalMesure != 0 && !app_.ModeBlocNotes)) return;

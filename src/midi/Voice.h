@@ -87,8 +87,7 @@ class Voice {
   void ouvrir();
   void fermer();
   // Speaks a row of the song table or plays a signal (codes of the callers).
-  void Sonner(int32_t& valeur);
-  void sonner(int32_t valeur) { Sonner(valeur); }
+  void Sonner(int32_t valeur);
   // Completion of a play: speaks the cursor row when it moved meanwhile.
   void Done();
   // The mute menus.

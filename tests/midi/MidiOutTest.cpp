@@ -52,9 +52,7 @@ TEST_F(MidiFixture, SenderRefusesOrClampsBytesOutsideTheirRanges) {
   for (const CasEnvoi& c : cas) {
     SCOPED_TRACE(testing::Message() << c.status << "," << c.d1 << "," << c.d2);
     t.midiOut.sent.clear();
-    int32_t s = c.status, d1 = c.d1, d2 = c.d2;
-    mo().EnvoyerMidi(s, d1, d2);
-    EXPECT_EQ(d2, c.d2Ecrit);
+    EXPECT_EQ(mo().EnvoyerMidi(c.status, c.d1, c.d2), c.d2Ecrit);
     if (c.envoye) {
       ASSERT_EQ(t.midiOut.messages(), (std::vector<Msg>{{c.status, c.d1, c.d2Envoye}}));
       EXPECT_EQ(t.midiOut.sent[0], static_cast<uint32_t>(c.status + 256 * c.d1 + 65536 * c.d2Envoye));
@@ -85,18 +83,18 @@ TEST_F(MidiFixture, SenderResendsByTheDevicesAnswer) {
     t.midiOut.sent.clear();
     t.midiOut.answers = c.reponses;
     t.midiOut.alwaysAnswer = c.toujours;
-    mo().envoyer(144, 60, 64);
+    mo().EnvoyerMidi(144, 60, 64);
     EXPECT_EQ(t.midiOut.sent.size(), c.envois);
     for (uint32_t w : t.midiOut.sent) EXPECT_EQ(w, 144u + 256u * 60 + 65536u * 64);
   }
 }
 
 TEST_F(MidiFixture, NothingReachesTheDeviceWhileNoOutputIsOpen) {
-  mo().envoyer(144, 60, 64);
+  mo().EnvoyerMidi(144, 60, 64);
   EXPECT_TRUE(t.midiOut.sent.empty());
   ouvrir();
   mo().fermer();
-  mo().envoyer(144, 60, 64);
+  mo().EnvoyerMidi(144, 60, 64);
   EXPECT_TRUE(t.midiOut.sent.empty());
 }
 
@@ -126,7 +124,7 @@ TEST_F(MidiFixture, AFailedReopeningLeavesNoOutputAndAsksForTheDialogNextTime) {
   EXPECT_FALSE(mo().MidiOutPret);
   EXPECT_EQ(mo().MidiOutOuvert, 1);  // an output was obtained during this run
   // Nothing goes to the dead handle, and the next set-up shows the dialog.
-  mo().envoyer(144, 60, 64);
+  mo().EnvoyerMidi(144, 60, 64);
   EXPECT_TRUE(t.midiOut.sent.empty());
   mo().ouvrirDepuisEcran();
   ASSERT_EQ(t.dialogs.shown.size(), 1u);

@@ -73,7 +73,7 @@ TEST_F(TickFixture, LateTicksDoNotDelayTheDueTime) {
 TEST_F(TickFixture, ComputerKeyboardAuditionsEndTogetherThenOneByOne) {
   t->screen.set(app::EcranKeyPCNotes);
   auto auditionner = [&](int p) {
-    t->midiOut.envoyer(144, p, 64);
+    t->midiOut.EnvoyerMidi(144, p, 64);
     ++t->midiOut.NotesEnCours[p];
     tk().demarrer(120);
   };

@@ -153,7 +153,7 @@ TEST_F(VoiceTest, EndOfTheSongBeyondTheLastRowByLanguage) {
     s.langue = langue;
     apply(s);
     t.wave.played.clear();
-    t->voice.sonner(11);
+    t->voice.Sonner(11);
     EXPECT_EQ(t.wave.played, fin[langue]) << langue;
   }
   // A row inside the song with an empty cell says nothing; row 0 neither.
@@ -164,7 +164,7 @@ TEST_F(VoiceTest, EndOfTheSongBeyondTheLastRowByLanguage) {
   s.etat = 2;
   apply(s);
   t.wave.played.clear();
-  t->voice.sonner(11);
+  t->voice.Sonner(11);
   EXPECT_EQ(t.wave.played, (Plays{kWarning, {25941, 26479}}));
 }
 
@@ -357,7 +357,7 @@ TEST(VoiceFile, MissingFileLeavesThePlayerClosedAndSilent) {
   t->voice.ouvrir();
   EXPECT_FALSE(t.wave.opened);
   t->screen.set(3);
-  t->voice.sonner(31416);
+  t->voice.Sonner(31416);
   EXPECT_TRUE(t.wave.played.empty());
   EXPECT_TRUE(t.dialogs.shown.empty());
 }

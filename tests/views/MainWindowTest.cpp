@@ -138,7 +138,7 @@ void surLeBoutonRetourEcoute(TestApp& t, app::MainWindow& w) {
   w.sync();
 }
 
-void envoyer(QWidget* w, QEvent::Type type, Qt::Key key, const QString& text = {}) {
+void EnvoyerMidi(QWidget* w, QEvent::Type type, Qt::Key key, const QString& text = {}) {
   QKeyEvent e(type, key, Qt::NoModifier, text);
   QCoreApplication::sendEvent(w, &e);
 }
@@ -155,8 +155,8 @@ TEST(MainWindowView, ReleasingSpaceOnTheListeningReturnButtonDropsTheClickItRais
   int clics = 0;
   QObject::connect(b, &QAbstractButton::released, [&] { aLaRelache.push_back(t->IgnorerClicBouton); });
   QObject::connect(b, &QAbstractButton::clicked, [&] { ++clics; });
-  envoyer(b, QEvent::KeyPress, Qt::Key_Space, " ");
-  envoyer(b, QEvent::KeyRelease, Qt::Key_Space, " ");
+  EnvoyerMidi(b, QEvent::KeyPress, Qt::Key_Space, " ");
+  EnvoyerMidi(b, QEvent::KeyRelease, Qt::Key_Space, " ");
   // The key-up ran before the button released and marked its click, which
   // the dispatcher then dropped.
   EXPECT_EQ(aLaRelache, std::vector<bool>{true});
@@ -164,7 +164,7 @@ TEST(MainWindowView, ReleasingSpaceOnTheListeningReturnButtonDropsTheClickItRais
   EXPECT_FALSE(t->IgnorerClicBouton);
   EXPECT_EQ(t->screen.EcranCourant, app::EcranEcoute);
   // A release alone (the press went elsewhere) marks the next click too.
-  envoyer(b, QEvent::KeyRelease, Qt::Key_Space, " ");
+  EnvoyerMidi(b, QEvent::KeyRelease, Qt::Key_Space, " ");
   EXPECT_TRUE(t->IgnorerClicBouton);
   b->click();
   EXPECT_FALSE(t->IgnorerClicBouton);
@@ -176,9 +176,9 @@ TEST(MainWindowView, FunctionKeysReleasedOnTheListeningReturnButtonGiveTheFocusT
   surLeBoutonRetourEcoute(t, w);
   QWidget* b = w.widgetFor("cmdBouton", 0);
   ASSERT_NE(b, nullptr);
-  envoyer(b, QEvent::KeyRelease, Qt::Key_F5);  // not one of the listening keys
+  EnvoyerMidi(b, QEvent::KeyRelease, Qt::Key_F5);  // not one of the listening keys
   EXPECT_EQ(t->form.focus, "cmdBouton");
-  envoyer(b, QEvent::KeyRelease, Qt::Key_F1);
+  EnvoyerMidi(b, QEvent::KeyRelease, Qt::Key_F1);
   EXPECT_EQ(t->form.focus, "Fg2");
   EXPECT_EQ(t->form.focusIndex, 0);
 }
@@ -190,7 +190,7 @@ TEST(MainWindowView, EnterPressesTheButtonThatHasTheFocus) {
   w.sync();
   QWidget* ok = w.widgetFor("cmdBouton", 0);
   ASSERT_NE(ok, nullptr);
-  envoyer(ok, QEvent::KeyPress, Qt::Key_Return, "\r");
+  EnvoyerMidi(ok, QEvent::KeyPress, Qt::Key_Return, "\r");
   EXPECT_EQ(t->screen.EcranCourant, app::EcranDepart);
 }
 
