@@ -150,7 +150,7 @@ void AidePages::PreparerEcranKeyPcApresAide() {
   f.ctl("Fg2", 0).visible = true;
   f.ctl("lblEndroit").visible = true;
   for (const char* n : {"lblMax", "lblMessage2", "lstListe"}) f.ctl(n).visible = false;
-  // 3. Captions by stage.
+  // Captions by stage.
   int record = 544, message = 537, label = 538;
   if (a.screen.EcranRetourAide == EcranKeyPCOctaves) record = 543, message = 533, label = 534;
   else if (a.screen.EcranRetourAide == EcranKeyPCAccords) record = 542, message = 535, label = 536;
@@ -158,7 +158,7 @@ void AidePages::PreparerEcranKeyPcApresAide() {
   f.ctl("lblMessage1").caption = t[message];
   plat::Control& l = f.ctl("lblLabel", 0);
   l.caption = t[label];
-  // 4-5. Menus.
+  // Menus.
   for (const char* n : {"mnuSousDur", "mnuSousPit", "mnuSousSca", "mnuOuvrirDur", "mnuOuvrirPit", "mnuPiano",
                         "mnuMidi", "mnuMidiFile", "mnuEcouterTop", "mnuOuvrirDurPalm", "mnuSousDurPalm",
                         "mnuOuvrirVeloPalm", "mnuOuvrirKeyPalm"})
@@ -189,7 +189,7 @@ void AidePages::PreparerEcranKeyPcApresAide() {
   plat::Control& rec = f.ctl("cmdRecord");
   rec.r = {7400, 10000, 500, 1800};
   rec.visible = true;
-  // 10. The score beside the grid.
+  // The score beside the grid.
   if (a.PartitionChargee) {
     f.ctl("Picture4").visible = true;
     std::string nom = a.NomPartition;
@@ -197,7 +197,7 @@ void AidePages::PreparerEcranKeyPcApresAide() {
     l.caption = t[798] + nom;
     l.r.height = 300;
   }
-  // 11. The staff diagram of the clef in use.
+  // The staff diagram of the clef in use.
   app_.ports.pitch->dessinerPorteeKeyPC();
   // 12-14.
   plat::Control& m1 = f.ctl("lblMessage1");

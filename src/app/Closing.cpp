@@ -22,10 +22,10 @@ QuestionEnregistrer questionEnregistrer(App& app, Famille famille) {
 }
 
 bool Form_QueryUnload(App& app) {
-  // 1. The phrase-list player stops.
+  // The phrase-list player stops.
   if (app.ports.phrases->phrasesEnLecture()) app.ports.phrases->Interrompre();
   bool fermer = true;
-  // 2. Unsaved work: asked by the family of the screen, or of the work
+  // Unsaved work: asked by the family of the screen, or of the work
   // screen under a help page or list mode (its work would be lost too).
   if (app.song.Modifie) {
     const Famille famille = familleQuestion(app.screen);
@@ -45,13 +45,13 @@ bool Form_QueryUnload(App& app) {
       }
     }
   }
-  // 3. Changed bar-number marks are saved, also when the program stays open.
+  // Changed bar-number marks are saved, also when the program stays open.
   if (app.ScoModifie) {
     app.ports.score->EnregistrerSousSco();
     app.ScoModifie = false;
   }
   if (!fermer) return false;
-  // 4. The devices.
+  // The devices.
   if (app.midiOut.MidiInPresent && app.svc.midiIn.state() >= 1) {
     app.svc.midiIn.stop();
     app.svc.midiIn.close();

@@ -34,7 +34,7 @@ constexpr LabelDepart kLabels[7] = {{50, 100, 550, 6000},   {650, 100, 600, 1150
 }  // namespace
 
 void App::EcranEntree() {
-  // 1-2: the score pane and the Notepad grid go.
+  // The score pane and the Notepad grid go.
   PartitionChargee = false;
   form.ctl("Picture4").visible = false;
   form.ctl("VScroll2").visible = false;
@@ -47,7 +47,7 @@ void App::EcranEntree() {
   for (int i = 0; i <= 3; ++i) form.menu("mnuFichierRecent", i).visible = false;
   form.menu("mnuBarreFichierRecent").visible = false;
   form.menu("mnuBarreQuitter").visible = false;
-  // 4: the state of the previous song.
+  // The state of the previous song.
   song.Modifie = false;
   BorneBasse = NoteExtremeBasse;
   BorneHaute = NoteExtremeHaute;
@@ -59,7 +59,7 @@ void App::EcranEntree() {
   // 5.
   form.cls();
   form.caption = texts[108];
-  // 6-8: buttons and labels.
+  // Buttons and labels.
   for (int i = 1; i <= 16; ++i) form.load("cmdBouton", i);
   for (int i = 1; i <= 6; ++i) form.load("lblLabel", i);
   for (const char* n : {"lstBloc", "lblEndroit", "lblMessage1", "lblMessage2", "lblMax", "txtPalm", "lstFct"})
@@ -101,7 +101,7 @@ void App::EcranEntree() {
   }
   // 9.
   form.ctl("cmdRecord").backColor = plat::kWindowColour;
-  // 10-11: menus.
+  // Menus.
   for (const char* n : {"mnuSousPit", "mnuOuvrirPit", "mnuSousWik", "mnuOuvrirWik", "mnuOuvrirDur", "mnuSousDur",
                         "mnuMidi", "mnuMidiFile", "mnuEcouterTop", "mnuTraiter", "mnuSynth", "mnuEcran1",
                         "mnuOuvrirKeyPC", "mnuSousKeyPC", "mnuOuvrirDurPalm", "mnuSousDurPalm",
@@ -119,7 +119,7 @@ void App::EcranEntree() {
 
 void App::MenuEcran1_Click() {
   const int quitte = screen.EcranCourant;
-  // 1. The current file to the front of its recent list.
+  // The current file to the front of its recent list.
   {
     if (quitte == EcranSaisiePiano && !CheminChoisi.empty()) ajouterRecent(*this, RecentsPia, CheminChoisi);
     else if (quitte == EcranDurees && !NomFichier.empty()) ajouterRecent(*this, RecentsDur, DossierFichier + NomFichier + ".Dur");
@@ -127,7 +127,7 @@ void App::MenuEcran1_Click() {
     else if (quitte >= EcranKeyPCNotes && quitte <= EcranKeyPCAccords && !CheminChoisi.empty())
       ajouterRecent(*this, RecentsKey, CheminChoisi);
   }
-  // 2. Unsaved work: asked by the family of the screen left, or of the work
+  // Unsaved work: asked by the family of the screen left, or of the work
   // screen under a help page or a list mode.
   if (song.Modifie) {
     const Famille famille = familleQuestion(screen);
@@ -137,17 +137,17 @@ void App::MenuEcran1_Click() {
     }
     song.Modifie = false;
   }
-  // 3. Changed bar-number marks.
+  // Changed bar-number marks.
   if (ScoModifie) {
     ports.score->EnregistrerSousSco();
     ScoModifie = false;
   }
-  // 4. A fresh song table; the undo ring forgets the song left.
+  // A fresh song table; the undo ring forgets the song left.
   song.NbreLignes = 0;
   song.LigneCourante = 0;
   song.table.create(tl::TableGrille::kInitialUpper, 5);
   grid.reinitialiserAnnuler();
-  // 5. Clean-up by the screen left.
+  // Clean-up by the screen left.
   form.unload("Fg2", 1);
   if (quitte >= EcranKeyPCNotes && quitte <= EcranKeyPCAccords)
     for (int i = 0; i <= 2; ++i) form.ctl("Image1", i).visible = false;
@@ -159,7 +159,7 @@ void App::MenuEcran1_Click() {
   // 7.
   screen.EcranRetourAide = quitte;
   screen.EcranCourant = EcranSaisiePiano;
-  // 8. MIDI input stopped and closed.
+  // MIDI input stopped and closed.
   if (midiOut.MidiInPresent) {
     svc.midiIn.stop();
     svc.midiIn.close();

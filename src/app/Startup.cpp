@@ -61,18 +61,18 @@ std::string choisirImageAccueil(const std::vector<std::string>& names, int& dern
 }
 
 void App::Inleiding(int widthPx, int heightPx) {
-  // 1-3: folders and the table size are fixed by the services' paths.
-  // 4: the settings file.
+  // Folders and the table size are fixed by the services' paths.
+  // The settings file.
   OuvrirLyr(*this);
-  // 5: the logical surface and the window's own font size.
+  // The logical surface and the window's own font size.
   surface.measure(widthPx, heightPx);
   windowFontSize = surface.windowFontSize();
-  // 6: the language menu.
+  // The language menu.
   form.menu("mnuLangue").visible = true;
   form.menu("mnuFrancais").visible = true;
   form.menu("mnuFlamand").visible = true;
   form.menu("mnuAnglais").visible = true;
-  // 7: the text table in the stored language. A stored value outside 0..2
+  // The text table in the stored language. A stored value outside 0..2
   // would leave every text empty: it is taken as French.
   if (Langue < 0 || Langue > 2) Langue = 0;
   if (Langue == 0 || !changerLangue(*this, Langue)) {
@@ -80,11 +80,11 @@ void App::Inleiding(int widthPx, int heightPx) {
     texts.Babel();
     Traduire();
   }
-  // 8: the language dialog.
+  // The language dialog.
   dialogueLangue();
   svc.dialogs.busyCursor(false);
 
-  // 10: recent-file menu items 1 to 3, hidden with item 0 and the separator.
+  // Recent-file menu items 1 to 3, hidden with item 0 and the separator.
   for (int i = 1; i <= 3; ++i) {
     plat::MenuItem& it = form.addMenu("mnuFichierRecent", "mnuFichier", "", i);
     it.visible = false;
@@ -92,7 +92,7 @@ void App::Inleiding(int widthPx, int heightPx) {
   form.menu("mnuFichierRecent", 0).visible = false;
   form.menu("mnuBarreFichierRecent").visible = false;
 
-  // 11: layout.
+  // Layout.
   auto place = [&](const char* name, int index, int top, int left, int height, int width) -> plat::Control& {
     plat::Control& c = form.ctl(name, index);
     c.r = {top, left, height, width};
@@ -118,23 +118,23 @@ void App::Inleiding(int widthPx, int heightPx) {
     place(o.name, -1, o.top, o.left, o.height, o.width).caption = o.caption;
   }
   form.ctl("VScroll2").visible = false;
-  // 12-13: scratch flags, the cell editor and the song table.
+  // Scratch flags, the cell editor and the song table.
   form.ctl("txtEdit").caption.clear();
   form.ctl("txtEdit").visible = false;
   song = tl::Song();
-  // 14: the work grid.
+  // The work grid.
   form.ctl("Fg2", 0).visible = false;
   grid.miseEnPlaceDepart();
-  // 15: score page scales.
+  // Score page scales.
   LoupePartition = 1;
   NbreSystemesPage = 3;
-  // 16: labels.
+  // Labels.
   plat::Control& endroit = form.ctl("lblEndroit");
   endroit.caption = "P = 1    ! = 1";
   endroit.visible = false;
   for (const char* n : {"lblMax", "lblMessage1", "lblMessage2"}) form.ctl(n).visible = false;
   form.ctl("lstListe").visible = true;
-  // 17-20: menus and controls hidden at start.
+  // Menus and controls hidden at start.
   for (const char* n : {"mnuSousDur", "mnuSousPit", "mnuOuvrirDur", "mnuAideDurPalm", "mnuAideVeloPalm",
                         "mnuOuvrirPit", "mnuSousSca", "mnuPiano", "mnuNouveauPia", "mnuMidi",
                         "mnuMidiFile", "mnuEcouterTop", "mnuSynth", "mnuEcran1", "mnuTraiter",
@@ -153,15 +153,15 @@ void App::Inleiding(int widthPx, int heightPx) {
     form.ctl(n).visible = false;
   form.ctl("Image1", 0).visible = false;
   form.ctl("lstPiste", 0).visible = false;
-  // 22: the timer, off, 4 ms.
+  // The timer, off, 4 ms.
   svc.timer.setEnabled(false);
   svc.timer.setIntervalMs(4);
-  // 23-24: defaults and the voice file.
+  // Defaults and the voice file.
   song.TempoGeneral = tl::kDefaultTempo;
   voice.FocusGrille = true;
   voice.LigneAnnoncee = 1;
   voice.ouvrir();
-  // 25-27: position label, counts label, OK button.
+  // Position label, counts label, OK button.
   plat::Control& e = place("lblEndroit", -1, 7300, 200, 650, 6000);
   e.bold = true;
   e.border = false;
@@ -178,7 +178,7 @@ void App::Inleiding(int widthPx, int heightPx) {
   ok.caption = "&OK";
   ok.visible = true;
   ok.fontSize = taille(10);
-  // 28-29: the splash picture, 1085:976 on the screen.
+  // The splash picture, 1085:976 on the screen.
   plat::Control& img = form.ctl("Image1", 0);
   const int h = static_cast<int>(tl::CLng(0.6 * plat::kLogicalHeight));
   img.r.height = h;
@@ -201,13 +201,13 @@ void App::Inleiding(int widthPx, int heightPx) {
       img.picture = (svc.paths.programDir / chosen).string();
     }
   }
-  // 30-31: note values and the first local tempo (fresh Song holds them).
+  // Note values and the first local tempo (fresh Song holds them).
   song.resetValeursDurees();
   song.resetTempoLocal();
-  // 32: the splash.
+  // The splash.
   screen.set(EcranAccueil);
   form.caption = "Trelludio";
-  // 33: the reminder to switch the loudspeakers on.
+  // The reminder to switch the loudspeakers on.
   svc.dialogs.message(texts[771], plat::Buttons::OK, "");
 }
 

@@ -74,7 +74,7 @@ void Texts::Babel() {
   // Entries laid out here from the lines the table holds for them.
   for (int n : {48, 52, 53}) e_[static_cast<size_t>(n)] = aideCalibrage(e_[static_cast<size_t>(n)]);
   {
-    // 721: "... Enter ou " + the cancel caption (entry 37) + an empty line + the rest.
+    // "... Enter ou " + the cancel caption (entry 37) + an empty line + the rest.
     auto [avant, apres] = deuxLignes(e_[721]);
     std::string t;
     t.reserve(avant.size() + e_[37].size() + 2 * kCrLf.size() + apres.size());

@@ -247,7 +247,7 @@ void etiquetteAideGrille(App& app) {
 void App::Traduire() {
   Legendes L{form};
   const int ecran = screen.EcranCourant;
-  // 1. The part of the current screen.
+  // The part of the current screen.
   switch (ecran) {
     case EcranDepart: ecranDepart(*this, L); break;
     case EcranAccueil: form.caption = "Trelludio"; break;
@@ -268,10 +268,10 @@ void App::Traduire() {
       break;
     default: break;
   }
-  // 2. The menus.
+  // The menus.
   for (const MenuTexte& m : kMenus)
     if (plat::MenuItem* it = form.findMenu(m.nom)) it->caption = texts[m.texte];
-  // 3. The computer-keyboard menus.
+  // The computer-keyboard menus.
   if (ecran >= EcranKeyPCNotes && ecran <= EcranKeyPCAccords) {
     form.menu("mnuOuvrirKeyPC").caption = texts[539];
     form.menu("mnuSousKeyPC").caption = texts[540];
@@ -281,11 +281,11 @@ void App::Traduire() {
     form.menu("mnuOuvrirKeyPC").caption = texts[488];
     form.menu("mnuSousKeyPC").caption = texts[489];
   }
-  // 4. The computer-keyboard screens and two help pages.
+  // The computer-keyboard screens and two help pages.
   ecransKeyPC(*this, L);
-  // 5. The window caption of the computer-keyboard screens.
+  // The window caption of the computer-keyboard screens.
   if (ecran >= EcranAideKeyPC && ecran <= EcranKeyPCAccords) form.caption = texts[494];
-  // 6. The MIDI device dialog (loading it the first time lists the devices).
+  // The MIDI device dialog (loading it the first time lists the devices).
   midiOut.chargerDialogue();
 }
 

@@ -51,7 +51,7 @@ void WorkGrid::EnterCell(int index) {
     if (keys) keys->Fg2EnterCell(index);
     return;
   }
-  // 1. The new row.
+  // The new row.
   if (AncreSelection == BoutSelection) {
     int32_t r = TexteTotalMesure == "VoirSiEntier" ? s.LigneCurseur : ligneAffichee(g.Row());
     s.LigneCourante = r;
@@ -72,7 +72,7 @@ void WorkGrid::EnterCell(int index) {
       s.ColonneCurseur = g.Col();
     }
   }
-  // 2. Scrolling the window.
+  // Scrolling the window.
   const bool pane = partitionVisible();
   if (e == app::EcranDurees || e == app::EcranVelocites || e == app::EcranRechercheMK || e == app::EcranArpegeLiaisons || ecranKeyPC(e)) {
     PremiereLigneGrille = ligneAffichee(1);
@@ -115,7 +115,7 @@ void WorkGrid::EnterCell(int index) {
       if (EtatMaj == 0) AncreSelection = BoutSelection = s.LigneCurseur;
     }
   }
-  // 3. The position label.
+  // The position label.
   if (!PeintureGrilleEnCours) {
     if (e == app::EcranDurees || e == app::EcranVelocites || e == app::EcranRechercheMK) {
       ports.window->Situation(s.LigneCurseur);
@@ -129,7 +129,7 @@ void WorkGrid::EnterCell(int index) {
     LieuTrouve = s.LigneCurseur;
     ColonneSauvee = s.ColonneCurseur;
   }
-  // 5. The score pane follows the cursor's bar.
+  // The score pane follows the cursor's bar.
   if (pane) {
     PartitionAActualiser = s.LigneCurseur != LigneSortie;
     int32_t b = 0;
@@ -167,7 +167,7 @@ void WorkGrid::EnterCell(int index) {
     }
     if (tourner) ports.score->AfficherPartitionEnNMes(b);
   }
-  // 6-7. The cell actions, after the end-of-table check.
+  // The cell actions, after the end-of-table check.
   if (s.LigneCurseur == LigneSortie) return;
   if (e == app::EcranVelocites || e == app::EcranArpegeLiaisons || (!PeintureGrilleEnCours && (e == app::EcranDurees || e == app::EcranRechercheMK))) {
     if (s.NbreLignes > 10 && s.LigneCurseur > s.NbreLignes + 9) {
@@ -199,7 +199,7 @@ void WorkGrid::SelChange(int index) {
     s.LigneCurseur = B = A = v;
   }
   if (g.RowSel() > g.Row()) {
-    // 2. Extending downwards.
+    // Extending downwards.
     if (A == B) A = rangee(g.Row());
     const int32_t S = rangee(g.RowSel());
     if (S < A) {
@@ -250,7 +250,7 @@ void WorkGrid::SelChange(int index) {
       }
     }
   } else if (g.RowSel() < g.Row()) {
-    // 3. Extending upwards.
+    // Extending upwards.
     if (A == B) A = rangee(g.Row());
     const int32_t S = rangee(g.RowSel());
     if (g.RowSel() > 1) {
@@ -272,7 +272,7 @@ void WorkGrid::SelChange(int index) {
       MettreSelectionEnBleu();
     }
   } else {
-    // 4. A single row.
+    // A single row.
     if (g.Row() == 1 && A != B) {
       int32_t v = std::min(A, B);
       s.LigneCurseur = A = B = v;
@@ -299,7 +299,7 @@ void WorkGrid::SelChange(int index) {
       }
     }
   }
-  // 5. The labels.
+  // The labels.
   if (A == B) {
     ports.window->Situation(s.LigneCurseur);
     afficherCompteurs();

@@ -32,25 +32,25 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
     return keyCode;
   }
 
-  // 1. Search memory.
+  // Search memory.
   if (keyCode != vk::Return && keyCode != vk::Shift && keyCode != vk::Control && (shift == 0 || keyCode != vk::F4))
     RechercheHorsLimitesActive = false;
-  // 2. Rescaling of an imported MIDI file.
+  // Rescaling of an imported MIDI file.
   if (keyCode == 'Z' && shift == vk::CtrlMask) {
     recadrerMidi();
     return 0;
   }
-  // 3. Pedal row.
+  // Pedal row.
   if (keyCode == vk::Insert && ecran == app::EcranVelocites) {
     ports().velocities->pedaleInsert();
     return keyCode;
   }
-  // 4. "Stop" mark of the score page.
+  // "Stop" mark of the score page.
   if (keyCode == 'D' && ecran != app::EcranEcoute) {
     ports().score->effacerMarqueStop();
     return keyCode;
   }
-  // 5. Esc closes the typing of durations into an imported table.
+  // Esc closes the typing of durations into an imported table.
   if (keyCode == vk::Escape && ecran == app::EcranDurees && grid_.EtatDurees == 51) {
     fermerEditeur();
     a.form.setFocus("Fg2", 0);
@@ -58,7 +58,7 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
     grid_.ChiffreTape = false;
     a.screen.set(app::EcranDurees);
   }
-  // 6, 7. Automatic bar-number marks.
+  // Automatic bar-number marks.
   if (keyCode == 'S' && shift == vk::CtrlMask && (ecran == app::EcranDurees || ecran == app::EcranVelocites)) {
     ports().score->marquesAutomatiques(keyCode, shift);
     return keyCode;
@@ -67,12 +67,12 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
     if (shift == vk::AltMask || shift == vk::CtrlMask) ports().score->marquesAutomatiques(keyCode, shift);
     return keyCode;
   }
-  // 8. A pianist's warning row takes no F1 or Enter.
+  // A pianist's warning row takes no F1 or Enter.
   if ((keyCode == vk::F1 || keyCode == vk::Return) && ecran == app::EcranDurees && col(a.song.LigneCurseur, 1) == "@") {
     a.svc.dialogs.beep();
     return keyCode;
   }
-  // 9. Screens with a grid and the score pane.
+  // Screens with a grid and the score pane.
   if (ecranGrille(ecran)) {
     if (keyCode == vk::Shift) {
       plat::GridControl& g = grid_.Fg2(0);
@@ -96,7 +96,7 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
     ports().window->LabelAideDansClipboard();
     return keyCode;
   }
-  // 12. The screens' own keys.
+  // The screens' own keys.
   if (ecran == app::EcranRechercheMK && ports().durations->sortieRechercheMK(keyCode, shift))
     return keyCode;
   if (a.PartitionChargee && a.form.ctl("Picture4").visible &&

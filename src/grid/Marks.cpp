@@ -40,7 +40,7 @@ void WorkGrid::RougePaint() {
   if (PremiereLigneGrille <= 0) return;
   const int V = NbreRangeesVisibles;
   const int32_t premiere = PremiereLigneGrille, derniere = PremiereLigneGrille + V + 10;
-  // 2. Row numbers. The whole table is renumbered when its row count or the
+  // Row numbers. The whole table is renumbered when its row count or the
   // table itself changed; otherwise rows keep their numbers and only the
   // rows of the window are checked.
   if (EtatDurees != 51) {
@@ -55,16 +55,16 @@ void WorkGrid::RougePaint() {
       }
     }
   }
-  // 3. Cells left over from a longer table.
+  // Cells left over from a longer table.
   {
     const tl::TableGrille& lue = s.table;
     for (int32_t j = s.NbreLignes + 1; j <= lue.upperRow() && !lue.cell(j, 0).empty(); ++j)
       for (int c = 1; c <= 3 && c < lue.columns(); ++c)
         if (!lue.cell(j, c).empty()) s.table.set(j, c, std::string());
   }
-  // 4. Column 3 of the window back to white.
+  // Column 3 of the window back to white.
   for (int gr = 1; gr <= V + 11 && gr < g.Rows(); ++gr) blanc(g.cellAt(gr, 3));
-  // 5. Red and cyan marks.
+  // Red and cyan marks.
   PeintureGrilleEnCours = true;
   if (!app_.ModeBlocNotes) {
     GrilleOccupee = true;

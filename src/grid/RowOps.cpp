@@ -31,7 +31,7 @@ void WorkGrid::Descendre() {
   ColonneRetourEsc = CC;
   if (LC > N) return;
   RougeBlocNotesClear();
-  // 4. A time signature still to be typed.
+  // A time signature still to be typed.
   if (AccordEnCours && col1(LC) == "M") {
     if (!EditionEnAttente && tl::Val(s.table.get(LC, 2)) == 0) {
       app_.svc.dialogs.message(app_.texts[857], plat::Buttons::OK);
@@ -47,7 +47,7 @@ void WorkGrid::Descendre() {
       if (c1 != "S" && c1 != "@") ColonneDureeNote = CC;
     }
   }
-  // 6. The column for the move.
+  // The column for the move.
   if (Col3Attendue) {
     CC = ColonneDureeCourante;
     Col3Attendue = false;
@@ -61,7 +61,7 @@ void WorkGrid::Descendre() {
   // 7.
   ports.durations->RemonterSurItem();
   DerniereValeur = std::to_string(DerniereDuree);
-  // 8. The next row to look at. The second search, past a bar line, passes
+  // The next row to look at. The second search, past a bar line, passes
   // over bar lines and warnings and stops at a track start.
   auto chercher = [&](int32_t r, bool apresBarre) {
     for (;; ++r) {
@@ -81,7 +81,7 @@ void WorkGrid::Descendre() {
   };
   int32_t r = chercher(LC + 1, false);
   LigneSuivante = r;
-  // 9. Past a bar line: the first row of the next bar.
+  // Past a bar line: the first row of the next bar.
   bool barrePassee = false;
   if (r <= N && tl::startsWithTrimmed(col1(r), "!")) {
     voix.SignalASonner = true;
@@ -89,7 +89,7 @@ void WorkGrid::Descendre() {
     r = chercher(r + 1, true);
     LigneSuivante = r;
   }
-  // 10. The automatic bar line of a MIDI import.
+  // The automatic bar line of a MIDI import.
   if (app_.screen.EcranCourant == app::EcranImportMidi) {
     EtatBarreAuto = 4;
     bool barreComptee = false;
@@ -113,7 +113,7 @@ void WorkGrid::Descendre() {
       EtatBarreAuto = 0;
     }
   }
-  // 11. The bar just completed.
+  // The bar just completed.
   if (voix.SignalASonner) {
     int32_t ligne = r;
     ports.durations->AfficherTotalDureesCol2(ligne);
@@ -126,7 +126,7 @@ void WorkGrid::Descendre() {
   } else {
     restaurerAideGrille();
   }
-  // 12-13. Speak the row reached.
+  // Speak the row reached.
   if (barrePassee) {
     voix.LigneAnnoncee = r;
     LC = r;

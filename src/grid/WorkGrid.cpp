@@ -254,17 +254,17 @@ void WorkGrid::placerCurseur() {
   tl::Song& s = app_.song;
   const int e = app_.screen.EcranCourant;
   plat::GridControl& g = fg2_;
-  // 1. The grid row that shows the cursor row.
+  // The grid row that shows the cursor row.
   const std::string_view cible = tl::trim(s.table.get(s.LigneCurseur, 0));
   int i = 1;
   while (i < 48 && tl::trim(g.TextMatrix(i, 0)) != cible) ++i;
-  // 2. The arpeggio marks of the velocities screen.
+  // The arpeggio marks of the velocities screen.
   if (e == app::EcranVelocites) {
     int col = g.Col();
     ports.velocities->AfficherArpege();
     g.setCol(col);
   }
-  // 3. Row, TopRow and the first table row of the window.
+  // Row, TopRow and the first table row of the window.
   const bool pane = partitionVisible();
   const int m = pane ? 10 : 3;
   const bool focus = !(pane && FocusBlocNotes == "txtPalm");
@@ -285,7 +285,7 @@ void WorkGrid::placerCurseur() {
     if (focus) g.SetFocus();
   }
   g.setRedraw(true);
-  // 4-6. The cursor row and column.
+  // The cursor row and column.
   s.LigneCurseur = ligneAffichee(g.Row());
   LignePrecedente = s.LigneCurseur;
   if ((e == app::EcranDurees || e == app::EcranRechercheMK) && s.ColonneCurseur > 3) s.ColonneCurseur = 2;
@@ -367,14 +367,14 @@ void WorkGrid::Positionner(int32_t& row) {
   const int e = app_.screen.EcranCourant;
   // 1.
   if (GrilleOccupee || PositionnerBloque || !ecranPositionnable(e)) return;
-  // 2. Only the grid cursor.
+  // Only the grid cursor.
   if (row == 0) {
     int i = 1;
     while (i < NbreRangeesVisibles && ligneAffichee(i) != s.LigneCurseur) ++i;
     placerRow(i);
     return;
   }
-  // 3. A bar. (Any other row lies within the table's rows, either sign.)
+  // A bar. (Any other row lies within the table's rows, either sign.)
   const bool barre = row < 0 && (e == app::EcranDurees || e == app::EcranRechercheMK || e == app::EcranVelocites);
   if (!barre) row = std::clamp(row, -s.table.upperRow(), s.table.upperRow());
   if (barre) {
@@ -429,7 +429,8 @@ void WorkGrid::Positionner(int32_t& row) {
   // 6.
   if (e != app::EcranKeyPCNotes && row > s.NbreLignes) row = s.NbreLignes;
   s.LigneCurseur = s.LigneCourante = row;
-  // 7-9 with the grid's own events held quiet.
+  // The window reloaded, the cursor placed and followed, with the grid's own
+  // events held quiet.
   GrilleOccupee = true;
   chargerFenetre(row);
   if (!CurseurFige) placerCurseur();
@@ -440,7 +441,7 @@ void WorkGrid::Positionner(int32_t& row) {
     if (s.ColonneCurseur == 2) s.LigneCourante = s.LigneCurseur;
     keys->montrerListeFonctions(s.ColonneCurseur == 2);
   }
-  // 11. The undo snapshot.
+  // The undo snapshot.
   if (groupeDurees(e) || e == app::EcranVelocites) {
     // The table was compared with the snapshot shown at this version: no
     // need to read it again while it has not been touched.

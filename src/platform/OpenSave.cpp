@@ -247,10 +247,10 @@ int placeOf(const std::vector<std::string>& places, const std::string& folder) {
 OpenSaveModel::OpenSaveModel(OpenSaveRequest& request, Ask ask) : req_(request), ask_(std::move(ask)) {
   req_.chosenPath.clear();
   places_ = req_.places.empty() ? defaultPlaces(req_.home) : req_.places;
-  // 1. The action button; the type list emptied.
+  // The action button; the type list emptied.
   actionCaption_ = req_.button;
   types_.clear();
-  // 2-3. The file types.
+  // The file types.
   const std::string& f = req_.filter;
   int chosen = 0;
   if (f.find(';') == std::string::npos) {
@@ -290,18 +290,18 @@ OpenSaveModel::OpenSaveModel(OpenSaveRequest& request, Ask ask) : req_(request),
     size_t star = types_[static_cast<size_t>(chosen)].find("*.");
     if (star != std::string::npos) pattern_ = types_[static_cast<size_t>(chosen)].substr(star);
   }
-  // 6-7. The proposed name: a bare name (callers split a path beforehand),
+  // The proposed name: a bare name (callers split a path beforehand),
   // cut before its first ".".
   std::string name = req_.name;
   if (size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
   if (size_t dot = name.find('.'); dot != std::string::npos) name = name.substr(0, dot);
   req_.name = name;
-  // 4. The folder list opens the folder (its home, or "/", when it cannot).
+  // The folder list opens the folder (its home, or "/", when it cannot).
   if (!openFolder(req_.folder) && !openFolder(req_.home)) openFolder("/");
   placeIndex_ = placeOf(places_, folder_);
-  // 8. The name box.
+  // The name box.
   nameBox = name.empty() ? std::string() : name + defaultExt_;
-  // 10. The first file of that name before its first "." is selected.
+  // The first file of that name before its first "." is selected.
   if (!name.empty()) {
     for (size_t i = 0; i < files_.size(); ++i) {
       const std::string& fn = files_[i];
