@@ -12,8 +12,34 @@ void Surface::measure(int widthPx, int heightPx) {
   FacteurEchelle = static_cast<float>(HauteurEcranTwips) / kLogicalHeight;
 }
 
+namespace {
+std::vector<std::string>& inconnus() {
+  static std::vector<std::string> noms;
+  return noms;
+}
+}  // namespace
+
+const std::vector<std::string>& Form::unknownNames() { return inconnus(); }
+
+void Form::lookedUpUnknown(const std::string& name) const {
+  if (names_.count(name) == 0) inconnus().push_back(name);
+}
+
+Control* Form::chercher(const std::string& name, int index) {
+  for (auto& c : controls_)
+    if (c.index == index && c.name == name) return &c;
+  return nullptr;
+}
+
+MenuItem* Form::chercherMenu(const std::string& name, int index) {
+  for (auto& m : menus_)
+    if (m.index == index && m.name == name) return &m;
+  return nullptr;
+}
+
 Control& Form::add(std::string name, Kind kind, int index, std::string parent) {
-  if (Control* c = find(name, index)) return *c;
+  names_.insert(name);
+  if (Control* c = chercher(name, index)) return *c;
   Control c;
   c.name = std::move(name);
   c.kind = kind;
@@ -24,8 +50,9 @@ Control& Form::add(std::string name, Kind kind, int index, std::string parent) {
 }
 
 Control& Form::load(const std::string& name, int index) {
-  if (Control* c = find(name, index)) return *c;
-  const Control* base = find(name, 0);
+  names_.insert(name);
+  if (Control* c = chercher(name, index)) return *c;
+  const Control* base = chercher(name, 0);
   Control c = base ? *base : Control{};
   c.name = name;
   c.index = index;
@@ -42,14 +69,13 @@ void Form::unload(const std::string& name, int index) {
 }
 
 Control* Form::find(const std::string& name, int index) {
-  for (auto& c : controls_)
-    if (c.index == index && c.name == name) return &c;
-  return nullptr;
+  return const_cast<Control*>(static_cast<const Form*>(this)->find(name, index));
 }
 
 const Control* Form::find(const std::string& name, int index) const {
   for (const auto& c : controls_)
     if (c.index == index && c.name == name) return &c;
+  lookedUpUnknown(name);
   return nullptr;
 }
 
@@ -60,7 +86,8 @@ Control& Form::ctl(const std::string& name, int index) {
 }
 
 MenuItem& Form::addMenu(std::string name, std::string parent, std::string caption, int index) {
-  if (MenuItem* m = findMenu(name, index)) return *m;
+  names_.insert(name);
+  if (MenuItem* m = chercherMenu(name, index)) return *m;
   MenuItem m;
   m.name = std::move(name);
   m.parent = std::move(parent);
@@ -74,6 +101,7 @@ MenuItem& Form::addMenu(std::string name, std::string parent, std::string captio
 MenuItem* Form::findMenu(const std::string& name, int index) {
   for (auto& m : menus_)
     if (m.index == index && m.name == name) return &m;
+  lookedUpUnknown(name);
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +122,11 @@ class Form {
   MenuItem& menu(const std::string& name, int index = -1);  // scratch when missing
   void unloadMenu(const std::string& name, int index);
 
+  // Names looked up (find, ctl, menu) that no form ever created (a
+  // misspelt control or menu), in the order met; kept for the whole process
+  // so that the tests can fail on one.
+  static const std::vector<std::string>& unknownNames();
+
   // Controls and menus in creation order.
   const std::list<Control>& controls() const { return controls_; }
   const std::list<MenuItem>& menus() const { return menus_; }
@@ -143,6 +149,11 @@ class Form {
   std::list<MenuItem> menus_;
   Control scratch_;
   MenuItem scratchMenu_;
+  std::set<std::string> names_;  // every control and menu name ever created here
+  void lookedUpUnknown(const std::string& name) const;
+  // Look-ups that notice nothing (for the form's own creation).
+  Control* chercher(const std::string& name, int index);
+  MenuItem* chercherMenu(const std::string& name, int index);
 };
 
 }  // namespace plat

@@ -18,6 +18,10 @@
 #include "app/App.h"
 #include "platform/Fakes.h"
 
+#if TRELLUDIO_GTEST
+#include <gtest/gtest.h>
+#endif
+
 namespace testing_support {
 
 // A temporary folder removed at the end of the test.
@@ -63,6 +67,7 @@ struct TestApp {
   plat::ManualTimer timer{&clock};
   plat::SilentWavePlayer wave;
   std::unique_ptr<app::App> app;
+  size_t inconnusAvant = plat::Form::unknownNames().size();
 
   TestApp() {
     ensureQtApp();
@@ -72,6 +77,15 @@ struct TestApp {
     plat::Paths paths{dir.path() / "program", dir.path() / "settings", dir.path() / "home"};
     app = std::make_unique<app::App>(app::Services{midiOut, midiIn, clock, timer, wave, dialogs, paths});
   }
+#if TRELLUDIO_GTEST
+  // A control or menu looked up by a name the program never created is a
+  // misspelling: the test that met it fails.
+  ~TestApp() {
+    const auto& noms = plat::Form::unknownNames();
+    for (size_t i = inconnusAvant; i < noms.size(); ++i)
+      ADD_FAILURE() << "a control or menu that was never created was looked up: " << noms[i];
+  }
+#endif
   app::App& operator*() { return *app; }
   app::App* operator->() { return app.get(); }
   std::filesystem::path programDir() const { return dir.path() / "program"; }
