@@ -143,7 +143,7 @@ void AidePages::PreparerEcranKeyPcApresAide() {
   App& a = app_;
   plat::Form& f = a.form;
   const Texts& t = a.texts;
-  // 1-2.
+  // The clef pictures, the grid and its place label; the counts line, second message and list hide.
   f.load("Image1", 1);
   f.load("Image1", 2);
   f.ctl("lblMax").caption = a.grid.ligneCompteurs();
@@ -170,11 +170,11 @@ void AidePages::PreparerEcranKeyPcApresAide() {
                         "mnuEcran1", "mnuLangue", "mnuAide", "mnuPartition"})
     f.menu(n).enabled = true;
   montrerRecents(false);
-  // 6.
+  // The frames and options of other screens hide.
   for (const char* n : {"Frame5", "FrameAide", "Picture1", "cmdOKPiste", "Frame1", "optK", "optM", "optP",
                         "optAcroll", "optS", "optFirstNote", "optI"})
     f.ctl(n).visible = false;
-  // 7-9.
+  // The label, the OK button and the record button on its red patch.
   l.r = {50, 6800, 4000, 5200};
   l.border = false;
   l.bold = true;
@@ -199,7 +199,7 @@ void AidePages::PreparerEcranKeyPcApresAide() {
   }
   // The staff diagram of the clef in use.
   app_.ports.pitch->dessinerPorteeKeyPC();
-  // 12-14.
+  // The message beside the grid; the grid has the focus, keys go through the form.
   plat::Control& m1 = f.ctl("lblMessage1");
   m1.r = {6500, 8000, 800, 2900};
   m1.bold = true;
@@ -265,7 +265,7 @@ void AidePages::quitterAideDurees() {
   App& a = app_;
   plat::Form& f = a.form;
   const Texts& t = a.texts;
-  // 1-4.
+  // The grid, its menus and the Notepad controls come back.
   montrerGrille();
   f.ctl("lblMessage2").visible = false;
   for (const char* n : {"mnuOuvrirDurPalm", "mnuSousDurPalm", "mnuOuvrirDur", "mnuSousDur", "mnuEcouterTop",
@@ -277,10 +277,10 @@ void AidePages::quitterAideDurees() {
     f.ctl("txtPalm").visible = true;
     f.ctl("Fg2", 1).visible = true;
   }
-  // 5-6.
+  // The caption names the file; the window is cleared.
   f.caption = a.NomFichier.empty() ? t[185] : a.legendeFichier(".Dur");
   f.cls();
-  // 7-9.
+  // The grid help in the label; back on the durations screen.
   plat::Control& l = labelAideGrille();
   a.grid.afficherAideGrille(&l);
   l.visible = true;

@@ -40,7 +40,7 @@ void App::EcranEntree() {
   form.ctl("VScroll2").visible = false;
   form.unload("Fg2", 1);
   form.ctl("txtPalm").visible = false;
-  // 3.
+  // The start screen; the grid, frames and recent-file menu lines hide.
   screen.set(EcranDepart);
   form.ctl("Fg2", 0).visible = false;
   for (const char* n : {"Frame1", "Frame5", "lstListe"}) form.ctl(n).visible = false;
@@ -56,7 +56,7 @@ void App::EcranEntree() {
   song.TitreChanson.clear();
   song.AuteurChanson.clear();
   song.TempoGeneral = tl::kDefaultTempo;
-  // 5.
+  // A cleared window with the program's caption.
   form.cls();
   form.caption = texts[108];
   // Buttons and labels.
@@ -99,7 +99,7 @@ void App::EcranEntree() {
       c.foreColor = i == 6 ? plat::kRed : plat::kBlack;
     }
   }
-  // 9.
+  // The record button back to the window colour.
   form.ctl("cmdRecord").backColor = plat::kWindowColour;
   // Menus.
   for (const char* n : {"mnuSousPit", "mnuOuvrirPit", "mnuSousWik", "mnuOuvrirWik", "mnuOuvrirDur", "mnuSousDur",
@@ -111,7 +111,7 @@ void App::EcranEntree() {
   form.menu("mnuFichier").caption = texts[327];
   form.menu("mnuSortir").caption = texts[335];
   form.menu("mnuEcran1").caption = texts[341];
-  // 12.
+  // The start screen is current; keys go to its focused first button.
   screen.set(EcranDepart);
   form.keyPreview = false;
   form.setFocus("cmdBouton", 1);
@@ -152,11 +152,11 @@ void App::MenuEcran1_Click() {
   if (quitte >= EcranKeyPCNotes && quitte <= EcranKeyPCAccords)
     for (int i = 0; i <= 2; ++i) form.ctl("Image1", i).visible = false;
   if (quitte == EcranDurees) song.emptyTempoLocal();
-  // 6.
+  // No score is loaded; the table's capacity steps start again from one.
   PartitionChargee = false;
   NomPartition.clear();
   song.PaliersCapacite = 1;
-  // 7.
+  // The screen left is remembered; piano entry becomes current.
   screen.EcranRetourAide = quitte;
   screen.EcranCourant = EcranSaisiePiano;
   // MIDI input stopped and closed.
@@ -164,18 +164,18 @@ void App::MenuEcran1_Click() {
     svc.midiIn.stop();
     svc.midiIn.close();
   }
-  // 9.
+  // The grid, the file name and the work screen's labels and pictures go.
   form.ctl("Fg2", 0).visible = false;
   NomFichier.clear();
   for (const char* n : {"lblEndroit", "lblMax", "lblMessage1", "lblMessage2", "FrameAide", "Frame5", "cmdRecord",
                         "Picture1", "Picture2", "Picture3", "Picture4"})
     form.ctl(n).visible = false;
-  // 10.
+  // After piano entry, its buttons and second label unload; the start screen loads them again.
   if (quitte == EcranSaisiePiano) {
     for (int i = 1; i <= 16; ++i) form.unload("cmdBouton", i);
     form.unload("lblLabel", 1);
   }
-  // 11.
+  // The first label and button back to plain looks.
   plat::Control& l0 = form.ctl("lblLabel", 0);
   l0.backColor = plat::kWindowColour;
   l0.foreColor = plat::kBlack;
@@ -185,7 +185,7 @@ void App::MenuEcran1_Click() {
   plat::Control& b0 = form.ctl("cmdBouton", 0);
   b0.bold = false;
   b0.fontSize = taille(7, 1);
-  // 12.
+  // The start screen again.
   EcranEntree();
 }
 

@@ -5,13 +5,11 @@
 #include <cstdlib>
 
 #include "app/Context.h"
-#include "grid/KeyPress.h"
-#include "grid/WorkGrid.h"
-#include "midi/MidiOut.h"
-#include "midi/Voice.h"
 #include "common/Numbers.h"
 #include "grid/GridText.h"
 #include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "midi/Voice.h"
 
 namespace grid {
 

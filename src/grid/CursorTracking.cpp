@@ -3,11 +3,8 @@
 #include <algorithm>
 
 #include "app/Context.h"
-#include "grid/KeyPress.h"
-#include "grid/WorkGrid.h"
-#include "midi/MidiOut.h"
-#include "midi/Voice.h"
 #include "grid/GridText.h"
+#include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 
 namespace grid {
@@ -124,7 +121,7 @@ void WorkGrid::EnterCell(int index) {
       ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
     }
   }
-  // 4.
+  // The cell to come back to when the grid gets the focus again.
   if (s.LigneCurseur > 0 && s.ColonneCurseur > 0) {
     LieuTrouve = s.LigneCurseur;
     ColonneSauvee = s.ColonneCurseur;
@@ -193,7 +190,7 @@ void WorkGrid::SelChange(int index) {
     if (int gr = ligneGrilleDe(N, jusqua); gr > 0) placerRowSel(gr);
   };
 
-  // 1.
+  // After a zone copy the selection starts on the row below it.
   if (CopieZone) {
     int32_t v = B + 1;
     s.LigneCurseur = B = A = v;

@@ -6,12 +6,10 @@
 #include <limits>
 
 #include "app/Context.h"
-#include "grid/KeyPress.h"
-#include "grid/WorkGrid.h"
-#include "midi/MidiOut.h"
-#include "midi/Voice.h"
 #include "common/Cp1252.h"
 #include "common/Numbers.h"
+#include "grid/WorkGrid.h"
+#include "midi/Voice.h"
 
 namespace grid {
 

@@ -5,12 +5,9 @@
 #include <exception>
 
 #include "app/Context.h"
-#include "grid/KeyPress.h"
-#include "grid/WorkGrid.h"
-#include "midi/MidiOut.h"
-#include "midi/Voice.h"
 #include "common/Numbers.h"
 #include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
 
 namespace grid {
 
@@ -90,7 +87,7 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
     if (visible && ChiffresCtrlQEnCours) ChiffresCtrlQ.clear();
     if (ecran == app::EcranSaisiePiano) return keyCode;
   }
-  // 10, 11.
+  // Q ends the Ctrl+Q mode; Alt+I copies the help label to the clipboard.
   if (keyCode == 'Q' && d.ModeCtrlQ) d.ModeCtrlQ = false;
   if (keyCode == 'I' && shift == vk::AltMask) {
     ports().window->LabelAideDansClipboard();

@@ -4,11 +4,6 @@
 #include <algorithm>
 
 #include "app/Context.h"
-#include "grid/KeyPress.h"
-#include "grid/WorkGrid.h"
-#include "midi/MidiOut.h"
-#include "midi/Voice.h"
-#include "grid/GridText.h"
 #include "grid/WorkGrid.h"
 
 namespace grid {
@@ -36,7 +31,7 @@ void WorkGrid::renumeroter() {
 void WorkGrid::RougePaint() {
   tl::Song& s = app_.song;
   plat::GridControl& g = fg2_;
-  // 1.
+  // Nothing to paint before the grid shows a row.
   if (PremiereLigneGrille <= 0) return;
   const int V = NbreRangeesVisibles;
   const int32_t premiere = PremiereLigneGrille, derniere = PremiereLigneGrille + V + 10;

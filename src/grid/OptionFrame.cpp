@@ -5,9 +5,6 @@
 #include "app/Context.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
-#include "midi/MidiOut.h"
-#include "midi/Voice.h"
-#include "grid/KeyPress.h"
 
 namespace grid {
 

@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "app/Context.h"
-#include "grid/KeyPress.h"
-#include "grid/WorkGrid.h"
-#include "midi/MidiOut.h"
-#include "midi/Voice.h"
 #include "common/Numbers.h"
 #include "grid/GridText.h"
 #include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
 
 namespace grid {
 

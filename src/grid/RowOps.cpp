@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "app/Context.h"
-#include "grid/KeyPress.h"
-#include "grid/WorkGrid.h"
-#include "midi/MidiOut.h"
-#include "midi/Voice.h"
 #include "grid/GridText.h"
 #include "grid/WorkGrid.h"
+#include "midi/Voice.h"
 
 namespace grid {
 
@@ -25,7 +22,7 @@ void WorkGrid::Descendre() {
   auto col1 = [&](int32_t r) -> const std::string& { return s.table.get(r, 1); };
   const bool parler = !(app_.ModeBlocNotes && FocusBlocNotes != "fg2Dur");
 
-  // 1-3.
+  // Where Esc comes back to; nothing to do past the last row.
   if (LC != LigneSuivante && DureeAEnchainer) DureeAEnchainer = false;
   LigneRetourEsc = LC;
   ColonneRetourEsc = CC;
@@ -39,7 +36,7 @@ void WorkGrid::Descendre() {
     }
     if (EditionEnAttente) EditionEnAttente = false;
   }
-  // 5.
+  // The row and column of the note being timed.
   {
     const std::string& c1 = col1(LC);
     if (!tl::startsWithTrimmed(c1, "!")) {
@@ -58,7 +55,7 @@ void WorkGrid::Descendre() {
     else ColonneDureeSilence = CC;
   }
   placerCol(CC);
-  // 7.
+  // The last duration above is the one offered next.
   ports.durations->RemonterSurItem();
   DerniereValeur = std::to_string(DerniereDuree);
   // The next row to look at. The second search, past a bar line, passes
@@ -163,7 +160,7 @@ void WorkGrid::Descendre() {
       }
     }
   }
-  // 14.
+  // The cursor and the selection settle on the row reached.
   voix.SignalASonner = false;
   placerTopRow(1);
   LC = LigneSuivante = AncreSelection = BoutSelection = r;

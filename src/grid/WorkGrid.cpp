@@ -7,10 +7,9 @@
 #include <limits>
 
 #include "app/Context.h"
-#include "grid/KeyPress.h"
-#include "midi/MidiOut.h"
-#include "midi/Voice.h"
 #include "grid/GridText.h"
+#include "grid/KeyPress.h"
+#include "midi/Voice.h"
 
 namespace grid {
 
@@ -365,7 +364,7 @@ void WorkGrid::suiviEcran(int32_t row) {
 void WorkGrid::Positionner(int32_t& row) {
   tl::Song& s = app_.song;
   const int e = app_.screen.EcranCourant;
-  // 1.
+  // Not while the grid is busy or blocked, nor on a screen without a cursor.
   if (GrilleOccupee || PositionnerBloque || !ecranPositionnable(e)) return;
   // Only the grid cursor.
   if (row == 0) {
@@ -422,11 +421,11 @@ void WorkGrid::Positionner(int32_t& row) {
       row = trouve;
     }
   }
-  // 4.
+  // The red marks of an earlier move go.
   if (e == app::EcranDurees) EffacerRougePaint();
-  // 5.
+  // The first row shown before the move.
   LigneArpegeAffichee = ligneAffichee(1);
-  // 6.
+  // No row past the last one, except on the computer-keyboard notes screen.
   if (e != app::EcranKeyPCNotes && row > s.NbreLignes) row = s.NbreLignes;
   s.LigneCurseur = s.LigneCourante = row;
   // The window reloaded, the cursor placed and followed, with the grid's own
@@ -435,7 +434,7 @@ void WorkGrid::Positionner(int32_t& row) {
   chargerFenetre(row);
   if (!CurseurFige) placerCurseur();
   suiviEcran(row);
-  // 10.
+  // The grid's events again; on the velocities screen column 2 shows the function list.
   GrilleOccupee = false;
   if (e == app::EcranVelocites) {
     if (s.ColonneCurseur == 2) s.LigneCourante = s.LigneCurseur;
@@ -456,11 +455,11 @@ void WorkGrid::Positionner(int32_t& row) {
         Col3Affichee[static_cast<size_t>(k)] = s.table.get(ligneAffichee(k), 3);
     }
   }
-  // 12.
+  // The cursor row; a one-row selection follows it.
   s.LigneCurseur = row;
   LignePrecedente = row;
   if (AncreSelection == BoutSelection) AncreSelection = BoutSelection = row;
-  // 13.
+  // The staff diagram: the row's clef on the octaves screen, its note on every computer-keyboard screen.
   if (e == app::EcranKeyPCOctaves) {
     int32_t code = ports.pitch->codeKeyPC(s.LigneCurseur);
     code -= 1000 * (code / 1000);
