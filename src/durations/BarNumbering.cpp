@@ -306,48 +306,48 @@ void BarNumbering::ChercherMesSansPointInterro(const tl::Song& s, bool Partition
   }
 }
 
+// The rows of track `piste` (from 1): its "P" row and the last row before the
+// next one (or NbreLignes); {0, 0} when the song has no such track. From the
+// song's row index: the count line asks at every cursor move.
+static std::pair<int32_t, int32_t> lignesPiste(const tl::Song& s, int32_t piste) {
+  const tl::RowIndex& index = s.rowKinds();
+  const int32_t n = s.NbreLignes;
+  int32_t p = index.firstAtOrAfter(tl::Song::kTrackStart, 1);
+  for (int32_t k = 1; p > 0 && p <= n && k < piste; ++k) p = index.firstAtOrAfter(tl::Song::kTrackStart, p + 1);
+  if (p <= 0 || p > n) return {0, 0};
+  const int32_t suivante = index.firstAtOrAfter(tl::Song::kTrackStart, p + 1);
+  return {p, suivante > 0 && suivante <= n ? suivante - 1 : n};
+}
+
 int32_t BarNumbering::choisirPisteReference(const tl::Song& s) {
-  int32_t piste = 0, meilleure = 0, plus = 0, compte = 0;
-  auto fermer = [&] {
-    if (piste > 0 && compte > plus) {
+  const tl::RowIndex& index = s.rowKinds();
+  int32_t meilleure = 0, plus = 0;
+  for (int32_t piste = 1;; ++piste) {
+    const auto [debut, fin] = lignesPiste(s, piste);
+    if (debut == 0) break;
+    const int32_t compte = index.count(tl::Song::kBarLine, debut + 1, fin);
+    if (compte > plus) {
       plus = compte;
       meilleure = piste;
     }
-  };
-  for (int32_t r = 1; r <= s.NbreLignes; ++r) {
-    const std::string& c1 = s.table.get(r, 1);
-    if (estPiste(c1)) {
-      fermer();
-      ++piste;
-      compte = 0;
-    } else if (estBarre(c1)) {
-      ++compte;
-    }
   }
-  fermer();
   return meilleure;
 }
 
 std::string BarNumbering::NbreMesures(tl::Song& s, int EcranCourant) const {
+  const tl::RowIndex& index = s.rowKinds();
   if (EcranCourant == app::EcranDurees || EcranCourant == app::EcranEcoute || EcranCourant == app::EcranCalculEvenements) {
     if (s.PisteReference == 0) s.PisteReference = choisirPisteReference(s);
     if (s.PisteReference <= 0) return "0";
-    int32_t piste = 0, derniere = 0;
-    for (int32_t r = 1; r <= s.NbreLignes; ++r) {
-      const std::string& c1 = s.table.get(r, 1);
-      if (estPiste(c1)) {
-        if (piste == s.PisteReference) break;
-        ++piste;
-      } else if (piste == s.PisteReference && estBarre(c1)) {
-        derniere = r;
-      }
-    }
-    return derniere > 0 ? s.table.get(derniere, 2) : "0";
+    const auto [debut, fin] = lignesPiste(s, s.PisteReference);
+    const int32_t derniere = debut > 0 ? index.lastAtOrBefore(tl::Song::kBarLine, fin) : 0;
+    return derniere > debut ? s.table.get(derniere, 2) : "0";
   }
   if (EcranCourant == app::EcranVelocites) {
-    for (int32_t r = s.NbreLignes; r >= 1; --r) {
+    for (int32_t r = index.lastAtOrBefore(tl::Song::kBarEvent, s.NbreLignes); r >= 1;
+         r = index.lastAtOrBefore(tl::Song::kBarEvent, r - 1)) {
       const std::string& c2 = s.table.get(r, 2);
-      if (tl::startsWithTrimmed(c2, "F1E") && c2.find("F1E?") == std::string::npos) return s.table.get(r, 3);
+      if (c2.find("F1E?") == std::string::npos) return s.table.get(r, 3);
     }
     return "0";
   }
