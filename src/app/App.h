@@ -45,7 +45,7 @@ class App : public Context {
   grid::GridKeys gridKeys{*this, grid, voice};
   // The durations subsystem: bar numbering and the *.Dur file.
   durations::Durees durees;
-  durations::PortDurees portDurees{*this, durees};
+  durations::PortDurees portDurees{*this, durees, grid, gridKeys};
   // The screens of other subsystems, as the main window reaches them.
   Ports ports;
   // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr

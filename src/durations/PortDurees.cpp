@@ -4,8 +4,18 @@
 
 #include "app/Context.h"
 #include "durations/Durees.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "platform/Keys.h"
 
 namespace durations {
+
+namespace vk = plat::vk;
+
+PortDurees::PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches)
+    : app_(app), durees_(durees), grille_(grille), touches_(touches) {
+  brancherCommandes();
+}
 
 std::string PortDurees::NbreMesures() { return durees_.mesures.NbreMesures(app_.song, app_.screen.EcranCourant); }
 
@@ -16,6 +26,20 @@ bool PortDurees::nomMesure(int32_t k, std::string& label) {
   if (i >= noms.size()) return false;
   label = noms[i];
   return true;
+}
+
+void PortDurees::commandesDurees(int index, int& keyCode, int shift) { commandes.executer(index, keyCode, shift); }
+
+void PortDurees::brancherCommandes() {
+  CommandesDurees& t = commandes;
+  (void)t;
+  // --- Moving and searching; bar lines and the structure keys -----------------
+
+  // --- Bar copy, look-ups and the bar totals --------------------------------
+
+  // --- Plus, minus, staccato and the copy of own durations ------------------
+
+  // --- The screen, its lists and its file -----------------------------------
 }
 
 }  // namespace durations

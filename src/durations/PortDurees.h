@@ -1,15 +1,20 @@
 // The durations subsystem as the work grid reaches it: the bar count and the
-// bar labels of the numbering. The duration keys and commands join here as
-// the durations screen is built; until then they keep the grid's defaults.
+// bar labels of the numbering, the duration keys and the key-up commands of
+// the durations screen.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "durations/Commandes.h"
 #include "grid/Ports.h"
 
 namespace app {
 class Context;
 }
+namespace grid {
+class WorkGrid;
+class GridKeys;
+}  // namespace grid
 
 namespace durations {
 
@@ -17,14 +22,24 @@ class Durees;
 
 class PortDurees : public grid::DurationsPort {
  public:
-  PortDurees(app::Context& app, Durees& durees) : app_(app), durees_(durees) {}
+  PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches);
 
   std::string NbreMesures() override;
   bool nomMesure(int32_t k, std::string& label) override;
+  // The key-up block of the durations screen: the command of the key in
+  // `commandes`, if any.
+  void commandesDurees(int index, int& keyCode, int shift) override;
+
+  CommandesDurees commandes;
 
  private:
+  // Fills `commandes` (run once, by the constructor).
+  void brancherCommandes();
+
   app::Context& app_;
   Durees& durees_;
+  grid::WorkGrid& grille_;
+  grid::GridKeys& touches_;
 };
 
 }  // namespace durations
