@@ -13,6 +13,7 @@
 
 #include "app/AidePages.h"
 #include "app/Context.h"
+#include "app/FichierDurees.h"
 #include "app/Ports.h"
 #include "app/TachesDepart.h"
 #include "durations/Durees.h"
@@ -46,6 +47,9 @@ class App : public Context {
   // The durations subsystem: bar numbering and the *.Dur file.
   durations::Durees durees;
   durations::PortDurees portDurees{*this, durees, grid, gridKeys};
+  // The durations screen and its *.Dur menus.
+  FichierDurees fichierDurees{*this};
+  durations::EcranDurees dureesEcran{*this, durees, grid, gridKeys, midiOut, voice, fichierDurees};
   // The screens of other subsystems, as the main window reaches them.
   Ports ports;
   // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr

@@ -22,8 +22,8 @@ void App::wire() {
   svc.timer.onTick = [this] { tick.Timer(); };
 
   // --- What the main window asks of the screens --------------------------------
-  // Not built yet: ports.pitch, .durations, .velocities, .listening,
-  // .phrases, .score.
+  ports.durations = &dureesEcran;  // the durations screen
+  // Not built yet: ports.pitch, .velocities, .listening, .phrases, .score.
 
   // --- The command buttons, in the dispatcher's order ------------------------
   // A branch without an action serves a screen that is not built.
@@ -51,6 +51,8 @@ void App::wire() {
   // --- Menus -----------------------------------------------------------------
   menus["mnuFichier"] = [this](int) { MenuFichierOuvert = true; };
   menus["mnuFichierRecent"] = [this](int index) { mnuFichierRecentClick(*this, index); };
+  menus["mnuOuvrirDur"] = [this](int) { fichierDurees.mnuOuvrirDurClick(); };
+  menus["mnuSousDur"] = [this](int) { fichierDurees.MenuSousDurClick(); };
   menus["mnuNouveauPia"] = [this](int) { taches.mnuNouveauPia(); };
   menus["mnuEcran1"] = [this](int) { MenuEcran1_Click(); };
   menus["mnuArriere"] = [this](int) { grid.mnuArriere_Click(); };

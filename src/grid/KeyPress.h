@@ -106,6 +106,11 @@ class GridKeys {
   // The velocities screen's function list, shown with the entry of the
   // cursor row's code selected, or hidden.
   void montrerListeFonctions(bool montrer);
+  // F8: the bar list of the durations screen (the bar lines of the cursor's
+  // track, screen 45) and of the listen screen (the song's bar labels,
+  // screen 48; nothing while listening plays).
+  void ouvrirListeMesuresDurees();
+  void ouvrirListeMesuresEcoute(bool enLecture);
 
   // Option frame: the key press of the option button `name`.
   void optKeyPress(const std::string& name, int keyAscii);

@@ -1,0 +1,151 @@
+#include "app/FichierDurees.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/App.h"
+#include "app/Closing.h"
+#include "app/Settings.h"
+#include "durations/DurFile.h"
+
+namespace app {
+
+std::string FichierDurees::legendeFichierDurees() {
+  return app_.NomFichier.empty() ? std::string() : app_.legendeFichier(".Dur");
+}
+
+void FichierDurees::montrerRecentsDurees() { MontrerRecents(app_, App::RecentsDur); }
+
+void FichierDurees::mnuOuvrirDurClick() {
+  App& a = app_;
+  const Texts& t = a.texts;
+  plat::Dialogs& d = a.svc.dialogs;
+  grid::GridKeys& k = a.gridKeys;
+  if (a.screen.EcranCourant == EcranCalculEvenements) {
+    d.beep();
+    return;
+  }
+  if (a.form.ctl("Picture4").visible) a.grid.ports.score->PartitionKeyPress('%');
+
+  // Unsaved work: Yes keeps it in hand so that the user saves it first.
+  const bool blocNotes = a.ModeBlocNotes || k.BlocNotesListeActive;
+  if (a.song.Modifie) {
+    const QuestionEnregistrer q = questionEnregistrer(a, Famille::Durees);
+    if (d.message(q.texte, plat::Buttons::YesNo, q.titre) == plat::Answer::Yes) {
+      if (blocNotes) k.ValeurRelais = kLectureDureesArretee;
+      return;
+    }
+    if (blocNotes) a.song.Modifie = false;
+  }
+  if (blocNotes) {
+    // The Notepad side panels close.
+    a.form.unload("Fg2", 1);
+    a.form.ctl("lstBloc").visible = false;
+    a.form.ctl("txtPalm").visible = false;
+    k.EtatListeBlocNotes = "Invisible";
+    a.ModeBlocNotes = false;
+    k.BlocNotesListeActive = false;
+    a.grid.restaurerAideGrille();
+  }
+
+  // The file: from the recent list or the dialog. The names of the file in
+  // hand change only once the new one was read.
+  const std::string nomAvant = a.NomFichier, dossierAvant = a.DossierFichier;
+  auto arreter = [&] {
+    a.NomFichier = nomAvant;
+    a.DossierFichier = dossierAvant;
+    if (blocNotes) k.ValeurRelais = kLectureDureesArretee;
+  };
+  std::string chemin;
+  if (auto recent = prendreCheminRecent(a, App::RecentsDur)) chemin = *recent;
+  else chemin = a.dialogueFichier(t[153], t[1027], "&*.dur");
+  if (chemin.empty()) {
+    arreter();
+    return;
+  }
+  if (!durations::estCheminDur(chemin)) {
+    d.message(t[996], plat::Buttons::OK, t[154]);
+    arreter();
+    return;
+  }
+
+  durations::FichierDurees lu;
+  durations::LectureDurees r;
+  {
+    plat::BusyCursor sablier(d);
+    r = a.durees.ouvrir(chemin, a.song, lu, a.dureesEcran.contexte(), a.dureesEcran.grille);
+  }
+  switch (r) {
+    case durations::LectureDurees::Ok: break;
+    case durations::LectureDurees::Introuvable: d.message(t[66] + chemin, plat::Buttons::OK); break;
+    case durations::LectureDurees::Indisponible: d.message(t[64] + "\r\n" + t[65], plat::Buttons::OK, ""); break;
+    default: d.message(t[66] + "  " + chemin, plat::Buttons::OK, ""); break;
+  }
+  if (r != durations::LectureDurees::Ok) {
+    arreter();
+    return;
+  }
+
+  a.NomFichier = chemin;
+  a.NomEtWeg();
+  a.NomPartition = lu.NomPartition;
+  if (lu.avecTrilleStaccato && a.grid.TrilleStaccato) *a.grid.TrilleStaccato = lu.TrilleStaccato;
+  ajouterRecent(a, App::RecentsDur, chemin);
+  a.dureesEcran.afficherFichierLu(lu, *a.ports.score);
+}
+
+bool FichierDurees::MenuSousDurClick() {
+  App& a = app_;
+  const Texts& t = a.texts;
+  plat::Dialogs& d = a.svc.dialogs;
+  grid::GridKeys& k = a.gridKeys;
+  if (a.song.NbreLignes == 0 || a.screen.EcranCourant == EcranCalculEvenements) {
+    d.beep();
+    return true;
+  }
+  if (k.ValeurRelais == kEcritureDureesEchouee) k.ValeurRelais = 0;
+  const std::string nomAvant = a.NomFichier, dossierAvant = a.DossierFichier;
+  const std::string enCours = nomAvant.empty() ? std::string() : dossierAvant + nomAvant + ".Dur";
+  const std::string choisi = a.dialogueFichier(t[408], t[1032], "&*.Dur", nomAvant, true, enCours);
+  if (choisi.empty()) return true;
+
+  // The name always ends in ".Dur"; the user is told when it was changed.
+  bool avertir = false;
+  const std::string chemin = durations::cheminDur(choisi, &avertir);
+  if (avertir)
+    d.message(t[994] + std::filesystem::path(chemin).stem().string() + ".Dur" + t[1046], plat::Buttons::OK);
+
+  durations::EcritureDurees e;
+  e.FichierErreursBlo = a.dureesEcran.FichierErreursBlo;
+  e.TrilleStaccato = a.ModeBlocNotes ? a.grid.TrilleStaccato : nullptr;
+  e.NomPartition = a.NomPartition;
+  e.NomsBemols = a.grid.NomsBemols;
+  std::error_code ec;
+  bool ecrit;
+  {
+    plat::BusyCursor sablier(d);
+    ecrit = a.durees.enregistrer(chemin, a.song, e, &ec);
+  }
+  // Changed bar-number marks are saved in either case.
+  if (a.ScoModifie) {
+    a.ports.score->EnregistrerSousSco();
+    a.ScoModifie = false;
+  }
+  if (!ecrit) {
+    // The old file, if any, is as it was; the work stays marked changed.
+    a.NomFichier = nomAvant;
+    a.DossierFichier = dossierAvant;
+    k.ValeurRelais = kEcritureDureesEchouee;
+    d.message(t[66] + chemin, plat::Buttons::OK);
+    return false;
+  }
+  a.NomFichier = chemin;
+  a.NomEtWeg();
+  a.form.caption = a.legendeFichier(".Dur");
+  ajouterRecent(a, App::RecentsDur, chemin);
+  MontrerRecents(a, App::RecentsDur);
+  if (a.form.ctl("Picture4").visible) a.form.ctl("lblLabel", 0).r.height = 1500;
+  return true;
+}
+
+}  // namespace app

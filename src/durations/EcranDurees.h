@@ -1,0 +1,93 @@
+// The durations screen (EcranCourant 3): its set-up from the song table or
+// from a *.Dur file just read, its labels, menus and key help.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "app/Ports.h"
+#include "durations/BarNumbering.h"
+#include "durations/DurFile.h"
+
+namespace app {
+class Context;
+}
+namespace grid {
+class WorkGrid;
+class GridKeys;
+}  // namespace grid
+namespace midi {
+class MidiOut;
+class Voice;
+}  // namespace midi
+
+namespace durations {
+
+class Durees;
+
+// What the durations screen asks of the main window: the window caption of
+// the file in hand and the recent durations files of the File menu.
+class FenetreDurees {
+ public:
+  virtual ~FenetreDurees() = default;
+  // The caption naming the durations file in hand; "" when there is none.
+  virtual std::string legendeFichierDurees() { return {}; }
+  virtual void montrerRecentsDurees() {}
+};
+
+// The numbering's requests, carried out on the work grid.
+class GrilleTravail : public GrillePort {
+ public:
+  explicit GrilleTravail(grid::WorkGrid& g) : g_(g) {}
+  void Inserer(tl::Song& s) override;
+  void EffacerRougePaint() override;
+  void Positionner(int32_t& ligne) override;
+  void PeintureGrilleEnCours(bool enCours) override;
+
+ private:
+  grid::WorkGrid& g_;
+};
+
+class EcranDurees : public app::DurationsScreen {
+ public:
+  EcranDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
+              midi::MidiOut& midiOut, midi::Voice& voix, FenetreDurees& fenetre);
+
+  bool available() const override { return true; }
+  // The durations screen from the rows the song table holds: runs of rests
+  // left by the piano or mouse entry reduced, chord notes in ascending
+  // order, the bars numbered, then the screen itself.
+  void PreparerEcranDurees() override;
+  // The screen around a song a *.Dur file just replaced (numbered by the
+  // reader): the screen itself, then the counts, the side list of the
+  // computer-keyboard errors, the cursor on the row the file names, the
+  // bar listening starts from and the key help.
+  void afficherFichierLu(const FichierDurees& lu, app::ScoreFiles& partition);
+
+  // The numbering's context on the current screen.
+  Contexte contexte() const;
+
+  // The computer-keyboard error list named by the last file read.
+  std::string FichierErreursBlo;
+  // The duration entry's warning about column 3 typed without F11, given once.
+  bool Col3SansF11Averti = false;
+
+  GrilleTravail grille;
+
+ private:
+  // The screen's grid, labels, menus, key help and entry state; `ecranQuitte`
+  // is the screen being left.
+  void monterEcran(int ecranQuitte);
+  void rangerLignes(int ecranQuitte);
+  void remplirListeErreurs();
+  int32_t mesureDuCurseur() const;
+
+  app::Context& app_;
+  Durees& durees_;
+  grid::WorkGrid& grille_;
+  grid::GridKeys& touches_;
+  midi::MidiOut& midiOut_;
+  midi::Voice& voix_;
+  FenetreDurees& fenetre_;
+};
+
+}  // namespace durations
