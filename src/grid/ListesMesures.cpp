@@ -83,6 +83,8 @@ void GridKeys::ouvrirListeMesuresDurees() {
   max.fontSize = a.taille(10);
   max.caption = a.texts[721];
   max.visible = true;
+  // Both lines of the hint show (the counts line takes its height back).
+  max.r.height = 700;
   if (f.ctl("Picture4").visible) {
     plat::Control& aide = f.ctl("lblLabel", 0);
     aide.visible = false;
