@@ -13,7 +13,7 @@
 
 #include "app/AidePages.h"
 #include "app/Context.h"
-#include "app/FichierDurees.h"
+#include "app/MenusDurees.h"
 #include "app/Ports.h"
 #include "app/TachesDepart.h"
 #include "durations/Durees.h"
@@ -48,8 +48,8 @@ class App : public Context {
   durations::Durees durees;
   durations::PortDurees portDurees{*this, durees, grid, gridKeys};
   // The durations screen and its *.Dur menus.
-  FichierDurees fichierDurees{*this};
-  durations::EcranDurees dureesEcran{*this, durees, grid, gridKeys, midiOut, voice, fichierDurees};
+  MenusDurees menusDurees{*this};
+  durations::EcranDurees dureesEcran{*this, durees, grid, gridKeys, midiOut, voice, menusDurees};
   // The screens of other subsystems, as the main window reaches them.
   Ports ports;
   // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr

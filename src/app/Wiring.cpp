@@ -51,8 +51,8 @@ void App::wire() {
   // --- Menus -----------------------------------------------------------------
   menus["mnuFichier"] = [this](int) { MenuFichierOuvert = true; };
   menus["mnuFichierRecent"] = [this](int index) { mnuFichierRecentClick(*this, index); };
-  menus["mnuOuvrirDur"] = [this](int) { fichierDurees.mnuOuvrirDurClick(); };
-  menus["mnuSousDur"] = [this](int) { fichierDurees.MenuSousDurClick(); };
+  menus["mnuOuvrirDur"] = [this](int) { menusDurees.mnuOuvrirDurClick(); };
+  menus["mnuSousDur"] = [this](int) { menusDurees.MenuSousDurClick(); };
   menus["mnuNouveauPia"] = [this](int) { taches.mnuNouveauPia(); };
   menus["mnuEcran1"] = [this](int) { MenuEcran1_Click(); };
   menus["mnuArriere"] = [this](int) { grid.mnuArriere_Click(); };

@@ -251,6 +251,11 @@ void EcranDurees::afficherFichierLu(const FichierDurees& lu, app::ScoreFiles& pa
   // The reader put the cursor on the row the file names; the screen's
   // set-up starts from row 1.
   const int32_t ligne = s.LigneCurseur;
+  // A score loaded with the song left goes; the grid takes the full height.
+  a.PartitionChargee = false;
+  f.ctl("Picture4").visible = false;
+  f.ctl("VScroll2").visible = false;
+  f.ctl("Fg2", 0).r.height = 7800;
   monterEcran(a.screen.EcranCourant);
 
   FichierErreursBlo = lu.FichierErreursBlo;

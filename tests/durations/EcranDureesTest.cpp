@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "app/App.h"
-#include "app/FichierDurees.h"
+#include "app/MenusDurees.h"
 #include "app/Settings.h"
 #include "common/SafeFile.h"
 #include "durations/DurFile.h"
@@ -64,7 +64,7 @@ struct Ecran : ::testing::Test {
   }
   bool enregistrer(const std::string& p) {
     t.dialogs.openSaveAnswers.push_back(p);
-    return a.fichierDurees.MenuSousDurClick();
+    return a.menusDurees.MenuSousDurClick();
   }
   // The durations screen over `lignes` (column 1, 2, 3), numbered, the
   // work marked changed.
@@ -178,6 +178,9 @@ TEST_F(Ecran, EnteringTheScreenTidiesTheRowsOfThePitchEntry) {
 
 TEST_F(Ecran, OpeningAFileReplacesTheSongAndShowsIt) {
   tacheDurees();
+  // The score of the song in hand is shown beside the grid.
+  a.PartitionChargee = true;
+  a.form.ctl("Picture4").visible = true;
   const std::string p = ecrire("Menuet.Dur", golden());
   ouvrir(p);
   ASSERT_EQ(t.dialogs.openSaveRequests.size(), 1u);
@@ -210,6 +213,9 @@ TEST_F(Ecran, OpeningAFileReplacesTheSongAndShowsIt) {
   EXPECT_EQ(a.form.ctl("lstBloc").items,
             (std::vector<std::string>{a.texts[652], a.texts[653], ""}));
   EXPECT_FALSE(a.form.ctl("lstBloc").visible);
+  // The score left went with the song; the file names its own.
+  EXPECT_FALSE(a.PartitionChargee);
+  EXPECT_FALSE(a.form.ctl("Picture4").visible);
   EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, a.texts[186] + a.texts[319]);
 }
 
@@ -305,7 +311,7 @@ TEST_F(Ecran, AFileThatCannotBeReadLeavesTheSongInHand) {
 
 TEST_F(Ecran, SavingWritesTheFileNamesItAndListsItFirst) {
   tacheDurees();
-  a.fichierDurees.MenuSousDurClick();
+  a.menusDurees.MenuSousDurClick();
   EXPECT_EQ(t.dialogs.beeps, 1) << "no rows: nothing to save";
   EXPECT_TRUE(t.dialogs.openSaveRequests.empty());
 
@@ -487,4 +493,11 @@ TEST_F(Ecran, TheVelocitiesTableIsNumberedInColumn3) {
   EXPECT_EQ(a.portDurees.NbreMesures(), "5 / 2 !!1");
   EXPECT_EQ(a.song.LigneCurseur, 3) << "the grid moved to the cursor";
   EXPECT_NE(a.grid.ligneCompteurs().find("5 / 2 !!1 mesures"), std::string::npos);
+}
+
+// The texts the durations screen, its bar lists and its file show, in French.
+TEST_F(Ecran, EveryTextOfTheScreenAndItsFileIsThereInFrench) {
+  for (int n : {37, 64, 65, 66, 74, 75, 153, 154, 185, 186, 319, 328, 329, 385, 386, 408, 603, 647, 648, 652, 653,
+                666, 721, 829, 883, 994, 996, 1027, 1032, 1046})
+    EXPECT_FALSE(a.texts[n].empty()) << n;
 }

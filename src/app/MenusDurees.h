@@ -17,9 +17,9 @@ inline constexpr int kEcritureDureesEchouee = 384;
 // (the user chose to save first, cancelled, or the file could not be read).
 inline constexpr int kLectureDureesArretee = 8844;
 
-class FichierDurees : public durations::FenetreDurees {
+class MenusDurees : public durations::FenetreDurees {
  public:
-  explicit FichierDurees(App& app) : app_(app) {}
+  explicit MenusDurees(App& app) : app_(app) {}
 
   std::string legendeFichierDurees() override;
   void montrerRecentsDurees() override;

@@ -1,4 +1,4 @@
-#include "app/FichierDurees.h"
+#include "app/MenusDurees.h"
 
 #include <filesystem>
 #include <system_error>
@@ -10,13 +10,13 @@
 
 namespace app {
 
-std::string FichierDurees::legendeFichierDurees() {
+std::string MenusDurees::legendeFichierDurees() {
   return app_.NomFichier.empty() ? std::string() : app_.legendeFichier(".Dur");
 }
 
-void FichierDurees::montrerRecentsDurees() { MontrerRecents(app_, App::RecentsDur); }
+void MenusDurees::montrerRecentsDurees() { MontrerRecents(app_, App::RecentsDur); }
 
-void FichierDurees::mnuOuvrirDurClick() {
+void MenusDurees::mnuOuvrirDurClick() {
   App& a = app_;
   const Texts& t = a.texts;
   plat::Dialogs& d = a.svc.dialogs;
@@ -94,7 +94,7 @@ void FichierDurees::mnuOuvrirDurClick() {
   a.dureesEcran.afficherFichierLu(lu, *a.ports.score);
 }
 
-bool FichierDurees::MenuSousDurClick() {
+bool MenusDurees::MenuSousDurClick() {
   App& a = app_;
   const Texts& t = a.texts;
   plat::Dialogs& d = a.svc.dialogs;
