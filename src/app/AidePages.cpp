@@ -249,17 +249,7 @@ void AidePages::montrerGrille() {
 bool AidePages::blocNotes() const { return app_.ModeBlocNotes; }
 bool AidePages::listeBlocNotes() const { return app_.gridKeys.BlocNotesListeActive; }
 
-plat::Control& AidePages::labelAideGrille() {
-  plat::Control& l = app_.form.ctl("lblLabel", 0);
-  l.r = {100, 5000, 5650, 6900};
-  l.border = false;
-  l.bold = false;
-  l.backColor = plat::kWindowColour;
-  l.foreColor = plat::kBlack;
-  l.fontSize = app_.taille(7, 1);
-  l.alignment = 0;
-  return l;
-}
+plat::Control& AidePages::labelAideGrille() { return app_.grid.labelAideGrille(); }
 
 void AidePages::quitterAideDurees() {
   App& a = app_;

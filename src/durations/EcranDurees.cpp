@@ -213,19 +213,12 @@ void EcranDurees::monterEcran(int quitte) {
     for (const char* n : {"lblMessage1", "lblMessage2", "lblMax"}) f.ctl(n).caption.clear();
     endroit.visible = false;
   }
-  aide.r = {100, 5000, 5650, 6900};
-  aide.border = false;
-  aide.bold = false;
-  aide.backColor = plat::kWindowColour;
-  aide.foreColor = plat::kBlack;
-  aide.fontSize = a.taille(7, 1);
-  aide.alignment = 0;
-  aide.visible = true;
+  g.labelAideGrille().visible = true;
   g.afficherAideGrille(&aide);
 
   // The duration entry starts in column 2.
   g.ColonneDureeNote = g.ColonneDureeCourante = g.ColonneDureeSilence = 2;
-  Col3SansF11Averti = false;
+  g.Col3SansF11Averti = false;
 
   fenetre_.montrerRecentsDurees();
   g.creerAnneau(4);

@@ -68,8 +68,6 @@ class EcranDurees : public app::DurationsScreen {
 
   // The computer-keyboard error list named by the last file read.
   std::string FichierErreursBlo;
-  // The duration entry's warning about column 3 typed without F11, given once.
-  bool Col3SansF11Averti = false;
 
   GrilleTravail grille;
 

@@ -117,6 +117,7 @@ class WorkGrid {
   int ColonneDureeSilence = 2;
   int ColonneDureeCourante = 2;
   bool Col3Attendue = false;
+  bool Col3SansF11Averti = false;  // the warning about column 3 typed without F11, given once
   bool AccordEnCours = false;
   bool EditionEnAttente = false;
   int32_t DerniereDuree = 0;
@@ -158,6 +159,10 @@ class WorkGrid {
   // The key-help label beside the durations grid back to its own look: the
   // score pane's hint while the pane shows, else the grid's key help.
   void restaurerAideGrille();
+  // The key-help label beside the durations grid (lblLabel(0)) in its place
+  // and look: top 100, left 5000, 5650 x 6900, plain black text on the
+  // window's colour.
+  plat::Control& labelAideGrille();
   // The number shown in column 0 of grid row g (past the last numbered row:
   // the rows that follow it).
   int32_t ligneAffichee(int g) const;
