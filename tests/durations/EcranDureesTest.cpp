@@ -302,11 +302,14 @@ TEST_F(Ecran, AFileThatCannotBeReadLeavesTheSongInHand) {
     EXPECT_EQ(a.Recents[app::App::RecentsDur][0], "/a.Dur");
     EXPECT_EQ(partitions.ouvertures, 0);
   }
-  // In a Notepad import the import stops.
-  a.ModeBlocNotes = true;
-  a.song.Modifie = false;
-  ouvrir(chemin("absent.Dur"));
-  EXPECT_EQ(a.gridKeys.ValeurRelais, app::kLectureDureesArretee);
+  // In a Notepad import the import stops, also when the dialog was cancelled.
+  for (const std::string& p : {chemin("absent.Dur"), std::string()}) {
+    a.ModeBlocNotes = true;
+    a.song.Modifie = false;
+    a.gridKeys.ValeurRelais = 0;
+    ouvrir(p);
+    EXPECT_EQ(a.gridKeys.ValeurRelais, app::kLectureDureesArretee) << p;
+  }
 }
 
 TEST_F(Ecran, SavingWritesTheFileNamesItAndListsItFirst) {
