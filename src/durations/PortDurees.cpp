@@ -40,9 +40,7 @@ void PortDurees::brancherCommandes() {
   // --- Plus, minus, staccato and the copy of own durations ------------------
 
   // --- The screen, its lists and its file -----------------------------------
-  t.ajouter(vk::F8, 0, [this](int, int&, int) {
-    if (app_.screen.EcranCourant == app::EcranDurees) touches_.ouvrirListeMesuresDurees();
-  });
+  t.ajouter(vk::F8, 0, [this](int, int&, int) { touches_.ouvrirListeMesuresDurees(); });
 }
 
 }  // namespace durations

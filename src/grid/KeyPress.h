@@ -107,7 +107,7 @@ class GridKeys {
   // cursor row's code selected, or hidden.
   void montrerListeFonctions(bool montrer);
   // F8: the bar list of the durations screen (the bar lines of the cursor's
-  // track, screen 45) and of the listen screen (the song's bar labels,
+  // track, screen 45; from screen 3 only) and of the listen screen (the song's bar labels,
   // screen 48; nothing while listening plays).
   void ouvrirListeMesuresDurees();
   void ouvrirListeMesuresEcoute(bool enLecture);

@@ -28,6 +28,7 @@ int choisir(const std::vector<std::string>& items, int32_t numero) {
 
 void GridKeys::ouvrirListeMesuresDurees() {
   app::Context& a = app_;
+  if (a.screen.EcranCourant != app::EcranDurees) return;  // not from the signature search
   plat::Form& f = a.form;
   const tl::Song& s = a.song;
   drapeaux.EscAttendu = true;
