@@ -5,8 +5,8 @@
 
 #include "app/Context.h"
 #include "app/Traduire.h"
-#include "common/TextItems.h"
 #include "common/SafeFile.h"
+#include "common/TextItems.h"
 #include "durations/Cellules.h"
 #include "durations/Durees.h"
 #include "grid/GridText.h"
@@ -141,13 +141,13 @@ void EcranDurees::monterEcran(int quitte) {
   fg.r.width = kLargeurGrille;
   g.preparerGrille(4);
   g.synchroniserHauteur();
-  plat::GridControl& grille = g.Fg2(0);
+  plat::GridControl& fg2 = g.Fg2(0);
   const double w = tl::CLng(kLargeurGrille / 4.0);
   const double parts[4] = {0.8, 1.25, 1.0, 0.9};
-  for (int c = 0; c < 4; ++c) grille.setColWidth(c, static_cast<int>(tl::CLng(parts[c] * w)));
+  for (int c = 0; c < 4; ++c) fg2.setColWidth(c, static_cast<int>(tl::CLng(parts[c] * w)));
   if (fg.r.height > 7700) g.CellEntieresFg2_7800();
   else g.CellEntieresFg2_05();
-  grille.setRowHeight(0, static_cast<int>(tl::CLng(600 * a.surface.FacteurEchelle)));
+  fg2.setRowHeight(0, static_cast<int>(tl::CLng(600 * a.surface.FacteurEchelle)));
   g.CompterNLignesFg2();
 
   if (ecranKeyPC(quitte)) {
