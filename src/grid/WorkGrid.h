@@ -212,6 +212,8 @@ class WorkGrid {
   Ports ports;
   // The keys, editor and cell commit of the grid (they register themselves).
   GridKeys* keys = nullptr;
+  // The spoken names and signals the grid plays.
+  midi::Voice& voix() { return voice_; }
   bool SonnerCurseurDemande = false;  // the character interpreter's request
   // Writes the row numbers into column 0 of rows 1..NbreLignes.
   void renumeroter();
