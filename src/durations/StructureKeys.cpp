@@ -28,9 +28,6 @@ std::string_view sansCadence(std::string_view c1, bool& cadence) {
   return cadence ? tl::trim(c1.substr(0, c1.size() - 2)) : c1;
 }
 
-// Columns 2 and 3 that hold a duration: ",,,,,,," or a positive number.
-bool duree(const std::string& cellule) { return cellule == kVirgules || positif(cellule); }
-
 // The row numbering the grid's work with the bar numbering.
 class GrilleComptage : public GrillePort {
  public:
@@ -74,98 +71,13 @@ void TouchesStructure::BarreMesMajorite() {
   durees_.mesures.BarreMesMajorite("", app_.song, contexte(app_, grille_));
 }
 
-// --- Column 1 ---------------------------------------------------------------------
-
-TouchesStructure::Suite TouchesStructure::colonne1(const std::string& lettre) {
-  tl::Song& s = app_.song;
-  grid::WorkGrid& g = grille_;
-  if (s.ColonneCurseur != 1 || lettre.size() != 1) return Suite::PasPourMoi;
-  const char l = lettre[0];
-  if (l >= 'A' && l <= 'G') {
-    s.LigneCourante = s.LigneCurseur;
-    const int32_t ligne = s.LigneCurseur;
-    if (ligne < 1 || !col(ligne, 1).empty()) {
-      app_.svc.dialogs.beep();
-      return Suite::PasPourMoi;
-    }
-    static constexpr int32_t kNotes[] = {69, 71, 60, 62, 64, 65, 67};  // A..G, middle octave
-    int32_t note = kNotes[l - 'A'];
-    tl::AssurerCapacite(s.table, s.PaliersCapacite, ligne + 1);
-    std::string label;
-    g.NoteString(note, label);
-    s.table.set(ligne, 2, std::string(kVirgules));
-    s.table.set(ligne, 3, std::string(kVirgules));
-    s.Modifie = true;
-    // Typed on the row after the last one: the song has one row more.
-    if (ligne == s.NbreLignes + 1) {
-      s.NbreLignes = ligne;
-      s.table.set(ligne, 0, std::to_string(ligne));
-    }
-    if (col(ligne + 1, 1).empty())
-      g.Positionner(int32_t(ligne + 1));
-    else
-      g.Positionner(int32_t(ligne));
-    return Suite::Fin;
-  }
-  if ((l == 'H' || l == 'L') && g.EtatMaj == 0) {
-    int32_t n = tl::ValInt(col(s.LigneCurseur, 1));
-    const bool refus = n <= 0 || (l == 'H' ? n > 114 : n < 24);
-    if (refus) {
-      app_.svc.dialogs.beep();
-      return Suite::Fin;
-    }
-    n += l == 'H' ? 12 : -12;
-    s.LigneCourante = s.LigneCurseur;
-    std::string label;
-    g.NoteString(n, label);
-    g.Positionner(int32_t(s.LigneCurseur));
-    return Suite::Fin;
-  }
-  return Suite::PasPourMoi;
-}
-
-void TouchesStructure::accordHomogene() {
-  tl::Song& s = app_.song;
-  const int32_t N = s.NbreLignes;
-  // The row before the chord.
-  int32_t avant = s.LigneCurseur - 1;
-  for (; avant > 1; --avant) {
-    const std::string& c1 = col(avant, 1);
-    if (tl::startsWithTrimmed(c1, "!") || tl::startsWithTrimmed(c1, "M")) continue;
-    if (duree(col(avant, 3))) break;
-  }
-  // Its first note.
-  int32_t f = std::max(avant + 1, 1);
-  for (; f < N; ++f) {
-    const std::string& c1 = col(f, 1);
-    if (tl::startsWithTrimmed(c1, "!") || tl::startsWithTrimmed(c1, "P") || tl::startsWithTrimmed(c1, "M") ||
-        tl::startsWithTrimmed(c1, "S"))
-      continue;
-    if (duree(col(f, 2))) break;
-  }
-  if (f >= 2 && f <= N - 1) {
-    int32_t e = f;
-    while (e < N && !duree(col(e, 3))) ++e;
-    if (e != f) {
-      bool rempli = false;
-      for (int32_t r = f + 1; r <= e && !rempli; ++r) rempli = duree(col(r, 2));
-      for (int32_t r = f + 1; r <= e; ++r) {
-        if (rempli)
-          s.table.set(r, 2, "");
-        else if (tl::Val(col(r, 2)) == 0)
-          s.table.set(r, 2, std::string(kVirgules));
-      }
-      s.Modifie = true;
-    }
-  }
-  grille_.Positionner(int32_t(std::clamp(f, 1, std::max(N, 1))));
-}
-
 // --- The dispatch -----------------------------------------------------------------
 
 TouchesStructure::Suite TouchesStructure::lettre(std::string& l, int& keyAscii) {
   (void)keyAscii;
-  if (l == "U") {
+  if (l == "A") {
+    return arpegeLiaisons();
+  } else if (l == "U") {
     nommage();
   } else if (l == "I") {
     return insererFichier();
@@ -373,6 +285,19 @@ TouchesStructure::Suite TouchesStructure::selectionMesures() {
   g.LignePrecedente = s.LigneCurseur;
   a.form.ctl("lblMax").caption =
       "Selection = " + std::to_string(g.AncreSelection) + " " + a.texts[364] + " " + std::to_string(bout);
+  return Suite::Transmettre;
+}
+
+TouchesStructure::Suite TouchesStructure::arpegeLiaisons() {
+  app::Context& a = app_;
+  grid::WorkGrid& g = grille_;
+  const int c = a.song.ColonneCurseur;
+  if (c != 2 && c != 3) return Suite::PasPourMoi;
+  if (a.svc.dialogs.message(a.texts[989], plat::Buttons::OKCancel, a.texts[990]) != plat::Answer::OK) return Suite::Fin;
+  a.screen.EcranPrecedent = a.screen.EcranCourant;
+  a.screen.set(app::EcranArpegeLiaisons);
+  g.AncreSelectionSauvee = g.AncreSelection;
+  a.song.LigneCurseur = g.BoutSelection;
   return Suite::Transmettre;
 }
 

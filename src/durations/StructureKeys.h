@@ -1,9 +1,8 @@
 // The keys with which the user edits the structure of the song table on the
-// durations screen: note letters and octaves in column 1, the chord toggle,
-// the naming, the track-start, rest, time- and key-signature and bar-line
+// durations screen: the naming, the track-start, rest, time- and key-signature and bar-line
 // rows, the bars not counted, the next pianist's warning, the whole-bar
-// selection, the insertion of another *.Dur file at the cursor, and the
-// redistribution of the bar lines. The duration key interpreter calls them.
+// selection, the arpeggio with ties, the insertion of another *.Dur file at
+// the cursor, and the redistribution of the bar lines. The duration key interpreter calls them.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -36,16 +35,9 @@ class TouchesStructure {
     Transmettre  // the hand-over to the common characters follows
   };
 
-  // Note letters A to G and, with no modifier held, the octave keys "H" and
-  // "L", while the cursor is in column 1.
-  Suite colonne1(const std::string& lettre);
-  // Shift+H, any column: the chord at the cursor made homogeneous (its
-  // members take the first note's own duration, ",,,,,,,") or not; the key
-  // goes on afterwards.
-  void accordHomogene();
-  // The structure letters of the interpreter's dispatch: "U", "I", "@", "P",
-  // "M", "!", "?", "S", "K", "$". `lettre` may be rewritten (the bar line
-  // written by "!").
+  // The structure letters of the interpreter's dispatch: "A" (in columns 2
+  // and 3), "U", "I", "@", "P", "M", "!", "?", "S", "K", "$". `lettre` may
+  // be rewritten (the bar line written by "!").
   Suite lettre(std::string& lettre, int& keyAscii);
 
   // Each key.
@@ -58,6 +50,7 @@ class TouchesStructure {
   void pasCompte();                // ?
   void avertissementSuivant();      // @
   Suite selectionMesures();         // $
+  Suite arpegeLiaisons();           // A
   Suite insererFichier();           // I
 
   // Redistribution of the plain bar lines from the cursor (Ctrl with the

@@ -1,6 +1,6 @@
 // The structure keys of the durations screen, as the duration key
-// interpreter hands them over: column 1 first, then Shift+H, then the
-// dispatch, ending with the common characters unless a key finishes there.
+// interpreter hands them over, ending with the common characters unless a
+// key finishes there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,13 +33,11 @@ class StructureTest : public keys_test::KeysTest {
     a.texts.at(710) = "Indiquer la Mesure";
   }
 
-  // One key as the interpreter passes it.
+  // One key as the interpreter hands it over: then on to the common
+  // characters unless it finished here.
   Suite touche(std::string l) {
     int k = static_cast<unsigned char>(l[0]);
-    Suite s = st.colonne1(l);
-    if (s == Suite::Fin) return s;
-    if (l == "H" && a.grid.EtatMaj == 1) st.accordHomogene();
-    s = st.lettre(l, k);
+    const Suite s = st.lettre(l, k);
     if (s != Suite::Fin) a.gridKeys.VoirSuiteFg2KeyPress(l, k);
     return s;
   }
@@ -50,63 +48,6 @@ class StructureTest : public keys_test::KeysTest {
     return v;
   }
 };
-
-TEST_F(StructureTest, OctaveKeysMoveTheNoteWithinItsRange) {
-  struct Cas {
-    std::string note, touche, attendu;
-    int bips;
-  };
-  const std::vector<Cas> cas = {
-      {"114 - F#9", "H", "126 - F#10", 0}, {"115 - G9", "H", "115 - G9", 1}, {"24 - C2", "L", "12 - C1", 0},
-      {"23 - B1", "L", "23 - B1", 1},     {"S", "H", "S", 1},                  {"60 - C5", "L", "48 - C4", 0},
-  };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.note + " " + c.touche);
-    charger({{"P", "1", ""}, {"!", "1", ""}, {c.note, "240", "240"}, {"!", "2", ""}}, app::EcranDurees, 3, 1);
-    t.dialogs.beeps = 0;
-    EXPECT_EQ(touche(c.touche), Suite::Fin);
-    EXPECT_EQ(cellule(3, 1), c.attendu);
-    EXPECT_EQ(t.dialogs.beeps, c.bips);
-  }
-}
-
-TEST_F(StructureTest, NoteLetterOnTheRowAfterTheLastAddsARow) {
-  charger({{"P", "1", ""}, {"!", "1", ""}, {"62 - D5", "240", "240"}}, app::EcranDurees, 3, 1);
-  a.song.LigneCurseur = 4;  // the empty row after the last one
-  EXPECT_EQ(touche("C"), Suite::Fin);
-  EXPECT_EQ(a.song.NbreLignes, 4);
-  EXPECT_EQ(cellule(4, 1), "60 - C5");
-  EXPECT_EQ(cellule(4, 2), ",,,,,,,");
-  EXPECT_EQ(cellule(4, 3), ",,,,,,,");
-  EXPECT_EQ(a.song.LigneCurseur, 4);  // the grid goes no further than the last row
-  // An occupied cell beeps and the key goes on.
-  aller(3, 1);
-  t.dialogs.beeps = 0;
-  EXPECT_EQ(touche("E"), Suite::PasPourMoi);
-  EXPECT_EQ(t.dialogs.beeps, 1);
-  EXPECT_EQ(cellule(3, 1), "62 - D5");
-}
-
-TEST_F(StructureTest, ShiftHTogglesTheChord) {
-  charger({{"P", "1", ""},
-           {"!", "1", ""},
-           {"60 - C5", "240", "240"},
-           {"64 - E5", "240", ""},
-           {"67 - G5", ",,,,,,,", ""},
-           {"72 - C6", ",,,,,,,", "240"},
-           {"!", "2", ""},
-           {"60 - C5", "480", "480"}},
-          app::EcranDurees, 5, 2);
-  a.grid.EtatMaj = 1;
-  touche("H");
-  EXPECT_EQ(cellule(5, 2), "");
-  EXPECT_EQ(cellule(6, 2), "");
-  EXPECT_EQ(a.song.LigneCurseur, 4);
-  touche("H");
-  EXPECT_EQ(cellule(5, 2), ",,,,,,,");
-  EXPECT_EQ(cellule(6, 2), ",,,,,,,");
-  EXPECT_EQ(cellule(4, 2), "240");
-}
 
 TEST_F(StructureTest, BarLineKeyCyclesRestartsAndInsertsBarLines) {
   struct Cas {
@@ -242,6 +183,26 @@ TEST_F(StructureTest, WholeBarSelectionWaitsForTheTrackDialog) {
   EXPECT_EQ(t.dialogs.beeps, 1);
   EXPECT_EQ(a.song.NbreLignes, 8);
   EXPECT_EQ(a.song.LigneCurseur, 4);
+}
+
+TEST_F(StructureTest, ArpeggioWithTiesOpensItsModeOnOk) {
+  a.texts.at(989) = "Voulez-vous calculer automatiquement un arpege avec liaisons ?";
+  a.texts.at(990) = "Arpege avec liaisons";
+  charger(deuxMesures(), app::EcranDurees, 4, 2);
+  a.grid.AncreSelection = 4;
+  a.grid.BoutSelection = 6;
+  t.dialogs.answers.push_back(plat::Answer::Cancel);
+  EXPECT_EQ(touche("A"), Suite::Fin);
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
+  EXPECT_EQ(touche("A"), Suite::Transmettre);
+  EXPECT_EQ(t.dialogs.shown.back().title, a.texts[990]);
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranArpegeLiaisons);
+  EXPECT_EQ(a.screen.EcranPrecedent, app::EcranDurees);
+  EXPECT_EQ(a.grid.AncreSelectionSauvee, 4);
+  EXPECT_EQ(a.song.LigneCurseur, 6);
+  // In column 1 "A" is no arpeggio.
+  charger(deuxMesures(), app::EcranDurees, 4, 1);
+  EXPECT_EQ(touche("A"), Suite::PasPourMoi);
 }
 
 // --- Insertion of a *.Dur file at the cursor ------------------------------------------
