@@ -63,8 +63,6 @@ class GrilleDurees {
 
   // The remembered bound of the out-of-range search.
   int32_t BorneHorsLimites = 0;
-  // Shift was held at the last F1/F2 move: the score pane is not turned.
-  bool TraitementEnCours = false;
 
  private:
   app::Context& app_;

@@ -103,7 +103,6 @@ void GrilleDurees::mesureSuivante(bool maj) {
       }
     }
   }
-  TraitementEnCours = maj;
   if (cible > derniere) {
     cible = N;
     g.Positionner(int32_t(cible));
@@ -121,7 +120,6 @@ void GrilleDurees::mesureSuivante(bool maj) {
       g.Descendre();
     }
   }
-  TraitementEnCours = false;
   montrerMesure(s.LigneCurseur, maj);
 }
 
@@ -151,9 +149,7 @@ void GrilleDurees::mesurePrecedente(bool maj) {
   while (r > 1 && !debut(r)) --r;
   r = std::max<int32_t>(r, 1);
   int32_t cible = r < s.NbreLignes && !barre(col(r + 1, 1)) ? r + 1 : r;
-  TraitementEnCours = maj;
   g.Positionner(cible);
-  TraitementEnCours = false;
   s.ColonneCurseur = col(cible, 1) != "S" ? g.ColonneDureeNote : 3;
   g.placerCol(s.ColonneCurseur);
   situation(cible);

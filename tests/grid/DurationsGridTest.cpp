@@ -259,6 +259,46 @@ TEST_F(GrilleDureesTest, F9FindsTheNextRowOfTheKindChosen) {
   EXPECT_EQ(a.song.LigneCurseur, 11);
 }
 
+TEST_F(GrilleDureesTest, F9ForANoteNeedsAPitchUnderTheCursor) {
+  charger(troisMesures(), app::EcranDurees, 7, 2);
+  toucheHaut(vk::F9);
+  a.form.ctl("optPed").value = true;
+  t.dialogs.shown.clear();
+  toucheHaut(vk::F9);
+  EXPECT_EQ(messages(), std::vector<std::string>{a.texts[789]});
+  EXPECT_FALSE(a.form.ctl("Frame1").visible);
+  EXPECT_EQ(a.gridKeys.EtatSaisieVelo, 0);
+  // On a note: the next row of that pitch.
+  std::vector<Ligne> table = troisMesures();
+  table[12] = n(60);  // row 13
+  charger(table, app::EcranDurees, 4, 2);
+  a.gridKeys.Reponse.clear();
+  toucheHaut(vk::F9);
+  a.form.ctl("optPed").value = true;
+  toucheHaut(vk::F9);
+  EXPECT_EQ(a.song.LigneCurseur, 13);
+}
+
+TEST_F(GrilleDureesTest, CtrlF1AndCtrlF2FindRestartsAndBarsNotCounted) {
+  std::vector<Ligne> table = troisMesures();
+  table[6] = {"!?", "", ""};   // row 7
+  table[10] = {"!!", "", ""};  // row 11
+  charger(table, app::EcranDurees, 4, 2);
+  toucheHaut(vk::F1, vk::CtrlMask);
+  EXPECT_EQ(a.song.LigneCurseur, 8);  // past the bar line, on the bar's first note
+  toucheHaut(vk::F1, vk::CtrlMask);
+  EXPECT_EQ(a.song.LigneCurseur, 12);
+  toucheHaut(vk::F2, vk::CtrlMask);
+  EXPECT_EQ(a.song.LigneCurseur, 11);
+  toucheHaut(vk::F2, vk::CtrlMask);
+  EXPECT_EQ(a.song.LigneCurseur, 7);
+  toucheHaut(vk::F2, vk::CtrlMask);
+  EXPECT_EQ(a.song.LigneCurseur, 1);
+  t.dialogs.beeps = 0;
+  toucheHaut(vk::F2, vk::CtrlMask);
+  EXPECT_EQ(t.dialogs.beeps, 1);
+}
+
 TEST_F(GrilleDureesTest, CtrlLessThanSelectsTheBarUpToTheCursor) {
   charger(troisMesures(), app::EcranDurees, 10, 2);
   toucheHaut(vk::Oem102, vk::CtrlMask);
