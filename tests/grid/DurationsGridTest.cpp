@@ -158,6 +158,24 @@ TEST_F(GrilleDureesTest, F5AsksWithTheRowsAndDeletesThem) {
   EXPECT_TRUE(a.song.Modifie);
 }
 
+TEST_F(GrilleDureesTest, F5OntoABarLineMovesOnToTheNextDuration) {
+  charger(troisMesures(), app::EcranDurees, 4, 2);
+  a.grid.AncreSelection = 4;
+  a.grid.BoutSelection = 6;
+  toucheHaut(vk::F5);
+  EXPECT_EQ(cellule(4, 1), "!");
+  EXPECT_EQ(cellule(5, 1), "65 - C5");
+  EXPECT_EQ(a.song.LigneCurseur, 5);
+  // A selection past the last row beeps and deletes nothing.
+  charger(troisMesures(), app::EcranDurees, 4, 2);
+  a.grid.AncreSelection = 20;
+  a.grid.BoutSelection = 22;
+  t.dialogs.beeps = 0;
+  toucheHaut(vk::F5);
+  EXPECT_EQ(t.dialogs.beeps, 1);
+  EXPECT_EQ(a.song.NbreLignes, 15);
+}
+
 TEST_F(GrilleDureesTest, F5WithTheCallersRowsAsksNothing) {
   charger(troisMesures(), app::EcranDurees, 12, 2);
   a.grid.AncreSelection = a.grid.BoutSelection = 12;
