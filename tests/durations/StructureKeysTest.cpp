@@ -176,6 +176,20 @@ TEST_F(StructureTest, TrackStartRestAndWarningKeys) {
   EXPECT_EQ(a.song.LigneCurseur, 7);
 }
 
+TEST_F(StructureTest, USwitchesBetweenLetterAndSolfegeNames) {
+  charger(deuxMesures(), app::EcranDurees, 4, 2);
+  const std::string lettres = cellule(4, 1);
+  touche("U");
+  EXPECT_FALSE(a.grid.NomsLettres);
+  EXPECT_NE(cellule(4, 1), lettres);
+  EXPECT_EQ(cellule(4, 1).rfind("60 ", 0), 0u);
+  EXPECT_EQ(cellule(7, 1), "!");
+  EXPECT_EQ(a.song.LigneCurseur, a.song.NbreLignes);  // the grid goes to the end
+  touche("U");
+  EXPECT_TRUE(a.grid.NomsLettres);
+  EXPECT_EQ(cellule(4, 1), lettres);
+}
+
 TEST_F(StructureTest, WholeBarSelectionWaitsForTheTrackDialog) {
   charger(keys_test::tableDurees(), app::EcranDurees, 4, 2);
   t.dialogs.beeps = 0;
