@@ -8,7 +8,6 @@
 #include "durations/Durees.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
-#include "common/Text.h"
 #include "platform/Keys.h"
 
 namespace durations {
@@ -68,11 +67,11 @@ void PortDurees::brancherCommandes() {
   t.ajouter(vk::Escape, 0, g0([&gd] { gd.echap(); }));
   t.ajouter(vk::Oem102, vk::CtrlMask, g0([&gd] { gd.selectionMesure(); }));
   t.ajouter(vk::Delete, 0, g0([&gd] { gd.effacerCellule(); }));
-  t.ajouter('C', vk::AltMask, g0([this] { if (touches_.drapeaux.ToucheRepetee) grilleDurees.cadence(); }));
-  t.ajouter('C', 0, g0([this] { if (touches_.drapeaux.ToucheRepetee) grilleDurees.cadence(); }));
+  t.ajouter('C', vk::AltMask, g0([&gd] { gd.cadence(); }));
+  t.ajouter('C', 0, g0([&gd] { gd.cadence(); }));
   t.ajouter('4', vk::CtrlMask, g0([this] { structure.RedisposerBarresMesures(); }));
   t.ajouter('8', vk::CtrlMask, g0([this] { structure.RedisposerBarresMesures(); }));
-  t.ajouter(vk::F7, 0, g0([this] { if (tl::trim(app_.song.table.get(app_.song.LigneCurseur, 1)) != "M") grid::dieseBemol(app_, grille_); }));
+  t.ajouter(vk::F7, 0, g0([&gd] { gd.dieseBemolHorsMesure(); }));
   t.ajouter(vk::OemPlus, vk::CtrlMask, g0([&gd] { gd.bemolMuet(); }));
 
   // --- Bar copy, look-ups and the bar totals --------------------------------

@@ -67,9 +67,7 @@ const std::string& TouchesStructure::col(int32_t r, int c) const { return app_.s
 
 void TouchesStructure::Comptage() { comptageGrille(app_, durees_, grille_); }
 
-void TouchesStructure::BarreMesMajorite() {
-  durees_.mesures.BarreMesMajorite("", app_.song, contexte(app_, grille_));
-}
+void TouchesStructure::BarreMesMajorite() { durees_.mesures.BarreMesMajorite("", app_.song, contexte(app_, grille_)); }
 
 // --- The dispatch -----------------------------------------------------------------
 
@@ -309,12 +307,8 @@ void TouchesStructure::messageFichier(LectureDurees erreur, const std::string& c
     case LectureDurees::Indisponible:
       a.svc.dialogs.message(a.texts[64] + "\n" + a.texts[65], plat::Buttons::OK, "");
       break;
-    case LectureDurees::Introuvable:
-      a.svc.dialogs.message(a.texts[66] + chemin, plat::Buttons::OK);
-      break;
-    default:
-      a.svc.dialogs.message(a.texts[66] + "  " + chemin, plat::Buttons::OK, "");
-      break;
+    case LectureDurees::Introuvable: a.svc.dialogs.message(a.texts[66] + chemin, plat::Buttons::OK); break;
+    default: a.svc.dialogs.message(a.texts[66] + "  " + chemin, plat::Buttons::OK, ""); break;
   }
 }
 

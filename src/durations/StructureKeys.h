@@ -41,13 +41,13 @@ class TouchesStructure {
   Suite lettre(std::string& lettre, int& keyAscii);
 
   // Each key.
-  void nommage();                  // U
-  void piste();                    // P
-  void silence();                  // S
-  Suite mesure();                  // M
-  Suite armature();                // K
-  void barre(std::string& lettre); // ! (and the apostrophe)
-  void pasCompte();                // ?
+  void nommage();                   // U
+  void piste();                     // P
+  void silence();                   // S
+  Suite mesure();                   // M
+  Suite armature();                 // K
+  void barre(std::string& lettre);  // ! (and the apostrophe)
+  void pasCompte();                 // ?
   void avertissementSuivant();      // @
   Suite selectionMesures();         // $
   Suite arpegeLiaisons();           // A

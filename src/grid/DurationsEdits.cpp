@@ -85,11 +85,10 @@ void GrilleDurees::supprimerLignes() {
       depuisSelection();
     }
     if (!k.ArpegeModifie) {
-      const std::string texte =
-          k.PremiereLigneSelection == k.DerniereLigneSelection
-              ? a.texts[99] + a.texts[723] + std::to_string(k.PremiereLigneSelection)
-              : a.texts[99] + a.texts[724] + std::to_string(k.PremiereLigneSelection) + a.texts[725] +
-                    std::to_string(k.DerniereLigneSelection);
+      const std::string texte = k.PremiereLigneSelection == k.DerniereLigneSelection
+                                    ? a.texts[99] + a.texts[723] + std::to_string(k.PremiereLigneSelection)
+                                    : a.texts[99] + a.texts[724] + std::to_string(k.PremiereLigneSelection) +
+                                          a.texts[725] + std::to_string(k.DerniereLigneSelection);
       if (a.svc.dialogs.message(texte, plat::Buttons::OKCancel, a.texts[100]) != plat::Answer::OK) return;
     }
   }
@@ -151,6 +150,7 @@ void GrilleDurees::supprimerLignes() {
 }
 
 void GrilleDurees::cadence() {
+  if (!touches_.drapeaux.ToucheRepetee) return;
   tl::Song& s = app_.song;
   WorkGrid& g = grille_;
   g.EffacerRougePaint();
@@ -171,6 +171,10 @@ void GrilleDurees::cadence() {
   g.ports.durations->Comptage();
   g.PeintureGrilleEnCours = false;
   g.Descendre();
+}
+
+void GrilleDurees::dieseBemolHorsMesure() {
+  if (tl::trim(col(app_.song.LigneCurseur, 1)) != "M") dieseBemol(app_, grille_);
 }
 
 void GrilleDurees::bemolMuet() {

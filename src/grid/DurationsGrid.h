@@ -58,8 +58,11 @@ class GrilleDurees {
   // completes, while the caller gave the rows with ValeurRelais -3322, or
   // while a conversion deletes rows).
   void supprimerLignes();
-  void cadence();         // Alt+C
-  void bemolMuet();       // Ctrl with "="
+  // Alt+C: C released after it went down with Alt.
+  void cadence();
+  // F7 on any row but a time signature.
+  void dieseBemolHorsMesure();
+  void bemolMuet();  // Ctrl with "="
 
   // The remembered bound of the out-of-range search.
   int32_t BorneHorsLimites = 0;

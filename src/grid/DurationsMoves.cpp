@@ -239,8 +239,8 @@ void GrilleDurees::rechercheGenre(bool arriere) {
       int gauche, largeur;
       std::string legende;
     };
-    const Option options[] = {{"optP", 300, 500, "P"},        {"optS", 1300, 700, "S"},
-                              {"optM", 2300, 1000, "M"},      {"optK", 3300, 700, "K"},
+    const Option options[] = {{"optP", 300, 500, "P"},          {"optS", 1300, 700, "S"},
+                              {"optM", 2300, 1000, "M"},        {"optK", 3300, 700, "K"},
                               {"optFirstNote", 4300, 700, "!"}, {"optPed", 5500, 900, a.texts[211]},
                               {"optAcroll", 6300, 600, "@"}};
     for (const Option& o : options) {
@@ -400,10 +400,8 @@ void GrilleDurees::selectionMesure() {
   const int32_t premiere = g.PremiereLigneGrille;
   const int rangee = std::clamp<int32_t>(g.AncreSelection - premiere + 1, 1, fg.Rows() - 1);
   g.placerRow(rangee);
-  if (premiere + g.NbreRangeesVisibles < curseur)
-    g.placerRowSel(g.NbreRangeesVisibles + 4);
-  else
-    g.placerRowSel(std::max<int32_t>(curseur - premiere + 1, 1));
+  if (premiere + g.NbreRangeesVisibles < curseur) g.placerRowSel(g.NbreRangeesVisibles + 4);
+  else g.placerRowSel(std::max<int32_t>(curseur - premiere + 1, 1));
   g.LignePrecedente = s.LigneCurseur;
   g.SelectionActive = g.AncreSelection != g.BoutSelection;
 }

@@ -73,8 +73,9 @@ TEST_F(BarLinesTest, ADurationLongerThanABarIsShownAndChangesNothing) {
   t.dialogs.shown.clear();
   toucheHaut('8', vk::CtrlMask);
   ASSERT_EQ(t.dialogs.shown.size(), 1u);
-  EXPECT_EQ(t.dialogs.shown[0].text,
-            "Au curseur, on a une grosse durée qui doit être décomposée en mesures. Placez uniquement des S    SANS les !");
+  EXPECT_EQ(
+      t.dialogs.shown[0].text,
+      "Au curseur, on a une grosse durée qui doit être décomposée en mesures. Placez uniquement des S    SANS les !");
   EXPECT_EQ(a.song.LigneCurseur, 5);
   EXPECT_EQ(a.song.NbreLignes, 7);
   EXPECT_EQ(cellule(5, 3), "1440");
@@ -86,7 +87,8 @@ TEST_F(BarLinesTest, WithoutATimeSignatureABarIsAWholeNote) {
   tl::Song s;
   const std::vector<std::vector<std::string>> rows = {{"P"}, {"60", "", "480"}, {"62", "", "480"}, {"64", "", "480"}};
   for (size_t i = 0; i < rows.size(); ++i)
-    for (size_t c = 0; c < rows[i].size(); ++c) s.table.set(static_cast<int>(i) + 1, static_cast<int>(c) + 1, rows[i][c]);
+    for (size_t c = 0; c < rows[i].size(); ++c)
+      s.table.set(static_cast<int>(i) + 1, static_cast<int>(c) + 1, rows[i][c]);
   s.NbreLignes = 4;
   EXPECT_EQ(durations::longueurMesureEnCours(s, 2), 960);
   s.table.set(1, 1, "M");

@@ -19,9 +19,15 @@ using Suite = durations::TouchesStructure::Suite;
 
 // Two bars of 3/4 on one track, each opened by its bar line.
 std::vector<Ligne> deuxMesures() {
-  return {{"P", "1", ""},           {"M", "3/4", ""},        {"!", "", ""},
-          {"60 - C5", "240", "240"}, {"62 - D5", "240", "240"}, {"64 - E5", "240", "240"},
-          {"!", "", ""},            {"S", "", "720"},        {"!", "", ""}};
+  return {{"P", "1", ""},
+          {"M", "3/4", ""},
+          {"!", "", ""},
+          {"60 - C5", "240", "240"},
+          {"62 - D5", "240", "240"},
+          {"64 - E5", "240", "240"},
+          {"!", "", ""},
+          {"S", "", "720"},
+          {"!", "", ""}};
 }
 
 class StructureTest : public keys_test::KeysTest {
@@ -63,8 +69,13 @@ TEST_F(StructureTest, BarLineKeyCyclesRestartsAndInsertsBarLines) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.c1);
-    charger({{"P", "1", ""}, {"M", "3/4", ""}, {"!", "", ""}, {"60 - C5", "720", "720"}, {c.c1, "", ""},
-             {"62 - D5", "720", "720"}, {"!", "", ""}},
+    charger({{"P", "1", ""},
+             {"M", "3/4", ""},
+             {"!", "", ""},
+             {"60 - C5", "720", "720"},
+             {c.c1, "", ""},
+             {"62 - D5", "720", "720"},
+             {"!", "", ""}},
             app::EcranDurees, 5, 2);
     t.dialogs.beeps = 0;
     touche("!");
@@ -90,13 +101,18 @@ TEST_F(StructureTest, QuestionMarkAlternatesTheBarsNotCounted) {
     int bips;
   };
   const std::vector<Cas> cas = {
-      {"!?", "!", "!??", 0}, {"!??", "!", "!?", 0}, {"!", "!", "!?", 0},
+      {"!?", "!", "!??", 0},  {"!??", "!", "!?", 0}, {"!", "!", "!?", 0},
       {"!", "!!1", "!!1", 1}, {"!", "!??", "!", 0},  {"!", "!<>", "!?<>", 0},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.avant + " then " + c.c1);
-    charger({{"P", "1", ""}, {"M", "3/4", ""}, {c.avant, "", ""}, {"60 - C5", "720", "720"}, {c.c1, "", ""},
-             {"62 - D5", "720", "720"}, {"!", "", ""}},
+    charger({{"P", "1", ""},
+             {"M", "3/4", ""},
+             {c.avant, "", ""},
+             {"60 - C5", "720", "720"},
+             {c.c1, "", ""},
+             {"62 - D5", "720", "720"},
+             {"!", "", ""}},
             app::EcranDurees, 5, 2);
     t.dialogs.beeps = 0;
     touche("?");
@@ -138,8 +154,8 @@ TEST_F(StructureTest, TimeSignatureInTheMiddleOfABarWarnsAndStillInserts) {
 }
 
 TEST_F(StructureTest, KeySignatureWithFlatsInUseTurnsTheNamingToSharps) {
-  charger({{"P", "1", ""}, {"!", "1", ""}, {"70 - Bb5", "240", "240"}, {"61 - Db5", "240", "240"}},
-          app::EcranDurees, 3, 2);
+  charger({{"P", "1", ""}, {"!", "1", ""}, {"70 - Bb5", "240", "240"}, {"61 - Db5", "240", "240"}}, app::EcranDurees, 3,
+          2);
   a.grid.NomsBemols = true;
   touche("K");
   EXPECT_EQ(cellule(3, 1), "K#0");
@@ -167,8 +183,14 @@ TEST_F(StructureTest, TrackStartRestAndWarningKeys) {
   EXPECT_EQ(cellule(7, 1), "P");
   EXPECT_EQ(cellule(7, 2), "2");  // the second track
   EXPECT_EQ(cellule(8, 1), "!");
-  charger({{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "240", "240"}, {"@", "", ""}, {"!", "2", ""},
-           {"62 - D5", "240", "240"}, {"@", "", ""}, {"!", "3", ""}},
+  charger({{"P", "1", ""},
+           {"!", "1", ""},
+           {"60 - C5", "240", "240"},
+           {"@", "", ""},
+           {"!", "2", ""},
+           {"62 - D5", "240", "240"},
+           {"@", "", ""},
+           {"!", "3", ""}},
           app::EcranDurees, 3, 2);
   touche("@");
   EXPECT_EQ(a.song.LigneCurseur, 4);
@@ -308,7 +330,7 @@ TEST_F(InsertionTest, TracksAreCountedInTheMergedTable) {
   charger(deuxMesures(), app::EcranDurees, 9, 2);
   a.song.LigneCurseur = 10;  // after the last row
   tl::Song s;
-  const std::vector<std::vector<std::string>> rows = {{"P", "", ""}, {"!", "", ""}, {"65", "240", "240"},
+  const std::vector<std::vector<std::string>> rows = {{"P", "", ""},         {"!", "", ""}, {"65", "240", "240"},
                                                       {"127 Borne", "", ""}, {"P", "", ""}, {"!", "", ""},
                                                       {"66", "240", "240"}};
   for (size_t i = 0; i < rows.size(); ++i)
