@@ -30,6 +30,12 @@ std::vector<Ligne> deuxMesures() {
           {"!", "", ""}};
 }
 
+// A bar line `avant`, a bar, the bar line `c1` under test (row 5), a bar.
+std::vector<Ligne> autourDe(const std::string& avant, const std::string& c1) {
+  return {{"P", "1", ""}, {"M", "3/4", ""},          {avant, "", ""}, {"60 - C5", "720", "720"},
+          {c1, "", ""},   {"62 - D5", "720", "720"}, {"!", "", ""}};
+}
+
 class StructureTest : public keys_test::KeysTest {
  protected:
   durations::TouchesStructure& st = a.portDurees.structure;
@@ -69,14 +75,7 @@ TEST_F(StructureTest, BarLineKeyCyclesRestartsAndInsertsBarLines) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.c1);
-    charger({{"P", "1", ""},
-             {"M", "3/4", ""},
-             {"!", "", ""},
-             {"60 - C5", "720", "720"},
-             {c.c1, "", ""},
-             {"62 - D5", "720", "720"},
-             {"!", "", ""}},
-            app::EcranDurees, 5, 2);
+    charger(autourDe("!", c.c1), app::EcranDurees, 5, 2);
     t.dialogs.beeps = 0;
     touche("!");
     EXPECT_EQ(cellule(5, 1).rfind(c.attendu, 0), 0u) << cellule(5, 1);
@@ -106,14 +105,7 @@ TEST_F(StructureTest, QuestionMarkAlternatesTheBarsNotCounted) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.avant + " then " + c.c1);
-    charger({{"P", "1", ""},
-             {"M", "3/4", ""},
-             {c.avant, "", ""},
-             {"60 - C5", "720", "720"},
-             {c.c1, "", ""},
-             {"62 - D5", "720", "720"},
-             {"!", "", ""}},
-            app::EcranDurees, 5, 2);
+    charger(autourDe(c.avant, c.c1), app::EcranDurees, 5, 2);
     t.dialogs.beeps = 0;
     touche("?");
     EXPECT_EQ(cellule(5, 1), c.attendu);
