@@ -375,6 +375,8 @@ void GrilleDurees::echap() {
       g.Positionner(int32_t(g.LigneRetourEsc));
     }
   }
+  // The search frame left open closes.
+  if (a.form.ctl("Frame1").visible) fermerCadre();
   if (k.drapeaux.EscAttendu) {
     k.drapeaux.EscAttendu = false;
   } else {

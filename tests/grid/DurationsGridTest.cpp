@@ -275,6 +275,10 @@ TEST_F(GrilleDureesTest, F9FindsTheNextRowOfTheKindChosen) {
   toucheHaut(vk::F9);
   EXPECT_TRUE(a.form.ctl("Frame1").visible);
   EXPECT_EQ(a.song.LigneCurseur, 11);
+  // Esc closes a frame left open.
+  toucheHaut(vk::Escape);
+  EXPECT_FALSE(a.form.ctl("Frame1").visible);
+  EXPECT_TRUE(a.form.ctl("lblMax").visible);
 }
 
 TEST_F(GrilleDureesTest, F9ForANoteNeedsAPitchUnderTheCursor) {
