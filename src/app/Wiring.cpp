@@ -14,6 +14,12 @@ void App::wire() {
   // --- What the work grid asks of the other subsystems -----------------------
   grid.ports.window = &fenetrePourGrille_;  // position label, key help to the clipboard
   grid.ports.durations = &portDurees;       // bar count and bar labels
+  // The insertion of a *.Dur file at the cursor: its open dialog, and the
+  // score name the file brings.
+  portDurees.structure.choisirFichierDur = [this] { return dialogueFichier(texts[153], texts[1032], "*.dur"); };
+  portDurees.structure.reprendreFichier = [this](const durations::FichierDurees& f) {
+    if (!f.NomPartition.empty()) NomPartition = f.NomPartition;
+  };
   // Not built yet: grid.ports.velocities, .listening, .phrases, .score,
   // .pitch, .notepad.
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace durations {
 
@@ -23,6 +24,7 @@ class CommandesDurees {
   // Runs the command of the key: the one for this exact state first, then
   // the one for any state. False when the key has no command here.
   bool executer(int index, int& keyCode, int shift) const {
+    for (const Action& a : avant_) a(index, keyCode, shift);
     auto it = table_.find({keyCode, shift});
     if (it == table_.end()) it = table_.find({keyCode, kToutesMaj});
     if (it == table_.end()) return false;
@@ -30,12 +32,17 @@ class CommandesDurees {
     return true;
   }
 
+  // Adds a step that runs before the command of every key, commands or not
+  // (in the order added).
+  void avantChaqueTouche(Action action) { avant_.push_back(std::move(action)); }
+
   bool contient(int keyCode, int shift) const {
     return table_.count({keyCode, shift}) != 0 || table_.count({keyCode, kToutesMaj}) != 0;
   }
 
  private:
   std::map<std::pair<int, int>, Action> table_;
+  std::vector<Action> avant_;
 };
 
 }  // namespace durations

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "durations/Commandes.h"
+#include "durations/StructureKeys.h"
+#include "grid/DurationsGrid.h"
 #include "grid/Ports.h"
 
 namespace app {
@@ -31,6 +33,14 @@ class PortDurees : public grid::DurationsPort {
   void commandesDurees(int index, int& keyCode, int shift) override;
 
   CommandesDurees commandes;
+  // Numbers the bars of the durations table through the work grid.
+  void Comptage() override;
+
+  // The moving, searching and editing commands of the durations grid.
+  grid::GrilleDurees grilleDurees;
+  // The structure keys of the duration key interpreter and the bar-line
+  // redistribution.
+  TouchesStructure structure;
 
  private:
   // Fills `commandes` (run once, by the constructor).

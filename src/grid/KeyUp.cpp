@@ -6,6 +6,7 @@
 
 #include "app/Context.h"
 #include "common/Numbers.h"
+#include "grid/DurationsGrid.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 
@@ -120,6 +121,14 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
 }
 
 void GridKeys::SuiteFg2KeyUp(int keyCode, int shift) {
+  const int ecran = app_.screen.EcranCourant;
+  const bool tableDurees =
+      ecran == app::EcranDurees || ecran == app::EcranRechercheMK || ecran == app::EcranArpegeLiaisons;
+  // Sharps and flats of the durations table.
+  if (tableDurees && keyCode == vk::F7 && shift == 0) {
+    dieseBemol(app_, grid_);
+    return;
+  }
   ports().velocities->SuiteFg2KeyUp(keyCode, shift);
 }
 

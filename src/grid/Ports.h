@@ -46,6 +46,9 @@ class DurationsPort {
   virtual void AvertirBarreMes(int32_t& ligne) { ligne = 0; }
   // Moves the duration entry up to the row that waits for it.
   virtual void RemonterSurItem() {}
+  // Numbers the bars of the durations table again (after rows were
+  // inserted, deleted or changed into bar lines).
+  virtual void Comptage() {}
   // The bar count as shown ("12 / 12"); "0" without bar lines.
   virtual std::string NbreMesures() { return "0"; }
   // The label of counted bar `k` (from 1) of the reference track, or of bar

@@ -217,16 +217,17 @@ TEST_F(KeysTest, DuplicateKeySignaturesInABarAreRemoved) {
 }
 
 TEST_F(KeysTest, KeySignatureOnTheWaySwitchesTheNaming) {
-  const std::vector<Ligne> rows = {{"P", "1", ""}, {"Kb2", "", ""}, {"60 - C5", "240", "240"}, {"62 - D5", "240", "240"}};
+  const std::vector<Ligne> rows = {{"P", "1", ""}, {"Kb2", "", ""}, {"61 - C#5", "240", "240"}, {"62 - D5", "240", "240"}};
   charger(rows, app::EcranDurees, 1, 2);
   std::vector<int> f7;
-  doubles.SuiteFg2KeyUp = [&](int k, int) {
-    f7.push_back(k);
-    a.grid.NomsBemols = !a.grid.NomsBemols;
-  };
+  doubles.SuiteFg2KeyUp = [&](int k, int) { f7.push_back(k); };
   a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 3);
-  EXPECT_EQ(f7, std::vector<int>{118});
+  // F7 of the durations grid: flat names, the labels rewritten; the
+  // velocities screen's keys are not reached.
+  EXPECT_TRUE(f7.empty());
   EXPECT_TRUE(a.grid.NomsBemols);
+  EXPECT_EQ(cellule(3, 1), "61 - Db5");
+  EXPECT_EQ(cellule(4, 1), "62 - D5");
 }
 
 // --- Velocities screen -------------------------------------------------------------

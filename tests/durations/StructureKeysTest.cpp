@@ -1,0 +1,343 @@
+// The structure keys of the durations screen, as the duration key
+// interpreter hands them over, ending with the common characters unless a
+// key finishes there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "durations/DurFile.h"
+#include "durations/StructureKeys.h"
+#include "grid/KeysFixture.h"
+
+namespace {
+
+using keys_test::Ligne;
+using Suite = durations::TouchesStructure::Suite;
+
+// Two bars of 3/4 on one track, each opened by its bar line.
+std::vector<Ligne> deuxMesures() {
+  return {{"P", "1", ""},
+          {"M", "3/4", ""},
+          {"!", "", ""},
+          {"60 - C5", "240", "240"},
+          {"62 - D5", "240", "240"},
+          {"64 - E5", "240", "240"},
+          {"!", "", ""},
+          {"S", "", "720"},
+          {"!", "", ""}};
+}
+
+// A bar line `avant`, a bar, the bar line `c1` under test (row 5), a bar.
+std::vector<Ligne> autourDe(const std::string& avant, const std::string& c1) {
+  return {{"P", "1", ""}, {"M", "3/4", ""},          {avant, "", ""}, {"60 - C5", "720", "720"},
+          {c1, "", ""},   {"62 - D5", "720", "720"}, {"!", "", ""}};
+}
+
+class StructureTest : public keys_test::KeysTest {
+ protected:
+  durations::TouchesStructure& st = a.portDurees.structure;
+
+  StructureTest() {
+    a.texts.at(708) = "placez M en debut de mesure";
+    a.texts.at(710) = "Indiquer la Mesure";
+  }
+
+  // One key as the interpreter hands it over: then on to the common
+  // characters unless it finished here.
+  Suite touche(std::string l) {
+    int k = static_cast<unsigned char>(l[0]);
+    const Suite s = st.lettre(l, k);
+    if (s != Suite::Fin) a.gridKeys.VoirSuiteFg2KeyPress(l, k);
+    return s;
+  }
+
+  std::vector<std::string> col1() const {
+    std::vector<std::string> v;
+    for (int32_t r = 1; r <= a.song.NbreLignes; ++r) v.push_back(a.song.table.get(r, 1));
+    return v;
+  }
+};
+
+TEST_F(StructureTest, BarLineKeyCyclesRestartsAndInsertsBarLines) {
+  struct Cas {
+    std::string c1;
+    std::string attendu;  // column 1 of the row afterwards (what it begins with)
+    int bips;
+  };
+  const std::vector<Cas> cas = {
+      {"!", "!!", 0},
+      {"!!1", "!", 0},
+      {"!<>", "!!", 0},
+      {"!?", "!?", 1},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.c1);
+    charger(autourDe("!", c.c1), app::EcranDurees, 5, 2);
+    t.dialogs.beeps = 0;
+    touche("!");
+    EXPECT_EQ(cellule(5, 1).rfind(c.attendu, 0), 0u) << cellule(5, 1);
+    EXPECT_EQ(t.dialogs.beeps, c.bips);
+    EXPECT_EQ(cellule(5, 1).find("<>") != std::string::npos, c.c1.find("<>") != std::string::npos);
+    EXPECT_EQ(a.song.Modifie, c.bips == 0);
+    EXPECT_EQ(a.song.NbreLignes, 7);
+  }
+  // On a note row: a new bar line before it.
+  charger({{"P", "1", ""}, {"M", "3/4", ""}, {"!", "", ""}, {"60 - C5", "240", "240"}, {"62 - D5", "480", "480"}},
+          app::EcranDurees, 5, 2);
+  touche("!");
+  EXPECT_EQ(a.song.NbreLignes, 6);
+  EXPECT_EQ(cellule(5, 1), "!");
+  EXPECT_EQ(cellule(6, 1), "62 - D5");
+  EXPECT_TRUE(a.song.Modifie);
+}
+
+TEST_F(StructureTest, QuestionMarkAlternatesTheBarsNotCounted) {
+  struct Cas {
+    std::string avant, c1, attendu;
+    int bips;
+  };
+  const std::vector<Cas> cas = {
+      {"!?", "!", "!??", 0},  {"!??", "!", "!?", 0}, {"!", "!", "!?", 0},
+      {"!", "!!1", "!!1", 1}, {"!", "!??", "!", 0},  {"!", "!<>", "!?<>", 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.avant + " then " + c.c1);
+    charger(autourDe(c.avant, c.c1), app::EcranDurees, 5, 2);
+    t.dialogs.beeps = 0;
+    touche("?");
+    EXPECT_EQ(cellule(5, 1), c.attendu);
+    EXPECT_EQ(t.dialogs.beeps, c.bips);
+  }
+  // A note row is no bar line.
+  charger(keys_test::tableDurees(), app::EcranDurees, 3, 2);
+  t.dialogs.beeps = 0;
+  touche("?");
+  EXPECT_EQ(t.dialogs.beeps, 1);
+  EXPECT_EQ(cellule(3, 1), "60 - C5");
+}
+
+TEST_F(StructureTest, TimeSignatureInTheMiddleOfABarWarnsAndStillInserts) {
+  charger(deuxMesures(), app::EcranDurees, 5, 3);
+  touche("M");
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+  EXPECT_EQ(t.dialogs.shown[0].text, a.texts[708]);
+  EXPECT_EQ(t.dialogs.shown[0].title, a.texts[710]);
+  EXPECT_EQ(cellule(5, 1), "M");
+  EXPECT_EQ(cellule(6, 1), "62 - D5");
+  EXPECT_EQ(a.song.NbreLignes, 10);
+  EXPECT_EQ(a.song.LigneCurseur, 5);
+  EXPECT_EQ(a.song.ColonneCurseur, 2);
+  EXPECT_TRUE(a.grid.AccordEnCours);
+  EXPECT_TRUE(a.song.Modifie);
+  // At the start of a bar: no warning; on a track start: a beep.
+  charger(deuxMesures(), app::EcranDurees, 8, 3);
+  t.dialogs.shown.clear();
+  touche("M");
+  EXPECT_TRUE(t.dialogs.shown.empty());
+  EXPECT_EQ(cellule(8, 1), "M");
+  charger(deuxMesures(), app::EcranDurees, 1, 2);
+  t.dialogs.beeps = 0;
+  EXPECT_EQ(touche("M"), Suite::Fin);
+  EXPECT_EQ(t.dialogs.beeps, 1);
+  EXPECT_EQ(a.song.NbreLignes, 9);
+}
+
+TEST_F(StructureTest, KeySignatureWithFlatsInUseTurnsTheNamingToSharps) {
+  charger({{"P", "1", ""}, {"!", "1", ""}, {"70 - Bb5", "240", "240"}, {"61 - Db5", "240", "240"}}, app::EcranDurees, 3,
+          2);
+  a.grid.NomsBemols = true;
+  touche("K");
+  EXPECT_EQ(cellule(3, 1), "K#0");
+  EXPECT_FALSE(a.grid.NomsBemols);
+  EXPECT_EQ(cellule(4, 1), "70 - A#5");
+  EXPECT_EQ(cellule(5, 1), "61 - C#5");
+  EXPECT_EQ(a.song.ColonneCurseur, 1);
+  EXPECT_EQ(a.gridKeys.SaisieEnCours, -1);
+  // With sharps the names stay.
+  charger({{"P", "1", ""}, {"!", "1", ""}, {"61 - C#5", "240", "240"}}, app::EcranDurees, 3, 2);
+  touche("K");
+  EXPECT_FALSE(a.grid.NomsBemols);
+  EXPECT_EQ(cellule(4, 1), "61 - C#5");
+}
+
+TEST_F(StructureTest, TrackStartRestAndWarningKeys) {
+  charger(deuxMesures(), app::EcranDurees, 5, 2);
+  touche("S");
+  EXPECT_EQ(cellule(5, 1), "S");
+  EXPECT_EQ(cellule(5, 3), ",,,,,,,");
+  EXPECT_EQ(cellule(6, 1), "62 - D5");
+  EXPECT_TRUE(a.song.Modifie);
+  charger(deuxMesures(), app::EcranDurees, 7, 2);
+  touche("P");
+  EXPECT_EQ(cellule(7, 1), "P");
+  EXPECT_EQ(cellule(7, 2), "2");  // the second track
+  EXPECT_EQ(cellule(8, 1), "!");
+  charger({{"P", "1", ""},
+           {"!", "1", ""},
+           {"60 - C5", "240", "240"},
+           {"@", "", ""},
+           {"!", "2", ""},
+           {"62 - D5", "240", "240"},
+           {"@", "", ""},
+           {"!", "3", ""}},
+          app::EcranDurees, 3, 2);
+  touche("@");
+  EXPECT_EQ(a.song.LigneCurseur, 4);
+  touche("@");
+  EXPECT_EQ(a.song.LigneCurseur, 7);
+}
+
+TEST_F(StructureTest, USwitchesBetweenLetterAndSolfegeNames) {
+  charger(deuxMesures(), app::EcranDurees, 4, 2);
+  const std::string lettres = cellule(4, 1);
+  touche("U");
+  EXPECT_FALSE(a.grid.NomsLettres);
+  EXPECT_NE(cellule(4, 1), lettres);
+  EXPECT_EQ(cellule(4, 1).rfind("60 ", 0), 0u);
+  EXPECT_EQ(cellule(7, 1), "!");
+  EXPECT_EQ(a.song.LigneCurseur, a.song.NbreLignes);  // the grid goes to the end
+  touche("U");
+  EXPECT_TRUE(a.grid.NomsLettres);
+  EXPECT_EQ(cellule(4, 1), lettres);
+}
+
+TEST_F(StructureTest, WholeBarSelectionWaitsForTheTrackDialog) {
+  charger(keys_test::tableDurees(), app::EcranDurees, 4, 2);
+  t.dialogs.beeps = 0;
+  EXPECT_EQ(touche("$"), Suite::Fin);
+  EXPECT_EQ(t.dialogs.beeps, 1);
+  EXPECT_EQ(a.song.NbreLignes, 8);
+  EXPECT_EQ(a.song.LigneCurseur, 4);
+}
+
+TEST_F(StructureTest, ArpeggioWithTiesOpensItsModeOnOk) {
+  a.texts.at(989) = "Voulez-vous calculer automatiquement un arpege avec liaisons ?";
+  a.texts.at(990) = "Arpege avec liaisons";
+  charger(deuxMesures(), app::EcranDurees, 4, 2);
+  a.grid.AncreSelection = 4;
+  a.grid.BoutSelection = 6;
+  t.dialogs.answers.push_back(plat::Answer::Cancel);
+  EXPECT_EQ(touche("A"), Suite::Fin);
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
+  EXPECT_EQ(touche("A"), Suite::Transmettre);
+  EXPECT_EQ(t.dialogs.shown.back().title, a.texts[990]);
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranArpegeLiaisons);
+  EXPECT_EQ(a.screen.EcranPrecedent, app::EcranDurees);
+  EXPECT_EQ(a.grid.AncreSelectionSauvee, 4);
+  EXPECT_EQ(a.song.LigneCurseur, 6);
+  // In column 1 "A" is no arpeggio.
+  charger(deuxMesures(), app::EcranDurees, 4, 1);
+  EXPECT_EQ(touche("A"), Suite::PasPourMoi);
+}
+
+// --- Insertion of a *.Dur file at the cursor ------------------------------------------
+
+class InsertionTest : public StructureTest {
+ protected:
+  testing_support::TempDir dossier;
+
+  // A file of `n` note rows 70, 71, ...; with or without its trailer.
+  std::string fichier(int n, bool trailer = true, const std::string& nom = "insere.Dur") {
+    tl::Song s;
+    tl::AssurerCapacite(s.table, s.PaliersCapacite, n);
+    for (int i = 1; i <= n; ++i) {
+      s.table.set(i, 1, std::to_string(69 + i));
+      s.table.set(i, 2, "120");
+      s.table.set(i, 3, "120");
+    }
+    s.NbreLignes = n;
+    s.ReglagesEcoute.assign(2, tl::ReglagesEcoutePiste{});
+    std::string octets = durations::ecrireDurees(s, durations::EcritureDurees{});
+    if (!trailer) octets.resize(octets.size() - 15);  // three items "4"
+    const std::filesystem::path p = dossier.path() / nom;
+    std::ofstream(p, std::ios::binary) << octets;
+    return p.string();
+  }
+};
+
+TEST_F(InsertionTest, TenRowsAtRowFiveOfTwenty) {
+  for (bool trailer : {true, false}) {
+    SCOPED_TRACE(trailer ? "with its trailer" : "without a trailer");
+    const std::vector<grid_fixture::Ligne> vingt = grid_fixture::notes(20);
+    std::vector<Ligne> lignes;
+    for (const auto& l : vingt) lignes.push_back({l.c1, l.c2, l.c3});
+    charger(lignes, app::EcranDurees, 5, 2);
+    a.song.ReglagesEcoute.assign(2, tl::ReglagesEcoutePiste{});
+    a.song.ReglagesEcoute[1].programme = 7;
+    t.dialogs.openSaveAnswers.push_back(fichier(10, trailer));
+    EXPECT_EQ(touche("I"), Suite::Transmettre);
+    ASSERT_EQ(a.song.NbreLignes, 30);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(cellule(5 + i, 1), std::to_string(70 + i));
+    for (int r = 5; r <= 20; ++r) EXPECT_EQ(cellule(r + 10, 1), vingt[static_cast<size_t>(r - 1)].c1);
+    EXPECT_EQ(cellule(30, 0), "30");
+    EXPECT_TRUE(cellule(31, 1).empty());
+    EXPECT_TRUE(a.song.Modifie);
+    // The song's listening settings stay.
+    EXPECT_EQ(a.song.ReglagesEcoute[1].programme, 7);
+    EXPECT_EQ(a.song.LigneCurseur, 5);
+  }
+}
+
+TEST_F(InsertionTest, AFileWithoutRowsChangesNothing) {
+  charger(deuxMesures(), app::EcranDurees, 4, 2);
+  t.dialogs.openSaveAnswers.push_back(fichier(0, false));
+  touche("I");
+  EXPECT_EQ(a.song.NbreLignes, 9);
+  EXPECT_EQ(cellule(4, 1), "60 - C5");
+  EXPECT_FALSE(a.song.Modifie);
+}
+
+TEST_F(InsertionTest, BadChoicesAndFilesChangeNothing) {
+  charger(deuxMesures(), app::EcranDurees, 4, 2);
+  t.dialogs.shown.clear();
+  a.texts.at(66) = "Impossible d'ouvrir le fichier ";
+  // Cancelled; a name that is no durations file; a file cut short.
+  EXPECT_EQ(touche("I"), Suite::Fin);
+  t.dialogs.openSaveAnswers.push_back((dossier.path() / "autre.txt").string());
+  touche("I");
+  std::vector<std::string> messages;
+  auto lire = [&] {
+    messages.clear();
+    for (const auto& m : t.dialogs.shown)
+      if (m.kind == "message") messages.push_back(m.text);
+  };
+  lire();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], a.texts[153]);
+  const std::string chemin = fichier(5);
+  std::filesystem::resize_file(chemin, std::filesystem::file_size(chemin) - 7);
+  t.dialogs.openSaveAnswers.push_back(chemin);
+  EXPECT_EQ(touche("I"), Suite::Fin);
+  lire();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], a.texts[66] + "  " + chemin);
+  EXPECT_EQ(a.song.NbreLignes, 9);
+  EXPECT_FALSE(a.song.Modifie);
+}
+
+TEST_F(InsertionTest, TracksAreCountedInTheMergedTable) {
+  charger(deuxMesures(), app::EcranDurees, 9, 2);
+  a.song.LigneCurseur = 10;  // after the last row
+  tl::Song s;
+  const std::vector<std::vector<std::string>> rows = {{"P", "", ""},         {"!", "", ""}, {"65", "240", "240"},
+                                                      {"127 Borne", "", ""}, {"P", "", ""}, {"!", "", ""},
+                                                      {"66", "240", "240"}};
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (int c = 1; c <= 3; ++c) s.table.set(static_cast<int>(i) + 1, c, rows[i][static_cast<size_t>(c - 1)]);
+  s.NbreLignes = static_cast<int>(rows.size());
+  const std::filesystem::path p = dossier.path() / "deux.Dur";
+  std::ofstream(p, std::ios::binary) << durations::ecrireDurees(s, durations::EcritureDurees{});
+  t.dialogs.openSaveAnswers.push_back(p.string());
+  touche("I");
+  // The bound row is left out: six rows more, three tracks in all.
+  EXPECT_EQ(a.song.NbreLignes, 15);
+  EXPECT_EQ(cellule(10, 1), "P");
+  EXPECT_EQ(cellule(15, 1), "66");
+  EXPECT_EQ(a.song.PisteCourante, 3);
+  EXPECT_GE(a.song.ReglagesEcoute.size(), 4u);
+}
+
+}  // namespace
