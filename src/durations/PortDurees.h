@@ -6,6 +6,7 @@
 #include <string>
 
 #include "durations/Commandes.h"
+#include "durations/TouchesDurees.h"
 #include "grid/Ports.h"
 
 namespace app {
@@ -29,8 +30,14 @@ class PortDurees : public grid::DurationsPort {
   // The key-up block of the durations screen: the command of the key in
   // `commandes`, if any.
   void commandesDurees(int index, int& keyCode, int shift) override;
+  // The duration keys, the bar check and the rescaling.
+  bool TraiterToucheDurees(const std::string& car, int& keyAscii) override;
+  void AfficherTotalDureesCol2(int32_t& ligne) override;
+  void RemonterSurItem() override;
+  void ConvertirDureesEn240(int quarter) override;
 
   CommandesDurees commandes;
+  TouchesDurees touchesDurees;
 
  private:
   // Fills `commandes` (run once, by the constructor).

@@ -69,6 +69,8 @@ class WorkGrid {
 
   // Fg2(index): 0 the work grid, 1 the Notepad correction grid.
   plat::GridControl& Fg2(int index = 0) { return index == 1 ? fg2Notes_ : fg2_; }
+  // The spoken names and signals, as the grid's procedures use them.
+  midi::Voice& voix() { return voice_; }
 
   // --- Row window (shared state) ----------------------------------------
   int32_t PremiereLigneGrille = 1;
