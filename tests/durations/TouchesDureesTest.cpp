@@ -144,6 +144,7 @@ TEST_F(DureesTest, StaccatoKeys) {
       {"R.", "120", "240"},  {"C;", "90", "120"}, {"T;", "22", "30"}, {"Q;", "12", "15"},
       {"C*D.", "90", "180"},  // not a note value: half of it, the value kept as the next duration
       {"X*B.", "120", "1440"},
+      {"D*Z.", "50", "100"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.touches);
@@ -508,6 +509,16 @@ TEST_F(DureesTest, WShowsTheTotalsOfAWrongBar) {
     toucheHaut('W', vk::ShiftMask);
     EXPECT_EQ(a.song.LigneCurseur, grid_fixture::barre(c.mesureFausse) + 1);
     EXPECT_EQ(a.form.ctl("lblMessage2").caption, c.totaux);
+  }
+  // A pianist's warning inside the wrong bar: a beep, the cursor on it.
+  {
+    std::vector<Ligne> l = morceau(3);
+    l[static_cast<size_t>(grid_fixture::barre(2)) - 1][2] = "Mes?";
+    l[static_cast<size_t>(grid_fixture::barre(2)) + 1] = {"@", "", ""};
+    charger(l, app::EcranDurees, 1, 2);
+    toucheHaut('W');
+    EXPECT_EQ(t.dialogs.beeps, 1);
+    EXPECT_EQ(a.song.LigneCurseur, grid_fixture::barre(2) + 2);
   }
   // No wrong bar below: towards the row after the last (the grid stops at
   // the last), no totals.
