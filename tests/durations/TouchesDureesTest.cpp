@@ -136,6 +136,32 @@ TEST_F(DureesTest, AStarAfterAnEmptyCellAddsToTheLastDurationAbove) {
   EXPECT_EQ(cellule(5, 2), "360");
 }
 
+TEST_F(DureesTest, NIsADurationLetterOnlyWithANotepadUnit) {
+  charger(deuxMesures(), app::EcranDurees, 4, 2);
+  a.portDurees.touchesDurees.ValeurN = 45;
+  taper("N");
+  EXPECT_EQ(cellule(4, 2), "45");
+  EXPECT_EQ(a.song.LigneCurseur, 5);
+  // Without the unit "N" is the common character: the selected durations
+  // become ",,,,,,,".
+  auto lignes = deuxMesures();
+  lignes[3] = noire(60);
+  charger(lignes, app::EcranDurees, 4, 2);
+  a.portDurees.touchesDurees.ValeurN = 0;
+  taper("N");
+  EXPECT_EQ(cellule(4, 2), V);
+}
+
+TEST_F(DureesTest, TheArpeggioScreenTakesOnlyEnter) {
+  charger(deuxMesures(), app::EcranDurees, 4, 2);
+  a.screen.set(app::EcranArpegeLiaisons);
+  // The grid passes only Enter there; a procedure's made-up key is refused.
+  int code = 'C';
+  a.grid.ports.durations->TraiterToucheDurees("C", code);
+  EXPECT_EQ(cellule(4, 2), V);
+  EXPECT_EQ(a.screen.EcranPrecedent, app::EcranArpegeLiaisons);
+}
+
 TEST_F(DureesTest, StaccatoKeys) {
   struct Cas {
     const char* touches;
