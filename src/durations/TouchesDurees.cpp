@@ -58,6 +58,17 @@ void TouchesDurees::remettre(const std::string& Lettre, int KeyAscii) {
 
 void TouchesDurees::situation(int32_t ligne) { grille_.ports.window->Situation(ligne); }
 
+void TouchesDurees::curseurSurLigne(int32_t ligne) {
+  grid::WorkGrid& g = grille_;
+  for (int rangee = 1; rangee <= g.NbreRangeesVisibles; ++rangee) {
+    if (g.ligneAffichee(rangee) == ligne) {
+      g.placerRow(rangee);
+      g.placerRowSel(rangee);
+      return;
+    }
+  }
+}
+
 void TouchesDurees::TraiterToucheDurees(std::string& Lettre, int& KeyAscii) {
   app::Context& a = app_;
   tl::Song& s = a.song;
@@ -171,13 +182,7 @@ bool TouchesDurees::colonne1(const std::string& Lettre) {
       if (s.LigneCurseur != ligne + 1) {
         // The row after the last one: the grid's empty row below it.
         s.LigneCurseur = g.AncreSelection = g.BoutSelection = ligne + 1;
-        for (int rangee = 1; rangee <= g.NbreRangeesVisibles; ++rangee) {
-          if (g.ligneAffichee(rangee) == ligne + 1) {
-            g.placerRow(rangee);
-            g.placerRowSel(rangee);
-            break;
-          }
-        }
+        curseurSurLigne(ligne + 1);
       }
     } else {
       g.Positionner(int32_t(ligne));
@@ -210,15 +215,12 @@ void TouchesDurees::accord() {
   tl::TableGrille& t = s.table;
   const int32_t N = s.NbreLignes;
   auto suite = [&](int32_t r, int c) { return t.get(r, c) == kVirgules || positif(t.get(r, c)); };
-  // The row before the chord.
+  // The row before the chord: the nearest onset above, bar lines and time
+  // signatures ("3/4" may stand in column 3) passed over.
   int32_t r = std::min(s.LigneCurseur - 1, N);
   while (r >= 1) {
     const std::string& c1 = t.get(r, 1);
-    if (tl::startsWithTrimmed(c1, "!") || tl::startsWithTrimmed(c1, "M")) {
-      r -= 2;
-      continue;
-    }
-    if (suite(r, 3)) break;
+    if (!tl::startsWithTrimmed(c1, "!") && !tl::startsWithTrimmed(c1, "M") && suite(r, 3)) break;
     --r;
   }
   // The chord's first note.
@@ -504,15 +506,8 @@ void TouchesDurees::retourArriere() {
   g.Col3Attendue = true;
   Col3SansF11Averti = true;
   if (a.ModeBlocNotes) {
-    plat::GridControl& fg = g.Fg2(0);
-    for (int rangee = 1; rangee <= g.NbreRangeesVisibles; ++rangee) {
-      if (g.ligneAffichee(rangee) == r) {
-        g.placerRow(rangee);
-        g.placerRowSel(rangee);
-        break;
-      }
-    }
-    (void)fg;
+    // The Notepad import does not reload the grid: only its cursor moves.
+    curseurSurLigne(r);
   } else {
     g.Positionner(int32_t(r));
   }

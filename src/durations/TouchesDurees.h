@@ -97,6 +97,8 @@ class TouchesDurees {
   int Col3SansF11(int YesNo);
   void remettre(const std::string& Lettre, int KeyAscii);
   void situation(int32_t ligne);
+  // The grid's cursor onto the grid row that shows `ligne`, without a reload.
+  void curseurSurLigne(int32_t ligne);
 };
 
 }  // namespace durations
