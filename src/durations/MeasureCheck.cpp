@@ -133,9 +133,7 @@ class Addition {
 
 int64_t moyenne(int64_t somme, int n) { return tl::CLng(static_cast<double>(somme) / n); }
 
-}  // namespace
-
-namespace {
+// The rows the bar check looks for upwards: time signatures, track starts.
 uint8_t classerSignature(const tl::TableGrille& t, int32_t r) {
   const std::string& c1 = t.get(r, 1);
   if (c1.empty()) return 0;

@@ -366,6 +366,21 @@ TEST_F(DureesTest, TheBarCheckAfterTheLastDurationOfABar) {
   }
 }
 
+TEST_F(DureesTest, ATimeSignatureWrittenBetweenTwoChecksGivesTheNextBarItsLength) {
+  charger(deuxMesures(), app::EcranDurees, 4, 2);
+  taper("RRR");
+  EXPECT_EQ(verdict().caption, "Durees OK");
+  // Bar 2 becomes a bar of 2/4 with two notes.
+  a.song.table.set(8, 1, "M");
+  a.song.table.set(8, 2, "2/4");
+  a.song.table.set(8, 3, "");
+  aller(9, 2);
+  taper("RR");
+  EXPECT_EQ(a.form.ctl("lblMessage2").caption, a.texts[758] + "2 / 2  =   480");
+  EXPECT_EQ(verdict().caption, "Durees OK");
+  EXPECT_EQ(cellule(7, 3), "");
+}
+
 TEST_F(DureesTest, TheAverageOfTwoBarsSinceTheFirstBarsLabel) {
   auto lignes = deuxMesures();
   lignes[3] = noire(60);
