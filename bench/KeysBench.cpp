@@ -107,6 +107,28 @@ void BM_SaisieDuree(benchmark::State& state) {
 }
 BENCHMARK(BM_SaisieDuree)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
+// A duration letter typed on a note about 1,000 rows before the end of the
+// table (row 79,000 of 80,000), as the grid hands it to the duration keys:
+// "R" and "C" in turn, so that the table changes and the move to the next
+// note takes an undo snapshot. Second argument 1: the last note of its bar,
+// whose move passes a bar line and checks the bar.
+void BM_LettreDuree(benchmark::State& state) {
+  const int lignes = static_cast<int>(state.range(0));
+  Grille g(lignes);
+  const int32_t barre = lignes - 1000 - (lignes - 1000 - 3) % 4;
+  const int32_t note = barre + (state.range(1) ? 3 : 1);
+  int64_t k = 0;
+  for (auto _ : state) {
+    g.aller(note);
+    g.app.gridKeys.Fg2KeyPress(0, (k++ % 2) ? 'C' : 'R');
+  }
+  const std::string& c = g.app.song.table.get(note, 2);
+  if (c != "240" && c != "120") state.SkipWithError("the duration was not written");
+  if (g.app.song.LigneCurseur <= note) state.SkipWithError("the cursor did not move on");
+  state.counters["ligne"] = note;
+}
+BENCHMARK(BM_LettreDuree)->Args({2000, 0})->Args({2000, 1})->Args({80000, 0})->Args({80000, 1})->Unit(benchmark::kMicrosecond);
+
 // Undo then redo ("En arrière", "En avant") after a few edits: each puts
 // back one snapshot and moves the cursor to its row.
 void BM_AnnulerRetablir(benchmark::State& state) {

@@ -133,9 +133,32 @@ class Addition {
 
 int64_t moyenne(int64_t somme, int n) { return tl::CLng(static_cast<double>(somme) / n); }
 
+// The rows the bar check looks for upwards: time signatures, track starts.
+uint8_t classerSignature(const tl::TableGrille& t, int32_t r) {
+  const std::string& c1 = t.get(r, 1);
+  if (c1.empty()) return 0;
+  uint8_t bits = 0;
+  const std::string_view v = tl::trim(c1);
+  if (v == "M") bits |= 1 << RepereSignatures::kMesure;
+  if (!v.empty() && v.front() == 'M') bits |= 1 << RepereSignatures::kMesurePrefixe;
+  if (v == "P") bits |= 1 << RepereSignatures::kPiste;
+  return bits;
+}
 }  // namespace
 
+RepereSignatures::RepereSignatures() : index_(classerSignature, kKinds) {}
+
+const tl::RowIndex& RepereSignatures::lignes(const tl::Song& s) {
+  index_.refresh(s.table);
+  return index_;
+}
+
 VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& d) {
+  RepereSignatures repere;
+  return verifierMesure(s, d, repere);
+}
+
+VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& d, RepereSignatures& signatures) {
   VerificationMesure v;
   const tl::TableGrille& t = s.table;
   const int32_t N = s.NbreLignes;
@@ -149,8 +172,9 @@ VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& 
 
   // A time signature above, in the same track.
   const int32_t lieu = std::clamp(d.lieu, 1, std::max(N, 1));
-  int32_t m = lieu;
-  while (m >= 1 && !(tl::trim(c1(m)) == "M" || estPiste(c1(m)))) --m;
+  const tl::RowIndex& repere = signatures.lignes(s);
+  auto auDessus = [&](RepereSignatures::Kind k, int32_t r) { return r < 1 ? 0 : repere.lastAtOrBefore(k, std::min(r, N)); };
+  const int32_t m = std::max(auDessus(RepereSignatures::kMesure, lieu), auDessus(RepereSignatures::kPiste, lieu));
   if (m < 1 || estPiste(c1(m))) {
     v.issue = IssueVerification::MesureManque;
     v.ligneArret = std::max(m, 1);
@@ -208,8 +232,8 @@ VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& 
 
   // The bar length by the time signature governing the group's first bar.
   const int32_t finPremiere = ouvertures.size() > 1 ? ouvertures[1] : fin;
-  int32_t sig = std::min(finPremiere, N);
-  while (sig >= 1 && !tl::startsWithTrimmed(c1(sig), "M") && !estPiste(c1(sig))) --sig;
+  const int32_t sig =
+      std::max(auDessus(RepereSignatures::kMesurePrefixe, finPremiere), auDessus(RepereSignatures::kPiste, finPremiere));
   if (sig >= 1 && tl::startsWithTrimmed(c1(sig), "M")) {
     const std::string& a = t.get(sig, 2);
     const std::string& b = t.get(sig, 3);

@@ -51,6 +51,27 @@ struct VerificationMesure {
   int32_t barreVerifiee = 0;         // the opening bar line of the bar just completed
 };
 
+// The rows the check looks for above a bar, time signatures and track
+// starts, indexed from the table's journal: a check far down a long track
+// does not read the rows up to the track's top.
+class RepereSignatures {
+ public:
+  enum Kind {
+    kMesure,         // column 1 is "M" (blanks around it ignored)
+    kMesurePrefixe,  // column 1 begins with "M" after its leading blanks
+    kPiste,          // column 1 is "P" (blanks around it ignored)
+    kKinds
+  };
+  RepereSignatures();
+  // The index, brought up to date with the table of `s`.
+  const tl::RowIndex& lignes(const tl::Song& s);
+
+ private:
+  tl::RowIndex index_;
+};
+
+VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& d, RepereSignatures& repere);
+// The same with an index built for this check alone.
 VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& d);
 
 // Writes the verdict into the table: column 3 of the checked bar line

@@ -17,6 +17,7 @@ namespace vk = plat::vk;
 PortDurees::PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches)
     : grilleDurees(app, grille, touches, grille.voix()),
       structure(app, durees, grille, touches),
+      touchesDurees(app, grille, touches),
       app_(app),
       durees_(durees),
       grille_(grille),
@@ -39,9 +40,20 @@ void PortDurees::commandesDurees(int index, int& keyCode, int shift) { commandes
 
 void PortDurees::Comptage() { comptageGrille(app_, durees_, grille_); }
 
+bool PortDurees::TraiterToucheDurees(const std::string& car, int& keyAscii) {
+  std::string lettre = car;
+  touchesDurees.TraiterToucheDurees(lettre, keyAscii);
+  return true;
+}
+
+void PortDurees::AfficherTotalDureesCol2(int32_t& ligne) { touchesDurees.AfficherTotalDureesCol2(ligne); }
+
+void PortDurees::RemonterSurItem() { touchesDurees.RemonterSurItem(); }
+
+void PortDurees::ConvertirDureesEn240(int quarter) { touchesDurees.ConvertirDureesEn240(quarter); }
+
 void PortDurees::brancherCommandes() {
   CommandesDurees& t = commandes;
-  (void)t;
   // --- Moving and searching; bar lines and the structure keys -----------------
   // Keys of the work grid only (Fg2(0)); the F9 search state first.
   grid::GrilleDurees& gd = grilleDurees;
@@ -73,8 +85,26 @@ void PortDurees::brancherCommandes() {
   t.ajouter('8', vk::CtrlMask, g0([this] { structure.RedisposerBarresMesures(); }));
   t.ajouter(vk::F7, 0, g0([&gd] { gd.dieseBemolHorsMesure(); }));
   t.ajouter(vk::OemPlus, vk::CtrlMask, g0([&gd] { gd.bemolMuet(); }));
+  // The structure letters typed on the grid reach the duration key
+  // interpreter, which hands them to the structure keys.
+  for (const char* l : {"A", "U", "I", "@", "P", "M", "!", "?", "S", "K", "$"})
+    touchesDurees.ajouterStructure(l, [this](std::string& lettre, int& keyAscii) {
+      return structure.lettre(lettre, keyAscii) == TouchesStructure::Suite::Fin ? TouchesDurees::Issue::Fin
+                                                                                 : TouchesDurees::Issue::Suite;
+    });
 
   // --- Bar copy, look-ups and the bar totals --------------------------------
+  TouchesDurees& d = touchesDurees;
+  auto copier = [&d](int index, int&, int) { d.copierMesure(index, false); };
+  t.ajouter('Y', 0, copier);
+  t.ajouter('Y', vk::AltMask, copier);
+  t.ajouter('Y', vk::ShiftMask, [&d](int index, int&, int) { d.copierMesure(index, true); });
+  t.ajouter('Y', vk::CtrlMask, [&d](int, int&, int) { d.choisirMesureACopier(); });
+  auto suivante = [&d](int, int&, int) { d.totaux.mesureFausseSuivante(); };
+  t.ajouter('W', 0, suivante);
+  t.ajouter('W', vk::AltMask, suivante);
+  t.ajouter('W', vk::ShiftMask, [&d](int, int&, int) { d.totaux.mesureFaussePrecedente(); });
+  t.ajouter('W', vk::CtrlMask, [&d](int, int&, int) { d.totaux.listeTotaux(); });
 
   // --- Plus, minus, staccato and the copy of own durations ------------------
 

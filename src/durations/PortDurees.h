@@ -8,6 +8,7 @@
 #include "durations/Commandes.h"
 #include "durations/StructureKeys.h"
 #include "grid/DurationsGrid.h"
+#include "durations/TouchesDurees.h"
 #include "grid/Ports.h"
 
 namespace app {
@@ -31,6 +32,11 @@ class PortDurees : public grid::DurationsPort {
   // The key-up block of the durations screen: the command of the key in
   // `commandes`, if any.
   void commandesDurees(int index, int& keyCode, int shift) override;
+  // The duration keys, the bar check and the rescaling.
+  bool TraiterToucheDurees(const std::string& car, int& keyAscii) override;
+  void AfficherTotalDureesCol2(int32_t& ligne) override;
+  void RemonterSurItem() override;
+  void ConvertirDureesEn240(int quarter) override;
 
   CommandesDurees commandes;
   // Numbers the bars of the durations table through the work grid.
@@ -41,6 +47,7 @@ class PortDurees : public grid::DurationsPort {
   // The structure keys of the duration key interpreter and the bar-line
   // redistribution.
   TouchesStructure structure;
+  TouchesDurees touchesDurees;
 
  private:
   // Fills `commandes` (run once, by the constructor).

@@ -118,6 +118,7 @@ class PortDoubles {
       d.AfficherTotalDureesCol2 ? d.AfficherTotalDureesCol2(l) : avant.AfficherTotalDureesCol2(l);
     }
     bool nomMesure(int32_t k, std::string& label) override { return avant.nomMesure(k, label); }
+    void RemonterSurItem() override { avant.RemonterSurItem(); }
     bool sortieRechercheMK(int k, int s) override { return avant.sortieRechercheMK(k, s); }
   };
   struct Velocites : Double<grid::VelocitiesPort> {

@@ -1,0 +1,104 @@
+// The duration keys of the durations grid: the interpreter of the typed
+// characters (duration letters, sums, dots, staccato, Backspace, "J", the
+// note letters and octaves of column 1, the chord toggle), the bar check
+// shown beside the grid, and the key-up commands of the bar copy (Y) and the
+// bar totals (W).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "durations/MeasureCheck.h"
+#include "grid/BarTotals.h"
+
+namespace app {
+class Context;
+}
+namespace grid {
+class WorkGrid;
+class GridKeys;
+}  // namespace grid
+namespace midi {
+class Voice;
+}
+
+namespace durations {
+
+class TouchesDurees {
+ public:
+  TouchesDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches);
+  TouchesDurees(const TouchesDurees&) = delete;
+  TouchesDurees& operator=(const TouchesDurees&) = delete;
+
+  // Every character typed on the durations grid (and on its search and
+  // arpeggio modes): `Lettre` the upper-cased character ("\r" for Enter),
+  // `KeyAscii` its code. What is not finished here goes on to the grid's
+  // common characters (GridKeys::VoirSuiteFg2KeyPress).
+  void TraiterToucheDurees(std::string& Lettre, int& KeyAscii);
+
+  // The keys that change the structure of the table (rows "P", "M", "K",
+  // "S", bar lines, "?", "@", "$", "I", "U", "A" in columns 2 and 3) run
+  // here, at their place among the keys. An action returns Fin when the key
+  // ends there, Suite when it goes on to the common characters (with
+  // `Lettre` as the action left it).
+  enum class Issue { Suite, Fin };
+  using ActionStructure = std::function<Issue(std::string& Lettre, int& KeyAscii)>;
+  void ajouterStructure(const std::string& lettre, ActionStructure action) { structure_[lettre] = std::move(action); }
+
+  // The bar check of the bar just completed at `lieu` (a bar line the cursor
+  // reached), shown beside the grid, with its verdict in the table.
+  void AfficherTotalDureesCol2(int32_t& lieu);
+  // DerniereDuree: the last positive duration above the last entry.
+  void RemonterSurItem();
+  // Rescales an imported song to 240 ticks a quarter note.
+  void ConvertirDureesEn240(int32_t ValeurNoire);
+
+  // Y (copy of the previous bar; `depuisMesureACopier`: Shift+Y, the bar
+  // chosen with Ctrl+Y), then the next bar (F1) when the copy was made.
+  void copierMesure(int index, bool depuisMesureACopier);
+  // Ctrl+Y: the cursor's bar becomes the one Shift+Y copies.
+  void choisirMesureACopier();
+
+  // W, Shift+W and Ctrl+W.
+  grid::BarTotals totaux;
+
+  // State of the duration keys.
+  bool Col3SansF11Averti = false;  // the column-3 signal was given
+  bool QuestionCol3Posee = false;  // the column-3 question is asked once a run
+  int32_t ValeurN = 0;             // "N" is a duration letter while it is 1 or more
+  int32_t MesureACopier = 0;       // the bar Shift+Y copies
+
+ private:
+  app::Context& app_;
+  grid::WorkGrid& grille_;
+  grid::GridKeys& touches_;
+  midi::Voice& voix_;
+  std::map<std::string, ActionStructure> structure_;
+  // The time signatures and track starts, kept up to date from the table's
+  // journal: the bar check finds the time signature above at any table size.
+  RepereSignatures signatures_;
+
+  // Steps of the interpreter.
+  bool aideSurPartition(const std::string& Lettre);
+  bool colonne1(const std::string& Lettre);
+  void accord();
+  bool gardeLigne(const std::string& Lettre, int KeyAscii);
+  // False when the key ends there (no hand-over).
+  bool lettreDuree(int32_t v);
+  void point();
+  void staccato(bool pointVirgule);
+  void retourArriere();
+  void derniereDureeChanson();
+  // The cell a sum, a dot or a staccato works on: the last entry's, or
+  // after a staccato the next-duration slot above LigneSuivante.
+  void allerSurCible();
+  // 6 (Yes) or 7 (No) when asked, else `YesNo` unchanged.
+  int Col3SansF11(int YesNo);
+  void remettre(const std::string& Lettre, int KeyAscii);
+  void situation(int32_t ligne);
+  // The grid's cursor onto the grid row that shows `ligne`, without a reload.
+  void curseurSurLigne(int32_t ligne);
+};
+
+}  // namespace durations
