@@ -14,6 +14,7 @@ class Context;
 namespace grid {
 class WorkGrid;
 class GridKeys;
+class DurationEdits;
 }  // namespace grid
 
 namespace durations {
@@ -29,6 +30,13 @@ class PortDurees : public grid::DurationsPort {
   // The key-up block of the durations screen: the command of the key in
   // `commandes`, if any.
   void commandesDurees(int index, int& keyCode, int shift) override;
+  // "+"/"-", the staccato lengths, the column copy and the arpeggio with
+  // ties: the grid's own steps (edition), once wired.
+  void plusMoinsCar(const std::string& car) override;
+  void staccato(const std::string& car) override;
+  void entreeCopieCol2() override;
+  void entreeArpegeLiaisons() override;
+  grid::DurationEdits* edition = nullptr;
 
   CommandesDurees commandes;
 

@@ -124,6 +124,7 @@ class WorkGrid {
   int SensSaisieDuree = 0;
   bool ChiffreTape = false;
   int EtatBarreAuto = 0;
+  int32_t AncreSelectionSauvee = 0;  // the arpeggio's first note, where "A" opened the arpeggio with ties
 
   // --- Note names ----------------------------------------------------------
   bool NomsLettres = true;  // false: solfège names
