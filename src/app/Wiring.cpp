@@ -14,7 +14,7 @@ void App::wire() {
   // --- What the work grid asks of the other subsystems -----------------------
   grid.ports.window = &fenetrePourGrille_;  // position label, key help to the clipboard
   grid.ports.durations = &portDurees;       // bar count and bar labels
-  portDurees.edition = &editionDurees;      // "+"/"-", staccato, F11 copy, arpeggio with ties
+  portDurees.pas = &pasDurees;             // "+"/"-", staccato, F11 copy, arpeggio with ties
   // Not built yet: grid.ports.velocities, .listening, .phrases, .score,
   // .pitch, .notepad.
 

@@ -4,7 +4,7 @@
 
 #include "app/Context.h"
 #include "durations/Durees.h"
-#include "grid/DurationEdits.h"
+#include "grid/DurationSteps.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "platform/Keys.h"
@@ -32,16 +32,16 @@ bool PortDurees::nomMesure(int32_t k, std::string& label) {
 void PortDurees::commandesDurees(int index, int& keyCode, int shift) { commandes.executer(index, keyCode, shift); }
 
 void PortDurees::plusMoinsCar(const std::string& car) {
-  if (edition) edition->plusMoinsCar(car);
+  if (pas) pas->plusMoinsCar(car);
 }
 void PortDurees::staccato(const std::string& car) {
-  if (edition) edition->staccato(car);
+  if (pas) pas->staccato(car);
 }
 void PortDurees::entreeCopieCol2() {
-  if (edition) edition->entreeCopieCol2();
+  if (pas) pas->entreeCopieCol2();
 }
 void PortDurees::entreeArpegeLiaisons() {
-  if (edition) edition->entreeArpegeLiaisons();
+  if (pas) pas->entreeArpegeLiaisons();
 }
 
 void PortDurees::brancherCommandes() {
@@ -52,7 +52,7 @@ void PortDurees::brancherCommandes() {
   // --- Bar copy, look-ups and the bar totals --------------------------------
 
   // --- Plus, minus, staccato and the copy of own durations ------------------
-  t.ajouter(vk::F11, CommandesDurees::kToutesMaj, [this](int, int&, int) { if (edition) edition->demanderCopieCol2(); });
+  t.ajouter(vk::F11, CommandesDurees::kToutesMaj, [this](int, int&, int) { if (pas) pas->demanderCopieCol2(); });
 
   // --- The screen, its lists and its file -----------------------------------
 }

@@ -14,7 +14,7 @@ class Context;
 namespace grid {
 class WorkGrid;
 class GridKeys;
-class DurationEdits;
+class DurationSteps;
 }  // namespace grid
 
 namespace durations {
@@ -31,12 +31,12 @@ class PortDurees : public grid::DurationsPort {
   // `commandes`, if any.
   void commandesDurees(int index, int& keyCode, int shift) override;
   // "+"/"-", the staccato lengths, the column copy and the arpeggio with
-  // ties: the grid's own steps (edition), once wired.
+  // ties: the grid's own steps (`pas`), once wired.
   void plusMoinsCar(const std::string& car) override;
   void staccato(const std::string& car) override;
   void entreeCopieCol2() override;
   void entreeArpegeLiaisons() override;
-  grid::DurationEdits* edition = nullptr;
+  grid::DurationSteps* pas = nullptr;
 
   CommandesDurees commandes;
 

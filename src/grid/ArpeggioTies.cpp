@@ -7,12 +7,12 @@
 #include "app/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "grid/DurationEdits.h"
+#include "grid/DurationSteps.h"
 #include "grid/WorkGrid.h"
 
 namespace grid {
 
-void DurationEdits::entreeArpegeLiaisons() {
+void DurationSteps::entreeArpegeLiaisons() {
   app::Context& a = app_;
   tl::Song& s = a.song;
   tl::TableGrille& t = s.table;

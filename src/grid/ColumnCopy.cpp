@@ -9,7 +9,7 @@
 #include "app/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "grid/DurationEdits.h"
+#include "grid/DurationSteps.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 
@@ -89,7 +89,7 @@ int32_t finAccordDepuis(const tl::TableGrille& t, int32_t r, int32_t n) {
 }
 }  // namespace
 
-void DurationEdits::demanderCopieCol2() {
+void DurationSteps::demanderCopieCol2() {
   app::Context& a = app_;
   plat::Form& f = a.form;
   if (keys_.EtatListeBlocNotes == "Visible") f.ctl("lstBloc").visible = false;
@@ -117,7 +117,7 @@ void DurationEdits::demanderCopieCol2() {
 
 // Pass 1: a track whose first duration is still ",,,,,,," is left out. The
 // first one found is shown and asked about; the others are listed silently.
-bool DurationEdits::listerPistesMuettes() {
+bool DurationSteps::listerPistesMuettes() {
   tl::Song& s = app_.song;
   const tl::TableGrille& t = s.table;
   std::string& muettes = keys_.PistesMuettes;
@@ -160,7 +160,7 @@ bool DurationEdits::listerPistesMuettes() {
   return true;
 }
 
-void DurationEdits::entreeCopieCol2() {
+void DurationSteps::entreeCopieCol2() {
   app::Context& a = app_;
   tl::Song& s = a.song;
   tl::TableGrille& t = s.table;
@@ -337,7 +337,7 @@ void DurationEdits::entreeCopieCol2() {
   finCopieCol2();
 }
 
-void DurationEdits::finCopieCol2() {
+void DurationSteps::finCopieCol2() {
   app::Context& a = app_;
   plat::Form& f = a.form;
   tl::Song& s = a.song;

@@ -5,7 +5,7 @@
 #include "common/NoteNames.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "grid/DurationEdits.h"
+#include "grid/DurationSteps.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
@@ -19,11 +19,11 @@ bool estNote(std::string_view c1) { return tl::Val(c1) > 0; }
 bool positif(std::string_view cellule) { return tl::Val(cellule) > 0; }
 }  // namespace
 
-DurationEdits::DurationEdits(app::Context& app, WorkGrid& grid, GridKeys& keys, midi::Voice& voice,
+DurationSteps::DurationSteps(app::Context& app, WorkGrid& grid, GridKeys& keys, midi::Voice& voice,
                              midi::MidiOut& midiOut, midi::TimerTick& tick)
     : app_(app), grid_(grid), keys_(keys), voice_(voice), midiOut_(midiOut), tick_(tick) {}
 
-void DurationEdits::plusMoinsCar(const std::string& car) {
+void DurationSteps::plusMoinsCar(const std::string& car) {
   const int sens = car == "+" || car == "=" ? 1 : -1;
   tl::Song& s = app_.song;
   if (s.ColonneCurseur == 1) {
@@ -38,7 +38,7 @@ void DurationEdits::plusMoinsCar(const std::string& car) {
 }
 
 // Column 1: a semitone, the note 60 on an empty row, a sharp or a flat.
-void DurationEdits::plusMoinsNote(int sens) {
+void DurationSteps::plusMoinsNote(int sens) {
   tl::Song& s = app_.song;
   const int32_t r = s.LigneCurseur;
   if (r > s.NbreLignes + 1) {
@@ -73,7 +73,7 @@ void DurationEdits::plusMoinsNote(int sens) {
 
 // A key-signature row: "+" adds a sharp or takes a flat away, "-" the
 // reverse; passing between "K#0" and "Kb1" switches the note names.
-void DurationEdits::plusMoinsArmature(const std::string& c1, int sens) {
+void DurationSteps::plusMoinsArmature(const std::string& c1, int sens) {
   tl::Song& s = app_.song;
   std::string nouveau;
   bool f7 = false;
@@ -102,7 +102,7 @@ void DurationEdits::plusMoinsArmature(const std::string& c1, int sens) {
 
 // Columns 2 and 3: the start of a sum or a difference of durations, whose
 // next term the duration keys add or subtract; on a "Y" row, column 2 by one.
-void DurationEdits::plusMoinsDuree(int sens) {
+void DurationSteps::plusMoinsDuree(int sens) {
   tl::Song& s = app_.song;
   const tl::TableGrille& t = s.table;
   const int32_t R = s.LigneCurseur;
@@ -152,7 +152,7 @@ void DurationEdits::plusMoinsDuree(int sens) {
 
 // "<" and ">" walk the staccato lengths offered (row 2 of ValeursDurees) of
 // the note that just received one, and keep the choice for its note value.
-void DurationEdits::staccato(const std::string& car) {
+void DurationSteps::staccato(const std::string& car) {
   if (!grid_.DureeAEnchainer) return;
   tl::Song& s = app_.song;
   const tl::TableGrille& t = s.table;

@@ -21,12 +21,12 @@ namespace grid {
 class GridKeys;
 class WorkGrid;
 
-class DurationEdits {
+class DurationSteps {
  public:
-  DurationEdits(app::Context& app, WorkGrid& grid, GridKeys& keys, midi::Voice& voice, midi::MidiOut& midiOut,
+  DurationSteps(app::Context& app, WorkGrid& grid, GridKeys& keys, midi::Voice& voice, midi::MidiOut& midiOut,
                 midi::TimerTick& tick);
-  DurationEdits(const DurationEdits&) = delete;
-  DurationEdits& operator=(const DurationEdits&) = delete;
+  DurationSteps(const DurationSteps&) = delete;
+  DurationSteps& operator=(const DurationSteps&) = delete;
 
   // "+" or "=" (one up), "-" or "_" (one down) in the cursor cell.
   void plusMoinsCar(const std::string& car);

@@ -1,0 +1,443 @@
+// "+" and "-" on the durations grid, the staccato lengths "<" and ">", the
+// copy of the own durations into the following durations (F11 then Enter)
+// and Enter on the arpeggio-with-ties screen, typed as the grid gets them.
+#include "grid/KeysFixture.h"
+#include "midi/MidiOut.h"
+
+namespace keys_test {
+
+namespace vk = plat::vk;
+
+namespace {
+const std::string V = ",,,,,,,";
+
+// A table of the grid fixtures as the keys fixture loads it.
+std::vector<Ligne> lignes(const std::vector<grid_fixture::Ligne>& v) {
+  std::vector<Ligne> out;
+  for (const grid_fixture::Ligne& l : v) out.push_back({l.c1, l.c2, l.c3});
+  return out;
+}
+
+std::vector<std::string> colonne(const app::App& a, int c) {
+  std::vector<std::string> v;
+  for (int32_t r = 1; r <= a.song.NbreLignes; ++r) v.push_back(a.song.table.get(r, c));
+  return v;
+}
+}  // namespace
+
+// --- "+" and "-" in column 1 ---------------------------------------------------
+
+TEST_F(KeysTest, PlusAndMinusInColumnOneStepNotesAndKeySignatures) {
+  struct Cas {
+    std::string avant;
+    char car;
+    std::string apres;  // column 1 afterwards
+    bool modifie;
+    bool lettres = true;
+  };
+  const std::vector<Cas> cas = {
+      {"60 - C5", '+', "61 - C#5", true},   {"60 - C5", '=', "61 - C#5", true},
+      {"60 - C5", '-', "59 - B4", true},    {"60 - C5", '_', "59 - B4", true},
+      {"127 - G10", '+', "127 - G10", false}, {"127 - G10", '-', "126 - F#10", true},
+      {"1 - C#0", '-', "1 - C#0", false},   {"2 - D0", '-', "1 - C#0", true},
+      {"", '+', "60 - C5", true},           {"", '-', "60 - C5", true},
+      {"", '+', "60  Do5", true, false},    {"62  Re5", '+', "63  Re#5", true, false},
+      {"K", '+', "K#0", true},              {"K", '-', "K#0", true},
+      {"K#0", '+', "K#1", true},            {"K#6", '+', "K#7", true},
+      {"K#7", '+', "K#7", false},           {"K#3", '-', "K#2", true},
+      {"K#7", '-', "K#6", true},            {"K#0", '-', "Kb1", true},
+      {"Kb1", '+', "K#0", true},            {"Kb1", '-', "Kb2", true},
+      {"Kb2", '+', "Kb1", true},            {"Kb7", '+', "Kb6", true},
+      {"Kb6", '-', "Kb7", true},            {"Kb7", '-', "Kb7", false},
+      {"!", '+', "!", false},               {"M", '-', "M", false},
+      {"P", '-', "P", false},               {"P", '+', "P", false},
+      {"S", '+', "S", false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.avant + " " + c.car);
+    a.grid.NomsLettres = c.lettres;
+    charger({{c.avant, "240", "240"}, {"64 - E5", "240", "240"}}, app::EcranDurees, 1, 1);
+    taper(std::string(1, c.car));
+    EXPECT_EQ(cellule(1, 1), c.apres);
+    EXPECT_EQ(a.song.Modifie, c.modifie);
+    EXPECT_EQ(cellule(2, 1), "64 - E5");
+    EXPECT_EQ(a.song.NbreLignes, 2);
+    EXPECT_EQ(t.dialogs.beeps, 0);
+    // The grid shows what the table holds.
+    EXPECT_EQ(fg.TextMatrix(fg.Row(), 1), c.apres);
+  }
+}
+
+TEST_F(KeysTest, PlusAfterTheLastRowAppendsTheNoteSixtyFurtherOnItBeeps) {
+  charger(lignes(grid_fixture::notes(2)), app::EcranDurees, 1, 1);
+  a.song.LigneCurseur = 3;
+  taper("+");
+  EXPECT_EQ(a.song.NbreLignes, 3);
+  EXPECT_EQ(cellule(3, 0), "3");
+  EXPECT_EQ(cellule(3, 1), "60 - C5");
+  EXPECT_EQ(t.dialogs.beeps, 0);
+  a.song.LigneCurseur = 5;
+  taper("+");
+  EXPECT_EQ(t.dialogs.beeps, 1);
+  EXPECT_EQ(a.song.NbreLignes, 3);
+  EXPECT_EQ(cellule(5, 1), "");
+}
+
+TEST_F(KeysTest, CtrlQModeRefusesPlusButNotMinusInColumnOne) {
+  charger({{"60 - C5", "240", "240"}}, app::EcranDurees, 1, 1);
+  a.gridKeys.drapeaux.ModeCtrlQ = true;
+  taper("+");
+  EXPECT_EQ(cellule(1, 1), "60 - C5");
+  EXPECT_FALSE(a.song.Modifie);
+  taper("-");
+  EXPECT_EQ(cellule(1, 1), "59 - B4");
+}
+
+// --- "+" and "-" in the duration columns -------------------------------------------
+
+TEST_F(KeysTest, PlusAndMinusOnAYRowStepItsNumber) {
+  for (int c : {2, 3}) {
+    SCOPED_TRACE(c);
+    charger({{"Y", "3", ""}, {"60 - C5", "240", "240"}}, app::EcranDurees, 1, c);
+    taper("+");
+    EXPECT_EQ(cellule(1, 2), "4");
+    taper("__-");
+    EXPECT_EQ(cellule(1, 2), "1");
+    EXPECT_TRUE(a.song.Modifie);
+    EXPECT_EQ(a.grid.SensSaisieDuree, 0);
+  }
+}
+
+TEST_F(KeysTest, PlusOnADurationStartsASumFromTheNoteItWasTypedOn) {
+  const std::vector<Ligne> table = {
+      {"P", "1", ""},          // 1
+      {"M", "3/4", ""},        // 2
+      {"!", "1", ""},          // 3
+      {"60 - C5", "240", "240"},  // 4
+      {"!", "2", ""},          // 5
+      {"62 - D5", V, V},       // 6
+      {"S", "", "720"},        // 7
+      {"64 - E5", V, V},       // 8
+  };
+  charger(table, app::EcranDurees, 4, 2);
+  // Twice on the same note: the same target cell and the same start.
+  for (int fois = 1; fois <= 2; ++fois) {
+    SCOPED_TRACE(fois);
+    a.voice.SignalASonner = false;
+    taper("+");
+    EXPECT_EQ(a.grid.LigneNoteDepart, 4);
+    EXPECT_EQ(a.grid.ColonneDureeNote, 2);
+    EXPECT_EQ(a.grid.LigneSuivante, 6);
+    EXPECT_EQ(a.voice.LigneAnnoncee, 6);
+    EXPECT_EQ(a.grid.DerniereValeur, "240");
+    EXPECT_EQ(a.grid.SensSaisieDuree, 1);
+    EXPECT_TRUE(a.voice.SignalASonner) << "the bar line between them";
+    EXPECT_EQ(a.song.LigneCurseur, 4);
+  }
+  EXPECT_EQ(cellule(4, 2), "240");
+  // On the next note, as a duration letter leaves it: the sum goes on in the
+  // note before; "-" subtracts.
+  aller(6, 2);
+  a.grid.LigneSuivante = 6;
+  a.grid.LigneNoteDepart = 4;
+  taper("-");
+  EXPECT_EQ(a.grid.LigneNoteDepart, 4);
+  EXPECT_EQ(a.grid.DerniereValeur, "240");
+  EXPECT_EQ(a.grid.SensSaisieDuree, -1);
+  // After a rest, the rest's duration is the start.
+  aller(8, 2);
+  a.grid.LigneSuivante = 8;
+  a.grid.SensSaisieDuree = 0;
+  taper("+");
+  EXPECT_EQ(a.grid.DerniereValeur, "720");
+  EXPECT_EQ(a.grid.SensSaisieDuree, 1);
+}
+
+// --- "<" and ">" ------------------------------------------------------------------
+
+class StaccatoTest : public KeysTest {
+ protected:
+  StaccatoTest() {
+    a.midiOut.MidiOutPret = true;
+    a.midiOut.ouvrirDepuisEcran();
+    t.dialogs.shown.clear();
+  }
+  // A quarter note that just received the staccato length `longueur`.
+  void placer(const std::string& longueur) {
+    charger({{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", longueur, "240"}, {"62 - D5", V, V}}, app::EcranDurees, 4, 2);
+    a.song.resetValeursDurees();
+    a.grid.LigneNoteDepart = 3;
+    a.grid.LigneSuivante = 4;
+    a.grid.DerniereValeur = longueur;
+    a.grid.DureeAEnchainer = true;
+    t.midiOut.sent.clear();
+    t.dialogs.beeps = 0;
+  }
+};
+
+TEST_F(StaccatoTest, LessAndGreaterWalkTheLengthsOffered) {
+  struct Cas {
+    std::string avant;
+    char car;
+    std::string apres;  // "" refused with a beep
+  };
+  const std::vector<Cas> cas = {
+      {"120", '<', "60"}, {"60", '<', "40"}, {"15", '<', "8"}, {"8", '<', ""},  {"90", '<', ""},
+      {"60", '>', "120"}, {"20", '>', "30"}, {"120", '>', ""}, {"90", '>', ""},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.avant + " " + c.car);
+    placer(c.avant);
+    taper(std::string(1, c.car));
+    if (c.apres.empty()) {
+      EXPECT_EQ(t.dialogs.beeps, 1);
+      EXPECT_EQ(cellule(3, 2), c.avant);
+      EXPECT_FALSE(a.song.Modifie);
+      EXPECT_TRUE(t.midiOut.sent.empty());
+      EXPECT_EQ(a.song.ValeursDurees[3][3], 120);
+      continue;
+    }
+    EXPECT_EQ(t.dialogs.beeps, 0);
+    EXPECT_EQ(cellule(3, 2), c.apres);
+    EXPECT_EQ(a.grid.DerniereValeur, c.apres);
+    EXPECT_TRUE(a.song.Modifie);
+    // Kept for the next staccato of a quarter note (the third note value).
+    EXPECT_EQ(a.song.ValeursDurees[3][3], std::stoi(c.apres));
+    EXPECT_EQ(a.song.LigneCurseur, 3);
+  }
+}
+
+TEST_F(StaccatoTest, TheTestClusterSoundsUntilTheDurationsTickEndsIt) {
+  placer("120");
+  taper("<");
+  using Msg = plat::RecordingMidiOut::Msg;
+  EXPECT_EQ(t.midiOut.messages(), (std::vector<Msg>{{144, 60, 64}, {144, 61, 64}, {144, 62, 64}}));
+  EXPECT_TRUE(t.timer.on);
+  t.midiOut.sent.clear();
+  for (int i = 0; i < 20 && t.timer.on; ++i) t.timer.tick();
+  EXPECT_EQ(t.midiOut.messages(), (std::vector<Msg>{{128, 60, 64}, {128, 61, 64}, {128, 62, 64}}));
+  EXPECT_FALSE(t.timer.on);
+}
+
+TEST_F(StaccatoTest, WithoutAStaccatoJustPlacedNothingHappens) {
+  placer("120");
+  a.grid.DureeAEnchainer = false;
+  taper("<>");
+  EXPECT_EQ(t.dialogs.beeps, 0);
+  EXPECT_EQ(cellule(3, 2), "120");
+  EXPECT_FALSE(a.song.Modifie);
+  EXPECT_TRUE(t.midiOut.sent.empty());
+  EXPECT_FALSE(t.timer.on);
+}
+
+// --- F11 then Enter: the following durations from the own durations ---------------
+
+class CopieCol2Test : public KeysTest {
+ protected:
+  CopieCol2Test() {
+    a.texts.at(102) = "Durées suivantes = durées propres";
+    a.texts.at(103) = "Tapez Enter pour copier";
+    a.texts.at(655) = "Une durée doit être indiquée en ligne  ";
+    a.texts.at(677) = " Continuer sans corriger ?";
+  }
+  void copier() {
+    toucheHaut(vk::F11);
+    taper("\r");
+  }
+};
+
+TEST_F(CopieCol2Test, FollowingDurationsComeFromTheOwnDurations) {
+  struct Cas {
+    const char* nom;
+    std::vector<Ligne> avant;
+    std::vector<std::string> col2, col3;  // afterwards
+  };
+  const std::vector<Cas> cas = {
+      {"a single note",
+       {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "240", V}},
+       {"1", "1", "240"},
+       {"", "", "240"}},
+      {"a chord sharing its first note's duration",
+       {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "480", ""}, {"64 - E5", "", ""}, {"67 - G5", "", V}},
+       {"1", "1", "480", "", ""},
+       {"", "", "", "", "480"}},
+      {"a chord of unequal notes takes the shortest",
+       {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "480", ""}, {"64 - E5", "240", V}},
+       {"1", "1", "480", "240"},
+       {"", "", "", "240"}},
+      {"a chord member with the chord mark",
+       {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "480", ""}, {"64 - E5", V, V}},
+       {"1", "1", "480", V},
+       {"", "", "", "480"}},
+      {"after a bar line, the own duration of the note before it",
+       {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "240", "240"}, {"!", "2", ""}, {"62 - D5", V, V}},
+       {"1", "1", "240", "2", "240"},
+       {"", "", "240", "", "240"}},
+      {"after a bar line, a staccato note's length and following duration",
+       {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "120", "240"}, {"!", "2", ""}, {"62 - D5", V, V}},
+       {"1", "1", "120", "2", "120"},
+       {"", "", "240", "", "240"}},
+      {"a rest after a bar line",
+       {{"P", "1", ""}, {"!", "1", ""}, {"S", "", "480"}, {"!", "2", ""}, {"S", "", V}},
+       {"1", "1", "", "2", ""},
+       {"", "", "480", "", "480"}},
+      {"a later note takes the longer of the note above and its following duration",
+       {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "120", "240"}, {"62 - D5", V, V}},
+       {"1", "1", "120", V},
+       {"", "", "240", "240"}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    charger(c.avant);
+    copier();
+    EXPECT_EQ(colonne(a, 2), c.col2);
+    EXPECT_EQ(colonne(a, 3), c.col3);
+    EXPECT_TRUE(a.song.Modifie);
+    EXPECT_EQ(a.gridKeys.PistesMuettes, "");
+    EXPECT_FALSE(a.gridKeys.CopieCol2Demandee);
+    EXPECT_TRUE(t.dialogs.shown.empty());
+  }
+}
+
+TEST_F(CopieCol2Test, ASongWithoutFollowingDurationsGetsThemBack) {
+  const std::vector<Ligne> song = lignes(grid_fixture::morceau(3, 2));
+  std::vector<Ligne> vide = song;
+  for (Ligne& l : vide)
+    if (tl::Val(l[0]) > 0) l[2] = V;
+  charger(vide);
+  copier();
+  std::vector<std::string> attendu;
+  for (const Ligne& l : song) attendu.push_back(l[2]);
+  EXPECT_EQ(colonne(a, 3), attendu);
+  EXPECT_EQ(a.gridKeys.PistesMuettes, "");
+}
+
+TEST_F(CopieCol2Test, F11AsksInTheMessageLabelsAndEscDropsTheRequest) {
+  charger({{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "240", V}});
+  toucheHaut(vk::F11, vk::ShiftMask);
+  EXPECT_TRUE(a.gridKeys.CopieCol2Demandee);
+  EXPECT_EQ(a.form.ctl("lblMessage1").caption, "Durées suivantes = durées propres");
+  EXPECT_EQ(a.form.ctl("lblMessage2").caption, "Tapez Enter pour copier");
+  EXPECT_TRUE(a.form.ctl("lblMessage1").visible);
+  EXPECT_TRUE(a.form.ctl("lblMessage2").visible);
+  a.gridKeys.Fg2KeyPress(0, 27);
+  EXPECT_FALSE(a.gridKeys.CopieCol2Demandee);
+  EXPECT_FALSE(a.form.ctl("lblMessage1").visible);
+  EXPECT_EQ(cellule(3, 3), V);
+  // Enter now moves on as usual.
+  taper("\r");
+  EXPECT_EQ(cellule(3, 3), V);
+}
+
+TEST_F(CopieCol2Test, TracksWithoutAStartingDurationAreAskedOnceThenListed) {
+  const std::vector<Ligne> table = {
+      {"P", "1", ""},       // 1: track 1, no starting duration
+      {"!", "1", ""},       // 2
+      {"60 - C5", V, V},    // 3
+      {"62 - D5", "240", V},  // 4
+      {"P", "2", ""},       // 5: track 2, complete
+      {"!", "1", ""},       // 6
+      {"64 - E5", "480", V},  // 7
+      {"P", "3", ""},       // 8: track 3, starts with a rest of no duration
+      {"!", "1", ""},       // 9
+      {"S", "", V},         // 10
+      {"65 - F5", "240", V},  // 11
+  };
+  charger(table);
+  t.dialogs.answers = {plat::Answer::Yes};
+  copier();
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+  EXPECT_EQ(t.dialogs.shown[0].text, "Une durée doit être indiquée en ligne   3 Continuer sans corriger ?");
+  EXPECT_EQ(t.dialogs.shown[0].buttons, plat::Buttons::YesNo);
+  EXPECT_EQ(a.gridKeys.PistesMuettes, "1_3_");
+  // The listed tracks are left as they were; the others are copied.
+  EXPECT_EQ(cellule(3, 2), V);
+  EXPECT_EQ(cellule(3, 3), V);
+  EXPECT_EQ(cellule(4, 3), V);
+  EXPECT_EQ(cellule(7, 3), "480");
+  EXPECT_EQ(cellule(10, 3), V);
+  EXPECT_EQ(cellule(11, 3), V);
+  EXPECT_FALSE(a.gridKeys.CopieCol2Demandee);
+  EXPECT_EQ(a.song.LigneCurseur, 3);
+}
+
+TEST_F(CopieCol2Test, AnsweringNoChangesNothingAndKeepsTheRequest) {
+  charger({{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", V, V}, {"62 - D5", "240", V}});
+  t.dialogs.answers = {plat::Answer::No};
+  copier();
+  EXPECT_EQ(t.dialogs.shown.size(), 1u);
+  EXPECT_EQ(colonne(a, 3), (std::vector<std::string>{"", "", V, V}));
+  EXPECT_EQ(a.gridKeys.PistesMuettes, "");
+  EXPECT_EQ(a.gridKeys.ValeurRelais, -1);
+  EXPECT_TRUE(a.gridKeys.CopieCol2Demandee);
+  EXPECT_FALSE(a.song.Modifie);
+  // The next Enter asks again; Esc then cancels.
+  t.dialogs.answers = {plat::Answer::No};
+  taper("\r");
+  EXPECT_EQ(t.dialogs.shown.size(), 2u);
+  a.gridKeys.Fg2KeyPress(0, 27);
+  EXPECT_FALSE(a.gridKeys.CopieCol2Demandee);
+}
+
+// --- Enter on the arpeggio-with-ties screen ------------------------------------------
+
+class ArpegeTest : public KeysTest {
+ protected:
+  ArpegeTest() {
+    a.texts.at(997) = "Sur la ligne ";
+    a.texts.at(998) = " il faut une valeur en Colonne 2.";
+    a.texts.at(999) = "Donnée manquante";
+  }
+  // "A" typed on row `debut`, Enter on row `fin`.
+  void entree(int32_t debut, int32_t fin) {
+    aller(fin, 2);
+    a.grid.AncreSelectionSauvee = debut;
+    a.screen.set(app::EcranArpegeLiaisons);
+    taper("\r");
+  }
+};
+
+TEST_F(ArpegeTest, EveryNoteIsHeldToTheEndOfTheFinalChord) {
+  struct Cas {
+    const char* nom;
+    std::vector<Ligne> avant;  // the arpeggio from row 3 to the last row
+    std::vector<std::string> col2, col3;
+  };
+  const std::vector<Cas> cas = {
+      {"three notes and the final chord",
+       {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "120", ""}, {"64 - E5", "120", ""}, {"67 - G5", "120", ""},
+        {"72 - C6", "480", V}},
+       {"1", "1", "840", "720", "600", "480"},
+       {"", "", "120", "120", "120", "480"}},
+      {"a chord member takes the duration above; a bar line is passed over",
+       {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "120", ""}, {"!", "2", ""}, {"64 - E5", "120", ""},
+        {"67 - G5", V, ""}, {"72 - C6", "480", V}},
+       {"1", "1", "840", "2", "720", "600", "480"},
+       {"", "", "120", "", "120", "120", "480"}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    charger(c.avant);
+    const int32_t fin = static_cast<int32_t>(c.avant.size());
+    entree(3, fin);
+    EXPECT_EQ(colonne(a, 2), c.col2);
+    EXPECT_EQ(colonne(a, 3), c.col3);
+    EXPECT_TRUE(a.song.Modifie) << "the rewrite is work to save";
+    EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
+    EXPECT_EQ(a.song.LigneCurseur, fin);
+    EXPECT_TRUE(t.dialogs.shown.empty());
+  }
+}
+
+TEST_F(ArpegeTest, NoNumberAtTheCursorRowGivesUpWithAMessage) {
+  charger({{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "120", ""}, {"72 - C6", "", V}});
+  entree(3, 4);
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+  EXPECT_EQ(t.dialogs.shown[0].text, "Sur la ligne 4\r\n il faut une valeur en Colonne 2.");
+  EXPECT_EQ(t.dialogs.shown[0].title, "Donnée manquante");
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
+  EXPECT_EQ(colonne(a, 2), (std::vector<std::string>{"1", "1", "120", ""}));
+  EXPECT_FALSE(a.song.Modifie);
+}
+
+}  // namespace keys_test
