@@ -18,10 +18,26 @@ namespace grid {
 namespace {
 constexpr std::string_view kVirgules = ",,,,,,,";
 
-bool estNote(std::string_view c1) { return tl::Val(c1) > 0; }
+// The leading number of a cell, as tl::Val reads it; a plain whole number
+// (the usual cell) is read without the general parser, which would cost most
+// of the copy's time over a long table.
+double valeur(std::string_view t) {
+  size_t i = 0;
+  while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+  const size_t debut = i;
+  int64_t v = 0;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - debut < 15) v = v * 10 + (t[i++] - '0');
+  if (i == debut) {
+    const bool nombre = i < t.size() && (t[i] == '-' || t[i] == '+' || t[i] == '.');
+    return nombre ? tl::Val(t) : 0.0;
+  }
+  if (i < t.size() && ((t[i] >= '0' && t[i] <= '9') || t[i] == '.' || t[i] == 'e' || t[i] == 'E')) return tl::Val(t);
+  return static_cast<double>(v);
+}
+bool estNote(std::string_view c1) { return valeur(c1) > 0; }
 bool estPiste(std::string_view c1) { return tl::trim(c1) == "P"; }
 bool estSilence(std::string_view c1) { return tl::trim(c1) == "S"; }
-bool positif(std::string_view cellule) { return tl::Val(cellule) > 0; }
+bool positif(std::string_view cellule) { return valeur(cellule) > 0; }
 // Column 3 of the row that ends a chord: a time to the next onset, or one
 // still to be found.
 bool finAccord(std::string_view c3) { return c3 == kVirgules || positif(c3); }
@@ -179,7 +195,7 @@ void DurationSteps::entreeCopieCol2() {
       Parcours p(t, muettes);
       bool barre = false;
       std::string suivante;       // the last following duration
-      std::string propre = "0";  // the last own duration shorter than its following one
+      int32_t propre = 0;        // the last note whose own duration is shorter than its following one
       for (int32_t r = 1; r <= N; ++r) {
         const bool saute = p.saute(r);
         if (p.nouvellePiste()) {
@@ -197,21 +213,21 @@ void DurationSteps::entreeCopieCol2() {
           } else {
             suivante = t.get(r, 3);
           }
-          propre = "0";
+          propre = 0;
         } else if (note && positif(t.get(r, 2))) {
           const int32_t fin = finAccordDepuis(t, r, N);
-          if (tl::Val(t.get(r, 2)) < tl::Val(t.get(fin, 3))) {
+          if (valeur(t.get(r, 2)) < valeur(t.get(fin, 3))) {
             suivante = t.get(fin, 3);
-            propre = t.get(r, 2);
+            propre = r;
           } else {
             suivante = t.get(r, 2);
-            propre = "0";
+            propre = 0;
           }
           barre = false;
           r = fin;
         } else if (note && barre && t.get(r, 2) == kVirgules) {
-          if (positif(propre)) {
-            t.set(r, 2, propre);
+          if (propre > 0) {
+            t.set(r, 2, t.get(propre, 2));
             if (!suivante.empty()) t.set(finAccordDepuis(t, r, N), 3, suivante);
           } else if (!suivante.empty()) {
             t.set(r, 2, suivante);
@@ -260,14 +276,14 @@ void DurationSteps::entreeCopieCol2() {
           }
           if (autres == 0 && e > a0 && t.get(e, 3) == kVirgules) {
             if (positif(t.get(a0, 2))) {
-              t.set(e, 3, nombre(tl::Val(t.get(a0, 2))));
+              t.set(e, 3, nombre(valeur(t.get(a0, 2))));
             } else if (note > 0) {
-              const double pr = tl::Val(t.get(note, 2));
-              const double q = tl::Val(t.get(note, 3));
+              const double pr = valeur(t.get(note, 2));
+              const double q = valeur(t.get(note, 3));
               if (q > 0) {
                 t.set(e, 3, nombre(std::max(q, pr)));
               } else {
-                const double q2 = tl::Val(finDeNote());
+                const double q2 = valeur(finDeNote());
                 if (q2 > 0) t.set(e, 3, nombre(std::max(q2, pr)));
               }
               s.Modifie = true;
@@ -282,8 +298,8 @@ void DurationSteps::entreeCopieCol2() {
           const int32_t trouve = estSilence(c1) ? std::max(note, silence) : note;
           if (trouve > 0 && trouve == note) {
             const std::string& q = finDeNote();
-            const std::string valeur = tl::Val(q) > tl::Val(t.get(note, 2)) ? q : t.get(note, 2);
-            t.set(r, 3, valeur);
+            const std::string plusLongue = valeur(q) > valeur(t.get(note, 2)) ? q : t.get(note, 2);
+            t.set(r, 3, plusLongue);
           } else if (trouve > 0) {
             t.set(r, 3, t.get(silence, 3));
           }
@@ -320,7 +336,7 @@ void DurationSteps::entreeCopieCol2() {
             int64_t plusCourte = 32000;
             bool trouvee = false;
             for (int32_t q = d; q <= e; ++q) {
-              const double v = tl::Val(t.get(q, 2));
+              const double v = valeur(t.get(q, 2));
               if (v > 0 && (!trouvee || tl::CLng(v) < plusCourte)) {
                 plusCourte = tl::CLng(v);
                 trouvee = true;
