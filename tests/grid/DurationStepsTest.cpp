@@ -234,12 +234,6 @@ TEST_F(StaccatoTest, WithoutAStaccatoJustPlacedNothingHappens) {
 
 class CopieCol2Test : public KeysTest {
  protected:
-  CopieCol2Test() {
-    a.texts.at(102) = "Durées suivantes = durées propres";
-    a.texts.at(103) = "Tapez Enter pour copier";
-    a.texts.at(655) = "Une durée doit être indiquée en ligne  ";
-    a.texts.at(677) = " Continuer sans corriger ?";
-  }
   void copier() {
     toucheHaut(vk::F11);
     taper("\r");
@@ -317,7 +311,7 @@ TEST_F(CopieCol2Test, F11AsksInTheMessageLabelsAndEscDropsTheRequest) {
   toucheHaut(vk::F11, vk::ShiftMask);
   EXPECT_TRUE(a.gridKeys.CopieCol2Demandee);
   EXPECT_EQ(a.form.ctl("lblMessage1").caption, "Durées suivantes = durées propres");
-  EXPECT_EQ(a.form.ctl("lblMessage2").caption, "Tapez Enter pour copier");
+  EXPECT_EQ(a.form.ctl("lblMessage2").caption, "Tapez Enter pour copier\r\ncolonne 2 sur colonne 3.\r\nESC si abandon");
   EXPECT_TRUE(a.form.ctl("lblMessage1").visible);
   EXPECT_TRUE(a.form.ctl("lblMessage2").visible);
   a.gridKeys.Fg2KeyPress(0, 27);
@@ -347,7 +341,10 @@ TEST_F(CopieCol2Test, TracksWithoutAStartingDurationAreAskedOnceThenListed) {
   t.dialogs.answers = {plat::Answer::Yes};
   copier();
   ASSERT_EQ(t.dialogs.shown.size(), 1u);
-  EXPECT_EQ(t.dialogs.shown[0].text, "Une durée doit être indiquée en ligne   3 Continuer sans corriger ?");
+  const std::string& question = t.dialogs.shown[0].text;
+  EXPECT_EQ(question.rfind("Une durée doit être indiquée en ligne   3\r\n", 0), 0u) << question;
+  EXPECT_TRUE(question.ends_with("Continuer sans corriger ? ")) << question;
+  EXPECT_EQ(t.dialogs.shown[0].title, "");
   EXPECT_EQ(t.dialogs.shown[0].buttons, plat::Buttons::YesNo);
   EXPECT_EQ(a.gridKeys.PistesMuettes, "1_3_");
   // The listed tracks are left as they were; the others are copied.
@@ -383,11 +380,6 @@ TEST_F(CopieCol2Test, AnsweringNoChangesNothingAndKeepsTheRequest) {
 
 class ArpegeTest : public KeysTest {
  protected:
-  ArpegeTest() {
-    a.texts.at(997) = "Sur la ligne ";
-    a.texts.at(998) = " il faut une valeur en Colonne 2.";
-    a.texts.at(999) = "Donnée manquante";
-  }
   // "A" typed on row `debut`, Enter on row `fin`.
   void entree(int32_t debut, int32_t fin) {
     aller(fin, 2);
@@ -433,7 +425,8 @@ TEST_F(ArpegeTest, NoNumberAtTheCursorRowGivesUpWithAMessage) {
   charger({{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "120", ""}, {"72 - C6", "", V}});
   entree(3, 4);
   ASSERT_EQ(t.dialogs.shown.size(), 1u);
-  EXPECT_EQ(t.dialogs.shown[0].text, "Sur la ligne 4\r\n il faut une valeur en Colonne 2.");
+  EXPECT_EQ(t.dialogs.shown[0].text,
+            "Sur la ligne 4\r\n où vous avez tapé 'A', il faut une valeur numérique en Colonne 2. Nous abondonnons. ");
   EXPECT_EQ(t.dialogs.shown[0].title, "Donnée manquante");
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
   EXPECT_EQ(colonne(a, 2), (std::vector<std::string>{"1", "1", "120", ""}));
