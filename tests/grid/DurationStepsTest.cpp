@@ -56,6 +56,7 @@ TEST_F(KeysTest, PlusAndMinusInColumnOneStepNotesAndKeySignatures) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.avant + " " + c.car);
     a.grid.NomsLettres = c.lettres;
+    a.grid.NomsBemols = false;  // "K#0" <-> "Kb1" switches the names with F7
     charger({{c.avant, "240", "240"}, {"64 - E5", "240", "240"}}, app::EcranDurees, 1, 1);
     taper(std::string(1, c.car));
     EXPECT_EQ(cellule(1, 1), c.apres);
