@@ -1,6 +1,10 @@
 // "+" and "-" on the durations grid, the staccato lengths "<" and ">", the
 // copy of the own durations into the following durations (F11 then Enter)
 // and Enter on the arpeggio-with-ties screen, typed as the grid gets them.
+#include <algorithm>
+#include <random>
+
+#include "common/Text.h"
 #include "grid/KeysFixture.h"
 #include "midi/MidiOut.h"
 
@@ -276,6 +280,10 @@ TEST_F(CopieCol2Test, FollowingDurationsComeFromTheOwnDurations) {
        {{"P", "1", ""}, {"!", "1", ""}, {"S", "", "480"}, {"!", "2", ""}, {"S", "", V}},
        {"1", "1", "", "2", ""},
        {"", "", "480", "", "480"}},
+      {"a rest takes the duration of the rest above rather than of the note before it",
+       {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "240", "240"}, {"S", "", "480"}, {"S", "", V}},
+       {"1", "1", "240", "", ""},
+       {"", "", "240", "480", "480"}},
       {"a later note takes the longer of the note above and its following duration",
        {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "120", "240"}, {"62 - D5", V, V}},
        {"1", "1", "120", V},
@@ -291,6 +299,214 @@ TEST_F(CopieCol2Test, FollowingDurationsComeFromTheOwnDurations) {
     EXPECT_EQ(a.gridKeys.PistesMuettes, "");
     EXPECT_FALSE(a.gridKeys.CopieCol2Demandee);
     EXPECT_TRUE(t.dialogs.shown.empty());
+  }
+}
+
+// The copy as its rules read, row by row with every look-up a walk up or
+// down the table: the reference the one-pass copy must agree with.
+class CopieLitterale {
+ public:
+  explicit CopieLitterale(std::vector<Ligne> l) : l_(std::move(l)), n_(static_cast<int32_t>(l_.size())) {
+    int32_t p = 0;
+    piste_.assign(static_cast<size_t>(n_) + 1, 1);
+    for (int32_t r = 1; r <= n_; ++r) {
+      if (P(r)) ++p;
+      piste_[static_cast<size_t>(r)] = std::max(p, int32_t{1});
+    }
+  }
+  std::string muettes;
+
+  std::vector<Ligne> copier() {
+    passe1();
+    passe2();
+    passe3();
+    passe4();
+    return l_;
+  }
+
+ private:
+  std::vector<Ligne> l_;
+  int32_t n_;
+  std::vector<int32_t> piste_;
+  std::vector<int32_t> listees_;
+
+  std::string& c(int32_t r, int k) { return l_[static_cast<size_t>(r - 1)][static_cast<size_t>(k - 1)]; }
+  static double val(const std::string& x) { return tl::Val(x); }
+  static bool pos(const std::string& x) { return tl::Val(x) > 0; }
+  bool note(int32_t r) { return pos(c(r, 1)); }
+  bool P(int32_t r) { return r >= 1 && r <= n_ && tl::trim(c(r, 1)) == "P"; }
+  bool S(int32_t r) { return tl::trim(c(r, 1)) == "S"; }
+  bool fin(int32_t r) { return c(r, 3) == V || pos(c(r, 3)); }
+  bool listee(int32_t r) {
+    return std::find(listees_.begin(), listees_.end(), piste_[static_cast<size_t>(r)]) != listees_.end();
+  }
+  // The end of a chord from row r: a time to the next onset, or the row
+  // before the next track, or the last row.
+  int32_t finAccord(int32_t r) {
+    for (; r < n_; ++r)
+      if (fin(r) || P(r + 1)) return r;
+    return r;
+  }
+  int32_t premiereFin(int32_t r) {
+    while (r < n_ && !fin(r)) ++r;
+    return r;
+  }
+  static std::string entier(double v) { return std::to_string(tl::CLng(v)); }
+
+  void passe1() {
+    bool a = false;
+    for (int32_t r = 1; r <= n_; ++r) {
+      if (P(r)) {
+        a = false;
+        continue;
+      }
+      const bool no = note(r), si = S(r);
+      if ((no && pos(c(r, 2))) || (si && pos(c(r, 3)))) {
+        a = true;
+      } else if (!a && ((no && c(r, 2) == V) || (si && c(r, 3) == V))) {
+        if (!listee(r)) {
+          listees_.push_back(piste_[static_cast<size_t>(r)]);
+          muettes += std::to_string(piste_[static_cast<size_t>(r)]) + "_";
+        }
+        while (r < n_ && !P(r + 1)) ++r;
+      }
+    }
+  }
+  void passe2() {
+    bool b = false;
+    std::string f, o = "0";
+    for (int32_t r = 1; r <= n_; ++r) {
+      if (P(r)) b = false;
+      if (listee(r)) {
+        f.clear();
+        continue;
+      }
+      if (!note(r) && !P(r) && !S(r) && tl::startsWithTrimmed(c(r, 1), "!")) {
+        b = true;
+      } else if (S(r)) {
+        if (b && c(r, 3) == V) {
+          if (!f.empty()) c(r, 3) = f;
+        } else {
+          f = c(r, 3);
+        }
+        o = "0";
+      } else if (note(r) && pos(c(r, 2))) {
+        const int32_t e = finAccord(r);
+        if (val(c(r, 2)) < val(c(e, 3))) {
+          f = c(e, 3);
+          o = c(r, 2);
+        } else {
+          f = c(r, 2);
+          o = "0";
+        }
+        b = false;
+        r = e;
+      } else if (note(r) && b && c(r, 2) == V) {
+        if (pos(o)) {
+          c(r, 2) = o;
+          if (!f.empty()) c(finAccord(r), 3) = f;
+        } else if (!f.empty()) {
+          c(r, 2) = f;
+        }
+        b = false;
+      }
+    }
+  }
+  void passe3() {
+    for (int32_t r = 1; r <= n_; ++r) {
+      if (listee(r)) continue;
+      if (note(r) && tl::trim(c(r, 3)).empty()) {
+        int32_t e = r, autres = 0;
+        while (e < n_ && !P(e + 1)) {
+          ++e;
+          if (note(e) && (c(e, 2) == V || pos(c(e, 2)))) ++autres;
+          if (fin(e)) break;
+        }
+        if (autres == 0 && c(e, 3) == V) {
+          if (pos(c(r, 2))) {
+            c(e, 3) = entier(val(c(r, 2)));
+          } else {
+            int32_t k = r - 1;
+            while (k >= 1 && !(note(k) && pos(c(k, 2)))) --k;
+            if (k >= 1) {
+              const double p = val(c(k, 2)), q = val(c(k, 3));
+              if (q > 0) {
+                c(e, 3) = entier(std::max(q, p));
+              } else if (const double q2 = val(c(premiereFin(k), 3)); q2 > 0) {
+                c(e, 3) = entier(std::max(q2, p));
+              }
+            }
+          }
+        }
+        r = e;
+      } else if (c(r, 3) == V) {
+        int32_t k = r;
+        while (k >= 1 && !(note(k) && pos(c(k, 2))) && !(S(r) && S(k) && pos(c(k, 3)))) --k;
+        if (k < 1) continue;
+        if (note(k) && pos(c(k, 2))) {
+          const std::string q = c(premiereFin(k), 3);
+          c(r, 3) = val(q) > val(c(k, 2)) ? q : c(k, 2);
+        } else {
+          c(r, 3) = c(k, 3);
+        }
+      }
+    }
+  }
+  void passe4() {
+    for (int32_t e = 2; e <= n_; ++e) {
+      if (listee(e) || c(e, 3) != V) continue;
+      int32_t k = e - 1;
+      while (k > 1 && !pos(c(k, 3)) && note(k)) --k;
+      const int32_t d = k + 1;
+      if (c(d, 2) == V) {
+        int32_t m = d - 1;
+        while (m > 1 && !(note(m) && pos(c(m, 2)))) --m;
+        c(d, 2) = c(std::max(m, int32_t{1}), 2);
+      }
+      if (d < e) {
+        int64_t plusCourte = 32000;
+        bool vu = false;
+        for (int32_t q = d; q <= e; ++q) {
+          const double v = val(c(q, 2));
+          if (v > 0 && (!vu || tl::CLng(v) < plusCourte)) plusCourte = tl::CLng(v), vu = true;
+        }
+        c(e, 3) = std::to_string(plusCourte);
+      }
+    }
+  }
+};
+
+TEST_F(CopieCol2Test, TheOnePassCopyAgreesWithTheRulesReadRowByRow) {
+  std::mt19937 alea(20261215);
+  auto choisir = [&](const std::vector<std::string>& v) { return v[alea() % v.size()]; };
+  for (int essai = 0; essai < 200; ++essai) {
+    std::vector<Ligne> table;
+    const int n = 4 + static_cast<int>(alea() % 30);
+    for (int i = 0; i < n; ++i) {
+      const unsigned k = alea() % 100;
+      if (i == 0 || k < 6) {
+        table.push_back({"P", "1", ""});
+      } else if (k < 20) {
+        table.push_back({"!", "1", ""});
+      } else if (k < 23) {
+        table.push_back({"M", "3/4", ""});
+      } else if (k < 40) {
+        table.push_back({"S", "", choisir({"480", V, ""})});
+      } else {
+        table.push_back({"60 - C5", choisir({"240", "120", "480", V, ""}), choisir({"240", "480", V, V, "", ""})});
+      }
+    }
+    SCOPED_TRACE(essai);
+    CopieLitterale attendu(table);
+    const std::vector<Ligne> apres = attendu.copier();
+    charger(table);
+    copier();
+    ASSERT_EQ(a.gridKeys.PistesMuettes, attendu.muettes);
+    for (int32_t r = 1; r <= n; ++r) {
+      SCOPED_TRACE(r);
+      ASSERT_EQ(cellule(r, 2), apres[static_cast<size_t>(r - 1)][1]);
+      ASSERT_EQ(cellule(r, 3), apres[static_cast<size_t>(r - 1)][2]);
+    }
   }
 }
 
