@@ -158,6 +158,27 @@ TEST_F(KeysTest, PlusOnADurationStartsASumFromTheNoteItWasTypedOn) {
   EXPECT_EQ(a.grid.SensSaisieDuree, 1);
 }
 
+TEST_F(KeysTest, MinusOnATrackStartDoesWhatPlusDoes) {
+  const std::vector<Ligne> table = {{"P", "1", ""}, {"M", "3/4", ""}, {"!", "1", ""}, {"60 - C5", V, V}};
+  struct Etat {
+    int32_t depart, suivante;
+    std::string valeur;
+    int sens;
+    bool operator==(const Etat&) const = default;
+  };
+  std::vector<Etat> vus;
+  for (const char* car : {"+", "-"}) {
+    charger(table, app::EcranDurees, 1, 2);
+    a.grid.LigneSuivante = 0;
+    a.grid.SensSaisieDuree = 0;
+    taper(car);
+    vus.push_back({a.grid.LigneNoteDepart, a.grid.LigneSuivante, a.grid.DerniereValeur, a.grid.SensSaisieDuree});
+    EXPECT_EQ(cellule(1, 2), "1");
+  }
+  EXPECT_EQ(vus[0], (Etat{1, 4, "1", 0})) << "no note to add to: no sum";
+  EXPECT_EQ(vus[1], vus[0]);
+}
+
 // --- "<" and ">" ------------------------------------------------------------------
 
 class StaccatoTest : public KeysTest {
