@@ -561,6 +561,42 @@ TEST_F(CopieCol2Test, F11AsksInTheMessageLabelsAndEscDropsTheRequest) {
   EXPECT_EQ(cellule(3, 3), V);
 }
 
+TEST_F(CopieCol2Test, F11MakesRoomForItsMessagesBesideTheScoreAndTheNotepadList) {
+  charger({{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "240", V}});
+  std::string pane;
+  doubles.Picture4KeyPress = [&](int k) { pane += static_cast<char>(k); };
+  a.PartitionChargee = true;
+  // The score pane hidden: remembered as hidden.
+  toucheHaut(vk::F11);
+  EXPECT_TRUE(a.gridKeys.drapeaux.PartitionMasquee);
+  EXPECT_EQ(pane, "");
+  // Shown: it gives way to the messages.
+  a.form.ctl("Picture4").visible = true;
+  toucheHaut(vk::F11);
+  EXPECT_FALSE(a.gridKeys.drapeaux.PartitionMasquee);
+  EXPECT_EQ(pane, "%");
+  a.form.ctl("Picture4").visible = false;
+  // The Notepad side list and its grid make way; after the copy the list
+  // comes back and the Notepad grid stays hidden.
+  a.gridKeys.EtatListeBlocNotes = "Visible";
+  a.gridKeys.BlocNotesListeActive = true;
+  a.form.ctl("lstBloc").visible = true;
+  a.form.load("Fg2", 1);  // the Notepad grid
+  a.form.ctl("Fg2", 1).visible = true;
+  a.form.ctl("txtPalm").visible = true;
+  toucheHaut(vk::F11);
+  EXPECT_FALSE(a.form.ctl("lstBloc").visible);
+  EXPECT_FALSE(a.form.ctl("Fg2", 1).visible);
+  EXPECT_FALSE(a.form.ctl("txtPalm").visible);
+  EXPECT_TRUE(a.form.ctl("lblMax").visible);
+  taper("\r");
+  EXPECT_EQ(cellule(3, 3), "240");
+  EXPECT_TRUE(a.form.ctl("lstBloc").visible);
+  EXPECT_FALSE(a.form.ctl("Fg2", 1).visible);
+  EXPECT_FALSE(a.form.ctl("lblMax").visible);
+  EXPECT_FALSE(a.form.ctl("lblMessage1").visible);
+}
+
 TEST_F(CopieCol2Test, TracksWithoutAStartingDurationAreAskedOnceThenListed) {
   const std::vector<Ligne> table = {
       {"P", "1", ""},       // 1: track 1, no starting duration
