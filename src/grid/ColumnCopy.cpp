@@ -194,8 +194,8 @@ void DurationSteps::entreeCopieCol2() {
     {
       Parcours p(t, muettes);
       bool barre = false;
-      std::string suivante;       // the last following duration
-      int32_t propre = 0;        // the last note whose own duration is shorter than its following one
+      std::string suivante;  // the last following duration
+      int32_t propre = 0;    // the last note whose own duration is shorter than its following one
       for (int32_t r = 1; r <= N; ++r) {
         const bool saute = p.saute(r);
         if (p.nouvellePiste()) {
@@ -243,9 +243,9 @@ void DurationSteps::entreeCopieCol2() {
     // single notes, get their following duration.
     {
       Parcours p(t, muettes);
-      int32_t note = 0;      // the last note with an own duration above 0
-      int32_t silence = 0;   // the last rest with a following duration above 0
-      int32_t finNote = 0;   // the row that ends the chord of `note`
+      int32_t note = 0;     // the last note with an own duration above 0
+      int32_t silence = 0;  // the last rest with a following duration above 0
+      int32_t finNote = 0;  // the row that ends the chord of `note`
       auto suivre = [&](int32_t r) {
         const std::string& c1 = t.get(r, 1);
         if (estNote(c1) && positif(t.get(r, 2))) note = r;
@@ -313,9 +313,9 @@ void DurationSteps::entreeCopieCol2() {
     // duration as the following one.
     {
       Parcours p(t, muettes);
-      int32_t note = 0;         // the last note with an own duration above 0
-      int32_t arret = 1;        // the last row that cannot belong to a chord below it
-      int32_t noteAvantD = 0;   // `note` as it was at `arret`
+      int32_t note = 0;        // the last note with an own duration above 0
+      int32_t arret = 1;       // the last row that cannot belong to a chord below it
+      int32_t noteAvantD = 0;  // `note` as it was at `arret`
       auto suivre = [&](int32_t r) {
         const std::string& c1 = t.get(r, 1);
         if (estNote(c1) && positif(t.get(r, 2))) note = std::max(note, r);

@@ -40,21 +40,36 @@ TEST_F(KeysTest, PlusAndMinusInColumnOneStepNotesAndKeySignatures) {
     bool lettres = true;
   };
   const std::vector<Cas> cas = {
-      {"60 - C5", '+', "61 - C#5", true},   {"60 - C5", '=', "61 - C#5", true},
-      {"60 - C5", '-', "59 - B4", true},    {"60 - C5", '_', "59 - B4", true},
-      {"127 - G10", '+', "127 - G10", false}, {"127 - G10", '-', "126 - F#10", true},
-      {"1 - C#0", '-', "1 - C#0", false},   {"2 - D0", '-', "1 - C#0", true},
-      {"", '+', "60 - C5", true},           {"", '-', "60 - C5", true},
-      {"", '+', "60  Do5", true, false},    {"62  Re5", '+', "63  Re#5", true, false},
-      {"K", '+', "K#0", true},              {"K", '-', "K#0", true},
-      {"K#0", '+', "K#1", true},            {"K#6", '+', "K#7", true},
-      {"K#7", '+', "K#7", false},           {"K#3", '-', "K#2", true},
-      {"K#7", '-', "K#6", true},            {"K#0", '-', "Kb1", true},
-      {"Kb1", '+', "K#0", true},            {"Kb1", '-', "Kb2", true},
-      {"Kb2", '+', "Kb1", true},            {"Kb7", '+', "Kb6", true},
-      {"Kb6", '-', "Kb7", true},            {"Kb7", '-', "Kb7", false},
-      {"!", '+', "!", false},               {"M", '-', "M", false},
-      {"P", '-', "P", false},               {"P", '+', "P", false},
+      {"60 - C5", '+', "61 - C#5", true},
+      {"60 - C5", '=', "61 - C#5", true},
+      {"60 - C5", '-', "59 - B4", true},
+      {"60 - C5", '_', "59 - B4", true},
+      {"127 - G10", '+', "127 - G10", false},
+      {"127 - G10", '-', "126 - F#10", true},
+      {"1 - C#0", '-', "1 - C#0", false},
+      {"2 - D0", '-', "1 - C#0", true},
+      {"", '+', "60 - C5", true},
+      {"", '-', "60 - C5", true},
+      {"", '+', "60  Do5", true, false},
+      {"62  Re5", '+', "63  Re#5", true, false},
+      {"K", '+', "K#0", true},
+      {"K", '-', "K#0", true},
+      {"K#0", '+', "K#1", true},
+      {"K#6", '+', "K#7", true},
+      {"K#7", '+', "K#7", false},
+      {"K#3", '-', "K#2", true},
+      {"K#7", '-', "K#6", true},
+      {"K#0", '-', "Kb1", true},
+      {"Kb1", '+', "K#0", true},
+      {"Kb1", '-', "Kb2", true},
+      {"Kb2", '+', "Kb1", true},
+      {"Kb7", '+', "Kb6", true},
+      {"Kb6", '-', "Kb7", true},
+      {"Kb7", '-', "Kb7", false},
+      {"!", '+', "!", false},
+      {"M", '-', "M", false},
+      {"P", '-', "P", false},
+      {"P", '+', "P", false},
       {"S", '+', "S", false},
   };
   for (const Cas& c : cas) {
@@ -115,14 +130,14 @@ TEST_F(KeysTest, PlusAndMinusOnAYRowStepItsNumber) {
 
 TEST_F(KeysTest, PlusOnADurationStartsASumFromTheNoteItWasTypedOn) {
   const std::vector<Ligne> table = {
-      {"P", "1", ""},          // 1
-      {"M", "3/4", ""},        // 2
-      {"!", "1", ""},          // 3
+      {"P", "1", ""},             // 1
+      {"M", "3/4", ""},           // 2
+      {"!", "1", ""},             // 3
       {"60 - C5", "240", "240"},  // 4
-      {"!", "2", ""},          // 5
-      {"62 - D5", V, V},       // 6
-      {"S", "", "720"},        // 7
-      {"64 - E5", V, V},       // 8
+      {"!", "2", ""},             // 5
+      {"62 - D5", V, V},          // 6
+      {"S", "", "720"},           // 7
+      {"64 - E5", V, V},          // 8
   };
   charger(table, app::EcranDurees, 4, 2);
   // Twice on the same note: the same target cell and the same start.
@@ -273,10 +288,7 @@ TEST_F(CopieCol2Test, FollowingDurationsComeFromTheOwnDurations) {
     std::vector<std::string> col2, col3;  // afterwards
   };
   const std::vector<Cas> cas = {
-      {"a single note",
-       {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "240", V}},
-       {"1", "1", "240"},
-       {"", "", "240"}},
+      {"a single note", {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "240", V}}, {"1", "1", "240"}, {"", "", "240"}},
       {"a chord sharing its first note's duration",
        {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "480", ""}, {"64 - E5", "", ""}, {"67 - G5", "", V}},
        {"1", "1", "480", "", ""},
@@ -599,16 +611,16 @@ TEST_F(CopieCol2Test, F11MakesRoomForItsMessagesBesideTheScoreAndTheNotepadList)
 
 TEST_F(CopieCol2Test, TracksWithoutAStartingDurationAreAskedOnceThenListed) {
   const std::vector<Ligne> table = {
-      {"P", "1", ""},       // 1: track 1, no starting duration
-      {"!", "1", ""},       // 2
-      {"60 - C5", V, V},    // 3
+      {"P", "1", ""},         // 1: track 1, no starting duration
+      {"!", "1", ""},         // 2
+      {"60 - C5", V, V},      // 3
       {"62 - D5", "240", V},  // 4
-      {"P", "2", ""},       // 5: track 2, complete
-      {"!", "1", ""},       // 6
+      {"P", "2", ""},         // 5: track 2, complete
+      {"!", "1", ""},         // 6
       {"64 - E5", "480", V},  // 7
-      {"P", "3", ""},       // 8: track 3, starts with a rest of no duration
-      {"!", "1", ""},       // 9
-      {"S", "", V},         // 10
+      {"P", "3", ""},         // 8: track 3, starts with a rest of no duration
+      {"!", "1", ""},         // 9
+      {"S", "", V},           // 10
       {"65 - F5", "240", V},  // 11
   };
   charger(table);
@@ -671,13 +683,22 @@ TEST_F(ArpegeTest, EveryNoteIsHeldToTheEndOfTheFinalChord) {
   };
   const std::vector<Cas> cas = {
       {"three notes and the final chord",
-       {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "120", ""}, {"64 - E5", "120", ""}, {"67 - G5", "120", ""},
+       {{"P", "1", ""},
+        {"!", "1", ""},
+        {"60 - C5", "120", ""},
+        {"64 - E5", "120", ""},
+        {"67 - G5", "120", ""},
         {"72 - C6", "480", V}},
        {"1", "1", "840", "720", "600", "480"},
        {"", "", "120", "120", "120", "480"}},
       {"a chord member takes the duration above; a bar line is passed over",
-       {{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "120", ""}, {"!", "2", ""}, {"64 - E5", "120", ""},
-        {"67 - G5", V, ""}, {"72 - C6", "480", V}},
+       {{"P", "1", ""},
+        {"!", "1", ""},
+        {"60 - C5", "120", ""},
+        {"!", "2", ""},
+        {"64 - E5", "120", ""},
+        {"67 - G5", V, ""},
+        {"72 - C6", "480", V}},
        {"1", "1", "840", "2", "720", "600", "480"},
        {"", "", "120", "", "120", "120", "480"}},
   };
