@@ -18,6 +18,7 @@
 #include "app/TachesDepart.h"
 #include "durations/Durees.h"
 #include "durations/PortDurees.h"
+#include "grid/DurationSteps.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
@@ -44,6 +45,8 @@ class App : public Context {
   grid::WorkGrid grid{*this, midiOut, voice};
   // The grid's keys, editor, cell commit and pop-up lists.
   grid::GridKeys gridKeys{*this, grid, voice};
+  // The durations grid's "+"/"-", staccato, column copy and arpeggio with ties.
+  grid::DurationSteps pasDurees{*this, grid, gridKeys, voice, midiOut, tick};
   // The durations subsystem: bar numbering and the *.Dur file.
   durations::Durees durees;
   durations::PortDurees portDurees{*this, durees, grid, gridKeys};

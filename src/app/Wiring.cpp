@@ -20,6 +20,7 @@ void App::wire() {
   portDurees.structure.reprendreFichier = [this](const durations::FichierDurees& f) {
     if (!f.NomPartition.empty()) NomPartition = f.NomPartition;
   };
+  portDurees.pas = &pasDurees;             // "+"/"-", staccato, F11 copy, arpeggio with ties
   // Not built yet: grid.ports.velocities, .listening, .phrases, .score,
   // .pitch, .notepad.
 

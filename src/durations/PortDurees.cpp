@@ -6,6 +6,7 @@
 
 #include "app/Context.h"
 #include "durations/Durees.h"
+#include "grid/DurationSteps.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "platform/Keys.h"
@@ -51,6 +52,19 @@ void PortDurees::AfficherTotalDureesCol2(int32_t& ligne) { touchesDurees.Affiche
 void PortDurees::RemonterSurItem() { touchesDurees.RemonterSurItem(); }
 
 void PortDurees::ConvertirDureesEn240(int quarter) { touchesDurees.ConvertirDureesEn240(quarter); }
+
+void PortDurees::plusMoinsCar(const std::string& car) {
+  if (pas) pas->plusMoinsCar(car);
+}
+void PortDurees::staccato(const std::string& car) {
+  if (pas) pas->staccato(car);
+}
+void PortDurees::entreeCopieCol2() {
+  if (pas) pas->entreeCopieCol2();
+}
+void PortDurees::entreeArpegeLiaisons() {
+  if (pas) pas->entreeArpegeLiaisons();
+}
 
 void PortDurees::brancherCommandes() {
   CommandesDurees& t = commandes;
@@ -107,6 +121,7 @@ void PortDurees::brancherCommandes() {
   t.ajouter('W', vk::CtrlMask, [&d](int, int&, int) { d.totaux.listeTotaux(); });
 
   // --- Plus, minus, staccato and the copy of own durations ------------------
+  t.ajouter(vk::F11, CommandesDurees::kToutesMaj, [this](int, int&, int) { if (pas) pas->demanderCopieCol2(); });
 
   // --- The screen, its lists and its file -----------------------------------
   t.ajouter(vk::F8, 0, [this](int, int&, int) { touches_.ouvrirListeMesuresDurees(); });

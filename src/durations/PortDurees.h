@@ -17,6 +17,7 @@ class Context;
 namespace grid {
 class WorkGrid;
 class GridKeys;
+class DurationSteps;
 }  // namespace grid
 
 namespace durations {
@@ -37,6 +38,13 @@ class PortDurees : public grid::DurationsPort {
   void AfficherTotalDureesCol2(int32_t& ligne) override;
   void RemonterSurItem() override;
   void ConvertirDureesEn240(int quarter) override;
+  // "+"/"-", the staccato lengths, the column copy and the arpeggio with
+  // ties: the grid's own steps (`pas`), once wired.
+  void plusMoinsCar(const std::string& car) override;
+  void staccato(const std::string& car) override;
+  void entreeCopieCol2() override;
+  void entreeArpegeLiaisons() override;
+  grid::DurationSteps* pas = nullptr;
 
   CommandesDurees commandes;
   // Numbers the bars of the durations table through the work grid.

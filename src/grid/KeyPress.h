@@ -145,6 +145,7 @@ class GridKeys {
   int32_t RangeeEcouteQuittee = 0;
   int32_t PremiereLigneSelection = 0, DerniereLigneSelection = 0;
   bool CopieCol2Demandee = false;
+  std::string PistesMuettes;  // tracks the column copy left out, "n_" each ("2_5_")
   std::string Reponse;
   int EtatSaisieVelo = 0;
 

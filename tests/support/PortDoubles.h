@@ -110,6 +110,8 @@ class PortDoubles {
       d.ConvertirDureesEn240 ? d.ConvertirDureesEn240(q) : avant.ConvertirDureesEn240(q);
     }
     void plusMoinsCar(const std::string& c) override { d.plusMoinsCar ? d.plusMoinsCar(c) : avant.plusMoinsCar(c); }
+    void staccato(const std::string& c) override { avant.staccato(c); }
+    void entreeArpegeLiaisons() override { avant.entreeArpegeLiaisons(); }
     void entreeCopieZone() override { d.entreeCopieZone ? d.entreeCopieZone() : avant.entreeCopieZone(); }
     void entreeCopieCol2() override { d.entreeCopieCol2 ? d.entreeCopieCol2() : avant.entreeCopieCol2(); }
     void entreeBarreAuto() override { d.entreeBarreAuto ? d.entreeBarreAuto() : avant.entreeBarreAuto(); }
