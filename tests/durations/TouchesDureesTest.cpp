@@ -68,14 +68,6 @@ class DureesTest : public KeysTest {
     t.dialogs.shown.clear();
     t.dialogs.beeps = 0;
   }
-  // Whether "+" and "-" start a sum (the common characters' part).
-  bool sommesBranchees() {
-    const int avant = a.grid.SensSaisieDuree;
-    taper("+");
-    const bool branche = a.grid.SensSaisieDuree == 1;
-    a.grid.SensSaisieDuree = avant;
-    return branche;
-  }
   const plat::Control& verdict() { return a.form.ctl("lblLabel", 0); }
 };
 
@@ -111,7 +103,6 @@ TEST_F(DureesTest, SumsAndDifferencesAfterPlusAndMinus) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.touches);
     charger(deuxMesures(), app::EcranDurees, 4, 2);
-    if (!sommesBranchees()) GTEST_SKIP() << "\"+\" and \"-\" of the common characters are not built here";
     t.dialogs.beeps = 0;
     taper(c.touches);
     EXPECT_EQ(cellule(4, 2), c.attendu);

@@ -84,6 +84,8 @@ class Utilisateur {
     ASSERT_NE(cible, nullptr);
     QKeyEvent bas(QEvent::KeyPress, key, Qt::NoModifier, scan, 0, 0, texte);
     QApplication::sendEvent(cible, &bas);
+    // The release goes where the focus is then: the editor a digit opened.
+    cible = t->form.ctl("txtEdit").visible ? w.widgetFor("txtEdit") : w.widgetFor("Fg2", 0);
     QKeyEvent haut(QEvent::KeyRelease, key, Qt::NoModifier, scan, 0, 0, texte);
     QApplication::sendEvent(cible, &haut);
     w.sync();
@@ -162,28 +164,23 @@ TEST(DurationsWindow, ANewUserOpensTypesSavesAndReopensAWorkFile) {
   EXPECT_EQ(u.w.windowTitle().toStdString(), u.copie());
 }
 
-// The duration letters and F11, typed as the key help says: R a quarter
-// note, C an eighth; F11 gives column 3 the own duration. Enabled once the
-// duration keys are on the durations screen.
-TEST(DurationsWindow, DISABLED_DurationLettersAndF11ThenTheCountsLine) {
+// The duration letters and F11, typed as the key help says: a letter gives
+// the note its own duration and moves on to the next note; F11 then Enter
+// copies each own duration into column 3; the bar line is checked on the
+// way.
+TEST(DurationsWindow, DurationLettersAndF11ThenTheCountsLine) {
   Utilisateur u;
   TestApp& t = u.t;
   u.ouvrirLeFichier();
   ASSERT_EQ(t->song.LigneCurseur, 4);
-  u.taper("r");
-  EXPECT_EQ(t->song.table.get(4, 2), "240");
+  u.taper("rrrr");
+  for (int32_t r : {4, 5, 6, 8}) EXPECT_EQ(t->song.table.get(r, 2), "240") << r;
+  EXPECT_EQ(t->song.table.get(7, 3), "") << "the full 3/4 bar is not marked wrong";
   u.presser(Qt::Key_F11, QString(), 95);
-  EXPECT_EQ(t->song.table.get(4, 3), "240");
+  EXPECT_EQ(u.label("lblMessage1"), t->texts[102]);
   u.taper("\r");
-  u.taper("r");
-  u.presser(Qt::Key_F11, QString(), 95);
-  u.taper("\r");
-  u.taper("r");
-  u.presser(Qt::Key_F11, QString(), 95);
-  u.taper("\r");
-  EXPECT_EQ(t->song.table.get(5, 2), "240");
-  EXPECT_EQ(t->song.table.get(6, 3), "240");
+  for (int32_t r : {4, 5, 6, 8}) EXPECT_EQ(t->song.table.get(r, 3), "240") << r;
   const std::string compteurs = u.label("lblMax");
   EXPECT_EQ(compteurs, t->grid.ligneCompteurs());
-  EXPECT_NE(compteurs.find("2 / 2 mesures"), std::string::npos) << compteurs;
+  EXPECT_NE(compteurs.find("2 / 2"), std::string::npos) << compteurs;
 }
