@@ -49,7 +49,7 @@ class App : public Context {
   grid::DurationSteps pasDurees{*this, grid, gridKeys, voice, midiOut, tick};
   // The durations subsystem: bar numbering and the *.Dur file.
   durations::Durees durees;
-  durations::PortDurees portDurees{*this, durees, grid, gridKeys};
+  durations::PortDurees portDurees{*this, durees, grid, gridKeys, pasDurees};
   // The durations screen and its *.Dur menus.
   MenusDurees menusDurees{*this};
   durations::EcranDurees dureesEcran{*this, durees, grid, gridKeys, midiOut, voice, menusDurees};

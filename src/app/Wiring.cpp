@@ -13,16 +13,16 @@ namespace app {
 void App::wire() {
   // --- What the work grid asks of the other subsystems -----------------------
   grid.ports.window = &fenetrePourGrille_;  // position label, key help to the clipboard
-  grid.ports.durations = &portDurees;       // bar count and bar labels
+  grid.ports.durations = &portDurees;       // duration keys, key-up commands, bar count and labels
   // The insertion of a *.Dur file at the cursor: its open dialog, and the
   // score name the file brings.
   portDurees.structure.choisirFichierDur = [this] { return dialogueFichier(texts[153], texts[1032], "*.dur"); };
   portDurees.structure.reprendreFichier = [this](const durations::FichierDurees& f) {
     if (!f.NomPartition.empty()) NomPartition = f.NomPartition;
   };
-  portDurees.pas = &pasDurees;             // "+"/"-", staccato, F11 copy, arpeggio with ties
-  // Not built yet: grid.ports.velocities, .listening, .phrases, .score,
-  // .pitch, .notepad.
+  // Not built yet: portDurees.structure.dialogueSelectionMesures (the track
+  // dialog of "$", which beeps until then); grid.ports.velocities,
+  // .listening, .phrases, .score, .pitch, .notepad.
 
   // --- What the tick steps ---------------------------------------------------
   // Not built yet: tick.PlayDur (listening), tick.PlayMldAccpt (phrases).

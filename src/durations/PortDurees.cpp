@@ -15,14 +15,16 @@ namespace durations {
 
 namespace vk = plat::vk;
 
-PortDurees::PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches)
+PortDurees::PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
+                       grid::DurationSteps& pas)
     : grilleDurees(app, grille, touches, grille.voix()),
       structure(app, durees, grille, touches),
       touchesDurees(app, grille, touches),
       app_(app),
       durees_(durees),
       grille_(grille),
-      touches_(touches) {
+      touches_(touches),
+      pas_(pas) {
   brancherCommandes();
 }
 
@@ -53,18 +55,10 @@ void PortDurees::RemonterSurItem() { touchesDurees.RemonterSurItem(); }
 
 void PortDurees::ConvertirDureesEn240(int quarter) { touchesDurees.ConvertirDureesEn240(quarter); }
 
-void PortDurees::plusMoinsCar(const std::string& car) {
-  if (pas) pas->plusMoinsCar(car);
-}
-void PortDurees::staccato(const std::string& car) {
-  if (pas) pas->staccato(car);
-}
-void PortDurees::entreeCopieCol2() {
-  if (pas) pas->entreeCopieCol2();
-}
-void PortDurees::entreeArpegeLiaisons() {
-  if (pas) pas->entreeArpegeLiaisons();
-}
+void PortDurees::plusMoinsCar(const std::string& car) { pas_.plusMoinsCar(car); }
+void PortDurees::staccato(const std::string& car) { pas_.staccato(car); }
+void PortDurees::entreeCopieCol2() { pas_.entreeCopieCol2(); }
+void PortDurees::entreeArpegeLiaisons() { pas_.entreeArpegeLiaisons(); }
 
 void PortDurees::brancherCommandes() {
   CommandesDurees& t = commandes;
@@ -121,7 +115,7 @@ void PortDurees::brancherCommandes() {
   t.ajouter('W', vk::CtrlMask, [&d](int, int&, int) { d.totaux.listeTotaux(); });
 
   // --- Plus, minus, staccato and the copy of own durations ------------------
-  t.ajouter(vk::F11, CommandesDurees::kToutesMaj, [this](int, int&, int) { if (pas) pas->demanderCopieCol2(); });
+  t.ajouter(vk::F11, CommandesDurees::kToutesMaj, [this](int, int&, int) { pas_.demanderCopieCol2(); });
 
   // --- The screen, its lists and its file -----------------------------------
   t.ajouter(vk::F8, 0, [this](int, int&, int) { touches_.ouvrirListeMesuresDurees(); });

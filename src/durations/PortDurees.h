@@ -26,7 +26,8 @@ class Durees;
 
 class PortDurees : public grid::DurationsPort {
  public:
-  PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches);
+  PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
+             grid::DurationSteps& pas);
 
   std::string NbreMesures() override;
   bool nomMesure(int32_t k, std::string& label) override;
@@ -39,12 +40,11 @@ class PortDurees : public grid::DurationsPort {
   void RemonterSurItem() override;
   void ConvertirDureesEn240(int quarter) override;
   // "+"/"-", the staccato lengths, the column copy and the arpeggio with
-  // ties: the grid's own steps (`pas`), once wired.
+  // ties: the grid's own steps.
   void plusMoinsCar(const std::string& car) override;
   void staccato(const std::string& car) override;
   void entreeCopieCol2() override;
   void entreeArpegeLiaisons() override;
-  grid::DurationSteps* pas = nullptr;
 
   CommandesDurees commandes;
   // Numbers the bars of the durations table through the work grid.
@@ -65,6 +65,7 @@ class PortDurees : public grid::DurationsPort {
   Durees& durees_;
   grid::WorkGrid& grille_;
   grid::GridKeys& touches_;
+  grid::DurationSteps& pas_;
 };
 
 }  // namespace durations
