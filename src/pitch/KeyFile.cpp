@@ -1,0 +1,180 @@
+#include "pitch/KeyFile.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <optional>
+
+#include "common/Cp1252.h"
+#include "common/SafeFile.h"
+#include "common/Text.h"
+#include "common/TextItems.h"
+#include "durations/DurFile.h"
+
+namespace pitch {
+
+namespace {
+
+using Tableaux = std::array<std::vector<int32_t> EntreesKeyPC::*, 6>;
+// The six values of a row in the file's order.
+constexpr Tableaux kTableaux = {&EntreesKeyPC::HauteurEvenement,     &EntreesKeyPC::VelociteEvenement,
+                                &EntreesKeyPC::AlterationsNotesPage, &EntreesKeyPC::ArmaturesNotesPage,
+                                &EntreesKeyPC::LignesKeyPC,          &EntreesKeyPC::MesuresKeyPC};
+
+// A whole number as the file holds it: an optional sign and digits, within
+// [bas, haut]. Anything else is not a number of this file.
+std::optional<int64_t> entier(std::string_view t, int64_t bas, int64_t haut) {
+  t = tl::trim(t);
+  if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.remove_prefix(1);
+  int64_t v = 0;
+  const auto [fin, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || ec != std::errc() || fin != t.data() + t.size() || v < bas || v > haut) return std::nullopt;
+  return v;
+}
+
+constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
+constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
+constexpr int64_t kMin16 = std::numeric_limits<int16_t>::min();
+constexpr int64_t kMax16 = std::numeric_limits<int16_t>::max();
+
+LectureKey lire(tl::TextItemReader& it, size_t taille, FichierKey& f) {
+  // A number item: nullopt with `r` set when it is missing or not valid.
+  LectureKey r = LectureKey::Ok;
+  auto nombre = [&](int64_t bas, int64_t haut) -> std::optional<int64_t> {
+    auto item = it.next();
+    if (!item) {
+      r = LectureKey::Tronque;
+      return std::nullopt;
+    }
+    auto v = entier(*item, bas, haut);
+    if (!v) r = LectureKey::Invalide;
+    return v;
+  };
+
+  int32_t* entete[] = {&f.NbrePistes, &f.NumeroMesure, &f.LigneCourante};
+  for (int32_t* v : entete) {
+    auto n = nombre(kMin32, kMax32);
+    if (!n) return r;
+    *v = static_cast<int32_t>(*n);
+  }
+  auto n = nombre(0, kMaxLignesKey);
+  if (!n) return r;
+  f.NbreLignes = static_cast<int32_t>(*n);
+  // Every row takes at least eleven bytes: a count past what the file can
+  // hold is a cut file, found before any room is made for it.
+  if (static_cast<uint64_t>(f.NbreLignes) * 11 > taille) return LectureKey::Tronque;
+
+  f.entrees.assurer(f.NbreLignes);
+  for (int32_t ligne = 1; ligne <= f.NbreLignes; ++ligne) {
+    for (auto tableau : kTableaux) {
+      auto v = nombre(kMin16, kMax16);
+      if (!v) return r;
+      (f.entrees.*tableau)[static_cast<size_t>(ligne)] = static_cast<int32_t>(*v);
+    }
+  }
+
+  // The last four items may be missing; once the score block starts it is whole.
+  auto octave = it.next();
+  f.avecOctaveKeyPC = octave.has_value();
+  f.avecNomPartition = false;
+  if (!octave) return LectureKey::Ok;
+  auto o = entier(*octave, kMin32, kMax32);
+  if (!o) return LectureKey::Invalide;
+  f.OctaveKeyPC = static_cast<int32_t>(*o);
+
+  auto mot = it.next();
+  if (!mot || tl::trim(*mot) != "FichierSco") return LectureKey::Ok;
+  auto nom = it.next();
+  auto fin = it.next();  // the closing word, not checked
+  if (!nom || !fin) return LectureKey::Tronque;
+  f.NomPartition = durations::nomPartitionSimple(*nom);
+  f.avecNomPartition = true;
+  return LectureKey::Ok;
+}
+
+void nombre(std::string& o, int64_t v) {
+  char tampon[24];
+  const auto res = std::to_chars(tampon, tampon + sizeof tampon, v);
+  o.append(tampon, res.ptr);
+  o += "\r\n";
+}
+
+// A quoted item; a double quote inside would end it early and shift the
+// items after it, so it is written as an apostrophe.
+void texte(std::string& o, std::string_view t) {
+  std::string s(t);
+  std::replace(s.begin(), s.end(), '"', '\'');
+  o += '"';
+  o += tl::utf8ToCp1252(s);
+  o += "\"\r\n";
+}
+
+}  // namespace
+
+void EntreesKeyPC::assurer(int32_t ligne) {
+  if (ligne < taille()) return;
+  for (auto tableau : kTableaux) (this->*tableau).resize(static_cast<size_t>(ligne) + 1, 0);
+}
+
+LectureKey lireKey(std::string_view octets, FichierKey& f) {
+  FichierKey neuf;
+  neuf.OctaveKeyPC = f.OctaveKeyPC;
+  neuf.NomPartition = f.NomPartition;
+  tl::TextItemReader it(octets);
+  const LectureKey r = lire(it, octets.size(), neuf);
+  if (r == LectureKey::Ok) f = std::move(neuf);
+  return r;
+}
+
+LectureKey lireFichierKey(const std::filesystem::path& chemin, FichierKey& f, std::error_code* ec) {
+  std::error_code erreur;
+  if (std::filesystem::is_directory(chemin, erreur)) {
+    if (ec) *ec = std::make_error_code(std::errc::is_a_directory);
+    return LectureKey::Illisible;
+  }
+  auto octets = tl::readWholeFile(chemin, ec);
+  if (!octets) return LectureKey::Illisible;
+  return lireKey(*octets, f);
+}
+
+bool ecrireKey(const FichierKey& f, std::string& octets) {
+  const int32_t n = std::max(f.NbreLignes, 0);
+  std::string o;
+  o.reserve(static_cast<size_t>(n) * 6 * 4 + 64);
+  for (int32_t v : {f.NbrePistes, f.NumeroMesure, f.LigneCourante, n}) nombre(o, v);
+  for (int32_t ligne = 1; ligne <= n; ++ligne) {
+    for (auto tableau : kTableaux) {
+      const std::vector<int32_t>& t = f.entrees.*tableau;
+      const int32_t v = static_cast<size_t>(ligne) < t.size() ? t[static_cast<size_t>(ligne)] : 0;
+      if (v < kMin16 || v > kMax16) return false;
+      nombre(o, v);
+    }
+  }
+  nombre(o, f.OctaveKeyPC);
+  texte(o, "FichierSco");
+  texte(o, tl::trim(f.NomPartition));
+  texte(o, "FinFichierSco");
+  octets = std::move(o);
+  return true;
+}
+
+EcritureKey enregistrerKey(const std::filesystem::path& chemin, const FichierKey& f, std::error_code* ec) {
+  std::string octets;
+  if (!ecrireKey(f, octets)) {
+    if (ec) *ec = std::make_error_code(std::errc::value_too_large);
+    return EcritureKey::HorsLimites;
+  }
+  return tl::writeFileAtomically(chemin, octets, ec) ? EcritureKey::Ok : EcritureKey::ErreurFichier;
+}
+
+std::string cheminKey(const std::string& choisi, bool* avertir) {
+  const size_t debutNom = choisi.find_last_of('/') + 1;  // 0 when there is no folder
+  const std::string_view nom = std::string_view(choisi).substr(debutNom);
+  if (avertir) *avertir = nom.find(".Key") == std::string_view::npos;
+  // A leading dot (a hidden file's) is part of the name, not its end.
+  const size_t point = nom.find('.', 1);
+  return choisi.substr(0, debutNom) + std::string(nom.substr(0, point)) + ".Key";
+}
+
+}  // namespace pitch

@@ -1,0 +1,83 @@
+// The computer-keyboard work file *.Key: one item a line, bare numbers and
+// quoted texts, Windows-1252 with CR LF. The reader parses the whole file
+// into a new object and hands it over only when all of it was read; the
+// writer builds the file's bytes and writes them through a temporary file.
+// No Qt: the reader is fuzzed on its own.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace pitch {
+
+// Rows a file may hold: far beyond any song, short of exhausting memory.
+inline constexpr int32_t kMaxLignesKey = 1000000;
+
+// The six entry arrays of the computer-keyboard screens, one value a
+// song-table row, indexed by the row number from 1 (index 0 unused). They
+// grow with the entry; a row never written reads 0.
+struct EntreesKeyPC {
+  std::vector<int32_t> HauteurEvenement;      // pitch 1..127, or the row code (-11, -22, -33, -44, -544)
+  std::vector<int32_t> VelociteEvenement;     // chord mark of a note, key signature of a K row
+  std::vector<int32_t> AlterationsNotesPage;  // accidental key * 1000 + clef
+  std::vector<int32_t> ArmaturesNotesPage;    // accidental in semitones from the key signature
+  std::vector<int32_t> LignesKeyPC;           // bar number of a P or bar-line row
+  std::vector<int32_t> MesuresKeyPC;          // track number of a P or bar-line row
+
+  // Rows held (the largest index).
+  int32_t taille() const {
+    return HauteurEvenement.empty() ? 0 : static_cast<int32_t>(HauteurEvenement.size()) - 1;
+  }
+  // Makes room up to row `ligne`, keeping what is held; new rows read 0.
+  void assurer(int32_t ligne);
+  void vider() { *this = EntreesKeyPC{}; }
+};
+
+// Everything a *.Key holds.
+struct FichierKey {
+  int32_t NbrePistes = 0;     // the track being typed
+  int32_t NumeroMesure = 0;   // the bar being typed
+  int32_t LigneCourante = 0;  // the row in hand
+  int32_t NbreLignes = 0;     // rows of the entry
+  EntreesKeyPC entrees;       // rows 1 to NbreLignes
+  int32_t OctaveKeyPC = 0;    // the row at which octave entry resumes
+  std::string NomPartition;   // the score's base name, without any folder
+  // Whether the file read held these items; when it did not, the values are
+  // the ones of the object the file was read into.
+  bool avecOctaveKeyPC = true;
+  bool avecNomPartition = true;
+};
+
+enum class LectureKey {
+  Ok,
+  Illisible,  // the file could not be opened or read
+  Tronque,    // the file ends inside the rows or inside its last items
+  Invalide,   // not a *.Key: a non-number where a number stands, a value past its range
+};
+
+// Parses the bytes of a *.Key into a new object. On success it replaces
+// `f`, keeping `f`'s OctaveKeyPC and NomPartition when the file ends before
+// them; on failure `f` is left as it was.
+LectureKey lireKey(std::string_view octets, FichierKey& f);
+LectureKey lireFichierKey(const std::filesystem::path& chemin, FichierKey& f, std::error_code* ec = nullptr);
+
+enum class EcritureKey {
+  Ok,
+  HorsLimites,   // a row value does not fit in 16 bits: nothing written
+  ErreurFichier  // the file could not be written: the old one is as it was
+};
+
+// The file's bytes; false (and `octets` untouched) when a row value does
+// not fit in the file's signed 16 bits.
+bool ecrireKey(const FichierKey& f, std::string& octets);
+EcritureKey enregistrerKey(const std::filesystem::path& chemin, const FichierKey& f, std::error_code* ec = nullptr);
+
+// The path a save writes: the chosen file name cut before its first "."
+// (the folder kept whole), then ".Key". `avertir` is set when the chosen name
+// did not contain ".Key" (the user is told the name written).
+std::string cheminKey(const std::string& choisi, bool* avertir = nullptr);
+
+}  // namespace pitch
