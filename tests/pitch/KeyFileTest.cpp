@@ -45,8 +45,8 @@ std::vector<Ligne> rangees(const FichierKey& f) {
   const EntreesKeyPC& e = f.entrees;
   for (int32_t r = 1; r <= f.NbreLignes; ++r) {
     const auto i = static_cast<size_t>(r);
-    v.push_back({e.HauteurEvenement[i], e.VelociteEvenement[i], e.AlterationsNotesPage[i], e.ArmaturesNotesPage[i],
-                 e.LignesKeyPC[i], e.MesuresKeyPC[i]});
+    v.push_back({e.HauteurEvenement.at(i), e.VelociteEvenement.at(i), e.AlterationsNotesPage.at(i),
+                 e.ArmaturesNotesPage.at(i), e.LignesKeyPC.at(i), e.MesuresKeyPC.at(i)});
   }
   return v;
 }
