@@ -49,9 +49,10 @@ class App : public Context {
   grid::DurationSteps pasDurees{*this, grid, gridKeys, voice, midiOut, tick};
   // The durations subsystem: bar numbering and the *.Dur file.
   durations::Durees durees;
-  durations::PortDurees portDurees{*this, durees, grid, gridKeys, pasDurees};
-  // The durations screen and its *.Dur menus.
+  // The *.Dur menus, and what the durations subsystem asks of the window.
   MenusDurees menusDurees{*this};
+  durations::PortDurees portDurees{*this, durees, grid, gridKeys, pasDurees, menusDurees};
+  // The durations screen.
   durations::EcranDurees dureesEcran{*this, durees, grid, gridKeys, midiOut, voice, menusDurees};
   // The screens of other subsystems, as the main window reaches them.
   Ports ports;

@@ -16,6 +16,14 @@ std::string MenusDurees::legendeFichierDurees() {
 
 void MenusDurees::montrerRecentsDurees() { MontrerRecents(app_, App::RecentsDur); }
 
+std::string MenusDurees::choisirFichierDur() {
+  return app_.dialogueFichier(app_.texts[153], app_.texts[1032], "*.dur");
+}
+
+void MenusDurees::reprendreFichier(const durations::FichierDurees& f) {
+  if (!f.NomPartition.empty()) app_.NomPartition = f.NomPartition;
+}
+
 void MenusDurees::mnuOuvrirDurClick() {
   App& a = app_;
   const Texts& t = a.texts;

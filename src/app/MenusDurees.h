@@ -1,7 +1,7 @@
 // The durations work file as the main window offers it: the menus
 // "Ouvrir ... *.Dur" (also reached from the recent-file items) and
 // "Enregistrer sous ... *.Dur", and what the durations screen asks of the
-// window (its caption and recent list).
+// window (its caption, recent list, the open dialog of an inserted file).
 #pragma once
 #include <string>
 
@@ -23,6 +23,8 @@ class MenusDurees : public durations::FenetreDurees {
 
   std::string legendeFichierDurees() override;
   void montrerRecentsDurees() override;
+  std::string choisirFichierDur() override;
+  void reprendreFichier(const durations::FichierDurees& f) override;
 
   // frmMain.mnuOuvrirDur: asks about unsaved work, takes the file from the
   // dialog or the recent list and, only when the whole file was read,

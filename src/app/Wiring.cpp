@@ -14,14 +14,10 @@ void App::wire() {
   // --- What the work grid asks of the other subsystems -----------------------
   grid.ports.window = &fenetrePourGrille_;  // position label, key help to the clipboard
   grid.ports.durations = &portDurees;       // duration keys, key-up commands, bar count and labels
-  // The insertion of a *.Dur file at the cursor: its open dialog, and the
-  // score name the file brings.
-  portDurees.structure.choisirFichierDur = [this] { return dialogueFichier(texts[153], texts[1032], "*.dur"); };
-  portDurees.structure.reprendreFichier = [this](const durations::FichierDurees& f) {
-    if (!f.NomPartition.empty()) NomPartition = f.NomPartition;
-  };
-  // Not built yet: portDurees.structure.dialogueSelectionMesures (the track
-  // dialog of "$", which beeps until then); grid.ports.velocities,
+  // The durations subsystem reaches the window (caption, recent list, the
+  // open dialog of "I") through menusDurees, given to it at construction.
+  // Not built yet: portDurees.structure.dialoguePistes (the track dialog of
+  // "$", which beeps until then); grid.ports.velocities,
   // .listening, .phrases, .score, .pitch, .notepad.
 
   // --- What the tick steps ---------------------------------------------------

@@ -7,6 +7,7 @@
 #include "app/Ports.h"
 #include "durations/BarNumbering.h"
 #include "durations/DurFile.h"
+#include "durations/FenetreDurees.h"
 
 namespace app {
 class Context;
@@ -23,16 +24,6 @@ class Voice;
 namespace durations {
 
 class Durees;
-
-// What the durations screen asks of the main window: the window caption of
-// the file in hand and the recent durations files of the File menu.
-class FenetreDurees {
- public:
-  virtual ~FenetreDurees() = default;
-  // The caption naming the durations file in hand; "" when there is none.
-  virtual std::string legendeFichierDurees() { return {}; }
-  virtual void montrerRecentsDurees() {}
-};
 
 // The numbering's requests, carried out on the work grid.
 class GrilleTravail : public GrillePort {

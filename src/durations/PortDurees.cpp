@@ -16,9 +16,9 @@ namespace durations {
 namespace vk = plat::vk;
 
 PortDurees::PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
-                       grid::DurationSteps& pas)
+                       grid::DurationSteps& pas, FenetreDurees& fenetre)
     : grilleDurees(app, grille, touches, grille.voix()),
-      structure(app, durees, grille, touches),
+      structure(app, durees, grille, touches, fenetre),
       touchesDurees(app, grille, touches),
       app_(app),
       durees_(durees),

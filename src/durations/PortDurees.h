@@ -27,7 +27,7 @@ class Durees;
 class PortDurees : public grid::DurationsPort {
  public:
   PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
-             grid::DurationSteps& pas);
+             grid::DurationSteps& pas, FenetreDurees& fenetre);
 
   std::string NbreMesures() override;
   bool nomMesure(int32_t k, std::string& label) override;

@@ -60,8 +60,9 @@ void comptageGrille(app::Context& app, Durees& durees, grid::WorkGrid& grille) {
   grille.PeintureGrilleEnCours = peinture;
 }
 
-TouchesStructure::TouchesStructure(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches)
-    : app_(app), durees_(durees), grille_(grille), touches_(touches) {}
+TouchesStructure::TouchesStructure(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
+                                   FenetreDurees& fenetre)
+    : app_(app), durees_(durees), grille_(grille), touches_(touches), fenetre_(fenetre) {}
 
 const std::string& TouchesStructure::col(int32_t r, int c) const { return app_.song.table.get(r, c); }
 
@@ -264,12 +265,12 @@ TouchesStructure::Suite TouchesStructure::selectionMesures() {
   app::Context& a = app_;
   tl::Song& s = a.song;
   grid::WorkGrid& g = grille_;
-  if (!dialogueSelectionMesures) {
+  if (!dialoguePistes->available()) {
     a.svc.dialogs.beep();
     return Suite::Fin;
   }
   g.SelectionDollar = "$";
-  if (!dialogueSelectionMesures()) return Suite::Transmettre;
+  if (!dialoguePistes->dialogueSelectionMesures()) return Suite::Transmettre;
   s.LigneCurseur = g.AncreSelection;
   const int32_t bout = g.BoutSelection;
   g.Positionner(int32_t(s.LigneCurseur));
@@ -316,7 +317,7 @@ TouchesStructure::Suite TouchesStructure::insererFichier() {
   app::Context& a = app_;
   tl::Song& s = a.song;
   grid::WorkGrid& g = grille_;
-  const std::string chemin = choisirFichierDur ? choisirFichierDur() : std::string();
+  const std::string chemin = fenetre_.choisirFichierDur();
   if (chemin.empty()) return Suite::Fin;
   if (!estCheminDur(chemin)) {
     a.svc.dialogs.message(a.texts[153], plat::Buttons::OK, a.texts[154]);
@@ -360,7 +361,7 @@ TouchesStructure::Suite TouchesStructure::insererFichier() {
     if (estPiste(col(r, 1))) ++pistes;
   s.PisteCourante = pistes;
   if (static_cast<int>(s.ReglagesEcoute.size()) < pistes + 1) s.ReglagesEcoute.resize(static_cast<size_t>(pistes) + 1);
-  if (reprendreFichier) reprendreFichier(f);
+  fenetre_.reprendreFichier(f);
 
   if (s.NbreLignes > 0) Comptage();
   s.Modifie = true;

@@ -5,10 +5,10 @@
 // the cursor, and the redistribution of the bar lines. The duration key interpreter calls them.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "durations/DurFile.h"
+#include "durations/FenetreDurees.h"
 
 namespace app {
 class Context;
@@ -24,7 +24,8 @@ class Durees;
 
 class TouchesStructure {
  public:
-  TouchesStructure(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches);
+  TouchesStructure(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
+                   FenetreDurees& fenetre);
   TouchesStructure(const TouchesStructure&) = delete;
   TouchesStructure& operator=(const TouchesStructure&) = delete;
 
@@ -57,22 +58,17 @@ class TouchesStructure {
   // apostrophe or "_", and "!" on an imported table). Marks the work changed.
   void RedisposerBarresMesures();
 
-  // The open dialog of the insertion (a *.Dur path, "" when cancelled);
-  // installed by the application's wiring.
-  std::function<std::string()> choisirFichierDur;
-  // What an inserted file brings besides its rows (score name, error list):
-  // given to the application after a successful insertion.
-  std::function<void(const FichierDurees&)> reprendreFichier;
-  // The whole-bar selection of the track dialog ("$"): fills AncreSelection
-  // and BoutSelection and answers true when the user chose. Not built yet:
-  // "$" beeps.
-  std::function<bool()> dialogueSelectionMesures;
+  // The track dialog of "$", installed by the application's wiring; until
+  // the durations tools land it is the "not built" default.
+  DialoguePistes* dialoguePistes = &pistesNonConstruit_;
 
  private:
   app::Context& app_;
   Durees& durees_;
   grid::WorkGrid& grille_;
   grid::GridKeys& touches_;
+  FenetreDurees& fenetre_;
+  DialoguePistes pistesNonConstruit_;
 
   const std::string& col(int32_t r, int c) const;
   void Comptage();

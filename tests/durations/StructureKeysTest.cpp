@@ -281,6 +281,23 @@ TEST_F(InsertionTest, TenRowsAtRowFiveOfTwenty) {
   }
 }
 
+// Typed on the grid, "I" and "$" go through the duration key interpreter to
+// the structure keys: the window's open dialog, and the track dialog not
+// built yet.
+TEST_F(InsertionTest, TypedOnTheGridTheLettersReachTheStructureKeys) {
+  charger(deuxMesures(), app::EcranDurees, 4, 2);
+  const int32_t lignes = a.song.NbreLignes;
+  t.dialogs.openSaveAnswers.push_back(fichier(10, true));
+  const size_t dialogues = t.dialogs.openSaveRequests.size();
+  taper("i");
+  EXPECT_EQ(t.dialogs.openSaveRequests.size(), dialogues + 1);
+  EXPECT_EQ(a.song.NbreLignes, lignes + 10);
+  t.dialogs.beeps = 0;
+  taper("$");
+  EXPECT_EQ(t.dialogs.beeps, 1);
+  EXPECT_EQ(a.song.NbreLignes, lignes + 10);
+}
+
 TEST_F(InsertionTest, AFileWithoutRowsChangesNothing) {
   charger(deuxMesures(), app::EcranDurees, 4, 2);
   t.dialogs.openSaveAnswers.push_back(fichier(0, false));
