@@ -2,7 +2,7 @@
 // Enter) over a short and a long durations table.
 #include <benchmark/benchmark.h>
 
-#include "support/TestApp.h"
+#include "BancGrille.h"
 
 namespace {
 
@@ -12,19 +12,11 @@ struct Banc {
   testing_support::TestApp t;
   app::App& app = *t;
   explicit Banc(int lignes) {
-    app.screen.set(app::EcranDurees);
-    app.form.ctl("Fg2", 0).r = {0, 0, 7800, 5000};
-    app.grid.miseEnPlaceDepart();
-    app.grid.preparerGrille(4);
+    bench_support::ecranDurees(app, lignes);
     tl::Song& s = app.song;
-    tl::AssurerCapacite(s.table, s.PaliersCapacite, lignes);
     int32_t r = 0;
     auto ligne = [&](const std::string& c1, const std::string& c2, const std::string& c3) {
-      ++r;
-      s.table.set(r, 0, std::to_string(r));
-      s.table.set(r, 1, c1);
-      s.table.set(r, 2, c2);
-      s.table.set(r, 3, c3);
+      bench_support::ecrireLigne(s, ++r, c1, c2, c3);
     };
     const std::string v = ",,,,,,,";
     while (r < lignes) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "BancGrille.h"
 #include "durations/BarNumbering.h"
 #include "durations/DurFile.h"
 #include "durations/Durees.h"
@@ -17,11 +18,7 @@ void remplir(tl::Song& s, int lignes) {
   const int parPiste = lignes / 4;
   int r = 0;
   auto ligne = [&](const std::string& c1, const std::string& c2, const std::string& c3) {
-    ++r;
-    s.table.set(r, 0, std::to_string(r));
-    s.table.set(r, 1, c1);
-    s.table.set(r, 2, c2);
-    s.table.set(r, 3, c3);
+    bench_support::ecrireLigne(s, ++r, c1, c2, c3);
   };
   for (int p = 1; p <= 4; ++p) {
     ligne("P", "", "");

@@ -3,7 +3,7 @@
 // durations table.
 #include <benchmark/benchmark.h>
 
-#include "support/TestApp.h"
+#include "BancGrille.h"
 
 namespace {
 
@@ -11,18 +11,11 @@ struct Banc {
   testing_support::TestApp t;
   app::App& app = *t;
   explicit Banc(int lignes) {
-    app.screen.set(app::EcranDurees);
-    app.form.ctl("Fg2", 0).r = {0, 0, 7800, 5000};
-    app.grid.miseEnPlaceDepart();
-    app.grid.preparerGrille(4);
+    bench_support::ecranDurees(app, lignes);
     tl::Song& s = app.song;
-    tl::AssurerCapacite(s.table, s.PaliersCapacite, lignes);
-    for (int r = 1; r <= lignes; ++r) {
-      s.table.set(r, 0, std::to_string(r));
-      s.table.set(r, 1, r % 4 == 0 ? "!" : std::to_string(60 + r % 12));
-      s.table.set(r, 2, r % 4 == 0 ? std::to_string(r / 4) : "240");
-      s.table.set(r, 3, r % 97 == 0 ? "Mes?" : "240");
-    }
+    for (int r = 1; r <= lignes; ++r)
+      bench_support::ecrireLigne(s, r, r % 4 == 0 ? "!" : std::to_string(60 + r % 12),
+                                 r % 4 == 0 ? std::to_string(r / 4) : "240", r % 97 == 0 ? "Mes?" : "240");
     s.NbreLignes = lignes;
     app.grid.CellEntieresFg2_7800();
     app.grid.creerAnneau(4);

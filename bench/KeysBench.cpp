@@ -8,7 +8,7 @@
 #include <QImage>
 
 #include "platform/qt/GridWidget.h"
-#include "support/TestApp.h"
+#include "BancGrille.h"
 
 namespace {
 
@@ -22,13 +22,9 @@ struct Grille {
 
   explicit Grille(int lignes) {
     t.startUp();
-    app.screen.set(app::EcranDurees);
-    app.form.ctl("Fg2", 0).r = {0, 0, 7800, 5000};
     app.form.ctl("Fg2", 0).visible = true;
-    app.grid.miseEnPlaceDepart();
-    app.grid.preparerGrille(4);
+    bench_support::ecranDurees(app, lignes);
     tl::Song& s = app.song;
-    tl::AssurerCapacite(s.table, s.PaliersCapacite, lignes);
     s.table.set(1, 0, "1");
     s.table.set(1, 1, "P");
     s.table.set(1, 2, "1");
