@@ -334,4 +334,18 @@ void AidePages::quitterAideKeyPC() {
   PreparerEcranKeyPcApresAide();
 }
 
+void AidePages::quitterAideKeyPCVersAccueil() {
+  App& a = app_;
+  plat::Form& f = a.form;
+  plat::Control& ok = f.ctl("cmdBouton", 0);
+  ok.bold = false;
+  ok.fontSize = a.taille(7, 1);
+  for (const char* n : {"cmdRecord", "optKeyPC1", "optKeyPC2"}) f.ctl(n).visible = false;
+  plat::Control& endroit = f.ctl("lblEndroit");
+  endroit.visible = false;
+  endroit.fontSize = a.taille(10);
+  a.screen.set(EcranDepart);
+  a.EcranEntree();
+}
+
 }  // namespace app

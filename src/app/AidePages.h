@@ -29,6 +29,8 @@ class AidePages {
   void quitterAideVelocites();
   void pageAideKeyPCSuivante();  // 20 -> 26, 26 -> 28
   void quitterAideKeyPC();       // 28 -> the stage in EcranRetourAide
+  // The record button on the pages 20 and 28: back to the start screen.
+  void quitterAideKeyPCVersAccueil();
 
  private:
   App& app_;

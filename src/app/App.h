@@ -14,6 +14,7 @@
 #include "app/AidePages.h"
 #include "app/Context.h"
 #include "app/MenusDurees.h"
+#include "app/MenusKeyPC.h"
 #include "app/Ports.h"
 #include "app/TachesDepart.h"
 #include "durations/Durees.h"
@@ -24,6 +25,11 @@
 #include "midi/MidiOut.h"
 #include "midi/TimerTick.h"
 #include "midi/Voice.h"
+#include "pitch/EcranKeyPC.h"
+#include "pitch/EtatKeyPC.h"
+#include "pitch/PortKeyPC.h"
+#include "pitch/Portee.h"
+#include "pitch/TouchesKeyPC.h"
 
 namespace app {
 
@@ -54,6 +60,15 @@ class App : public Context {
   durations::PortDurees portDurees{*this, durees, grid, gridKeys, pasDurees, menusDurees};
   // The durations screen.
   durations::EcranDurees dureesEcran{*this, durees, grid, gridKeys, midiOut, voice, menusDurees};
+  // The computer-keyboard entry: its entry and state, the staff diagram,
+  // the screen, the key interpreter, and the grid's way in.
+  pitch::EtatKeyPC etatKeyPC;
+  pitch::Portee portee{*this, etatKeyPC, grid};
+  pitch::EcranKeyPC ecranKeyPC{*this, etatKeyPC, portee, grid, gridKeys, midiOut};
+  pitch::TouchesKeyPC touchesKeyPC{*this, etatKeyPC, portee, ecranKeyPC, grid, gridKeys, midiOut, tick, voice};
+  pitch::PortKeyPC portKeyPC{etatKeyPC, portee, touchesKeyPC, ecranKeyPC};
+  // Its *.Key menus and the hand-over to the durations screen.
+  MenusKeyPC menusKeyPC{*this};
   // The screens of other subsystems, as the main window reaches them.
   Ports ports;
   // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr
@@ -107,6 +122,15 @@ class App : public Context {
   void cmdBoutonKeyDown(int index, int keyCode, int shift);
   void cmdBoutonKeyPress(int index, int keyAscii);
   void cmdBoutonKeyUp(int index, int keyCode, int shift);
+  // The window's own key handlers: with key preview on, the window hands
+  // every key here before the control that has the focus; a code set to 0
+  // keeps the key from that control.
+  void FormKeyDown(int& keyCode, int shift);
+  void FormKeyUp(int& keyCode, int shift);
+  void FormKeyPress(int& keyAscii);
+  // The record button: the stages of the computer-keyboard entry, the way
+  // back from its help pages.
+  void cmdRecordClick();
   // Registers what a screen's buttons do, at its place in the dispatcher's
   // order; the first branch that serves the current screen runs.
   void brancherBoutons(int ordre, BrancheBouton b);

@@ -12,7 +12,10 @@ namespace app {
 class PitchEntryScreens {
  public:
   virtual ~PitchEntryScreens() = default;
-  virtual bool available() const { return false; }
+  // The piano road (start buttons 1 and 9) and the computer-keyboard road
+  // (start button 5) land apart.
+  virtual bool pianoDisponible() const { return false; }
+  virtual bool clavierDisponible() const { return false; }
   // Start button 1: the piano screen (EcranCourant 1).
   virtual void DemarrerEncodagePiano() {}
   // Start button 5: the computer-keyboard screen, stage 29.

@@ -66,12 +66,12 @@ void TachesDepart::clic(int index) {
   switch (index) {
     case 1:
       lireReglages();
-      if (!disponible(a.ports.pitch->available())) break;
+      if (!disponible(a.ports.pitch->pianoDisponible())) break;
       a.ports.pitch->DemarrerEncodagePiano();
       break;
     case 5:
       lireReglages();
-      if (!disponible(a.ports.pitch->available())) break;
+      if (!disponible(a.ports.pitch->clavierDisponible())) break;
       retirerEcranDepart(false);
       a.screen.set(EcranKeyPCNotes);
       a.screen.EcranRetourAide = EcranKeyPCNotes;
@@ -94,7 +94,7 @@ void TachesDepart::clic(int index) {
     }
     case 9:
       lireReglages();
-      if (!disponible(a.ports.pitch->available())) break;
+      if (!disponible(a.ports.pitch->pianoDisponible())) break;
       LireMidiNotesSaisies();
       break;
     case 11: {

@@ -16,9 +16,10 @@ void App::wire() {
   grid.ports.durations = &portDurees;       // duration keys, key-up commands, bar count and labels
   // The durations subsystem reaches the window (caption, recent list, the
   // open dialog of "I") through menusDurees, given to it at construction.
+  grid.ports.pitch = &portKeyPC;  // the computer-keyboard entry: its values, staff, place label, keys
   // Not built yet: portDurees.structure.dialoguePistes (the track dialog of
   // "$", which beeps until then); grid.ports.velocities,
-  // .listening, .phrases, .score, .pitch, .notepad.
+  // .listening, .phrases, .score, .notepad.
 
   // --- What the tick steps ---------------------------------------------------
   // Not built yet: tick.PlayDur (listening), tick.PlayMldAccpt (phrases).
@@ -26,7 +27,8 @@ void App::wire() {
 
   // --- What the main window asks of the screens --------------------------------
   ports.durations = &dureesEcran;  // the durations screen
-  // Not built yet: ports.pitch, .velocities, .listening, .phrases, .score.
+  ports.pitch = &ecranKeyPC;       // the computer-keyboard screens (the piano road is not built)
+  // Not built yet: ports.velocities, .listening, .phrases, .score.
 
   // --- The command buttons, in the dispatcher's order ------------------------
   // A branch without an action serves a screen that is not built.
@@ -50,12 +52,18 @@ void App::wire() {
   brancherBoutons(15, {{EcranAideKeyPC}, [this](int) { aide.pageAideKeyPCSuivante(); }});
   brancherBoutons(16, {{EcranAideKeyPC2}, [this](int) { aide.pageAideKeyPCSuivante(); }});
   brancherBoutons(17, {{EcranAideKeyPC3}, [this](int) { aide.quitterAideKeyPC(); }});
+  brancherBoutons(18, {{EcranKeyPCNotes, EcranKeyPCOctaves, EcranKeyPCAccords}, [this](int index) {
+                         if (index == 0) menusKeyPC.SuiteKeyPc();
+                       }});
 
   // --- Menus -----------------------------------------------------------------
   menus["mnuFichier"] = [this](int) { MenuFichierOuvert = true; };
   menus["mnuFichierRecent"] = [this](int index) { mnuFichierRecentClick(*this, index); };
   menus["mnuOuvrirDur"] = [this](int) { menusDurees.mnuOuvrirDurClick(); };
   menus["mnuSousDur"] = [this](int) { menusDurees.MenuSousDurClick(); };
+  menus["mnuOuvrirKeyPC"] = [this](int) { menusKeyPC.mnuOuvrirKeyPCClick(); };
+  menus["mnuSousKeyPC"] = [this](int) { menusKeyPC.mnuSousKeyPCClick(); };
+  menus["mnuNouveauKeyPC"] = [this](int) { menusKeyPC.mnuNouveauKeyPCClick(); };
   menus["mnuNouveauPia"] = [this](int) { taches.mnuNouveauPia(); };
   menus["mnuEcran1"] = [this](int) { MenuEcran1_Click(); };
   menus["mnuArriere"] = [this](int) { grid.mnuArriere_Click(); };
@@ -72,6 +80,8 @@ void App::wire() {
   // --- Other controls: the grid's pop-up lists and option buttons ------------
   controlClicks["lstFct"] = [this](int) { gridKeys.lstFctClick(); };
   controlClicks["lstBloc"] = [this](int) { gridKeys.lstBlocClick(); };
+  controlClicks["cmdRecord"] = [this](int) { cmdRecordClick(); };
+  controlClicks["Image1"] = [this](int index) { portee.Image1Click(index); };
   for (const char* opt : {"optNoteOnP1", "optNoteOnP2", "optNoteOnP3", "optI", "optFirstNote", "optAcroll", "optS",
                           "optPed", "optP"})
     controlKeyPress[opt] = [this, name = std::string(opt)](int, int keyAscii) { gridKeys.optKeyPress(name, keyAscii); };

@@ -149,6 +149,9 @@ class PitchEntryPort {
     (void)row;
     return 0;
   }
+  // The cursor left row `ligne` of the letters screen: a K row inserted or
+  // changed there re-labels the notes it governs.
+  virtual void quitterLigneK(int32_t ligne) { (void)ligne; }
   // The staff diagram: the note at a row, the place label, the clefs.
   virtual void AfficherBouleKeyPC(int32_t ligne, const std::string& note) { (void)ligne, (void)note; }
   virtual void AfficherEndroitKey() {}

@@ -42,11 +42,13 @@ struct Rect {
 
 // One retained drawing operation on a picture box, in the box's own scale.
 struct DrawOp {
-  enum class Kind { Line, Pixel, FilledRect, Text } kind = Kind::Line;
+  // FilledCircle: centre (x1, y1), radius x2.
+  enum class Kind { Line, Pixel, FilledRect, Text, FilledCircle } kind = Kind::Line;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   uint32_t color = 0;
   std::string text;
   double fontSize = 10;
+  double lineWidth = 1;  // lines, in pixels
   bool operator==(const DrawOp&) const = default;
 };
 
@@ -140,9 +142,29 @@ class Form {
     focusIndex = index;
   }
 
-  // Drawings on the window: cleared by Cls.
+  // Drawings on the window, in logical units, painted under the controls in
+  // this order: the filled boxes first, then `drawing`. Both cleared by Cls.
   std::vector<std::pair<Rect, uint32_t>> filledRects;
-  void cls() { filledRects.clear(); }
+  std::vector<DrawOp> drawing;
+  void line(double x1, double y1, double x2, double y2, uint32_t c, double width = 1) {
+    DrawOp op{DrawOp::Kind::Line, x1, y1, x2, y2, c, {}, 0};
+    op.lineWidth = width;
+    drawing.push_back(std::move(op));
+  }
+  void fillRect(double x1, double y1, double x2, double y2, uint32_t c) {
+    drawing.push_back({DrawOp::Kind::FilledRect, x1, y1, x2, y2, c, {}, 0});
+  }
+  // Text whose top left corner is (x, y).
+  void print(double x, double y, std::string t, uint32_t c, double size) {
+    drawing.push_back({DrawOp::Kind::Text, x, y, x, y, c, std::move(t), size});
+  }
+  void fillCircle(double x, double y, double radius, uint32_t c) {
+    drawing.push_back({DrawOp::Kind::FilledCircle, x, y, radius, radius, c, {}, 0});
+  }
+  void cls() {
+    filledRects.clear();
+    drawing.clear();
+  }
 
  private:
   std::list<Control> controls_;  // references stay valid while others come and go

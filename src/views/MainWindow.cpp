@@ -44,6 +44,40 @@ QByteArray cleStyle(const plat::Control& c, int taillePolice) {
   return k;
 }
 
+// Retained drawing operations, scaled by (sx, sy) from their units to pixels.
+void dessinerOps(QPainter& p, const std::vector<plat::DrawOp>& ops, double sx, double sy, const QFont& police) {
+  for (const plat::DrawOp& d : ops) {
+    QColor col = couleur(d.color);
+    switch (d.kind) {
+      case plat::DrawOp::Kind::Line:
+        p.setPen(QPen(col, d.lineWidth));
+        p.drawLine(QPointF(d.x1 * sx, d.y1 * sy), QPointF(d.x2 * sx, d.y2 * sy));
+        break;
+      case plat::DrawOp::Kind::Pixel:
+        p.setPen(col);
+        p.drawPoint(QPointF(d.x1 * sx, d.y1 * sy));
+        break;
+      case plat::DrawOp::Kind::FilledRect:
+        p.fillRect(QRectF(QPointF(d.x1 * sx, d.y1 * sy), QPointF(d.x2 * sx, d.y2 * sy)), col);
+        break;
+      case plat::DrawOp::Kind::Text: {
+        QFont f = police;
+        f.setPointSizeF(std::max(4.0, d.fontSize));
+        p.setFont(f);
+        p.setPen(col);
+        p.drawText(QPointF(d.x1 * sx, d.y1 * sy + QFontMetricsF(f).ascent()), QString::fromStdString(d.text));
+        break;
+      }
+      case plat::DrawOp::Kind::FilledCircle:
+        p.setPen(Qt::NoPen);
+        p.setBrush(col);
+        p.drawEllipse(QPointF(d.x1 * sx, d.y1 * sy), d.x2 * sx, d.x2 * sy);
+        p.setBrush(Qt::NoBrush);
+        break;
+    }
+  }
+}
+
 // A label that keeps its picture stretched to its size.
 class ImageLabel : public QLabel {
  public:
@@ -84,30 +118,7 @@ class ImageLabel : public QLabel {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double sx = width() / scaleW, sy = height() / scaleH;
-    for (const plat::DrawOp& d : drawing) {
-      QColor col = couleur(d.color);
-      switch (d.kind) {
-        case plat::DrawOp::Kind::Line:
-          p.setPen(col);
-          p.drawLine(QPointF(d.x1 * sx, d.y1 * sy), QPointF(d.x2 * sx, d.y2 * sy));
-          break;
-        case plat::DrawOp::Kind::Pixel:
-          p.setPen(col);
-          p.drawPoint(QPointF(d.x1 * sx, d.y1 * sy));
-          break;
-        case plat::DrawOp::Kind::FilledRect:
-          p.fillRect(QRectF(QPointF(d.x1 * sx, d.y1 * sy), QPointF(d.x2 * sx, d.y2 * sy)), col);
-          break;
-        case plat::DrawOp::Kind::Text: {
-          QFont f = font();
-          f.setPointSizeF(std::max(4.0, d.fontSize));
-          p.setFont(f);
-          p.setPen(col);
-          p.drawText(QPointF(d.x1 * sx, d.y1 * sy + QFontMetricsF(f).ascent()), QString::fromStdString(d.text));
-          break;
-        }
-      }
-    }
+    dessinerOps(p, drawing, sx, sy, font());
   }
 };
 
@@ -147,6 +158,8 @@ class Canvas : public QWidget {
     double sx = width() / double(plat::kLogicalWidth), sy = height() / double(plat::kLogicalHeight);
     for (const auto& [r, c] : app_.form.filledRects)
       p.fillRect(QRectF(r.left * sx, r.top * sy, r.width * sx, r.height * sy), couleur(c));
+    p.setRenderHint(QPainter::Antialiasing);
+    dessinerOps(p, app_.form.drawing, sx, sy, font());
   }
 
  private:

@@ -57,9 +57,9 @@ TEST_F(StartFixture, ImportHelpShowsSevenBoxesAndFillsTheClipboard) {
 }
 
 TEST(StartTasks, ATaskWhoseScreenIsNotBuiltKeepsTheStartScreen) {
-  // The program as it is wired: the keyboard and velocities screens are
-  // not there yet.
-  for (int bouton : {5, 11}) {
+  // The program as it is wired: the piano and velocities screens are not
+  // there yet.
+  for (int bouton : {1, 11}) {
     TestApp t;
     t.startUp();
     t->cmdBoutonClick(0);

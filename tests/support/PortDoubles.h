@@ -206,9 +206,11 @@ class PortDoubles {
   };
   struct SaisieEcran : Double<app::PitchEntryScreens> {
     using Double::Double;
-    bool available() const override {
-      return d.DemarrerEncodagePiano || d.lireMidiNotesSaisies ? true : avant.available();
+    bool pianoDisponible() const override {
+      return d.DemarrerEncodagePiano || d.lireMidiNotesSaisies ? true : avant.pianoDisponible();
     }
+    bool clavierDisponible() const override { return avant.clavierDisponible(); }
+    void PreparerEcranKeyPC() override { avant.PreparerEcranKeyPC(); }
     void DemarrerEncodagePiano() override {
       d.DemarrerEncodagePiano ? d.DemarrerEncodagePiano() : avant.DemarrerEncodagePiano();
     }

@@ -1,0 +1,52 @@
+// The computer-keyboard entry screen (stages 29 letters, 30 octaves, 31
+// chords): its set-up, a new entry, the place label, and the record button
+// that steps through the stages.
+#pragma once
+#include <cstdint>
+
+#include "app/Ports.h"
+#include "pitch/EtatKeyPC.h"
+#include "pitch/Portee.h"
+
+namespace app {
+class Context;
+}
+namespace grid {
+class WorkGrid;
+class GridKeys;
+}  // namespace grid
+namespace midi {
+class MidiOut;
+}
+
+namespace pitch {
+
+class EcranKeyPC : public app::PitchEntryScreens {
+ public:
+  EcranKeyPC(app::Context& app, EtatKeyPC& etat, Portee& portee, grid::WorkGrid& grille, grid::GridKeys& touches,
+             midi::MidiOut& midiOut);
+
+  bool clavierDisponible() const override { return true; }
+  // Builds the screen with a fresh entry (one "P" row).
+  void PreparerEcranKeyPC() override;
+  // Back from a help page: the diagram of the clef in use and the ball.
+  void dessinerPorteeKeyPC() override;
+  // "Nouveau": a fresh entry on stage 29 (the caller has asked about
+  // unsaved work).
+  void nouvelleEntree();
+  // The track and bar of the cursor row in lblEndroit; sets LigneCurseur
+  // and NumeroMesure.
+  void AfficherEndroitKey();
+  // The record button on screens 29-31: the next stage (29 -> 30 -> 31 -> 29).
+  void etapeSuivante();
+
+ private:
+  app::Context& app_;
+  EtatKeyPC& etat_;
+  Portee& portee_;
+  grid::WorkGrid& grille_;
+  grid::GridKeys& touches_;
+  midi::MidiOut& midiOut_;
+};
+
+}  // namespace pitch

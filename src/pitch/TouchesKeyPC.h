@@ -1,0 +1,107 @@
+// The key interpreter of the computer-keyboard screens: the window sees every
+// key before the grid (key preview) and hands it here first. A handler that
+// sets the key code to 0 keeps the key from the grid. The Notepad import and
+// the grid's re-labelling call FormKeyDown with made-up codes.
+//
+// Letters, rests, bar lines, tracks, key signatures, accidentals and the
+// moves of all three stages: Touches.cpp, Armatures.cpp. Octaves (stage 30)
+// and chord marks (stages 30 and 31): Octaves.cpp, Accords.cpp.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "pitch/EtatKeyPC.h"
+
+namespace app {
+class Context;
+}
+namespace grid {
+class WorkGrid;
+class GridKeys;
+}  // namespace grid
+namespace midi {
+class MidiOut;
+class TimerTick;
+class Voice;
+}  // namespace midi
+
+namespace pitch {
+
+class Portee;
+class EcranKeyPC;
+
+// Pitches a key may give under each clef: the lower and the upper bound.
+struct BornesClef {
+  int32_t basse = 31, haute = 108;
+};
+
+class TouchesKeyPC {
+ public:
+  TouchesKeyPC(app::Context& app, EtatKeyPC& etat, Portee& portee, EcranKeyPC& ecran, grid::WorkGrid& grille,
+               grid::GridKeys& touches, midi::MidiOut& midiOut, midi::TimerTick& tick, midi::Voice& voix);
+
+  // The window's key handlers on screens 29-31 (nothing on other screens).
+  void FormKeyDown(int& keyCode, int shift);
+  void FormKeyUp(int& keyCode, int shift);
+  void FormKeyPress(int& keyAscii);
+
+  // --- Key signatures and accidentals --------------------------------------
+  // `HauteurNoteEnCours` raised or lowered by the key signature in force
+  // when letter class `y` is one it alters (stage 29 only).
+  void Alterer(int32_t y);
+  // The accidental carried to HauteurNoteEnCours by the same note earlier
+  // in the bar, searching back from `ligne`.
+  int32_t AlterationLocale(int32_t ligne);
+  // The track has a key signature before the row to append; false refuses
+  // the key (message, or "SansK" during a Notepad import).
+  bool VerifK();
+  // The grid's cursor left row `ligne`: a K row inserted or changed there
+  // re-labels the notes it governs.
+  void quitterLigneK(int32_t ligne);
+
+  // Audition of HauteurNoteEnCours: note-on now, note-off by the tick.
+  void SonnerNoteKeyPC();
+  // The pitches the clef in use allows.
+  BornesClef bornesClef() const;
+
+  // --- Octaves and chords (Octaves.cpp, Accords.cpp) ---------------------
+  // Shift or Ctrl pressed on stage 30 with no chord being stacked: a chord
+  // starts at the cursor row. True when the key's handling ends there.
+  bool debutAccord(int& keyCode, int shift);
+  // Enter on stage 30: the next note, placed in its octave.
+  void entreeOctave(int& keyCode, int shift);
+  // X (up) and W (down) on stage 30.
+  void octaveHautBas(int& keyCode, bool haut);
+  // "+" / "-" on a note row, all stages.
+  void demiTon(int& keyCode, int shift, bool plus);
+  // Shift or Ctrl released on stage 30: the chord is closed and marked.
+  void fermerAccord();
+  // F11 on stage 30 (dissolve) and on stage 31 (homogeneous <-> not).
+  void F11Accord();
+  // Backspace on stages 30 and 31: the note leaves its chord.
+  void retirerDeAccord();
+  // Moves of stages 30 and 31: F12 next chord, F3 last chord of the track,
+  // Enter on stage 31.
+  void accordSuivant();
+  void dernierAccordPiste();
+  void entreeAccords();
+
+  // ---- Helpers' own declarations below, each in its marked region ----
+  // [touches: begin]
+  // [touches: end]
+  // [accords: begin]
+  // [accords: end]
+
+ private:
+  app::Context& app_;
+  EtatKeyPC& etat_;
+  Portee& portee_;
+  EcranKeyPC& ecran_;
+  grid::WorkGrid& grille_;
+  grid::GridKeys& touches_;
+  midi::MidiOut& midiOut_;
+  midi::TimerTick& tick_;
+  midi::Voice& voix_;
+};
+
+}  // namespace pitch
