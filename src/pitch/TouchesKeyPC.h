@@ -90,6 +90,24 @@ class TouchesKeyPC {
   // [touches: begin]
   // [touches: end]
   // [accords: begin]
+  // Closing with `shift` the modifiers still held (1 Shift, 2 Ctrl): while
+  // one is, the chord stacking goes on. fermerAccord() is fermerAccord(0).
+  void fermerAccord(int shift);
+  // The cursor on table row `ligne`: LigneCurseur and LigneCourante take it,
+  // the grid moves there and the staff shows its note.
+  void allerALigne(int32_t ligne);
+  // Row `ligne` takes chord mark `marque`, column 2 its text ("<>", "=", "").
+  void marquerLigne(int32_t ligne, int32_t marque);
+  // Column 1 of row `ligne` labelled with `hauteur` (NoteString); Modifie.
+  void ecrireLibelle(int32_t ligne, int32_t hauteur);
+  // The note of row `ligne` read from its column 1; 0 for any other row.
+  int32_t noteLigne(int32_t ligne) const;
+  // End of X, W, "+" and "-" on the note of row `ligne`: label, clef
+  // switch out of the G or F staff, ball, grid, audition, the pitch stored.
+  void finCorrection(int32_t ligne, int32_t hauteur);
+  // The row label of stage 30 after Enter: track and bar of row `ligne`,
+  // and the score pane turned to that bar.
+  void afficherPisteMesure(int32_t ligne);
   // [accords: end]
 
  private:
