@@ -7,9 +7,13 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
+#include "common/NoteNames.h"
+#include "common/Numbers.h"
 #include "platform/Keys.h"
+#include "pitch/MarquesAccord.h"
 #include "support/TestApp.h"
 
 namespace pitch_test {
@@ -70,6 +74,96 @@ struct Saisie {
   int32_t alteration(int32_t r) const { return v(a.etatKeyPC.entrees.ArmaturesNotesPage, r); }
   int32_t codeTouche(int32_t r) const { return v(a.etatKeyPC.entrees.AlterationsNotesPage, r); }
   std::string col(int32_t r, int c) const { return a.song.table.get(r, c); }
+
+  // Rows written straight into the entry as the letters stage leaves them,
+  // from row 1: "P", "K#n" / "Kbn", "!", "S", or a MIDI number with an
+  // optional chord mark after a space ("60 -66").
+  void poserLignes(const std::vector<std::string>& lignes) {
+    pitch::EtatKeyPC& e = a.etatKeyPC;
+    tl::Song& s = a.song;
+    int32_t r = 0, piste = 0, mesure = 0;
+    for (const std::string& l : lignes) {
+      ++r;
+      e.entrees.assurer(r);
+      const auto i = static_cast<size_t>(r);
+      for (std::vector<int32_t>* v : {&e.entrees.LignesKeyPC, &e.entrees.MesuresKeyPC, &e.entrees.ArmaturesNotesPage,
+                                      &e.entrees.AlterationsNotesPage})
+        (*v)[i] = 0;
+      std::string texte = l;
+      int32_t code = 0, marque = 0;
+      if (l == "P") {
+        code = pitch::CodeNouvellePiste, mesure = 1;
+        e.entrees.LignesKeyPC[i] = 1, e.entrees.MesuresKeyPC[i] = ++piste;
+      } else if (l == "!") {
+        code = pitch::CodeBarreMesure;
+        e.entrees.LignesKeyPC[i] = ++mesure, e.entrees.MesuresKeyPC[i] = piste;
+      } else if (l == "S") {
+        code = pitch::CodeSilence;
+      } else if (l.rfind("K", 0) == 0) {
+        code = pitch::CodeArmature;
+        marque = (l[1] == 'b' ? -1 : 1) * tl::ValInt(l.substr(2));
+      } else {
+        code = tl::ValInt(l);
+        const size_t blanc = l.find(' ');
+        if (blanc != std::string::npos) marque = tl::ValInt(l.substr(blanc + 1));
+        texte = tl::libelleNote(code, a.grid.NomsLettres, a.grid.NomsBemols);
+      }
+      e.entrees.HauteurEvenement[i] = code;
+      e.entrees.VelociteEvenement[i] = marque;
+      s.table.set(r, 0, std::to_string(r));
+      s.table.set(r, 1, texte);
+      s.table.set(r, 2, code > 0 ? pitch::texteMarque(marque) : "");
+    }
+    s.NbreLignes = s.LigneCourante = r;
+    s.NbrePistes = piste;
+    s.NumeroMesure = mesure;
+    e.NbreEntreesKeyPC = r;
+  }
+  // Stage `ecran` (29 letters, 30 octaves, 31 chords) as the record button
+  // leaves it, the cursor on row `ligne`.
+  void etape(int ecran, int32_t ligne) {
+    pitch::EtatKeyPC& e = a.etatKeyPC;
+    a.screen.set(ecran);
+    a.portee.PorteeClefSol();
+    e.OctaveFlash = 5;
+    e.ToucheKeyEnCours = false;
+    e.OctaveKeyPC = ligne;
+    a.song.LigneCurseur = ligne;
+    a.grid.Positionner(ligne);
+  }
+  // The rows, then stage `ecran` with the cursor on row `ligne`.
+  void poser(const std::vector<std::string>& lignes, int ecran, int32_t ligne) {
+    poserLignes(lignes);
+    etape(ecran, ligne);
+  }
+  // Keys of the octaves and chords stages, one character each: 'E' Enter,
+  // 'e' Enter with Shift held, 'c' with Ctrl held, '[' / ']' Shift pressed /
+  // released, '{' / '}' Ctrl pressed / released, 'W', 'X', '+', '-' (main
+  // keyboard), 'F' F11, 'B' Backspace, 'N' F12, 'D' F3.
+  void jouer(const std::string& touches) {
+    for (char t : touches) {
+      switch (t) {
+        case 'E': touche(vk::Return, 0, '\r'); break;
+        case 'e': touche(vk::Return, vk::ShiftMask, '\r'); break;
+        case 'c': touche(vk::Return, vk::CtrlMask, '\r'); break;
+        case '[': bas(vk::Shift, vk::ShiftMask); break;
+        case ']': haut(vk::Shift, 0); break;
+        case '{': bas(vk::Control, vk::CtrlMask); break;
+        case '}': haut(vk::Control, 0); break;
+        case 'W': touche('W', 0, 'w'); break;
+        case 'X': touche('X', 0, 'x'); break;
+        case '+': touche(vk::OemPlus, 0, '+'); break;
+        case '-': touche(vk::OemMinus, 0, '-'); break;
+        case 'F': touche(vk::F11); break;
+        case 'B': touche(vk::Back, 0, '\b'); break;
+        case 'N': touche(vk::F12); break;
+        case 'D': touche(vk::F3); break;
+        default: ADD_FAILURE() << "no key for '" << t << "'";
+      }
+    }
+  }
+  // The cursor row.
+  int32_t curseur() const { return a.song.LigneCurseur; }
 
  private:
   static int32_t v(const std::vector<int32_t>& x, int32_t r) {
