@@ -124,6 +124,7 @@ struct Saisie {
   void etape(int ecran, int32_t ligne) {
     pitch::EtatKeyPC& e = a.etatKeyPC;
     a.screen.set(ecran);
+    a.form.keyPreview = true;
     a.portee.PorteeClefSol();
     e.OctaveFlash = 5;
     e.ToucheKeyEnCours = false;
