@@ -47,7 +47,7 @@ void TouchesKeyPC::afficherPisteMesure(int32_t ligne) {
   int32_t t = b;
   while (t > 1 && valeurLigne(e.MesuresKeyPC, t) <= 0) --t;
   const int32_t piste = valeurLigne(e.MesuresKeyPC, t);
-  app_.form.ctl("lblEndroit").caption = "P = " + std::to_string(piste) + "    ! = " + std::to_string(mesure);
+  afficherPlace(piste, mesure);
   if (grille_.partitionVisible()) {
     grille_.PartitionAActualiser = true;
     int32_t m = mesure;

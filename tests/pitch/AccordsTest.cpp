@@ -3,6 +3,7 @@
 // moves from chord to chord, reached by the keys as the window hands them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct CasAccord {
   std::vector<std::string> attendu;  // marks of rows 3..
   int beeps;
 };
+// Named by the case in test listings.
+void PrintTo(const CasAccord& c, std::ostream* os) { *os << c.nom; }
 
 class Accords : public testing::TestWithParam<CasAccord> {};
 
@@ -137,6 +140,8 @@ struct CasDeplacement {
   char touche;
   int32_t arrivee;
 };
+// Named by the case in test listings.
+void PrintTo(const CasDeplacement& c, std::ostream* os) { *os << c.nom; }
 
 class Deplacements : public testing::TestWithParam<CasDeplacement> {};
 

@@ -3,6 +3,7 @@
 // the window hands them over.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct CasOctave {
   int32_t octaveFlash;
   int32_t curseur;
 };
+// Named by the case in test listings.
+void PrintTo(const CasOctave& c, std::ostream* os) { *os << c.nom; }
 
 class Octaves : public testing::TestWithParam<CasOctave> {};
 
@@ -114,6 +117,8 @@ struct CasOctaveXW {
   int32_t attendu;  // the pitch kept when refused
   bool refuse;
 };
+// Named by the case in test listings.
+void PrintTo(const CasOctaveXW& c, std::ostream* os) { *os << c.nom; }
 
 class OctaveXW : public testing::TestWithParam<CasOctaveXW> {};
 
@@ -197,6 +202,8 @@ struct CasDemiTon {
   int32_t attendu;
   bool refuse;
 };
+// Named by the case in test listings.
+void PrintTo(const CasDemiTon& c, std::ostream* os) { *os << c.nom; }
 
 class DemiTon : public testing::TestWithParam<CasDemiTon> {};
 
