@@ -58,9 +58,10 @@ void EcranKeyPC::PreparerEcranKeyPC() {
   g.preparerGrille(3);
   fg.r.width = 3300;
   fg.r.height = 7800;
+  // Widths in the window's logical units, which the view scales to the
+  // window's width.
   const int largeurs[3] = {1000, 1300, 600};
-  for (int c = 0; c < 3; ++c)
-    fg2.setColWidth(c, static_cast<int>(tl::CLng(largeurs[c] * a.surface.FacteurLargeur)));
+  for (int c = 0; c < 3; ++c) fg2.setColWidth(c, largeurs[c]);
   g.synchroniserHauteur();
   g.CellEntieresFg2_7800();
   fg2.setRowHeight(0, static_cast<int>(tl::CLng(200 * a.surface.FacteurEchelle)));
