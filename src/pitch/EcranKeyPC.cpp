@@ -239,25 +239,18 @@ void EcranKeyPC::AfficherEndroitKey() {
   const int32_t curseur = rangee >= 1 && fg2.valid(rangee, 0) ? tl::ValInt(fg2.TextMatrix(rangee, 0)) : 0;
   s.LigneCurseur = curseur;
 
-  auto piste = [&](int32_t r) { return tl::trim(s.table.get(r, 1)) == "P"; };
-  // The bar: the nearest bar line or track start at or above the cursor.
-  int32_t mesure = 1;
-  for (int32_t r = curseur < 1 ? 1 : curseur; r >= 1; --r) {
-    if (valeur(e.LignesKeyPC, r) > 0) {
-      mesure = valeur(e.LignesKeyPC, r);
-      break;
+  // The nearest bar line or track start at or above the cursor gives the bar
+  // (LignesKeyPC) and the track (MesuresKeyPC); a track start without one,
+  // or row 1, gives 1.
+  auto remonter = [&](const std::vector<int32_t>& v) {
+    for (int32_t r = curseur < 1 ? 1 : curseur; r >= 1; --r) {
+      if (valeur(v, r) > 0) return valeur(v, r);
+      if (tl::trim(s.table.get(r, 1)) == "P") break;
     }
-    if (piste(r)) break;
-  }
-  // The track, the same way.
-  int32_t numeroPiste = 1;
-  for (int32_t r = curseur < 1 ? 1 : curseur; r >= 1; --r) {
-    if (valeur(e.MesuresKeyPC, r) > 0) {
-      numeroPiste = valeur(e.MesuresKeyPC, r);
-      break;
-    }
-    if (piste(r)) break;
-  }
+    return int32_t(1);
+  };
+  const int32_t mesure = remonter(e.LignesKeyPC);
+  const int32_t numeroPiste = remonter(e.MesuresKeyPC);
 
   std::string texte;
   std::string marque;

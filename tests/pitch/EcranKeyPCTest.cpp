@@ -139,6 +139,14 @@ TEST_F(EcranKeyPCTest, TheScreenIsLaidOutBesideTheStaff) {
   EXPECT_EQ(ctl("Fg2", 0).r.height, 7800);
   EXPECT_EQ(a.grid.Fg2(0).Cols(), 3);
   EXPECT_EQ(a.song.NbreColonnes, 3);
+  EXPECT_EQ(a.grid.Fg2(0).Rows(), 200);
+  EXPECT_EQ(a.grid.Fg2(0).FixedCols(), 1);
+  // The three columns fit in the grid on a window wider than the logical
+  // surface (the view scales the widths with everything else).
+  ASSERT_GT(a.surface.FacteurLargeur, 1.1f);
+  EXPECT_EQ(a.grid.Fg2(0).ColWidth(0), 1000);
+  EXPECT_EQ(a.grid.Fg2(0).ColWidth(1), 1300);
+  EXPECT_EQ(a.grid.Fg2(0).ColWidth(2), 600);
   EXPECT_EQ(ctl("lblEndroit").r, (plat::Rect{7400, 3500, 400, 2500}));
   EXPECT_EQ(ctl("lblLabel", 0).r, (plat::Rect{50, 6800, 4000, 5200}));
   EXPECT_EQ(ctl("cmdBouton", 0).r, (plat::Rect{7400, 7000, 500, 2800}));
