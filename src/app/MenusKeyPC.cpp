@@ -169,8 +169,12 @@ void MenusKeyPC::reprendreEntree(pitch::FichierKey lu, const std::string& chemin
       "P = " + std::to_string(s.NbrePistes) + "    ! = " + std::to_string(s.NumeroMesure);
 
   a.ports.score->OuvrirSco();
-  if (f.ctl("Picture4").visible) g.CellEntieresFg2_05();
-  else g.CellEntieresFg2_7800();
+  if (f.ctl("Picture4").visible) {
+    g.ports.score->AfficherEcranKeyPcPic4();
+    g.CellEntieresFg2_05();
+  } else {
+    g.CellEntieresFg2_7800();
+  }
   // The grid on the row in hand, which the next key writes (the move must
   // not change it).
   const int32_t enMain = s.LigneCourante;
@@ -296,6 +300,7 @@ void MenusKeyPC::SuiteKeyPc() {
 
   a.screen.EcranRetourAide = EcranDurees;
   a.screen.set(EcranDurees);
+  if (f.ctl("Picture4").visible) g.ports.score->AfficherEcranDureesPic4();
   f.setFocus("Fg2", 0);
 }
 
