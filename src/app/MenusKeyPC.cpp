@@ -127,7 +127,9 @@ void MenusKeyPC::reprendreEntree(pitch::FichierKey lu, const std::string& chemin
 
   const int32_t etendueAvant = std::max({s.NbreLignes, s.LigneCourante, e.NbreEntreesKeyPC});
   s.NbrePistes = lu.NbrePistes;
-  s.LigneCourante = lu.LigneCourante;
+  // The row in hand lies within the entry, whatever the file says: the keys
+  // write there.
+  s.LigneCourante = std::clamp(lu.LigneCourante, 1, std::max(lu.NbreLignes, 1));
   s.NbreLignes = lu.NbreLignes;
   e.entrees = std::move(lu.entrees);
   e.NbreEntreesKeyPC = lu.NbreLignes;

@@ -319,6 +319,17 @@ TEST_F(Menus, WhatAFileMayLackOrHoldAmiss) {
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(a.NomPartition, "Sonate");
   EXPECT_EQ(a.etatKeyPC.OctaveKeyPC, 4);
+
+  // A row in hand outside the entry is taken as its last row or its first.
+  for (const std::string& courante : {std::string("2000000000"), std::string("-3")}) {
+    SCOPED_TRACE(courante);
+    std::string octets = entier;
+    octets.replace(octets.find("5\r\n5\r\n"), 1, courante);
+    ouvrir(ecrire("hors.Key", octets));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(a.song.LigneCourante, courante == "-3" ? 1 : 5);
+    EXPECT_EQ(a.song.LigneCurseur, a.song.LigneCourante);
+  }
 }
 
 TEST_F(Menus, ReadRowsReplaceWhatTheScreenShowed) {
