@@ -197,7 +197,7 @@ struct CasDemiTon {
   const char* nom;
   int ecran;
   int32_t hauteur, alteration;
-  int clef;  // 1 G, 2 F
+  int clef;  // placed in: 1 G, 2 F (the octaves stage shows the row's clef)
   char touche;
   int32_t attendu;
   bool refuse;
@@ -214,7 +214,6 @@ TEST_P(DemiTon, CorrectsTheNoteBySemitoneWithinTheClefBounds) {
   s.a.etatKeyPC.entrees.ArmaturesNotesPage[3] = c.alteration;
   s.a.etatKeyPC.entrees.AlterationsNotesPage[3] = c.alteration ? 2000 + c.clef : c.clef;
   s.etape(c.ecran, 3);
-  if (c.clef == 2) s.a.portee.PorteeClefFa();
   s.jouer(std::string(1, c.touche));
   EXPECT_EQ(s.hauteur(3), c.attendu);
   EXPECT_EQ(tl::ValInt(s.col(3, 1)), c.attendu);

@@ -119,16 +119,15 @@ struct Saisie {
     s.NumeroMesure = mesure;
     e.NbreEntreesKeyPC = r;
   }
-  // Stage `ecran` (29 letters, 30 octaves, 31 chords) as the record button
-  // leaves it, the cursor on row `ligne`.
+  // Stage `ecran` (29 letters, 30 octaves, 31 chords) reached by the record
+  // button (octave entry resuming on row `ligne`), then the cursor put on
+  // row `ligne`.
   void etape(int ecran, int32_t ligne) {
-    pitch::EtatKeyPC& e = a.etatKeyPC;
-    a.screen.set(ecran);
-    a.form.keyPreview = true;
-    a.portee.PorteeClefSol();
-    e.OctaveFlash = 5;
-    e.ToucheKeyEnCours = false;
-    e.OctaveKeyPC = ligne;
+    for (int i = 0; i < 3 && a.screen.EcranCourant != ecran; ++i) {
+      if (a.screen.EcranCourant == app::EcranKeyPCNotes) a.etatKeyPC.OctaveKeyPC = ligne;
+      a.controlClicks.at("cmdRecord")(0);
+    }
+    EXPECT_EQ(a.screen.EcranCourant, ecran);
     a.song.LigneCurseur = ligne;
     a.grid.Positionner(ligne);
   }
