@@ -132,6 +132,20 @@ TEST(Accords, BackspaceFlipsTheAlternationWhenTheChordGoes) {
   EXPECT_EQ(s.curseur(), 3);
 }
 
+TEST(Accords, AChordTakenApartCanBeStackedAgainFromTheSameRow) {
+  Saisie s;
+  s.poser({"P", "K#0", "60", "64", "67"}, kOctaves, 3);
+  s.jouer("[e]");
+  s.etape(kOctaves, 3);
+  s.jouer("B");
+  EXPECT_EQ(marques(s), (std::vector<std::string>{"0:", "0:", "0:"}));
+  s.etape(kOctaves, 3);
+  s.jouer("[e]");
+  EXPECT_EQ(s.marque(3), s.marque(4));
+  EXPECT_TRUE(pitch::membreAccord(s.marque(3)));
+  EXPECT_EQ(s.col(3, 2), "=");
+}
+
 struct CasDeplacement {
   const char* nom;
   std::vector<std::string> lignes;
@@ -168,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasDeplacement{"EntreeAutrePiste", kChanson, kAccords, 8, 'E', 13},
         // On the last chord Enter stays within the rows.
         CasDeplacement{"EntreeDernier", kChanson, kAccords, 13, 'E', 15},
+        // A key signature in flats (a negative value) is no chord.
+        CasDeplacement{"EntreeSauteArmature", {"P", "Kb2", "60 -66", "64 -66", "Kb1", "67 -88", "69 -88"}, kAccords, 3,
+                       'E', 6},
         CasDeplacement{"EntreeDernierDerniereLigne",
                        {"P", "K#0", "60 -66", "64 -66"}, kAccords, 3, 'E', 4},
         // F12: the next chord, or the next track start.
