@@ -108,8 +108,7 @@ void TouchesKeyPC::fermerAccord(int shift) {
         debut = 0;
         for (int32_t r = depart; r <= s.NbreLignes; ++r) {
           if (valeurLigne(v, r) >= kHorsAccord) continue;
-          const auto [d, f] = etendue(v, r, s.NbreLignes);
-          (void)d;
+          const int32_t f = etendue(v, r, s.NbreLignes).second;
           if (f == r) {
             marquerLigne(r, 0);
             continue;
