@@ -107,8 +107,8 @@ TEST(Portee, EachClefNamesItsLinesAndSpacesFromTheTop) {
       {2, false, 22, "Mi", 4}, {3, true, 1, "B", 7},  {3, true, 19, "E", 5},  {3, true, 27, "D", 4},
       {3, true, 46, "F", 1},  {3, false, 21, "Do", 5},
   };
+  Saisie s;
   for (const Cas& c : cas) {
-    Saisie s;
     s.a.grid.NomsLettres = c.lettres;
     s.a.portee.dessiner(c.clef);
     const pitch::PositionPortee& p = s.a.etatKeyPC.portee[static_cast<size_t>(c.entree)];
