@@ -1,4 +1,10 @@
+// The key interpreter of the computer-keyboard screens: the order in which
+// a key is tried, the common end of the writing keys, the key-up and
+// key-press handlers, and the keys every stage shares.
+#include <algorithm>
+
 #include "app/Context.h"
+#include "app/Screens.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
@@ -10,23 +16,242 @@
 
 namespace pitch {
 
+namespace vk = plat::vk;
+
+namespace {
+
+bool estPlus(int k) { return k == vk::Add || k == vk::OemPlus; }
+bool estMoins(int k) { return k == vk::Subtract || k == vk::OemMinus; }
+bool estLettreNote(int k) { return (k >= 'A' && k <= 'G') || k == 'V'; }
+bool estAlteration(int k) { return k >= vk::F5 && k <= vk::F9; }
+bool estBarre(int k) { return k == 52 || k == 56; }
+// Moves of the grid itself: the letters screen leaves them to the grid so
+// that the cursor and the selection (Shift + arrows, used by F12) move.
+bool estDeplacement(int k) {
+  return k == vk::Up || k == vk::Down || k == vk::Left || k == vk::Right || k == vk::PageUp ||
+         k == vk::PageDown || k == vk::Home || k == vk::End || k == vk::Tab;
+}
+
+// The keys stages 30 and 31 handle themselves; the others go to the grid.
+bool toucheEcriture(int ecran, int k) {
+  if (ecran == app::EcranKeyPCNotes) return !estDeplacement(k);
+  if (k == 'H' || k == 'L' || k == 'U' || k == vk::Back || k == vk::Return || k == vk::Shift ||
+      k == vk::Control || estPlus(k) || estMoins(k))
+    return true;
+  return ecran == app::EcranKeyPCOctaves && (k == 'W' || k == 'X');
+}
+
+}  // namespace
+
 TouchesKeyPC::TouchesKeyPC(app::Context& app, EtatKeyPC& etat, Portee& portee, EcranKeyPC& ecran,
                            grid::WorkGrid& grille, grid::GridKeys& touches, midi::MidiOut& midiOut,
                            midi::TimerTick& tick, midi::Voice& voix)
     : app_(app), etat_(etat), portee_(portee), ecran_(ecran), grille_(grille), touches_(touches),
       midiOut_(midiOut), tick_(tick), voix_(voix) {}
 
-void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) { (void)keyCode, (void)shift; }
-void TouchesKeyPC::FormKeyUp(int& keyCode, int shift) { (void)keyCode, (void)shift; }
-void TouchesKeyPC::FormKeyPress(int& keyAscii) { (void)keyAscii; }
-void TouchesKeyPC::Alterer(int32_t y) { (void)y; }
-int32_t TouchesKeyPC::AlterationLocale(int32_t ligne) {
-  (void)ligne;
-  return 0;
+int32_t TouchesKeyPC::valeur(const std::vector<int32_t>& v, int32_t ligne) const {
+  return ligne >= 0 && static_cast<size_t>(ligne) < v.size() ? v[static_cast<size_t>(ligne)] : 0;
 }
-bool TouchesKeyPC::VerifK() { return true; }
-void TouchesKeyPC::quitterLigneK(int32_t ligne) { (void)ligne; }
-void TouchesKeyPC::SonnerNoteKeyPC() {}
+
+void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
+  const int ecran = app_.screen.EcranCourant;
+  if (ecran < app::EcranKeyPCNotes || ecran > app::EcranKeyPCAccords) return;
+  tl::Song& s = app_.song;
+  const EntreesKeyPC& en = etat_.entrees;
+
+  // Modifiers; on stage 30 Shift is refused on a row already in a chord.
+  if (keyCode == vk::Shift) {
+    if (grille_.EtatMaj == 0) grille_.EtatMaj = 1;
+    const int32_t m = valeur(en.VelociteEvenement, s.LigneCurseur);
+    if (ecran == app::EcranKeyPCOctaves && etat_.ShiftRefuse == 0 && m < 0 && m != AccordEnCours) {
+      app_.svc.dialogs.beep();
+      keyCode = 0;
+      etat_.ShiftRefuse = std::max(1, s.LigneCurseur);
+      return;
+    }
+  } else if (keyCode == vk::Control) {
+    grille_.EtatMaj = 9;
+  }
+
+  // A chord starts at the cursor row.
+  if (ecran == app::EcranKeyPCOctaves && (keyCode == vk::Shift || keyCode == vk::Control) && !etat_.ToucheTxtPalm) {
+    if (debutAccord(keyCode, shift)) return;
+  }
+
+  // Moves and names of every stage.
+  if (keyCode == vk::F4) {
+    inverserNomsBemols();
+    return;
+  }
+  if (keyCode == 'N' && (shift & vk::AltMask) == 0) {
+    allerMesureN();
+    return;
+  }
+  if (keyCode == 'Q') {
+    armatureSuivante();
+    return;
+  }
+  if (keyCode == vk::F12 && ecran != app::EcranKeyPCNotes) {
+    accordSuivant();
+    return;
+  }
+  if (ecran == app::EcranKeyPCOctaves && keyCode == vk::F3) {
+    dernierAccordPiste();
+    return;
+  }
+  if (ecran != app::EcranKeyPCNotes && keyCode == vk::F11) {
+    F11Accord();
+    return;
+  }
+
+  if (!toucheEcriture(ecran, keyCode)) return;
+  const int touche = keyCode;
+  // The song table grows before the row is written.
+  tl::AssurerCapacite(s.table, s.PaliersCapacite, std::max(s.LigneCourante, s.NbreLignes) + 1);
+
+  bool ligneEcrite = false;
+  const int32_t h = valeur(en.HauteurEvenement, s.LigneCurseur);
+  const bool ligneK = h == CodeArmature || h == CodeArmatureEnAttente;
+  if (touche == 'U') {
+    inverserNomsLettres();
+  } else if (touche == 'H' || touche == 'L') {
+    renumeroterMesures(touche == 'H');
+  } else if (estPlus(touche) || estMoins(touche)) {
+    if (ligneK) {
+      if (!touches_.drapeaux.ModeCtrlQ) plusMoinsArmature(estPlus(touche));
+    } else {
+      demiTon(keyCode, shift, estPlus(touche));
+    }
+  } else if (ecran == app::EcranKeyPCOctaves) {
+    if (touche == vk::Return) {
+      if (etat_.ShiftRefuse != 0) return;  // a refused Shift is still held
+      entreeOctave(keyCode, shift);
+    } else if (touche == 'X' || touche == 'W') {
+      octaveHautBas(keyCode, touche == 'X');
+    } else if (touche == vk::Back) {
+      retirerDeAccord();
+    }
+  } else if (ecran == app::EcranKeyPCAccords) {
+    if (touche == vk::Return) entreeAccords();
+    else if (touche == vk::Back) retirerDeAccord();
+  } else if (estLettreNote(touche)) {
+    lettre(keyCode);
+    ligneEcrite = true;
+  } else if (touche == 'S') {
+    if ((shift & vk::CtrlMask) != 0) return;
+    silence(keyCode);
+    ligneEcrite = true;
+  } else if (touche == 'P') {
+    nouvellePiste();
+    ligneEcrite = true;
+  } else if (estBarre(touche)) {
+    if (touches_.ToucheTraitee) {
+      // The digit 1 held: "4" and "8" are commands of the score pane.
+      int ascii = touche == 52 ? '4' : '8';
+      if (grille_.partitionVisible()) touches_.VoirSuiteFg2KeyPress(std::string(1, static_cast<char>(ascii)), ascii);
+      keyCode = 0;
+      return;
+    }
+    barreMesure(keyCode);
+    ligneEcrite = true;
+  } else if (touche == 'K') {
+    toucheK();
+    ligneEcrite = true;
+  } else if (touche == 'X' || touche == 'W') {
+    octaveHautBas(keyCode, touche == 'X');
+  } else if (touche == vk::Back) {
+    effacerDerniereLigne();
+  } else if (touche == vk::F11) {
+    derniereArmature();
+  } else if (touche == vk::F12) {
+    copieF12();
+  }
+  if (keyCode == 0) return;  // refused
+  finCommune(keyCode, touche, ligneEcrite);
+}
+
+void TouchesKeyPC::finCommune(int& keyCode, int touche, bool ligneEcrite) {
+  tl::Song& s = app_.song;
+  if (estAlteration(touche) && app_.screen.EcranCourant == app::EcranKeyPCNotes) {
+    toucheAlteration(keyCode);
+    if (keyCode == 0) return;
+  }
+  plat::GridControl& fg = grille_.Fg2(0);
+  if (ligneEcrite && !grille_.partitionVisible()) {
+    // The grid row that shows the row in hand becomes the current one.
+    grille_.GrilleOccupee = true;
+    fg.SetFocus();
+    s.ColonneCurseur = 1;
+    int rangee = 4;
+    const std::string numero = std::to_string(s.LigneCourante);
+    for (int g = 1; g <= grille_.NbreRangeesVisibles && g < fg.Rows(); ++g) {
+      if (fg.TextMatrix(g, 0) == numero) {
+        rangee = g;
+        break;
+      }
+    }
+    if (rangee < fg.Rows()) {
+      grille_.placerRow(rangee);
+      grille_.placerCol(1);
+      grille_.placerRowSel(rangee);
+    }
+    grille_.GrilleOccupee = false;
+  }
+  const bool sansPositionner = estAlteration(touche) || touche == vk::Shift || touche == vk::Control ||
+                               touche == vk::Menu || touche == vk::Add || touche == vk::Subtract || touche == 'H' ||
+                               touche == 'L' || touche == 'R' || touche == 'T' || touche == vk::F11;
+  if (!sansPositionner) grille_.Positionner(s.LigneCurseur);
+  if (!app_.PartitionChargee) keyCode = 0;
+}
+
+void TouchesKeyPC::FormKeyUp(int& keyCode, int shift) {
+  const int ecran = app_.screen.EcranCourant;
+  if (ecran < app::EcranKeyPCNotes || ecran > app::EcranKeyPCAccords) return;
+  if (keyCode == vk::Home || keyCode == vk::End) return;
+  tl::Song& s = app_.song;
+  if (keyCode == vk::Shift && etat_.ShiftRefuse != 0) {
+    etat_.ShiftRefuse = 0;
+    return;
+  }
+  if (ecran == app::EcranKeyPCOctaves) {
+    if (keyCode == vk::Shift || keyCode == vk::Control) {
+      fermerAccord();
+      s.ColonneCurseur = 1;
+      grille_.GrilleOccupee = false;
+      etat_.ToucheKeyEnCours = false;
+      grille_.Positionner(s.LigneCurseur);
+    } else if (keyCode == vk::Return && (shift & (vk::ShiftMask | vk::CtrlMask)) == 0) {
+      etat_.ToucheTxtPalm = false;
+    }
+  }
+  if (keyCode == vk::F1) barreSuivante();
+  else if (keyCode == vk::F2) barrePrecedente();
+  else if (keyCode == 51) pisteSuivante();
+}
+
+void TouchesKeyPC::FormKeyPress(int& keyAscii) {
+  const int ecran = app_.screen.EcranCourant;
+  if (ecran < app::EcranKeyPCNotes || ecran > app::EcranKeyPCAccords) return;
+  if (keyAscii != '%') return;
+  if (!grille_.partitionVisible()) {
+    grille_.ports.score->AfficherEcranKeyPcPic4();
+    portee_.dessiner(etat_.ClefKeyPC);
+  } else {
+    touches_.VoirSuiteFg2KeyPress("%", keyAscii);
+  }
+  keyAscii = 0;
+}
+
+void TouchesKeyPC::inverserNomsLettres() {}
+void TouchesKeyPC::inverserNomsBemols() {}
+void TouchesKeyPC::allerMesureN() {}
+void TouchesKeyPC::armatureSuivante() {}
+void TouchesKeyPC::renumeroterMesures(bool plus) { (void)plus; }
+void TouchesKeyPC::barreSuivante() {}
+void TouchesKeyPC::barrePrecedente() {}
+void TouchesKeyPC::pisteSuivante() {}
+void TouchesKeyPC::afficherPlace(int32_t piste, int32_t mesure) { (void)piste, (void)mesure; }
+
 BornesClef TouchesKeyPC::bornesClef() const {
   switch (etat_.ClefKeyPC) {
     case 2: return {11, 88};

@@ -88,11 +88,43 @@ class TouchesKeyPC {
 
   // ---- Helpers' own declarations below, each in its marked region ----
   // [touches: begin]
+  // Stage 29: letters (A-G, V), rest, track, bar line, key signature,
+  // Backspace, F11 (last K row), F12 (copy of a range to the end).
+  void lettre(int& keyCode);
+  void silence(int& keyCode);
+  void nouvellePiste();
+  void barreMesure(int& keyCode);
+  void toucheK();
+  void effacerDerniereLigne();
+  void derniereArmature();
+  void copieF12();
+  // Keys of all stages: U, F4, N, Q, H and L.
+  void inverserNomsLettres();
+  void inverserNomsBemols();
+  void allerMesureN();
+  void armatureSuivante();
+  void renumeroterMesures(bool plus);
+  // "+" / "-" on a K row: one sharp more or one flat more.
+  void plusMoinsArmature(bool plus);
+  // F5-F9 on the note of the cursor row (the accidental of that key).
+  void toucheAlteration(int& keyCode);
+  // Key-up moves: F1 next bar line, F2 previous bar line, "#" next track.
+  void barreSuivante();
+  void barrePrecedente();
+  void pisteSuivante();
   // [touches: end]
   // [accords: begin]
   // [accords: end]
 
  private:
+  // The common end of a writing key; `ligneEcrite` when it wrote a row.
+  void finCommune(int& keyCode, int touche, bool ligneEcrite);
+  // Appends a row (NbreLignes and LigneCourante + 1), its number in column
+  // 0 and `texte` in column 1; returns it.
+  int32_t ajouterLigne(const std::string& texte);
+  int32_t valeur(const std::vector<int32_t>& v, int32_t ligne) const;
+  void afficherPlace(int32_t piste, int32_t mesure);
+
   app::Context& app_;
   EtatKeyPC& etat_;
   Portee& portee_;
