@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <filesystem>
 #include <vector>
 
 #include "support/PortDoubles.h"
@@ -19,6 +20,9 @@ struct SaisieFenetre : Utilisateur {
   std::vector<int> etatMajVuParLaGrille;         // EtatMaj when the grid's key-down began
 
   SaisieFenetre() {
+    // The clef pictures in the program folder.
+    for (const char* f : {"clefsol.bmp", "cleffa.bmp", "clefut.bmp"})
+      std::filesystem::copy_file(std::filesystem::path(TRELLUDIO_SOURCE_DATA_DIR) / f, t.programDir() / f);
     cliquer(0);  // the start screen
     cliquer(5);  // pitches with the computer keyboard
     EXPECT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
@@ -56,13 +60,15 @@ struct SaisieFenetre : Utilisateur {
 
 TEST(KeyboardEntryWindow, KeysGoToTheWindowsHandlersBeforeTheGrid) {
   SaisieFenetre u;
-  plat::GridControl& fg = u.t->grid.Fg2(0);
-  const int rangee = fg.Row();
-  // Without a score every key of the letters stage ends with its code set
-  // to 0: the grid neither sees nor acts on it.
-  u.presser(Qt::Key_Down, "", 116);
+  // Without a score a writing key of the letters stage ends with its code
+  // set to 0: the grid's key-down does not see it.
+  u.presser(Qt::Key_Z, "z", 52);
   EXPECT_TRUE(u.basGrille.empty());
-  EXPECT_EQ(fg.Row(), rangee);
+  // Moves are the grid's.
+  u.presser(Qt::Key_Down, "", 116);
+  EXPECT_EQ(u.basGrille, std::vector<int>{plat::vk::Down});
+  u.basGrille.clear();
+  u.etatMajVuParLaGrille.clear();
 
   // With a score loaded the key goes on to the grid, after the window's
   // handler has seen it (Ctrl: EtatMaj 9 before the grid's key-down ran).
