@@ -116,6 +116,7 @@ struct CasOctaveXW {
   char touche;
   int32_t attendu;  // the pitch kept when refused
   bool refuse;
+  int32_t octaveFlash;  // 4 when the note left the G staff (the F clef's)
 };
 // Named by the case in test listings.
 void PrintTo(const CasOctaveXW& c, std::ostream* os) { *os << c.nom; }
@@ -134,16 +135,16 @@ TEST_P(OctaveXW, MovesTheNoteInHandAnOctaveWithinItsBounds) {
   EXPECT_EQ(s.a.song.Modifie, !c.refuse);
   if (!c.refuse) {
     EXPECT_EQ(s.alteration(3), 0);
-    EXPECT_EQ(s.a.etatKeyPC.OctaveFlash, c.attendu / 12);
+    EXPECT_EQ(s.a.etatKeyPC.OctaveFlash, c.octaveFlash);
     EXPECT_EQ(s.a.etatKeyPC.HauteurKeyPC, c.attendu);
     EXPECT_EQ(tl::ValInt(s.col(3, 1)), c.attendu);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, OctaveXW,
-                         testing::Values(CasOctaveXW{"X96", 96, 'X', 108, false}, CasOctaveXW{"X97", 97, 'X', 97, true},
-                                         CasOctaveXW{"W23", 23, 'W', 11, false}, CasOctaveXW{"W22", 22, 'W', 22, true},
-                                         CasOctaveXW{"W60", 60, 'W', 48, false}, CasOctaveXW{"X60", 60, 'X', 72, false}),
+                         testing::Values(CasOctaveXW{"X96", 96, 'X', 108, false, 9}, CasOctaveXW{"X97", 97, 'X', 97, true, 5},
+                                         CasOctaveXW{"W23", 23, 'W', 11, false, 4}, CasOctaveXW{"W22", 22, 'W', 22, true, 5},
+                                         CasOctaveXW{"W60", 60, 'W', 48, false, 4}, CasOctaveXW{"X60", 60, 'X', 72, false, 6}),
                          [](const testing::TestParamInfo<CasOctaveXW>& i) { return std::string(i.param.nom); });
 
 TEST(OctaveXW, RefusedOnTheLettersStageAndOnARowThatIsNoNote) {
