@@ -372,7 +372,7 @@ void TouchesKeyPC::barrePrecedente() {
   const tl::Song& s = app_.song;
   const EntreesKeyPC& en = etat_.entrees;
   int32_t i = std::min(s.LigneCurseur - 1, s.NbreLignes);
-  for (; i > 1; --i) {
+  for (; i >= 1; --i) {
     const int32_t h = valeur(en.HauteurEvenement, i);
     if (h == CodeBarreMesure) break;
     if (h == CodeNouvellePiste) {
@@ -385,9 +385,10 @@ void TouchesKeyPC::barrePrecedente() {
 
 void TouchesKeyPC::pisteSuivante() {
   const tl::Song& s = app_.song;
+  // Bounded by the last row: LigneCourante follows the cursor here.
   int32_t i = s.LigneCurseur + 1;
-  while (i <= s.LigneCourante && valeur(etat_.entrees.HauteurEvenement, i) != CodeNouvellePiste) ++i;
-  aller(i > s.LigneCourante ? 1 : i);
+  while (i <= s.NbreLignes && valeur(etat_.entrees.HauteurEvenement, i) != CodeNouvellePiste) ++i;
+  aller(i > s.NbreLignes ? 1 : i);
 }
 
 void TouchesKeyPC::afficherPlace(int32_t piste, int32_t mesure) {
