@@ -126,6 +126,22 @@ TEST_F(Lettres, DuringANotepadImportAMissingKeySignatureIsMarkedNotShown) {
   EXPECT_EQ(a.grid.DerniereValeur, "SansK");
 }
 
+TEST_F(Lettres, DuringANotepadImportLettersAndAccidentalsAreSilent) {
+  t.midiOut.open_ = true;
+  taper("KF");
+  const size_t avant = t.midiOut.sent.size();
+  EXPECT_GT(avant, 0u);
+  a.ModeBlocNotes = true;
+  for (int code : {int{'G'}, vk::F6}) {
+    int k = code;  // as the import calls the handler
+    a.FormKeyDown(k, 0);
+  }
+  a.ModeBlocNotes = false;
+  EXPECT_EQ(hauteur(4), 68);
+  EXPECT_EQ(alteration(4), 1);
+  EXPECT_EQ(t.midiOut.sent.size(), avant);
+}
+
 TEST_F(Lettres, PlusAndMinusChangeTheKeySignatureWithinSevenEitherWay) {
   taper("K-");
   EXPECT_EQ(col(2, 1), "Kb1");
