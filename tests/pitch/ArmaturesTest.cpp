@@ -182,6 +182,21 @@ TEST_F(Lettres, AKeySignatureInsertedAtTheCursorRelabelsTheNotesWhenTheCursorLea
   EXPECT_FALSE(a.etatKeyPC.ArmatureAppliquee);
 }
 
+TEST_F(Lettres, AChangedKeySignatureRelabelsFromTheOneTheNotesWereTypedWith) {
+  taper("K++FC");  // typed under two sharps: 66, 61
+  ASSERT_EQ(hauteur(4), 61);
+  a.grid.Positionner(2);
+  taper("-");  // one sharp
+  a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
+  EXPECT_EQ(hauteur(3), 66);
+  EXPECT_EQ(hauteur(4), 60);
+  a.grid.Positionner(2);
+  taper("--");  // one flat
+  a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
+  EXPECT_EQ(hauteur(3), 65);
+  EXPECT_EQ(hauteur(4), 60);
+}
+
 TEST_F(Lettres, ACarriedAccidentalSurvivesTheRelabelling) {
   taper("KF");
   touche(vk::F6);  // row 3: F sharp
