@@ -151,21 +151,13 @@ void AidePages::PreparerEcranKeyPcApresAide() {
   f.ctl("lblEndroit").visible = true;
   for (const char* n : {"lblMax", "lblMessage2", "lstListe"}) f.ctl(n).visible = false;
   // Captions by stage.
-  int record = 544, message = 537, label = 538;
-  if (a.screen.EcranRetourAide == EcranKeyPCOctaves) record = 543, message = 533, label = 534;
-  else if (a.screen.EcranRetourAide == EcranKeyPCAccords) record = 542, message = 535, label = 536;
-  f.ctl("cmdRecord").caption = t[record];
-  f.ctl("lblMessage1").caption = t[message];
+  const pitch::TextesEtape textes = pitch::textesEtape(a.screen.EcranRetourAide);
+  f.ctl("cmdRecord").caption = t[textes.record];
+  f.ctl("lblMessage1").caption = t[textes.message];
   plat::Control& l = f.ctl("lblLabel", 0);
-  l.caption = t[label];
+  l.caption = t[textes.aide];
   // Menus.
-  for (const char* n : {"mnuSousDur", "mnuSousPit", "mnuSousSca", "mnuOuvrirDur", "mnuOuvrirPit", "mnuPiano",
-                        "mnuMidi", "mnuMidiFile", "mnuEcouterTop", "mnuOuvrirDurPalm", "mnuSousDurPalm",
-                        "mnuOuvrirVeloPalm", "mnuOuvrirKeyPalm"})
-    f.menu(n).visible = false;
-  for (const char* n : {"mnuSynth", "mnuFichier", "mnuSortir", "mnuEcran1", "mnuNouveauKeyPC", "mnuOuvrirKeyPC",
-                        "mnuSousKeyPC"})
-    f.menu(n).visible = true;
+  a.ecranKeyPC.menusEcran();
   for (const char* n : {"mnuOuvrirKeyPC", "mnuSousKeyPC", "mnuOuvrirKeyPalm", "mnuNouveauKeyPC", "mnuSynth",
                         "mnuEcran1", "mnuLangue", "mnuAide", "mnuPartition"})
     f.menu(n).enabled = true;
@@ -174,21 +166,12 @@ void AidePages::PreparerEcranKeyPcApresAide() {
   for (const char* n : {"Frame5", "FrameAide", "Picture1", "cmdOKPiste", "Frame1", "optK", "optM", "optP",
                         "optAcroll", "optS", "optFirstNote", "optI"})
     f.ctl(n).visible = false;
-  // The label, the OK button and the record button on its red patch.
-  l.r = {50, 6800, 4000, 5200};
-  l.border = false;
-  l.bold = true;
-  l.foreColor = plat::kBlack;
-  l.backColor = plat::kWindowColour;
-  l.visible = true;
-  plat::Control& ok = f.ctl("cmdBouton", 0);
-  ok.r = {7400, 7000, 500, 2800};
-  ok.visible = true;
+  // The labels and buttons in their places; the record button on its red patch.
+  a.ecranKeyPC.disposerControles();
+  f.ctl("cmdBouton", 0).visible = true;
   f.cls();
   f.filledRects.push_back({{7350, 10000, 500, 1850}, plat::kRed});
-  plat::Control& rec = f.ctl("cmdRecord");
-  rec.r = {7400, 10000, 500, 1800};
-  rec.visible = true;
+  f.ctl("cmdRecord").visible = true;
   // The score beside the grid.
   if (a.PartitionChargee) {
     f.ctl("Picture4").visible = true;
@@ -200,13 +183,7 @@ void AidePages::PreparerEcranKeyPcApresAide() {
   // The staff diagram of the clef in use.
   app_.ports.pitch->dessinerPorteeKeyPC();
   // The message beside the grid; the grid has the focus, keys go through the form.
-  plat::Control& m1 = f.ctl("lblMessage1");
-  m1.r = {6500, 8000, 800, 2900};
-  m1.bold = true;
-  m1.foreColor = plat::kBlack;
-  m1.border = false;
-  m1.visible = true;
-  m1.fontSize = a.taille(12);
+  f.ctl("lblMessage1").visible = true;
   if (listeBlocNotes()) f.ctl("lstBloc").visible = true;
   f.setFocus("Fg2", 0);
   f.keyPreview = true;

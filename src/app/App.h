@@ -27,6 +27,7 @@
 #include "midi/Voice.h"
 #include "pitch/EcranKeyPC.h"
 #include "pitch/EtatKeyPC.h"
+#include "pitch/FenetreKeyPC.h"
 #include "pitch/PortKeyPC.h"
 #include "pitch/Portee.h"
 #include "pitch/TouchesKeyPC.h"
@@ -64,7 +65,16 @@ class App : public Context {
   // the screen, the key interpreter, and the grid's way in.
   pitch::EtatKeyPC etatKeyPC;
   pitch::Portee portee{*this, etatKeyPC, grid};
-  pitch::EcranKeyPC ecranKeyPC{*this, etatKeyPC, portee, grid, gridKeys, midiOut};
+  // What those screens ask of the window: the caption of the *.Key in hand.
+  class FenetrePourKeyPC : public pitch::FenetreKeyPC {
+   public:
+    explicit FenetrePourKeyPC(App& app) : app_(app) {}
+    std::string legendeFichierKey() override;
+
+   private:
+    App& app_;
+  } fenetreKeyPC{*this};
+  pitch::EcranKeyPC ecranKeyPC{*this, etatKeyPC, portee, grid, gridKeys, midiOut, fenetreKeyPC};
   pitch::TouchesKeyPC touchesKeyPC{*this, etatKeyPC, portee, ecranKeyPC, grid, gridKeys, midiOut, tick, voice};
   pitch::PortKeyPC portKeyPC{etatKeyPC, portee, touchesKeyPC, ecranKeyPC};
   // Its *.Key menus and the hand-over to the durations screen.

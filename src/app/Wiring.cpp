@@ -87,4 +87,8 @@ void App::wire() {
     controlKeyPress[opt] = [this, name = std::string(opt)](int, int keyAscii) { gridKeys.optKeyPress(name, keyAscii); };
 }
 
+std::string App::FenetrePourKeyPC::legendeFichierKey() {
+  return app_.NomFichier.empty() ? std::string() : app_.legendeFichier(".key");
+}
+
 }  // namespace app

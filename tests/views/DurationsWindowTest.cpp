@@ -14,86 +14,19 @@
 #include "durations/DurFile.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
+#include "views/Utilisateur.h"
 
 using testing_support::TestApp;
 namespace fs = std::filesystem;
 
 namespace {
 
-// X11 key codes of the keys typed (the digit row is read by its physical key).
-struct Touche {
-  Qt::Key key;
-  const char* texte;
-  quint32 scan;
-};
-const Touche kTouches[] = {
-    {Qt::Key_0, "0", 19}, {Qt::Key_1, "1", 10}, {Qt::Key_2, "2", 11}, {Qt::Key_3, "3", 12},
-    {Qt::Key_4, "4", 13}, {Qt::Key_5, "5", 14}, {Qt::Key_6, "6", 15}, {Qt::Key_7, "7", 16},
-    {Qt::Key_8, "8", 17}, {Qt::Key_9, "9", 18}, {Qt::Key_C, "c", 54}, {Qt::Key_R, "r", 27},
-    {Qt::Key_Return, "\r", 36}};
-
-class Utilisateur {
+class Utilisateur : public view_test::Utilisateur {
  public:
-  Utilisateur() {
-    fs::copy_file(fs::path(TRELLUDIO_FIXTURES_DIR) / "premiers_pas.Dur", fichier());
-    w.resize(1200, 860);
-    w.show();
-    QCoreApplication::processEvents();
-    const QSize inner = w.innerSize();
-    t.startUp(inner.width(), inner.height());
-    t->midiOut.MidiOutPret = true;  // an output chosen in an earlier run
-    w.sync();
-  }
-
-  TestApp t;
-  app::MainWindow w{*t};
+  Utilisateur() { fs::copy_file(fs::path(TRELLUDIO_FIXTURES_DIR) / "premiers_pas.Dur", fichier()); }
 
   std::string fichier() const { return (t.dir.path() / "home" / "Premiers pas.Dur").string(); }
   std::string copie() const { return (t.dir.path() / "home" / "Suite.Dur").string(); }
-
-  void cliquer(int bouton) {
-    auto* b = qobject_cast<QAbstractButton*>(w.widgetFor("cmdBouton", bouton));
-    ASSERT_NE(b, nullptr) << bouton;
-    ASSERT_TRUE(b->isVisible()) << bouton;
-    b->click();
-    w.sync();
-  }
-  // A menu entry as the user finds it: visible, enabled, then triggered.
-  void menu(const std::string& nom, int index = -1) {
-    w.sync();
-    QAction* a = w.actionFor(nom, index);
-    ASSERT_NE(a, nullptr) << nom;
-    ASSERT_TRUE(a->isVisible()) << nom;
-    ASSERT_TRUE(a->isEnabled()) << nom;
-    a->trigger();
-    w.sync();
-  }
-  // Keys pressed and released on the widget that has the focus: the grid,
-  // or the cell editor once a number was started.
-  void taper(const std::string& texte) {
-    for (char c : texte) {
-      const Touche* k = nullptr;
-      for (const Touche& x : kTouches)
-        if (x.texte[0] == c) k = &x;
-      ASSERT_NE(k, nullptr) << c;
-      presser(k->key, QString::fromLatin1(k->texte), k->scan);
-    }
-  }
-  void presser(Qt::Key key, const QString& texte, quint32 scan) {
-    QWidget* cible = t->form.ctl("txtEdit").visible ? w.widgetFor("txtEdit") : w.widgetFor("Fg2", 0);
-    ASSERT_NE(cible, nullptr);
-    QKeyEvent bas(QEvent::KeyPress, key, Qt::NoModifier, scan, 0, 0, texte);
-    QApplication::sendEvent(cible, &bas);
-    // The release goes where the focus is then: the editor a digit opened.
-    cible = t->form.ctl("txtEdit").visible ? w.widgetFor("txtEdit") : w.widgetFor("Fg2", 0);
-    QKeyEvent haut(QEvent::KeyRelease, key, Qt::NoModifier, scan, 0, 0, texte);
-    QApplication::sendEvent(cible, &haut);
-    w.sync();
-  }
-  std::string label(const char* nom) const {
-    auto* l = qobject_cast<QLabel*>(w.widgetFor(nom));
-    return l && l->isVisible() ? l->text().toStdString() : std::string("(hidden)");
-  }
 
   // Start screen, durations task, File > Open of the fixture.
   void ouvrirLeFichier() {

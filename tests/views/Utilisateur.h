@@ -1,0 +1,116 @@
+// A user at the window: the program started in a real main window
+// (offscreen), buttons clicked, menus triggered and keys typed on the widget
+// that has the focus, each followed by the window's sync as in the program.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <cctype>
+#include <string>
+
+#include "support/TestApp.h"
+#include "views/MainWindow.h"
+
+namespace view_test {
+
+// A key as X11 reports it: its Qt key, the text it types, its scan code
+// (the digit row is read by its physical key).
+struct Touche {
+  Qt::Key key;
+  const char* texte;
+  quint32 scan;
+};
+
+// The keys the window tests type, by the character that stands for them
+// ("\r" Enter, "\b" Backspace).
+inline const Touche* toucheDe(char c) {
+  static const Touche kTouches[] = {
+      {Qt::Key_0, "0", 19}, {Qt::Key_1, "1", 10}, {Qt::Key_2, "2", 11}, {Qt::Key_3, "3", 12},
+      {Qt::Key_4, "4", 13}, {Qt::Key_5, "5", 14}, {Qt::Key_6, "6", 15}, {Qt::Key_7, "7", 16},
+      {Qt::Key_8, "8", 17}, {Qt::Key_9, "9", 18}, {Qt::Key_A, "a", 38}, {Qt::Key_B, "b", 56},
+      {Qt::Key_C, "c", 54}, {Qt::Key_D, "d", 40}, {Qt::Key_E, "e", 26}, {Qt::Key_F, "f", 41},
+      {Qt::Key_G, "g", 42}, {Qt::Key_H, "h", 43}, {Qt::Key_K, "k", 45}, {Qt::Key_L, "l", 46},
+      {Qt::Key_N, "n", 57}, {Qt::Key_P, "p", 33}, {Qt::Key_Q, "q", 24}, {Qt::Key_R, "r", 27},
+      {Qt::Key_S, "s", 39}, {Qt::Key_T, "t", 28}, {Qt::Key_U, "u", 30}, {Qt::Key_V, "v", 55},
+      {Qt::Key_W, "w", 25}, {Qt::Key_X, "x", 53}, {Qt::Key_Return, "\r", 36}, {Qt::Key_Backspace, "\b", 22},
+      {Qt::Key_Plus, "+", 21}, {Qt::Key_Minus, "-", 15}};
+  for (const Touche& x : kTouches)
+    if (x.texte[0] == c) return &x;
+  return nullptr;
+}
+
+class Utilisateur {
+ public:
+  Utilisateur() {
+    w.resize(1200, 860);
+    w.show();
+    QCoreApplication::processEvents();
+    const QSize inner = w.innerSize();
+    t.startUp(inner.width(), inner.height());
+    t->midiOut.MidiOutPret = true;  // an output chosen in an earlier run
+    w.sync();
+  }
+
+  testing_support::TestApp t;
+  app::MainWindow w{*t};
+
+  void cliquer(int bouton) { cliquer("cmdBouton", bouton); }
+  void cliquer(const std::string& nom, int index = -1) {
+    auto* b = qobject_cast<QAbstractButton*>(w.widgetFor(nom, index));
+    ASSERT_NE(b, nullptr) << nom << index;
+    ASSERT_TRUE(b->isVisible()) << nom << index;
+    b->click();
+    w.sync();
+  }
+  // A menu entry as the user finds it: visible, enabled, then triggered.
+  void menu(const std::string& nom, int index = -1) {
+    w.sync();
+    QAction* a = w.actionFor(nom, index);
+    ASSERT_NE(a, nullptr) << nom;
+    ASSERT_TRUE(a->isVisible()) << nom;
+    ASSERT_TRUE(a->isEnabled()) << nom;
+    a->trigger();
+    w.sync();
+  }
+  // Keys pressed and released on the widget that has the focus.
+  void taper(const std::string& texte) {
+    for (char c : texte) {
+      const Touche* k = toucheDe(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+      ASSERT_NE(k, nullptr) << c;
+      presser(k->key, QString::fromLatin1(k->texte), k->scan);
+    }
+  }
+  // The widget keys go to: the cell editor while it is open, else the grid.
+  QWidget* cible() {
+    return t->form.ctl("txtEdit").visible ? w.widgetFor("txtEdit") : w.widgetFor("Fg2", 0);
+  }
+  void presser(Qt::Key key, const QString& texte, quint32 scan, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    appuyer(key, texte, scan, mods);
+    relacher(key, texte, scan, mods);
+  }
+  void appuyer(Qt::Key key, const QString& texte, quint32 scan, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* c = cible();
+    ASSERT_NE(c, nullptr);
+    QKeyEvent bas(QEvent::KeyPress, key, mods, scan, 0, 0, texte);
+    QApplication::sendEvent(c, &bas);
+    w.sync();
+  }
+  // The release goes where the focus is then (the editor a digit opened).
+  void relacher(Qt::Key key, const QString& texte, quint32 scan, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* c = cible();
+    ASSERT_NE(c, nullptr);
+    QKeyEvent haut(QEvent::KeyRelease, key, mods, scan, 0, 0, texte);
+    QApplication::sendEvent(c, &haut);
+    w.sync();
+  }
+  std::string label(const char* nom, int index = -1) const {
+    auto* l = qobject_cast<QLabel*>(w.widgetFor(nom, index));
+    return l && l->isVisible() ? l->text().toStdString() : std::string("(hidden)");
+  }
+};
+
+}  // namespace view_test
