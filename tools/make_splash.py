@@ -4,6 +4,8 @@
   data/Plumavo1.bmp  the splash picture: a staff with a treble clef and a rising
                      melody over a piano keyboard (434 x 390, the 1085 x 976 shape)
   data/clefsol.bmp   a small treble clef, shown at the top right of the work screens
+  data/cleffa.bmp    a bass clef and data/clefut.bmp a C clef, the same size: the clef
+                     pictures of the computer-keyboard screens
 
 Usage: tools/make_splash.py [data folder]
 """
@@ -168,11 +170,62 @@ def clef(path):
     cv.save(path)
 
 
+# A bass clef in a box 1 wide and 1.2 high: the curl from its head at the
+# F line (y = 0.5) round and down, and the two dots on either side of that line.
+BASS = [(0.24, 0.50), (0.20, 0.34), (0.34, 0.18), (0.56, 0.16), (0.74, 0.32), (0.76, 0.58),
+        (0.62, 0.84), (0.40, 1.02), (0.14, 1.16)]
+
+
+def draw_bass_clef(cv, x, y, scale, colour):
+    pts = [(x + px * scale, y + py * scale) for px, py in catmull_rom(BASS)]
+
+    def width(t):  # thin at the head, full round the curl, thin at the tail
+        return scale * (0.025 + 0.06 * math.sin(math.pi * min(1.0, t * 1.15)) ** 1.5)
+
+    cv.stroke(pts, width, colour)
+    cv.disc(x + 0.22 * scale, y + 0.47 * scale, 0.12 * scale, colour)
+    for dy in (0.33, 0.67):
+        cv.disc(x + 0.93 * scale, y + dy * scale, 0.065 * scale, colour)
+
+
+# A C clef in a box 1 wide and 1.6 high, centred on its C line (y = 0.8):
+# a thick and a thin bar, and two curved halves that meet at the C line.
+C_HALF = [(0.42, 0.80), (0.52, 0.62), (0.58, 0.54), (0.66, 0.60), (0.84, 0.56), (0.94, 0.36),
+          (0.88, 0.12), (0.70, 0.03), (0.54, 0.08)]
+
+
+def draw_c_clef(cv, x, y, scale, colour):
+    cv.rect(x + 0.02 * scale, y, x + 0.20 * scale, y + 1.6 * scale, colour)
+    cv.rect(x + 0.28 * scale, y, x + 0.35 * scale, y + 1.6 * scale, colour)
+
+    def width(t):  # thin at the centre point, fuller round the bulge
+        return scale * (0.025 + 0.04 * math.sin(math.pi * t) ** 2)
+
+    for sign in (1, -1):  # the upper half, then its mirror below the C line
+        pts = [(x + px * scale, y + (0.8 + sign * (py - 0.8)) * scale) for px, py in catmull_rom(C_HALF)]
+        cv.stroke(pts, width, colour)
+        cv.disc(x + 0.58 * scale, y + (0.8 + sign * (0.16 - 0.8)) * scale, 0.09 * scale, colour)
+
+
+def bass_clef(path):
+    cv = Canvas(48, 76)
+    draw_bass_clef(cv, 3, 14, 40, (0, 0, 0))
+    cv.save(path)
+
+
+def c_clef(path):
+    cv = Canvas(48, 76)
+    draw_c_clef(cv, 5, 8, 37.5, (0, 0, 0))
+    cv.save(path)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
     splash(os.path.join(folder, "Plumavo1.bmp"))
     clef(os.path.join(folder, "clefsol.bmp"))
-    print("make_splash: wrote Plumavo1.bmp and clefsol.bmp in", os.path.normpath(folder))
+    bass_clef(os.path.join(folder, "cleffa.bmp"))
+    c_clef(os.path.join(folder, "clefut.bmp"))
+    print("make_splash: wrote Plumavo1.bmp, clefsol.bmp, cleffa.bmp and clefut.bmp in", os.path.normpath(folder))
 
 
 if __name__ == "__main__":

@@ -34,10 +34,20 @@ class Portee {
   // A click on the clef picture (screens 30 and 31): the next clef.
   void Image1Click(int index);
 
+  // Distance between two lines of the diagram drawn last: 232, or 153 beside
+  // the score pane.
+  int32_t ecart() const;
+
  private:
   app::Context& app_;
   EtatKeyPC& etat_;
   grid::WorkGrid& grille_;
+  double facteur_ = 1.0;  // scale of the diagram drawn last
+
+  void montrerImage(int32_t clef);
+  // The line or space of a note label ("67 - G5", "61  Do#5"), or nullptr.
+  const PositionPortee* position(const std::string& label) const;
+  void effacerBoule();
 };
 
 }  // namespace pitch

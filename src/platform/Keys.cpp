@@ -146,4 +146,11 @@ KeyCodes translateKey(const KeyInput& in) {
   return k;
 }
 
+int codeSigneTape(const KeyInput& in, int keyCode) {
+  if (in.modifiers & Qt::KeypadModifier) return keyCode;
+  if (in.text == "+") return vk::OemPlus;
+  if (in.text == "-") return vk::OemMinus;
+  return keyCode;
+}
+
 }  // namespace plat

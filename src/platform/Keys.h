@@ -26,6 +26,12 @@ struct KeyCodes {
 
 KeyCodes translateKey(const KeyInput& in);
 
+// The main keyboard's plus and minus by the character the key types, on any
+// layout: "+" 187 and "-" 189 (the French "-" lies on the digit row, whose
+// keys are taken by their place). The keypad's keep 107 and 109; any other
+// key keeps `keyCode`.
+int codeSigneTape(const KeyInput& in, int keyCode);
+
 // Virtual-key codes used by the program.
 namespace vk {
 constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27,

@@ -20,11 +20,15 @@ class EditeurCellule : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
-    const plat::KeyCodes k = plat::keyCodesFrom(e, false);
+    const plat::KeyInput in = plat::keyInputFrom(e, false);
+    const bool caractere = plat::translateKey(in).keyAscii != 0;
+    const plat::KeyCodes k = toucheApresApercu(app_, in);
     if (k.drop) return;
     grid::GridKeys& gk = app_.gridKeys;
     gk.CaretEdition = cursorPosition();
-    if (k.keyAscii != 0) {
+    if (caractere ? k.keyAscii == 0 : k.keyCode == 0) {
+      // The window's handlers kept the key from the editor.
+    } else if (k.keyAscii != 0) {
       int code = k.keyAscii;
       gk.txtEditKeyPress(code);
     } else {
@@ -40,8 +44,13 @@ class EditeurCellule : public QLineEdit {
     fini();
   }
   void keyReleaseEvent(QKeyEvent* e) override {
-    const plat::KeyCodes k = plat::keyCodesFrom(e, true);
-    if (k.drop || k.keyCode == 0) return;
+    bool vu = false;
+    const plat::KeyCodes k = toucheApresApercu(app_, plat::keyInputFrom(e, true), &vu);
+    if (k.drop || (k.keyCode == 0 && !vu)) return;
+    if (k.keyCode == 0) {
+      fini();
+      return;
+    }
     app_.gridKeys.CaretEdition = cursorPosition();
     app_.gridKeys.txtEditKeyUp(k.keyCode, k.shift);
     fini();

@@ -13,6 +13,7 @@ QWidget* gridView(app::App& app, int index, QWidget* parent) {
   w->apresEvenement = [w] {
     if (auto* mw = qobject_cast<app::MainWindow*>(w->window())) mw->sync();
   };
+  w->traduireTouche = [&app](const plat::KeyInput& in, bool* vu) { return toucheApresApercu(app, in, vu); };
   return w;
 }
 

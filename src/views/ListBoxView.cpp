@@ -52,12 +52,14 @@ class ListeTouches : public QListWidget {
     QListWidget::mouseMoveEvent(e);
   }
   void keyPressEvent(QKeyEvent* e) override {
-    {
+    const plat::KeyInput in = plat::keyInputFrom(e, false);
+    const bool code = plat::translateKey(in).keyCode != 0;
+    const plat::KeyCodes k = toucheApresApercu(app_, in);
+    if (k.keyCode != 0 || !code) {
       ParUtilisateur u(*this);
       QListWidget::keyPressEvent(e);  // arrows and pages move the selection
     }
     retenirSelection();
-    const plat::KeyCodes k = plat::keyCodesFrom(e, false);
     if (!k.drop && k.keyAscii != 0) {
       if (nom_ == "lstFct") app_.gridKeys.lstFctKeyPress(k.keyAscii);
       else if (nom_ == "lstBloc") app_.gridKeys.lstBlocKeyPress(k.keyAscii);
@@ -65,8 +67,10 @@ class ListeTouches : public QListWidget {
     fini();
   }
   void keyReleaseEvent(QKeyEvent* e) override {
-    QListWidget::keyReleaseEvent(e);
-    const plat::KeyCodes k = plat::keyCodesFrom(e, true);
+    const plat::KeyInput in = plat::keyInputFrom(e, true);
+    const bool code = plat::translateKey(in).keyCode != 0;
+    const plat::KeyCodes k = toucheApresApercu(app_, in);
+    if (k.keyCode != 0 || !code) QListWidget::keyReleaseEvent(e);
     if (!k.drop && k.keyCode != 0 && nom_ == "lstFct") app_.gridKeys.lstFctKeyUp(k.keyCode, k.shift);
     fini();
   }

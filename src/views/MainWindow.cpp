@@ -1,5 +1,6 @@
 #include "views/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <functional>
 
 #include "platform/qt/QtKeys.h"
 #include "views/Views.h"
@@ -78,10 +81,12 @@ void dessinerOps(QPainter& p, const std::vector<plat::DrawOp>& ops, double sx, d
   }
 }
 
-// A label that keeps its picture stretched to its size.
+// A label that keeps its picture stretched to its size; an image control
+// raises its click (a left button pressed and released on it).
 class ImageLabel : public QLabel {
  public:
   using QLabel::QLabel;
+  std::function<void()> clic;
   QString path;
   QPixmap pix;
   void setPath(const QString& p) {
@@ -112,6 +117,16 @@ class ImageLabel : public QLabel {
     QLabel::resizeEvent(e);
     refresh();
   }
+  void mousePressEvent(QMouseEvent* e) override {
+    appuye_ = e->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const bool clique = appuye_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    appuye_ = false;
+    QLabel::mouseReleaseEvent(e);
+    if (clique && clic) clic();
+  }
   void paintEvent(QPaintEvent* e) override {
     QLabel::paintEvent(e);
     if (drawing.empty()) return;
@@ -120,6 +135,9 @@ class ImageLabel : public QLabel {
     const double sx = width() / scaleW, sy = height() / scaleH;
     dessinerOps(p, drawing, sx, sy, font());
   }
+
+ private:
+  bool appuye_ = false;
 };
 
 // A command button whose caption wraps over several lines when it is too
@@ -224,8 +242,16 @@ QWidget* MainWindow::create(const plat::Control& c, QWidget* parent) {
       return l;
     }
     case plat::Kind::ListBox: return views::listBoxView(app_, c, parent);
-    case plat::Kind::ComboBox: return new QComboBox(parent);
-    case plat::Kind::TextBox: return new QLineEdit(parent);
+    case plat::Kind::ComboBox: {
+      auto* co = new QComboBox(parent);
+      co->installEventFilter(this);  // the window's key preview
+      return co;
+    }
+    case plat::Kind::TextBox: {
+      auto* le = new QLineEdit(parent);
+      le->installEventFilter(this);
+      return le;
+    }
     case plat::Kind::Frame: return new QGroupBox(parent);
     case plat::Kind::Option: {
       auto* r = new QRadioButton(parent);
@@ -237,15 +263,21 @@ QWidget* MainWindow::create(const plat::Control& c, QWidget* parent) {
     case plat::Kind::CheckBox: {
       auto* r = new QCheckBox(parent);
       connect(r, &QCheckBox::clicked, this, [this, name, index] { clicked(name, index); });
+      r->installEventFilter(this);
       return r;
     }
     case plat::Kind::Image:
     case plat::Kind::Picture: {
       auto* l = new ImageLabel(parent);
       l->setAutoFillBackground(c.kind == plat::Kind::Picture);
+      if (c.kind == plat::Kind::Image) l->clic = [this, name, index] { clicked(name, index); };
       return l;
     }
-    case plat::Kind::ScrollBar: return new QScrollBar(c.name.rfind("H", 0) == 0 ? Qt::Horizontal : Qt::Vertical, parent);
+    case plat::Kind::ScrollBar: {
+      auto* sb = new QScrollBar(c.name.rfind("H", 0) == 0 ? Qt::Horizontal : Qt::Vertical, parent);
+      sb->installEventFilter(this);
+      return sb;
+    }
     case plat::Kind::Grid: {
       auto* fr = new QFrame(parent);
       fr->setFrameShape(QFrame::Box);
@@ -432,18 +464,30 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (press || event->type() == QEvent::KeyRelease) {
     for (const auto& [key, w] : widgets_) {
       if (w.data() != watched) continue;
-      const plat::KeyCodes k = plat::keyCodesFrom(static_cast<QKeyEvent*>(event), !press);
-      if (key.first == "cmdBouton") {
+      // The refreshes below may drop entries of widgets_.
+      const std::string name = key.first;
+      const int index = key.second;
+      const plat::KeyInput in = plat::keyInputFrom(static_cast<QKeyEvent*>(event), !press);
+      const bool code = plat::translateKey(in).keyCode != 0;
+      bool vu = false;
+      const plat::KeyCodes k = views::toucheApresApercu(app_, in, &vu);
+      // A code the window's handlers set to 0 keeps the key from the control
+      // (a button held down by Space still gets its release).
+      auto* bouton = qobject_cast<QAbstractButton*>(watched);
+      const bool retenue = vu && code && k.keyCode == 0 && (press || !bouton || !bouton->isDown());
+      if (name == "cmdBouton") {
         // Before the button's own handling, so that a key-up can drop the
         // click that the release of Space raises.
-        boutonTouche(key.second, k, press);
+        boutonTouche(index, k, press);
       } else if (press && k.keyAscii > 0) {
-        auto it = app_.controlKeyPress.find(key.first);
+        auto it = app_.controlKeyPress.find(name);
         if (it != app_.controlKeyPress.end() && it->second) {
-          it->second(key.second, k.keyAscii);
-          sync();
+          it->second(index, k.keyAscii);
+          vu = true;
         }
       }
+      if (vu) sync();
+      if (retenue) return true;
       break;
     }
   }

@@ -9,6 +9,8 @@ class App;
 }
 namespace plat {
 struct Control;
+struct KeyInput;
+struct KeyCodes;
 }
 
 namespace views {
@@ -20,5 +22,13 @@ QWidget* cellEditorView(app::App& app, QWidget* parent);
 // A list box: the model's selection follows the user, and a change of the
 // selection raises the control's click; lstFct and lstBloc also take keys.
 QWidget* listBoxView(app::App& app, const plat::Control& c, QWidget* parent);
+
+// A key as the control that has the focus receives it. With the window's key
+// preview on, the window's own handlers (key-down and key-press, or key-up)
+// see it first and may set a code to 0, which keeps that part of the key from
+// the control; on the computer-keyboard screens the main keyboard's "+" and
+// "-" come by the character they type. `vu` is set when the window's handlers
+// ran (the window then needs refreshing).
+plat::KeyCodes toucheApresApercu(app::App& app, const plat::KeyInput& in, bool* vu = nullptr);
 
 }  // namespace views

@@ -122,4 +122,40 @@ TEST(Touches, ReleasesCarryNoTypedCharacter) {
   EXPECT_EQ(plat::translateKey(in).keyCode, 65);
 }
 
+TEST(Touches, TheMainKeyboardsPlusAndMinusGoByTheCharacterTyped) {
+  struct Cas {
+    const char* nom;
+    int key;
+    const char* text;
+    int modifiers;
+    uint32_t scan;
+    int attendu;
+  };
+  const Cas cas[] = {
+      {"french minus on the 6 key", Qt::Key_Minus, "-", 0, 15, 189},
+      {"french plus on the equal key", Qt::Key_Plus, "+", S, 21, 187},
+      {"us minus key", Qt::Key_Minus, "-", 0, 20, 189},
+      {"german plus key", Qt::Key_Plus, "+", 0, 35, 187},
+      {"keypad plus stays", Qt::Key_Plus, "+", K, 86, 107},
+      {"keypad minus stays", Qt::Key_Minus, "-", K, 82, 109},
+      {"french equal stays", Qt::Key_Equal, "=", 0, 21, 187},
+      {"shifted 6 key types 6", Qt::Key_6, "6", S, 15, '6'},
+      {"bar line on the 4 key", Qt::Key_Apostrophe, "'", 0, 13, '4'},
+      {"bar line on the 8 key", Qt::Key_Underscore, "_", 0, 17, '8'},
+      {"hash on the 3 key", Qt::Key_NumberSign, "#", Qt::AltModifier, 12, '3'},
+      {"letter", Qt::Key_A, "a", 0, 38, 'A'},
+  };
+  for (const Cas& c : cas) {
+    plat::KeyInput in;
+    in.key = c.key;
+    in.text = c.text;
+    in.modifiers = c.modifiers;
+    in.nativeScanCode = c.scan;
+    EXPECT_EQ(plat::codeSigneTape(in, plat::translateKey(in).keyCode), c.attendu) << c.nom;
+    // The release of the key, which carries the same text.
+    in.release = true;
+    EXPECT_EQ(plat::codeSigneTape(in, plat::translateKey(in).keyCode), c.attendu) << c.nom << " released";
+  }
+}
+
 }  // namespace

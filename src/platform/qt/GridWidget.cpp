@@ -135,8 +135,15 @@ void GridWidget::paintEvent(QPaintEvent*) {
   }
 }
 
+KeyCodes GridWidget::traduire(const QKeyEvent* e, bool release, bool& vu) const {
+  vu = false;
+  const KeyInput in = keyInputFrom(e, release);
+  return traduireTouche ? traduireTouche(in, &vu) : translateKey(in);
+}
+
 void GridWidget::keyPressEvent(QKeyEvent* e) {
-  KeyCodes k = keyCodesFrom(e, false);
+  bool vu = false;
+  KeyCodes k = traduire(e, false, vu);
   if (k.drop) return;
   if (k.keyCode) model_.keyDown(k.keyCode, k.shift);
   if (k.keyAscii) model_.keyPress(k.keyAscii);
@@ -144,9 +151,10 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
 }
 
 void GridWidget::keyReleaseEvent(QKeyEvent* e) {
-  KeyCodes k = keyCodesFrom(e, true);
-  if (k.drop || !k.keyCode) return;
-  model_.keyUp(k.keyCode, k.shift);
+  bool vu = false;
+  KeyCodes k = traduire(e, true, vu);
+  if (k.drop || (!k.keyCode && !vu)) return;
+  if (k.keyCode) model_.keyUp(k.keyCode, k.shift);
   fini();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/GridControl.h"
+#include "platform/Keys.h"
 
 namespace plat {
 
@@ -19,6 +20,9 @@ class GridWidget : public QWidget {
   GridControl& model() { return model_; }
   // Run after every user action handed to the model (the window refreshes).
   std::function<void()> apresEvenement;
+  // Translates a key for the model; the window's key preview goes here
+  // (`vu` set when something saw the key first). Unset: translateKey.
+  std::function<KeyCodes(const KeyInput&, bool* vu)> traduireTouche;
 
   // Twips of the model per pixel of the widget.
   double echelleX() const;
@@ -42,6 +46,7 @@ class GridWidget : public QWidget {
   bool glisse_ = false;
   int resteMolette_ = 0;  // wheel steps not yet a whole notch
   void fini();
+  KeyCodes traduire(const QKeyEvent* e, bool release, bool& vu) const;
   bool cellule(const QPointF& p, int& r, int& c) const;
 };
 

@@ -1,0 +1,175 @@
+// The computer-keyboard screens at the window: keys go to the window's own
+// handlers before the grid (key preview), the main keyboard's "-" and "+"
+// arrive by the character typed, the clef picture takes clicks and the
+// window paints the staff.
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <filesystem>
+#include <vector>
+
+#include "support/PortDoubles.h"
+#include "views/Utilisateur.h"
+
+namespace {
+
+using view_test::Utilisateur;
+
+struct SaisieFenetre : Utilisateur {
+  std::vector<int> basGrille, caracteresGrille;  // what reached the grid's own handlers
+  std::vector<int> etatMajVuParLaGrille;         // EtatMaj when the grid's key-down began
+
+  SaisieFenetre() {
+    // The clef pictures in the program folder.
+    for (const char* f : {"clefsol.bmp", "cleffa.bmp", "clefut.bmp"})
+      std::filesystem::copy_file(std::filesystem::path(TRELLUDIO_SOURCE_DATA_DIR) / f, t.programDir() / f);
+    cliquer(0);  // the start screen
+    cliquer(5);  // pitches with the computer keyboard
+    EXPECT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
+    t->form.keyPreview = true;  // as the screen's set-up leaves it
+    t->portee.PorteeClefSol();
+    w.sync();
+    // The grid's own handlers, as the program installed them, watched.
+    plat::GridControl& fg = t->grid.Fg2(0);
+    auto bas = fg.KeyDown;
+    fg.KeyDown = [this, bas](int& code, int shift) {
+      basGrille.push_back(code);
+      etatMajVuParLaGrille.push_back(t->grid.EtatMaj);
+      bas(code, shift);
+    };
+    auto car = fg.KeyPress;
+    fg.KeyPress = [this, car](int& ascii) {
+      caracteresGrille.push_back(ascii);
+      car(ascii);
+    };
+  }
+
+  QWidget* canevas() { return w.centralWidget(); }
+  // The pixel of the window at logical point (x, y).
+  QPoint pixel(double x, double y) {
+    return QPoint(static_cast<int>(x * canevas()->width() / 12000.0),
+                  static_cast<int>(y * canevas()->height() / 8295.0));
+  }
+  // The darkest grey within two pixels above and below a logical point.
+  static int plusSombre(const QImage& img, QPoint p) {
+    int m = 255;
+    for (int dy = -2; dy <= 2; ++dy) m = std::min(m, qGray(img.pixel(p.x(), p.y() + dy)));
+    return m;
+  }
+};
+
+TEST(KeyboardEntryWindow, KeysGoToTheWindowsHandlersBeforeTheGrid) {
+  SaisieFenetre u;
+  // Without a score a writing key of the letters stage ends with its code
+  // set to 0: the grid's key-down does not see it.
+  u.presser(Qt::Key_Z, "z", 52);
+  EXPECT_TRUE(u.basGrille.empty());
+  // Moves are the grid's.
+  u.presser(Qt::Key_Down, "", 116);
+  EXPECT_EQ(u.basGrille, std::vector<int>{plat::vk::Down});
+  u.basGrille.clear();
+  u.etatMajVuParLaGrille.clear();
+
+  // With a score loaded the key goes on to the grid, after the window's
+  // handler has seen it (Ctrl: EtatMaj 9 before the grid's key-down ran).
+  u.t->PartitionChargee = true;
+  u.appuyer(Qt::Key_Control, "", 37, Qt::ControlModifier);
+  ASSERT_EQ(u.basGrille.size(), 1u);
+  EXPECT_EQ(u.basGrille[0], plat::vk::Control);
+  EXPECT_EQ(u.etatMajVuParLaGrille[0], 9);
+  u.relacher(Qt::Key_Control, "", 37);
+}
+
+TEST(KeyboardEntryWindow, TheMainKeyboardsMinusAndPlusArriveByTheCharacterTyped) {
+  SaisieFenetre u;
+  u.t->PartitionChargee = true;  // the codes then reach the grid, where the test reads them
+  struct Cas {
+    Qt::Key key;
+    const char* texte;
+    quint32 scan;
+    Qt::KeyboardModifiers mods;
+    int attendu;
+  };
+  const Cas cas[] = {
+      {Qt::Key_Minus, "-", 15, Qt::NoModifier, 189},     // French: the 6 key
+      {Qt::Key_Plus, "+", 21, Qt::ShiftModifier, 187},   // French: Shift and the = key
+      {Qt::Key_Minus, "-", 82, Qt::KeypadModifier, 109},
+      {Qt::Key_Plus, "+", 86, Qt::KeypadModifier, 107},
+      {Qt::Key_Apostrophe, "'", 13, Qt::NoModifier, 52},  // the bar line by its key
+  };
+  for (const Cas& c : cas) {
+    u.basGrille.clear();
+    u.presser(c.key, QString::fromLatin1(c.texte), c.scan, c.mods);
+    ASSERT_EQ(u.basGrille.size(), 1u) << c.texte;
+    EXPECT_EQ(u.basGrille[0], c.attendu) << c.texte;
+  }
+  // Elsewhere the French "-" stays the 6 key.
+  u.t->form.keyPreview = false;
+  u.basGrille.clear();
+  u.presser(Qt::Key_Minus, "-", 15);
+  ASSERT_EQ(u.basGrille.size(), 1u);
+  EXPECT_EQ(u.basGrille[0], '6');
+}
+
+TEST(KeyboardEntryWindow, ACharacterTheWindowTakesDoesNotReachTheGrid) {
+  SaisieFenetre u;
+  testing_support::PortDoubles doubles(*u.t);
+  int volet = 0;
+  doubles.AfficherEcranKeyPcPic4 = [&] { ++volet; };
+  u.presser(Qt::Key_Percent, "%", 48, Qt::ShiftModifier);
+  EXPECT_EQ(volet, 1);
+  for (int c : u.caracteresGrille) EXPECT_NE(c, '%');
+}
+
+TEST(KeyboardEntryWindow, AClickOnTheClefPictureTurnsToTheNextClef) {
+  SaisieFenetre u;
+  u.t->screen.set(app::EcranKeyPCOctaves);
+  u.t->portee.PorteeClefSol();
+  u.w.sync();
+  QWidget* image = u.w.widgetFor("Image1", 0);
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(image->isVisible());
+  const QPointF centre = QRectF(image->rect()).center();
+  QMouseEvent appui(QEvent::MouseButtonPress, centre, image->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(image, &appui);
+  QMouseEvent relache(QEvent::MouseButtonRelease, centre, image->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(image, &relache);
+  EXPECT_EQ(u.t->etatKeyPC.ClefKeyPC, 2);
+  EXPECT_EQ(u.t->etatKeyPC.OctaveFlash, 4);
+  EXPECT_FALSE(image->isVisible());
+  QWidget* fa = u.w.widgetFor("Image1", 1);
+  ASSERT_NE(fa, nullptr);
+  EXPECT_TRUE(fa->isVisible());
+  EXPECT_FALSE(qobject_cast<QLabel*>(fa)->pixmap().isNull());  // cleffa.bmp from the program folder
+}
+
+TEST(KeyboardEntryWindow, TheWindowPaintsTheStaffAndTheBall) {
+  SaisieFenetre u;
+  const double s = u.t->portee.ecart();
+  auto ligne = [s](int i) { return s * i + 500; };
+  // The ball on the first ledger line below the staff, then on the G line.
+  u.t->song.table.set(1, 1, "60 - C5");
+  u.t->grid.NomsLettres = true;
+  u.t->portee.AfficherBouleKeyPC(1, "");
+  u.w.sync();
+  QImage img = u.canevas()->grab().toImage();
+  EXPECT_LT(SaisieFenetre::plusSombre(img, u.pixel(4950, ligne(15))), 60);  // the ball
+  EXPECT_LT(SaisieFenetre::plusSombre(img, u.pixel(4300, ligne(10))), 80);  // the top staff line
+  EXPECT_GT(qGray(img.pixel(u.pixel(4950, ligne(10) + s / 2))), 200);      // the space below it
+  EXPECT_EQ(QColor(img.pixel(u.pixel(3600, 2000))), QColor(Qt::red));     // the frame
+
+  u.t->song.table.set(1, 1, "67 - G5");
+  u.t->portee.AfficherBouleKeyPC(1, "");
+  u.w.sync();
+  img = u.canevas()->grab().toImage();
+  EXPECT_LT(SaisieFenetre::plusSombre(img, u.pixel(4950, ligne(13))), 60);
+  // The ledger line is whole where the ball stood; white above and below it.
+  for (double x : {4800.0, 4950.0, 5100.0})
+    EXPECT_LT(SaisieFenetre::plusSombre(img, u.pixel(x, ligne(15))), 80) << x;
+  EXPECT_GT(qGray(img.pixel(u.pixel(4950, ligne(15) - 0.25 * s))), 200);
+  EXPECT_GT(qGray(img.pixel(u.pixel(4950, ligne(15) + 0.25 * s))), 200);
+}
+
+}  // namespace
