@@ -23,9 +23,9 @@ namespace {
 class Utilisateur : public view_test::Utilisateur {
  public:
   std::string chemin(const std::string& nom) const { return (t.dir.path() / "home" / nom).string(); }
-  int32_t hauteur(int32_t r) const { return t->etatKeyPC.entrees.HauteurEvenement.at(static_cast<size_t>(r)); }
-  int32_t marque(int32_t r) const { return t->etatKeyPC.entrees.VelociteEvenement.at(static_cast<size_t>(r)); }
-  std::string col(int32_t r, int c) const { return t->song.table.get(r, c); }
+  int32_t hauteur(int32_t r) { return t->etatKeyPC.entrees.HauteurEvenement.at(static_cast<size_t>(r)); }
+  int32_t marque(int32_t r) { return t->etatKeyPC.entrees.VelociteEvenement.at(static_cast<size_t>(r)); }
+  std::string col(int32_t r, int c) { return t->song.table.get(r, c); }
   void entree(Qt::KeyboardModifiers mods = Qt::NoModifier) { presser(Qt::Key_Return, "\r", 36, mods); }
 };
 
@@ -56,8 +56,12 @@ TEST(KeyboardEntryJourney, FromTheStartScreenToASavedAndReopenedDurationsFile) {
   u.taper("egc");
   ASSERT_EQ(t->song.NbreLignes, 9);
   const std::vector<std::string> colonne1 = {"P", "K#1", "", "", "S", "!", "", "", ""};
-  for (int32_t r = 1; r <= 9; ++r)
-    if (!colonne1[static_cast<size_t>(r - 1)].empty()) EXPECT_EQ(u.col(r, 1), colonne1[static_cast<size_t>(r - 1)]) << r;
+  for (int32_t r = 1; r <= 9; ++r) {
+    const std::string& attendu = colonne1[static_cast<size_t>(r - 1)];
+    if (!attendu.empty()) {
+      EXPECT_EQ(u.col(r, 1), attendu) << r;
+    }
+  }
   EXPECT_EQ(u.hauteur(3), 60);
   EXPECT_EQ(u.hauteur(4), 66) << "F under one sharp";
   EXPECT_EQ(u.hauteur(7), 64);
