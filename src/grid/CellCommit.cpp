@@ -134,7 +134,8 @@ void GridKeys::Fg2LeaveCell(int index) {
     }
   }
 
-  if (ecran == app::EcranKeyPCNotes) reetiqueterKeyPC();
+  // A changed K row of the letters screen re-labels the notes it governs.
+  if (ecran == app::EcranKeyPCNotes) ports().pitch->quitterLigneK(s.LigneCurseur);
 }
 
 // The editor's text into the cursor cell of the durations table (leaving a
@@ -485,92 +486,6 @@ void GridKeys::trierTempoLocal() {
     fg.setTextMatrix(rangee, 3, t[k].rampe != 0 ? ">" : "");
   }
   fg.setTextMatrix(s.PisteCourante + 4, 3, "");
-}
-
-// --- Computer-keyboard letters screen: a changed key signature re-labels
-// the notes of its range when its cell is left. ------------------------------
-
-void GridKeys::reetiqueterKeyPC() {
-  app::Context& a = app_;
-  tl::Song& s = a.song;
-  WorkGrid& g = grid_;
-  auto& hauteurs = s.evenements.HauteurEvenement;
-  auto& valeurs = s.evenements.VelociteEvenement;
-  const int32_t e = s.LigneCurseur;
-  const int32_t n = static_cast<int32_t>(std::min(hauteurs.size(), valeurs.size()));
-  if (e < 1 || e >= n) return;
-  if (hauteurs[static_cast<size_t>(e)] != -44 && hauteurs[static_cast<size_t>(e)] != -544) return;
-  if (!(e < s.LigneCourante - 1) || app_.ModeBlocNotes || !ArmatureAppliquee) return;
-  ArmatureAppliquee = false;
-  if (entreesKeyPC.size() < static_cast<size_t>(n)) entreesKeyPC.resize(static_cast<size_t>(n));
-
-  int32_t ancienne = 0;  // sharps above 0, flats below, at most 7 either way
-  if (hauteurs[static_cast<size_t>(e)] == -544) {
-    hauteurs[static_cast<size_t>(e)] = -44;
-    for (int32_t i = e - 1; i >= 1; --i) {
-      const int32_t h = hauteurs[static_cast<size_t>(i)];
-      if (h == -44) {
-        ancienne = valeurs[static_cast<size_t>(i)];
-        break;
-      }
-      if (h == -11) break;
-    }
-  } else {
-    // An existing signature changed again: undo the one its range carries.
-    ancienne = entreesKeyPC[static_cast<size_t>(e)].armatureEtiquetee;
-  }
-  ancienne = std::clamp<int32_t>(ancienne, -7, 7);
-  int32_t f = e + 1;
-  const int32_t finListe = std::min(n, s.LigneCourante + 1);
-  while (f < finListe && hauteurs[static_cast<size_t>(f)] != -44 && hauteurs[static_cast<size_t>(f)] != -11) ++f;
-
-  static const int kBemols[7] = {10, 3, 8, 1, 6, 11, 4};
-  static const int kDieses[7] = {6, 1, 8, 3, 10, 5, 0};
-  for (int32_t i = e; i < f; ++i) {
-    int32_t& h = hauteurs[static_cast<size_t>(i)];
-    if (h < 1) continue;
-    EntreeKeyPC& en = entreesKeyPC[static_cast<size_t>(i)];
-    int32_t p = h - en.alteration;
-    en.alteration = 0;
-    const int classe = ((p % 12) + 12) % 12;
-    int delta = 0;
-    for (int k = 0; k < std::abs(ancienne); ++k) {
-      if (ancienne < 0 && classe == kBemols[k]) delta = 1;
-      if (ancienne > 0 && classe == kDieses[k]) delta = -1;
-    }
-    if (h != p + delta) s.Modifie = true;
-    h = p + delta;
-  }
-
-  ArmatureCourante = valeurs[static_cast<size_t>(e)];
-  entreesKeyPC[static_cast<size_t>(e)].armatureEtiquetee = ArmatureCourante;
-  const int32_t ancienneCourante = s.LigneCourante;
-  const bool mode = app_.ModeBlocNotes;
-  app_.ModeBlocNotes = true;
-  for (int32_t i = e; i < f; ++i) {
-    int32_t& h = hauteurs[static_cast<size_t>(i)];
-    if (h < 1) continue;
-    s.LigneCurseur = i;
-    HauteurNoteEnCours = h;
-    int32_t classe = ((HauteurNoteEnCours % 12) + 12) % 12;
-    ports().pitch->Alterer(classe);
-    const int alteration = ports().pitch->AlterationLocale(i);
-    HauteurNoteEnCours += alteration;
-    s.LigneCourante = i;
-    std::string label;
-    int32_t note = HauteurNoteEnCours;
-    g.NoteString(note, label);
-    if (h != HauteurNoteEnCours) s.Modifie = true;
-    h = HauteurNoteEnCours;
-    EntreeKeyPC& en = entreesKeyPC[static_cast<size_t>(i)];
-    en.alteration = alteration;
-    if (en.code >= 1000) {
-      const int touche = en.code >= 5000 ? vk::F9 : vk::F5 + en.code / 1000 - 1;
-      ports().pitch->FormKeyDown(touche, 0);
-    }
-  }
-  app_.ModeBlocNotes = mode;
-  s.LigneCourante = ancienneCourante;
 }
 
 }  // namespace grid

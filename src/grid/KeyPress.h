@@ -50,14 +50,6 @@ struct DrapeauxTouches {
   bool PasDix = false;
 };
 
-// One entry of the computer-keyboard list beside the event list: the
-// alteration applied to its note and the accidental key recorded with it.
-struct EntreeKeyPC {
-  int32_t alteration = 0;
-  int32_t code = 0;
-  int32_t armatureEtiquetee = 0;  // key signature applied when its range was last labelled
-};
-
 class GridKeys {
  public:
   GridKeys(app::Context& app, WorkGrid& grid, midi::Voice& voice);
@@ -154,11 +146,8 @@ class GridKeys {
   bool BlocNotesListeActive = false;
   int EtatImportVeloPalm = 0;
 
-  // Computer-keyboard letters screen.
-  int32_t ArmatureCourante = 0;
+  // The pitch a "+" or "-" of the durations screen just gave.
   int32_t HauteurNoteEnCours = 0;
-  bool ArmatureAppliquee = false;
-  std::vector<EntreeKeyPC> entreesKeyPC;  // parallel to the event list, from 1
 
   // Pop-up lists.
   int NoteExtremeChoisie = 0;
@@ -200,7 +189,6 @@ class GridKeys {
   // Cell commit.
   void stockerTexteDurees(bool depuisFocus);
   void supprimerArmaturesDoubles(int32_t r);
-  void reetiqueterKeyPC();
   void trierTempoLocal();
 
   // Pop-up lists.

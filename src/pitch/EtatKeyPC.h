@@ -58,6 +58,13 @@ struct EtatKeyPC {
   int32_t MarqueSauvee = 0;      // that row's mark before
   int32_t PlageF12Debut = 0, PlageF12Fin = 0;  // the range F12 copied last, 0 none
 
+  // [keys]
+  // The K row changed with "+" or "-" since its notes were labelled (0 none)
+  // and the key signature its notes were labelled with.
+  int32_t LigneArmatureChangee = 0;
+  int32_t ArmatureAvantChangement = 0;
+  // [keys end]
+
   // Back to a fresh entry: one "P" row (the screen set-ups).
   void nouvelleEntree();
 };

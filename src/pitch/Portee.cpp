@@ -29,10 +29,6 @@ Sommet sommet(int32_t clef) {
   return {0, 9};                 // G clef: C, octave 9
 }
 
-const char* image(int32_t clef) {
-  return clef == 2 ? "cleffa.bmp" : clef == 3 ? "clefut.bmp" : "clefsol.bmp";
-}
-
 bool saisieOctavesOuAccords(int e) { return e == app::EcranKeyPCOctaves || e == app::EcranKeyPCAccords; }
 
 }  // namespace
@@ -97,7 +93,6 @@ void Portee::montrerImage(int32_t clef) {
   plat::Form& f = app_.form;
   for (int i = 0; i <= 2; ++i) {
     plat::Control& img = f.has("Image1", i) ? f.ctl("Image1", i) : f.load("Image1", i);
-    img.picture = (app_.svc.paths.programDir / image(i + 1)).string();
     img.visible = i == clef - 1;
   }
 }

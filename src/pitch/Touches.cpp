@@ -2,9 +2,13 @@
 // a key is tried, the common end of the writing keys, the key-up and
 // key-press handlers, and the keys every stage shares.
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "app/Context.h"
 #include "app/Screens.h"
+#include "common/NoteNames.h"
+#include "common/Numbers.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
@@ -242,15 +246,154 @@ void TouchesKeyPC::FormKeyPress(int& keyAscii) {
   keyAscii = 0;
 }
 
-void TouchesKeyPC::inverserNomsLettres() {}
-void TouchesKeyPC::inverserNomsBemols() {}
-void TouchesKeyPC::allerMesureN() {}
-void TouchesKeyPC::armatureSuivante() {}
-void TouchesKeyPC::renumeroterMesures(bool plus) { (void)plus; }
-void TouchesKeyPC::barreSuivante() {}
-void TouchesKeyPC::barrePrecedente() {}
-void TouchesKeyPC::pisteSuivante() {}
-void TouchesKeyPC::afficherPlace(int32_t piste, int32_t mesure) { (void)piste, (void)mesure; }
+// The labels of the note rows 1..`jusqua` in the names now chosen.
+void TouchesKeyPC::reetiqueter(int32_t jusqua) {
+  tl::Song& s = app_.song;
+  for (int32_t r = 1; r <= jusqua; ++r) {
+    const int32_t h = tl::ValInt(s.table.get(r, 1));
+    if (h < 1 || h > 127) continue;
+    std::string label = tl::libelleNote(h, grille_.NomsLettres, grille_.NomsBemols);
+    if (s.table.get(r, 1) != label) s.table.set(r, 1, std::move(label));
+  }
+}
+
+void TouchesKeyPC::inverserNomsLettres() {
+  tl::Song& s = app_.song;
+  grille_.NomsLettres = !grille_.NomsLettres;
+  portee_.dessiner(etat_.ClefKeyPC);
+  reetiqueter(s.NbreLignes);
+  s.LigneCourante = s.NbreLignes;
+}
+
+void TouchesKeyPC::inverserNomsBemols() {
+  tl::Song& s = app_.song;
+  grille_.NomsBemols = !grille_.NomsBemols;
+  reetiqueter(s.LigneCourante);
+  grille_.Positionner(s.LigneCurseur);
+}
+
+// The track of the cursor row: its "P" row and its last row.
+std::pair<int32_t, int32_t> TouchesKeyPC::pisteDuCurseur() const {
+  const tl::Song& s = app_.song;
+  const EntreesKeyPC& en = etat_.entrees;
+  const int32_t n = s.NbreLignes;
+  const int32_t c = std::clamp(s.LigneCurseur, 1, std::max(1, n));
+  int32_t debut = c;
+  while (debut > 1 && valeur(en.HauteurEvenement, debut) != CodeNouvellePiste) --debut;
+  int32_t fin = c;
+  while (fin < n && valeur(en.HauteurEvenement, fin + 1) != CodeNouvellePiste) ++fin;
+  return {debut, fin};
+}
+
+void TouchesKeyPC::aller(int32_t ligne) {
+  grille_.Positionner(int32_t{ligne});
+  ecran_.AfficherEndroitKey();
+}
+
+void TouchesKeyPC::allerMesureN() {
+  const std::string reponse = app_.svc.dialogs.input(app_.texts[78], app_.texts[79], "1");
+  const int32_t n = tl::ValInt(reponse);
+  if (n < 1) return;
+  const EntreesKeyPC& en = etat_.entrees;
+  const int32_t fin = pisteDuCurseur().second;
+  int32_t cible = 1;
+  for (int32_t i = fin; i >= 1; --i) {
+    const int32_t h = valeur(en.HauteurEvenement, i), m = valeur(en.LignesKeyPC, i);
+    if (h == CodeBarreMesure && m == n) {
+      cible = i;
+      break;
+    }
+    if (m >= 1 && m < n) {  // bar n does not exist
+      cible = fin;
+      break;
+    }
+    if (h == CodeNouvellePiste) {
+      cible = i + 1;
+      break;
+    }
+  }
+  aller(cible);
+}
+
+void TouchesKeyPC::armatureSuivante() {
+  const tl::Song& s = app_.song;
+  const EntreesKeyPC& en = etat_.entrees;
+  const auto [debut, fin] = pisteDuCurseur();
+  int32_t cible = 0;
+  for (int32_t i = s.LigneCurseur + 1; i <= fin && cible == 0; ++i)
+    if (valeur(en.HauteurEvenement, i) == CodeArmature) cible = i;
+  for (int32_t i = debut; i <= fin && cible == 0; ++i)
+    if (valeur(en.HauteurEvenement, i) == CodeArmature) cible = i;
+  if (cible == 0) cible = fin + 1;  // the next track's "P", or past the last row
+  grille_.Positionner(int32_t{cible});
+}
+
+void TouchesKeyPC::renumeroterMesures(bool plus) {
+  tl::Song& s = app_.song;
+  EntreesKeyPC& en = etat_.entrees;
+  const auto [debut, fin] = pisteDuCurseur();
+  en.assurer(fin);
+  int32_t i = std::clamp(s.LigneCurseur, debut, fin);
+  while (i > debut && en.HauteurEvenement[static_cast<size_t>(i)] != CodeBarreMesure) --i;
+  int32_t numero = 1;
+  if (en.HauteurEvenement[static_cast<size_t>(i)] == CodeBarreMesure) {
+    // Bar numbers stay within 1..31999.
+    numero = en.LignesKeyPC[static_cast<size_t>(i)] + (plus ? 1 : -1);
+    if (numero > 31999 || numero < 1) numero = 1;
+    en.LignesKeyPC[static_cast<size_t>(i)] = numero;
+    s.Modifie = true;
+  }
+  afficherPlace(s.NbrePistes, numero);
+  for (int32_t j = i + 1; j <= fin; ++j) {
+    if (en.HauteurEvenement[static_cast<size_t>(j)] == CodeBarreMesure) ++numero;
+    en.LignesKeyPC[static_cast<size_t>(j)] = numero;
+  }
+  s.NumeroMesure = numero;
+  grille_.PartitionAActualiser = true;
+  grille_.ports.score->AfficherPartitionEnNMes(numero);
+}
+
+void TouchesKeyPC::barreSuivante() {
+  const tl::Song& s = app_.song;
+  const EntreesKeyPC& en = etat_.entrees;
+  int32_t i = s.LigneCurseur + 1;
+  for (; i <= s.NbreLignes; ++i) {
+    const int32_t h = valeur(en.HauteurEvenement, i);
+    if (h == CodeBarreMesure) break;
+    if (h == CodeNouvellePiste) {
+      --i;
+      break;
+    }
+  }
+  aller(std::min(i, s.NbreLignes));
+}
+
+void TouchesKeyPC::barrePrecedente() {
+  const tl::Song& s = app_.song;
+  const EntreesKeyPC& en = etat_.entrees;
+  int32_t i = std::min(s.LigneCurseur - 1, s.NbreLignes);
+  for (; i >= 1; --i) {
+    const int32_t h = valeur(en.HauteurEvenement, i);
+    if (h == CodeBarreMesure) break;
+    if (h == CodeNouvellePiste) {
+      ++i;
+      break;
+    }
+  }
+  aller(std::max(i, 1));
+}
+
+void TouchesKeyPC::pisteSuivante() {
+  const tl::Song& s = app_.song;
+  // Bounded by the last row: LigneCourante follows the cursor here.
+  int32_t i = s.LigneCurseur + 1;
+  while (i <= s.NbreLignes && valeur(etat_.entrees.HauteurEvenement, i) != CodeNouvellePiste) ++i;
+  aller(i > s.NbreLignes ? 1 : i);
+}
+
+void TouchesKeyPC::afficherPlace(int32_t piste, int32_t mesure) {
+  app_.form.ctl("lblEndroit").caption = "P = " + std::to_string(piste) + "    ! = " + std::to_string(mesure);
+}
 
 BornesClef TouchesKeyPC::bornesClef() const {
   switch (etat_.ClefKeyPC) {

@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pitch/EtatKeyPC.h"
 
@@ -142,6 +144,10 @@ class TouchesKeyPC {
   int32_t ajouterLigne(const std::string& texte);
   int32_t valeur(const std::vector<int32_t>& v, int32_t ligne) const;
   void afficherPlace(int32_t piste, int32_t mesure);
+  void reetiqueter(int32_t jusqua);
+  std::pair<int32_t, int32_t> pisteDuCurseur() const;
+  // The cursor to `ligne`, the place label shown again.
+  void aller(int32_t ligne);
 
   app::Context& app_;
   EtatKeyPC& etat_;

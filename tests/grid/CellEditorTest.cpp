@@ -446,27 +446,6 @@ TEST_F(KeysTest, LocalTempiAreSortedByBarAndMarkTheWorkChanged) {
   EXPECT_EQ(a.grid.Fg2(0).TextMatrix(5, 3), ">");
 }
 
-// --- Computer-keyboard letters screen ------------------------------------------------
-
-TEST_F(KeysTest, ANewKeySignatureRelabelsTheNotesAfterIt) {
-  charger({{"", "", ""}, {"", "", ""}, {"", "", ""}, {"", "", ""}}, app::EcranKeyPCNotes, 2, 1);
-  tl::ListeEvenements& ev = a.song.evenements;
-  ev.resize(5);
-  ev.HauteurEvenement = {0, -11, -544, 65, 67, 0};
-  ev.VelociteEvenement = {0, 0, 1, 0, 0, 0};
-  a.song.LigneCourante = 5;
-  a.gridKeys.ArmatureAppliquee = true;
-  // One sharp raises F.
-  doubles.Alterer = [&](int32_t& classe) {
-    if (a.gridKeys.ArmatureCourante >= 1 && classe == 5) ++a.gridKeys.HauteurNoteEnCours;
-  };
-  a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
-  EXPECT_EQ(ev.HauteurEvenement[2], -44);
-  EXPECT_EQ(ev.HauteurEvenement[3], 66);
-  EXPECT_EQ(ev.HauteurEvenement[4], 67);
-  EXPECT_FALSE(a.gridKeys.ArmatureAppliquee);
-}
-
 }  // namespace keys_test
 
 namespace keys_test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 #include "common/NoteNames.h"
@@ -29,6 +30,8 @@ std::vector<Op> ops(const plat::Form& f, Op::Kind kind, uint32_t colour) {
 std::vector<Op> boules(const plat::Form& f) { return ops(f, Op::Kind::FilledCircle, plat::kBlack); }
 
 struct Diagramme : Saisie {
+  // Letter names unless a case says otherwise (the screen starts in solfège).
+  Diagramme() { a.grid.NomsLettres = true; }
   // Row 2 holds `note` labelled as the grid labels it; the ball is drawn for it.
   void bouleDe(int note, bool lettres = true, bool bemols = false) {
     a.grid.NomsLettres = lettres;
@@ -336,6 +339,9 @@ TEST(Portee, OnTheLettersStageTheClefCannotBeChanged) {
 TEST(Portee, EachClefShowsItsOwnPictureAlone) {
   Diagramme d;
   const char* images[] = {"clefsol.bmp", "cleffa.bmp", "clefut.bmp"};
+  for (const char* nom : images)
+    std::filesystem::copy_file(std::filesystem::path(TRELLUDIO_SOURCE_DATA_DIR) / nom, d.t.programDir() / nom);
+  d.a.ecranKeyPC.PreparerEcranKeyPC();  // the pictures found in the program folder
   for (int clef = 1; clef <= 3; ++clef) {
     d.a.portee.dessiner(clef);
     for (int i = 0; i <= 2; ++i) {

@@ -97,6 +97,8 @@ TEST(KeyboardEntryWindow, TheMainKeyboardsMinusAndPlusArriveByTheCharacterTyped)
       {Qt::Key_Plus, "+", 86, Qt::KeypadModifier, 107},
       {Qt::Key_Apostrophe, "'", 13, Qt::NoModifier, 52},  // the bar line by its key
   };
+  // A key signature first: without one the bar line is refused.
+  u.presser(Qt::Key_K, "k", 45);
   for (const Cas& c : cas) {
     u.basGrille.clear();
     u.presser(c.key, QString::fromLatin1(c.texte), c.scan, c.mods);
