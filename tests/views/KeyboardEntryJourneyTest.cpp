@@ -108,30 +108,42 @@ TEST(KeyboardEntryJourney, FromTheStartScreenToASavedAndReopenedDurationsFile) {
   u.cliquer(0);
   ASSERT_EQ(t->screen.EcranCourant, app::EcranDurees);
   ASSERT_TRUE(fs::exists(u.chemin("Chanson.Dur")));
-  EXPECT_EQ(u.col(1, 1), "P");
-  EXPECT_EQ(u.col(2, 1), "K#1");
-  EXPECT_EQ(u.col(3, 1).rfind("60", 0), 0u) << u.col(3, 1);
-  EXPECT_EQ(u.col(5, 1), "S");
-  EXPECT_EQ(u.col(7, 2), ",,,,,,,") << "a chord not homogeneous: each note its own duration";
-  EXPECT_EQ(u.col(8, 2), ",,,,,,,");
-  EXPECT_EQ(u.col(7, 3), "") << "E sounds with G";
-  EXPECT_EQ(u.col(8, 3), ",,,,,,,");
+  // The durations screen opens its first bar after the key signature.
+  struct Rangee {
+    const char *c1, *c2, *c3;
+  };
+  const Rangee attendues[] = {{"P", "1", ""},           {"K#1", "", ""},
+                              {"!", "1 / 1", ""},        {"60  Do5", ",,,,,,,", ",,,,,,,"},
+                              {"66  Fa#5", ",,,,,,,", ",,,,,,,"}, {"S", "", ",,,,,,,"},
+                              {"!", "2 / 2", ""},        {"64  Mi5", ",,,,,,,", ""},  // E sounds with G
+                              {"67  Sol5", ",,,,,,,", ",,,,,,,"}, {"60  Do5", ",,,,,,,", ",,,,,,,"}};
+  ASSERT_EQ(t->song.NbreLignes, 10);
+  for (int32_t r = 1; r <= 10; ++r) {
+    const Rangee& e = attendues[r - 1];
+    EXPECT_EQ(u.col(r, 1), e.c1) << r;
+    EXPECT_EQ(u.col(r, 2), e.c2) << r;
+    EXPECT_EQ(u.col(r, 3), e.c3) << r;
+  }
 
   // Durations typed as letters, saved, then reopened from the recent list.
-  t->grid.Positionner(3);
+  t->grid.Positionner(4);
+  u.presser(Qt::Key_Right, QString(), 114);  // to the own durations
+  ASSERT_EQ(t->song.ColonneCurseur, 2);
   u.taper("rr");
-  EXPECT_EQ(u.col(3, 2), "240");
   EXPECT_EQ(u.col(4, 2), "240");
+  EXPECT_EQ(u.col(5, 2), "240");
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Chanson.Dur"));  // the same file again
   u.menu("mnuSousDur");
+  EXPECT_FALSE(t->song.Modifie);
   durations::FichierDurees f;
   ASSERT_EQ(durations::lireFichierDurees(u.chemin("Chanson.Dur"), f), durations::LectureDurees::Ok);
-  EXPECT_EQ(f.cellule(3, 2), "240");
+  EXPECT_EQ(f.cellule(4, 2), "240");
   u.menu("mnuEcran1");
   ASSERT_EQ(t->screen.EcranCourant, app::EcranDepart);
   u.cliquer(7);
   u.menu("mnuFichierRecent", 0);
   EXPECT_EQ(t->screen.EcranCourant, app::EcranDurees);
-  EXPECT_EQ(u.col(3, 2), "240");
+  EXPECT_EQ(u.col(4, 2), "240");
   EXPECT_EQ(u.col(2, 1), "K#1");
   EXPECT_EQ(u.w.windowTitle().toStdString(), u.chemin("Chanson.Dur"));
 }
