@@ -68,8 +68,6 @@ bool TouchesKeyPC::debutAccord(int& keyCode, int shift) {
   return true;
 }
 
-void TouchesKeyPC::fermerAccord() { fermerAccord(0); }
-
 void TouchesKeyPC::fermerAccord(int shift) {
   tl::Song& s = app_.song;
   const std::vector<int32_t>& v = etat_.entrees.VelociteEvenement;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pitch/KeyFile.h"
 
@@ -23,6 +24,11 @@ inline constexpr int32_t AccordNonHomogeneB = -77, AccordHomogeneB = -88;
 inline constexpr int32_t AccordEnCours = -99;  // a member of the chord being stacked
 // ArmatureCourante before the track's first K row.
 inline constexpr int32_t ArmatureInconnue = -1000;
+
+// The value of row `ligne` of an entry array; 0 for a row never written.
+inline int32_t valeurLigne(const std::vector<int32_t>& v, int32_t ligne) {
+  return ligne >= 0 && static_cast<size_t>(ligne) < v.size() ? v[static_cast<size_t>(ligne)] : 0;
+}
 
 // One line or space of the staff diagram.
 struct PositionPortee {

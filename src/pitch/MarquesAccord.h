@@ -10,11 +10,6 @@
 
 namespace pitch {
 
-// The value of row `ligne` of an entry array; 0 for a row never written.
-inline int32_t valeurLigne(const std::vector<int32_t>& v, int32_t ligne) {
-  return ligne >= 0 && static_cast<size_t>(ligne) < v.size() ? v[static_cast<size_t>(ligne)] : 0;
-}
-
 // A finished chord's member (not one being stacked).
 inline bool membreAccord(int32_t m) {
   return m == AccordNonHomogeneA || m == AccordHomogeneA || m == AccordNonHomogeneB || m == AccordHomogeneB;

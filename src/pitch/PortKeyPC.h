@@ -32,9 +32,7 @@ class PortKeyPC : public grid::PitchEntryPort {
   int32_t nbreEntreesKeyPC() override { return etat_.NbreEntreesKeyPC; }
 
  private:
-  static int32_t valeur(const std::vector<int32_t>& v, int32_t i) {
-    return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : 0;
-  }
+  static int32_t valeur(const std::vector<int32_t>& v, int32_t i) { return valeurLigne(v, i); }
   EtatKeyPC& etat_;
   Portee& portee_;
   TouchesKeyPC& touches_;

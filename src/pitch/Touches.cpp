@@ -53,9 +53,7 @@ TouchesKeyPC::TouchesKeyPC(app::Context& app, EtatKeyPC& etat, Portee& portee, E
     : app_(app), etat_(etat), portee_(portee), ecran_(ecran), grille_(grille), touches_(touches),
       midiOut_(midiOut), tick_(tick), voix_(voix) {}
 
-int32_t TouchesKeyPC::valeur(const std::vector<int32_t>& v, int32_t ligne) const {
-  return ligne >= 0 && static_cast<size_t>(ligne) < v.size() ? v[static_cast<size_t>(ligne)] : 0;
-}
+int32_t TouchesKeyPC::valeur(const std::vector<int32_t>& v, int32_t ligne) const { return valeurLigne(v, ligne); }
 
 void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
   const int ecran = app_.screen.EcranCourant;
@@ -219,7 +217,8 @@ void TouchesKeyPC::FormKeyUp(int& keyCode, int shift) {
   }
   if (ecran == app::EcranKeyPCOctaves) {
     if (keyCode == vk::Shift || keyCode == vk::Control) {
-      fermerAccord();
+      // The other modifier, still held, keeps the chord stacking on.
+      fermerAccord(shift & ~(keyCode == vk::Shift ? vk::ShiftMask : vk::CtrlMask));
       s.ColonneCurseur = 1;
       grille_.GrilleOccupee = false;
       etat_.ToucheKeyEnCours = false;

@@ -76,8 +76,6 @@ class TouchesKeyPC {
   void octaveHautBas(int& keyCode, bool haut);
   // "+" / "-" on a note row, all stages.
   void demiTon(int& keyCode, int shift, bool plus);
-  // Shift or Ctrl released on stage 30: the chord is closed and marked.
-  void fermerAccord();
   // F11 on stage 30 (dissolve) and on stage 31 (homogeneous <-> not).
   void F11Accord();
   // Backspace on stages 30 and 31: the note leaves its chord.
@@ -116,8 +114,9 @@ class TouchesKeyPC {
   void pisteSuivante();
   // [touches: end]
   // [accords: begin]
-  // Closing with `shift` the modifiers still held (1 Shift, 2 Ctrl): while
-  // one is, the chord stacking goes on. fermerAccord() is fermerAccord(0).
+  // Shift or Ctrl released on stage 30: the chord is closed and marked.
+  // `shift`: the modifiers still held (1 Shift, 2 Ctrl); while one is, the
+  // chord stacking goes on.
   void fermerAccord(int shift);
   // The cursor on table row `ligne`: LigneCurseur and LigneCourante take it,
   // the grid moves there and the staff shows its note.

@@ -202,3 +202,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CasDeplacement>& i) { return std::string(i.param.nom); });
 
 }  // namespace
+
+// Shift released while Ctrl is still held: the stacking goes on until the
+// last modifier is released (the release may still report its own key).
+TEST(Accords, StackingGoesOnWhileTheOtherModifierIsHeld) {
+  Saisie s;
+  s.poser({"P", "K#0", "60", "64", "67"}, kOctaves, 3);
+  s.bas(vk::Shift, vk::ShiftMask);
+  s.bas(vk::Control, vk::ShiftMask | vk::CtrlMask);
+  s.touche(vk::Return, vk::ShiftMask | vk::CtrlMask, '\r');
+  ASSERT_TRUE(s.a.etatKeyPC.ToucheTxtPalm);
+  s.haut(vk::Shift, vk::ShiftMask | vk::CtrlMask);
+  EXPECT_TRUE(s.a.etatKeyPC.ToucheTxtPalm) << "Ctrl is still held";
+  s.haut(vk::Control, vk::CtrlMask);
+  EXPECT_FALSE(s.a.etatKeyPC.ToucheTxtPalm);
+}
