@@ -166,7 +166,6 @@ void MenusKeyPC::reprendreEntree(pitch::FichierKey lu, const std::string& chemin
   }
   s.LigneCurseur = s.LigneCourante;
   s.NumeroMesure = lu.NumeroMesure;
-  g.NumeroMesureKeyPC = lu.NumeroMesure;
   f.ctl("lblEndroit").caption =
       "P = " + std::to_string(s.NbrePistes) + "    ! = " + std::to_string(s.NumeroMesure);
 

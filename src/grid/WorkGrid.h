@@ -97,7 +97,6 @@ class WorkGrid {
   int32_t LigneSortie = 0;
   std::string TexteTotalMesure;
   bool TotalAffiche = false;
-  int32_t NumeroMesureKeyPC = 0;  // NumeroMesure of the computer-keyboard screens
   int32_t DebutZone = 0, FinZone = 0;
 
   // --- Marks -------------------------------------------------------------
