@@ -4,7 +4,7 @@
 PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev \
             libgl-dev librtmidi-dev libfluidsynth-dev timgm6mb-soundfont fonts-liberation2 \
             libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-            espeak-ng sox libsox-fmt-all
+            espeak-ng sox libsox-fmt-all qt6-translations-l10n
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 

@@ -16,6 +16,9 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <functional>
 
 #include "platform/qt/QtKeys.h"
@@ -359,9 +362,29 @@ void MainWindow::update(QWidget* w, const plat::Control& c) {
   w->setVisible(c.visible && (!parent || parent->visible));
 }
 
+// The standard buttons of the message boxes ("Oui", "Non", …) follow the
+// language chosen; without Qt's translations they stay in English.
+void MainWindow::suivreLangue() {
+  if (app_.Langue == langueQt_) return;
+  langueQt_ = app_.Langue;
+  if (traductionQt_) {
+    QCoreApplication::removeTranslator(traductionQt_.get());
+    traductionQt_.reset();
+  }
+  static const char* const kLangues[] = {"fr", "nl", "en"};
+  if (langueQt_ < 0 || langueQt_ > 2) return;
+  auto t = std::make_unique<QTranslator>();
+  if (t->load(QStringLiteral("qtbase_") + QLatin1String(kLangues[langueQt_]),
+              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(t.get());
+    traductionQt_ = std::move(t);
+  }
+}
+
 void MainWindow::sync() {
   if (syncing_) return;
   syncing_ = true;
+  suivreLangue();
   setWindowTitle(q(app_.form.caption));
   if (canvas_->font().pointSize() != app_.windowFontSize) {
     QFont f = canvas_->font();

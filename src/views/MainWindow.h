@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/App.h"
@@ -13,6 +14,7 @@
 
 class QAction;
 class QMenu;
+class QTranslator;
 
 namespace app {
 
@@ -43,6 +45,11 @@ class MainWindow : public QMainWindow {
   std::map<std::pair<std::string, int>, QPointer<QWidget>> widgets_;
   std::map<std::pair<std::string, int>, QPointer<QAction>> actions_;
   std::string menuSignature_;
+  // Qt's own texts (the message boxes' standard buttons) in the program's
+  // language; the language they were loaded for, -1 none yet.
+  std::unique_ptr<QTranslator> traductionQt_;
+  int langueQt_ = -1;
+  void suivreLangue();
   bool syncing_ = false;
 
   // The widget of a control: the grid, the cell editor and the list boxes
