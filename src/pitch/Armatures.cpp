@@ -110,11 +110,11 @@ void TouchesKeyPC::toucheK() {
     }
   }
   // Rows r..n move down by one.
-  for (auto* v : {&en.HauteurEvenement, &en.VelociteEvenement, &en.AlterationsNotesPage, &en.ArmaturesNotesPage,
-                  &en.LignesKeyPC, &en.MesuresKeyPC}) {
-    std::copy_backward(v->begin() + r, v->begin() + n + 1, v->begin() + n + 2);
-    (*v)[static_cast<size_t>(r)] = 0;
+  for (auto tableau : EntreesKeyPC::kTableaux) {
+    std::vector<int32_t>& v = en.*tableau;
+    std::copy_backward(v.begin() + r, v.begin() + n + 1, v.begin() + n + 2);
   }
+  en.effacerLigne(r);
   for (int32_t i = n; i >= r; --i) {
     s.table.set(i + 1, 1, s.table.get(i, 1));
     s.table.set(i + 1, 2, s.table.get(i, 2));

@@ -16,11 +16,7 @@ namespace pitch {
 
 namespace {
 
-using Tableaux = std::array<std::vector<int32_t> EntreesKeyPC::*, 6>;
-// The six values of a row in the file's order.
-constexpr Tableaux kTableaux = {&EntreesKeyPC::HauteurEvenement,     &EntreesKeyPC::VelociteEvenement,
-                                &EntreesKeyPC::AlterationsNotesPage, &EntreesKeyPC::ArmaturesNotesPage,
-                                &EntreesKeyPC::LignesKeyPC,          &EntreesKeyPC::MesuresKeyPC};
+constexpr auto& kTableaux = EntreesKeyPC::kTableaux;
 
 // A whole number as the file holds it: an optional sign and digits, within
 // [bas, haut]. Anything else is not a number of this file.
@@ -111,6 +107,16 @@ void texte(std::string& o, std::string_view t) {
 }
 
 }  // namespace
+
+const std::array<std::vector<int32_t> EntreesKeyPC::*, 6> EntreesKeyPC::kTableaux = {
+    &EntreesKeyPC::HauteurEvenement,   &EntreesKeyPC::VelociteEvenement, &EntreesKeyPC::AlterationsNotesPage,
+    &EntreesKeyPC::ArmaturesNotesPage, &EntreesKeyPC::LignesKeyPC,       &EntreesKeyPC::MesuresKeyPC};
+
+void EntreesKeyPC::poserLigne(int32_t ligne, const Ligne& v) {
+  if (ligne < 0) return;
+  assurer(ligne);
+  for (size_t k = 0; k < kTableaux.size(); ++k) (this->*kTableaux[k])[static_cast<size_t>(ligne)] = v[k];
+}
 
 void EntreesKeyPC::assurer(int32_t ligne) {
   if (ligne < taille()) return;

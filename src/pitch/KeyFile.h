@@ -4,6 +4,7 @@
 // writer builds the file's bytes and writes them through a temporary file.
 // No Qt: the reader is fuzzed on its own.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -33,6 +34,12 @@ struct EntreesKeyPC {
   }
   // Makes room up to row `ligne`, keeping what is held; new rows read 0.
   void assurer(int32_t ligne);
+  // The six values of a row, in the file's order.
+  using Ligne = std::array<int32_t, 6>;
+  static const std::array<std::vector<int32_t> EntreesKeyPC::*, 6> kTableaux;
+  // Row `ligne` set to `v` (room made first), or to zeros.
+  void poserLigne(int32_t ligne, const Ligne& v);
+  void effacerLigne(int32_t ligne) { poserLigne(ligne, Ligne{}); }
   void vider() { *this = EntreesKeyPC{}; }
 };
 

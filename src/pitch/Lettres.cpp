@@ -59,10 +59,7 @@ int32_t TouchesKeyPC::ajouterLigne(const std::string& texte) {
   if (etat_.LigneArmatureChangee == s.NbreLignes) etat_.LigneArmatureChangee = 0;
   tl::AssurerCapacite(s.table, s.PaliersCapacite, r);
   EntreesKeyPC& en = etat_.entrees;
-  en.assurer(r);
-  for (auto* v : {&en.HauteurEvenement, &en.VelociteEvenement, &en.AlterationsNotesPage, &en.ArmaturesNotesPage,
-                  &en.LignesKeyPC, &en.MesuresKeyPC})
-    (*v)[static_cast<size_t>(r)] = 0;
+  en.effacerLigne(r);
   s.table.set(r, 0, std::to_string(r));
   s.table.set(r, 1, texte);
   s.table.set(r, 2, "");
@@ -152,9 +149,7 @@ void TouchesKeyPC::effacerDerniereLigne() {
   en.assurer(n);
   const auto z = static_cast<size_t>(n);
   const int32_t h = en.HauteurEvenement[z], m = en.VelociteEvenement[z];
-  for (auto* v : {&en.HauteurEvenement, &en.VelociteEvenement, &en.AlterationsNotesPage, &en.ArmaturesNotesPage,
-                  &en.LignesKeyPC, &en.MesuresKeyPC})
-    (*v)[z] = 0;
+  en.effacerLigne(n);
   for (int c = 0; c <= 2; ++c) s.table.set(n, c, "");
   const int32_t d = n - 1;
   s.NbreLignes = d;

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Ligne = std::array<int32_t, 6>;
+using Ligne = pitch::EntreesKeyPC::Ligne;
 const std::string V = ",,,,,,,";
 
 // One track: its start, one sharp, F sharp and G, a bar line.
@@ -48,17 +48,7 @@ struct Outils : pitch_test::Saisie {
     pitch::EntreesKeyPC& e = a.etatKeyPC.entrees;
     e.vider();
     const auto n = static_cast<int32_t>(lignes.size());
-    e.assurer(n);
-    for (int32_t r = 1; r <= n; ++r) {
-      const Ligne& l = lignes[static_cast<size_t>(r - 1)];
-      const auto i = static_cast<size_t>(r);
-      e.HauteurEvenement[i] = l[0];
-      e.VelociteEvenement[i] = l[1];
-      e.AlterationsNotesPage[i] = l[2];
-      e.ArmaturesNotesPage[i] = l[3];
-      e.LignesKeyPC[i] = l[4];
-      e.MesuresKeyPC[i] = l[5];
-    }
+    for (int32_t r = 1; r <= n; ++r) e.poserLigne(r, lignes[static_cast<size_t>(r - 1)]);
     a.etatKeyPC.NbreEntreesKeyPC = n;
     a.song.NbreLignes = n;
     a.song.LigneCourante = ligneCourante;

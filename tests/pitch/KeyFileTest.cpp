@@ -25,19 +25,10 @@ std::string lignes(const std::vector<std::string>& v) {
   return s;
 }
 
-using Ligne = std::array<int32_t, 6>;
+using Ligne = EntreesKeyPC::Ligne;
 
 void ajouter(FichierKey& f, const Ligne& l) {
-  const int32_t r = ++f.NbreLignes;
-  EntreesKeyPC& e = f.entrees;
-  e.assurer(r);
-  const auto i = static_cast<size_t>(r);
-  e.HauteurEvenement[i] = l[0];
-  e.VelociteEvenement[i] = l[1];
-  e.AlterationsNotesPage[i] = l[2];
-  e.ArmaturesNotesPage[i] = l[3];
-  e.LignesKeyPC[i] = l[4];
-  e.MesuresKeyPC[i] = l[5];
+  f.entrees.poserLigne(++f.NbreLignes, l);
 }
 
 std::vector<Ligne> rangees(const FichierKey& f) {
