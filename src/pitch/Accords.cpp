@@ -45,10 +45,8 @@ void TouchesKeyPC::marquerLigne(int32_t ligne, int32_t marque) {
   app_.song.table.set(ligne, 2, texteMarque(marque));
 }
 
-bool TouchesKeyPC::debutAccord(int& keyCode, int shift) {
-  (void)keyCode, (void)shift;
+bool TouchesKeyPC::debutAccord() {
   const tl::Song& s = app_.song;
-  if (app_.screen.EcranCourant != app::EcranKeyPCOctaves || etat_.ToucheTxtPalm) return false;
   const int32_t r = s.LigneCurseur;
   const int32_t m = valeurLigne(etat_.entrees.VelociteEvenement, r);
   if (membreAccord(m)) return false;

@@ -77,7 +77,7 @@ void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
 
   // A chord starts at the cursor row.
   if (ecran == app::EcranKeyPCOctaves && (keyCode == vk::Shift || keyCode == vk::Control) && !etat_.ToucheTxtPalm) {
-    if (debutAccord(keyCode, shift)) return;
+    if (debutAccord()) return;
   }
 
   // Moves and names of every stage.

@@ -69,7 +69,7 @@ class TouchesKeyPC {
   // --- Octaves and chords (Octaves.cpp, Accords.cpp) ---------------------
   // Shift or Ctrl pressed on stage 30 with no chord being stacked: a chord
   // starts at the cursor row. True when the key's handling ends there.
-  bool debutAccord(int& keyCode, int shift);
+  bool debutAccord();
   // Enter on stage 30: the next note, placed in its octave.
   void entreeOctave(int& keyCode, int shift);
   // X (up) and W (down) on stage 30.
