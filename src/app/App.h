@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "app/AidePages.h"
+#include "app/BoutonsPiano.h"
+#include "app/FichiersPiano.h"
+#include "app/MidiNotesSaisies.h"
+#include "app/PianoVersDurees.h"
 #include "app/Context.h"
 #include "app/MenusDurees.h"
 #include "app/MenusKeyPC.h"
@@ -25,7 +29,12 @@
 #include "midi/MidiOut.h"
 #include "midi/TimerTick.h"
 #include "midi/Voice.h"
+#include "pitch/CapturePiano.h"
 #include "pitch/EcranKeyPC.h"
+#include "pitch/EcranPiano.h"
+#include "pitch/EtatPiano.h"
+#include "pitch/FenetrePiano.h"
+#include "pitch/Pisteur.h"
 #include "pitch/EtatKeyPC.h"
 #include "pitch/FenetreKeyPC.h"
 #include "pitch/PortKeyPC.h"
@@ -76,9 +85,31 @@ class App : public Context {
   } fenetreKeyPC{*this};
   pitch::EcranKeyPC ecranKeyPC{*this, etatKeyPC, portee, grid, gridKeys, midiOut, fenetreKeyPC};
   pitch::TouchesKeyPC touchesKeyPC{*this, etatKeyPC, portee, ecranKeyPC, grid, gridKeys, midiOut, tick, voice};
-  pitch::PortKeyPC portKeyPC{etatKeyPC, portee, touchesKeyPC, ecranKeyPC};
   // Its *.Key menus and the hand-over to the durations screen.
   MenusKeyPC menusKeyPC{*this};
+  // The piano entry: its one owner, what its screens ask of the window, the
+  // screen and the capture at the MIDI keyboard, the track dialog.
+  pitch::EtatPiano etatPiano;
+  class FenetrePourPiano : public pitch::FenetrePiano {
+   public:
+    explicit FenetrePourPiano(App& app) : app_(app) {}
+    void lireReglages() override;
+    void montrerRecentsPia() override;
+    std::string legendeFichierPia() override;
+    bool marqueDebutPortee(int32_t mesure, std::string& texte) override;
+
+   private:
+    App& app_;
+  } fenetrePiano{*this};
+  pitch::EcranPiano ecranPiano{*this, etatPiano, grid, gridKeys, midiOut, fenetrePiano};
+  pitch::CapturePiano capturePiano{*this, etatPiano, ecranPiano, midiOut, voice, fenetrePiano};
+  pitch::Pisteur pisteur;
+  // The piano screen's buttons, its *.Pia file, the codes into the durations
+  // table, and the MIDI file of step-entered notes (start button 9).
+  BoutonsPiano boutonsPiano{*this};
+  FichiersPiano fichiersPiano{*this};
+  PianoVersDurees pianoVersDurees{*this};
+  MidiNotesSaisies midiNotesSaisies{*this};
   // The screens of other subsystems, as the main window reaches them.
   Ports ports;
   // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr
@@ -94,8 +125,6 @@ class App : public Context {
   std::string CheminChoisi, DossierFichier, NomFichier;
   bool ScoModifie = false;
   std::string NomPartition;
-  int NoteExtremeBasse = 21, NoteExtremeHaute = 108;
-  int BorneBasse = 21, BorneHaute = 108;
 
   // --- Settings file and recent files -------------------------------------
   // Recent lists, four full paths each, most recent first ("" empty). A
@@ -107,7 +136,6 @@ class App : public Context {
   // IndexRecent (1..4) of its list instead of showing the open dialog.
   bool OuvertureRecent = false;
   int IndexRecent = 0;
-  bool NotesExtremesConnues = false;  // both extreme keys known
   bool MenuFichierOuvert = false;     // the File menu was opened
   std::string ReglagesPhrases;        // the phrases screen's settings: empty at each start, stored at closing
 
@@ -155,6 +183,21 @@ class App : public Context {
   std::map<std::string, std::function<void(int index)>> controlClicks;
   // Characters typed on other controls (option buttons), by name.
   std::map<std::string, std::function<void(int index, int keyAscii)>> controlKeyPress;
+  // Keys going down and up on other controls (the record button, the pause
+  // picture), by name.
+  std::map<std::string, std::function<void(int index, int keyCode, int shift)>> controlKeyDown, controlKeyUp;
+
+  // --- MIDI input ------------------------------------------------------------
+  // A message from the MIDI keyboard, handed to the screen in force.
+  void messageEntreeMidi(int statut, int d1, int d2);
+  // Stopped if started, then closed; opened, then started (only with a
+  // MIDI input device).
+  void arreterEntreeMidi();
+  void demarrerEntreeMidi();
+  // The question about an unsaved piano recording (texts 34, 35, title 36):
+  // true when the user keeps the work in hand to save it first (Yes); No
+  // clears Modifie.
+  bool garderTravailPiano();
   // Closing the window: false keeps the program open.
   bool demanderFermeture();
 
@@ -212,6 +255,18 @@ class App : public Context {
    private:
     App& app_;
   } fenetrePourGrille_{*this};
+  // The grid's way into pitch entry: the computer-keyboard entry, with the
+  // piano's bar list (its buttons) and the track dialog's clef list.
+  class PortSaisie : public pitch::PortKeyPC {
+   public:
+    PortSaisie(App& app)
+        : pitch::PortKeyPC(app.etatKeyPC, app.portee, app.touchesKeyPC, app.ecranKeyPC), app_(app) {}
+    void boutonPiano(int index) override { app_.cmdBoutonClick(index); }
+    void ajouterNoteClefInconnue(const std::string& label) override;
+
+   private:
+    App& app_;
+  } portSaisie_{*this};
 };
 
 // The splash picture: the next "Plumavo<n>.bmp"/".jpg" after `derniere` in

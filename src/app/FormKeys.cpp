@@ -24,7 +24,7 @@ void App::cmdRecordClick() {
   const int e = screen.EcranCourant;
   if (saisieClavier(e)) ecranKeyPC.etapeSuivante();
   else if (e == EcranAideKeyPC || e == EcranAideKeyPC3) aide.quitterAideKeyPCVersAccueil();
-  else svc.dialogs.beep();  // the piano screen's recording is not built
+  else if (e == EcranSaisiePiano) capturePiano.cmdRecordClick();
 }
 
 }  // namespace app

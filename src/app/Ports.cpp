@@ -4,6 +4,7 @@ namespace app {
 
 namespace {
 // The "not built" screens: the defaults of each interface.
+PianoScreen pasDePiano;
 PitchEntryScreens pasDeSaisie;
 DurationsScreen pasDeDurees;
 VelocitiesScreen pasDeVelocites;
@@ -13,7 +14,8 @@ ScoreFiles pasDePartition;
 }  // namespace
 
 Ports::Ports()
-    : pitch(&pasDeSaisie),
+    : piano(&pasDePiano),
+      pitch(&pasDeSaisie),
       durations(&pasDeDurees),
       velocities(&pasDeVelocites),
       listening(&pasDEcoute),

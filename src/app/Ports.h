@@ -8,21 +8,22 @@
 
 namespace app {
 
-// Pitch entry: the piano screen and the computer-keyboard screens.
+// Pitch entry at the piano: the piano screen (start buttons 1 and 9).
+class PianoScreen {
+ public:
+  virtual ~PianoScreen() = default;
+  virtual bool pianoDisponible() const { return false; }
+  // Start button 1: the piano screen (EcranCourant 1).
+  virtual void DemarrerEncodagePiano() {}
+};
+
+// Pitch entry with the computer keyboard.
 class PitchEntryScreens {
  public:
   virtual ~PitchEntryScreens() = default;
-  // The piano road (start buttons 1 and 9) and the computer-keyboard road
-  // (start button 5) land apart.
-  virtual bool pianoDisponible() const { return false; }
   virtual bool clavierDisponible() const { return false; }
-  // Start button 1: the piano screen (EcranCourant 1).
-  virtual void DemarrerEncodagePiano() {}
   // Start button 5: the computer-keyboard screen, stage 29.
   virtual void PreparerEcranKeyPC() {}
-  // Start button 9, once the file is chosen: the two passes over a MIDI file
-  // of step-entered notes, then the durations screen.
-  virtual void lireMidiNotesSaisies(const std::string& chemin) { (void)chemin; }
   // The staff diagram of the clef in use, with the note of the grid's row
   // (back from a help page of the computer-keyboard screens).
   virtual void dessinerPorteeKeyPC() {}
@@ -81,6 +82,7 @@ class ScoreFiles {
 // points at its "not built" default.
 struct Ports {
   Ports();
+  PianoScreen* piano;
   PitchEntryScreens* pitch;
   DurationsScreen* durations;
   VelocitiesScreen* velocities;

@@ -22,8 +22,8 @@ ReglagesFichier reglagesDepuisApp(const App& app) {
   r.NumMidiIn = app.midiOut.NumMidiIn;
   r.NumMidiOut = app.midiOut.NumMidiOut;
   r.DossierFichier = app.DossierFichier;
-  r.NoteExtremeBasse = app.NoteExtremeBasse;
-  r.NoteExtremeHaute = app.NoteExtremeHaute;
+  r.NoteExtremeBasse = app.etatPiano.NoteExtremeBasse;
+  r.NoteExtremeHaute = app.etatPiano.NoteExtremeHaute;
   r.Recents = app.Recents;
   r.DerniereImageAccueil = app.DerniereImageAccueil;
   r.ReglagesPhrases = app.ReglagesPhrases;
@@ -51,10 +51,10 @@ void OuvrirLyr(App& app) {
   }
   if (lus >= 4) app.midiOut.NumMidiOut = r.NumMidiOut;
   if (lus >= 5) app.DossierFichier = r.DossierFichier;
-  if (lus >= 6) app.NoteExtremeBasse = app.BorneBasse = r.NoteExtremeBasse;
+  if (lus >= 6) app.etatPiano.NoteExtremeBasse = app.etatPiano.BorneBasse = r.NoteExtremeBasse;
   if (lus >= 7) {
-    app.NoteExtremeHaute = app.BorneHaute = r.NoteExtremeHaute;
-    app.NotesExtremesConnues = app.NoteExtremeBasse != 0 && app.NoteExtremeHaute != 0;
+    app.etatPiano.NoteExtremeHaute = app.etatPiano.BorneHaute = r.NoteExtremeHaute;
+    app.etatPiano.NotesExtremesConnues = app.etatPiano.NoteExtremeBasse != 0 && app.etatPiano.NoteExtremeHaute != 0;
   }
   app.Recents = r.Recents;  // entries not reached keep their values
   if (lus >= 28) app.DerniereImageAccueil = r.DerniereImageAccueil;

@@ -49,8 +49,8 @@ void App::EcranEntree() {
   form.menu("mnuBarreQuitter").visible = false;
   // The state of the previous song.
   song.Modifie = false;
-  BorneBasse = NoteExtremeBasse;
-  BorneHaute = NoteExtremeHaute;
+  etatPiano.BorneBasse = etatPiano.NoteExtremeBasse;
+  etatPiano.BorneHaute = etatPiano.NoteExtremeHaute;
   song.clearRoute();
   song.evenements.FinPiste.fill(0);
   song.TitreChanson.clear();

@@ -66,8 +66,8 @@ void TachesDepart::clic(int index) {
   switch (index) {
     case 1:
       lireReglages();
-      if (!disponible(a.ports.pitch->pianoDisponible())) break;
-      a.ports.pitch->DemarrerEncodagePiano();
+      if (!disponible(a.ports.piano->pianoDisponible())) break;
+      a.ports.piano->DemarrerEncodagePiano();
       break;
     case 5:
       lireReglages();
@@ -94,7 +94,7 @@ void TachesDepart::clic(int index) {
     }
     case 9:
       lireReglages();
-      if (!disponible(a.ports.pitch->pianoDisponible())) break;
+      if (!disponible(a.ports.piano->pianoDisponible())) break;
       LireMidiNotesSaisies();
       break;
     case 11: {
@@ -146,7 +146,7 @@ void TachesDepart::LireMidiNotesSaisies() {
   // Only a file whose name ends in "mid".
   if (chemin.size() < 3) return;
   if (tl::lowerAscii(chemin.substr(chemin.size() - 3)) != "mid") return;
-  a.ports.pitch->lireMidiNotesSaisies(chemin);
+  a.midiNotesSaisies.lire(chemin);
 }
 
 }  // namespace app

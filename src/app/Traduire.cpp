@@ -45,7 +45,7 @@ void ecranDepart(App& app, Legendes& L) {
   app.form.caption = app.texts[108];
 }
 
-void ecranPiano(App& app, Legendes& L) {
+void legendesEcranPiano(App& app, Legendes& L) {
   const Texts& t = app.texts;
   L("Frame5", "(1)");
   L("optContinuerPiste", t[2]);
@@ -59,7 +59,7 @@ void ecranPiano(App& app, Legendes& L) {
   L("lblLabelAide", t[184]);
   if (plat::Control* liste = app.form.find("lstListe")) {
     const int choisie = liste->listIndex;
-    liste->items = lignesPistes(t, app.song.NbrePistes);
+    liste->items = lignesPistes(t, app.etatPiano.NbrePistes);
     liste->listIndex = choisie < static_cast<int>(liste->items.size()) ? choisie : -1;
   }
 }
@@ -251,7 +251,7 @@ void App::Traduire() {
   switch (ecran) {
     case EcranDepart: ecranDepart(*this, L); break;
     case EcranAccueil: form.caption = "Trelludio"; break;
-    case EcranSaisiePiano: ecranPiano(*this, L); break;
+    case EcranSaisiePiano: legendesEcranPiano(*this, L); break;
     case EcranDurees: ecranDurees(*this, L); break;
     case EcranVelocites: ecranVelocites(*this, L); break;
     case EcranExtremesBasses: ecranExtremes(*this, L, true); break;

@@ -7,6 +7,7 @@
 #include "app/Closing.h"
 #include "app/Languages.h"
 #include "app/Settings.h"
+#include "score/ClicLabel.h"
 
 namespace app {
 
@@ -16,7 +17,9 @@ void App::wire() {
   grid.ports.durations = &portDurees;       // duration keys, key-up commands, bar count and labels
   // The durations subsystem reaches the window (caption, recent list, the
   // open dialog of "I") through menusDurees, given to it at construction.
-  grid.ports.pitch = &portKeyPC;  // the computer-keyboard entry: its values, staff, place label, keys
+  // The computer-keyboard entry (its values, staff, place label, keys), with
+  // the piano's bar list and the track dialog's clef list.
+  grid.ports.pitch = &portSaisie_;
   // Not built yet: portDurees.structure.dialoguePistes (the track dialog of
   // "$", which beeps until then); grid.ports.velocities,
   // .listening, .phrases, .score, .notepad.
@@ -27,7 +30,11 @@ void App::wire() {
 
   // --- What the main window asks of the screens --------------------------------
   ports.durations = &dureesEcran;  // the durations screen
-  ports.pitch = &ecranKeyPC;       // the computer-keyboard screens (the piano road is not built)
+  ports.pitch = &ecranKeyPC;       // the computer-keyboard screens
+  ports.piano = &ecranPiano;       // the piano screen
+
+  // --- MIDI input: every message, dispatched by screen -------------------------
+  svc.midiIn.onMessage = [this](int statut, int d1, int d2) { messageEntreeMidi(statut, d1, d2); };
   // Not built yet: ports.velocities, .listening, .phrases, .score.
 
   // --- The command buttons, in the dispatcher's order ------------------------
@@ -46,6 +53,17 @@ void App::wire() {
                         screen.EcranRetourAide = 0;
                         taches.clic(index);
                       }});
+  brancherBoutons(2, {{EcranSaisiePiano}, [this](int index) {
+                        switch (index) {
+                          case 0: pianoVersDurees.clic(); break;
+                          case 2: fichiersPiano.LireFichierPia(); break;
+                          case 3: fichiersPiano.EnregistrerPit(); break;
+                          default: boutonsPiano.clic(index); break;
+                        }
+                      }});
+  brancherBoutons(3, {{EcranListeMesuresPiano}, [this](int index) { boutonsPiano.clicListeMesures(index); }});
+  brancherBoutons(4, {{EcranExtremesBasses}, [this](int index) { boutonsPiano.clicExtremes(index); }});
+  brancherBoutons(5, {{EcranExtremesHautes}, [this](int index) { boutonsPiano.clicExtremes(index); }});
   brancherBoutons(12, {{EcranErreursQvx}, [this](int index) { aide.boutonErreursQvx(index); }});
   brancherBoutons(13, {{EcranAideDurees}, [this](int) { aide.quitterAideDurees(); }});
   brancherBoutons(14, {{EcranAideVelocites}, [this](int) { aide.quitterAideVelocites(); }});
@@ -65,6 +83,8 @@ void App::wire() {
   menus["mnuSousKeyPC"] = [this](int) { menusKeyPC.mnuSousKeyPCClick(); };
   menus["mnuNouveauKeyPC"] = [this](int) { menusKeyPC.mnuNouveauKeyPCClick(); };
   menus["mnuNouveauPia"] = [this](int) { taches.mnuNouveauPia(); };
+  menus["mnuOuvrirPit"] = [this](int) { fichiersPiano.mnuOuvrirPit(); };
+  menus["mnuSousPit"] = [this](int) { fichiersPiano.mnuSousPit(); };
   menus["mnuEcran1"] = [this](int) { MenuEcran1_Click(); };
   menus["mnuArriere"] = [this](int) { grid.mnuArriere_Click(); };
   menus["mnuAvant"] = [this](int) { grid.mnuAvant_Click(); };
@@ -82,6 +102,28 @@ void App::wire() {
   controlClicks["lstBloc"] = [this](int) { gridKeys.lstBlocClick(); };
   controlClicks["cmdRecord"] = [this](int) { cmdRecordClick(); };
   controlClicks["Image1"] = [this](int index) { portee.Image1Click(index); };
+  // The piano screen: the labels end the capture; the track frame; the
+  // record button's keys and the pause picture.
+  controlClicks["lblLabel"] = [this](int index) { score::lblLabelClick(*this, capturePiano, index); };
+  controlClicks["lstListe"] = [this](int) {
+    if (screen.EcranCourant == EcranSaisiePiano) ecranPiano.lstListeClick();
+  };
+  controlClicks["optPisteVierge"] = [this](int) {
+    if (screen.EcranCourant == EcranSaisiePiano) ecranPiano.optPisteViergeMouseDown();
+  };
+  controlClicks["optContinuerPiste"] = [this](int) { ecranPiano.optContinuerPisteClick(); };
+  controlKeyDown["cmdRecord"] = [this](int, int keyCode, int shift) {
+    if (screen.EcranCourant == EcranSaisiePiano) capturePiano.cmdRecordKeyDown(keyCode, shift);
+  };
+  controlKeyUp["cmdRecord"] = [this](int, int keyCode, int shift) {
+    if (screen.EcranCourant == EcranSaisiePiano) capturePiano.cmdRecordKeyUp(keyCode, shift);
+  };
+  controlKeyPress["cmdRecord"] = [this](int, int keyAscii) {
+    if (screen.EcranCourant == EcranSaisiePiano) capturePiano.cmdRecordKeyPress(keyAscii);
+  };
+  controlKeyPress["Picture1"] = [this](int, int keyAscii) {
+    if (screen.EcranCourant == EcranSaisiePiano) capturePiano.Picture1KeyPress(keyAscii);
+  };
   for (const char* opt : {"optNoteOnP1", "optNoteOnP2", "optNoteOnP3", "optI", "optFirstNote", "optAcroll", "optS",
                           "optPed", "optP"})
     controlKeyPress[opt] = [this, name = std::string(opt)](int, int keyAscii) { gridKeys.optKeyPress(name, keyAscii); };

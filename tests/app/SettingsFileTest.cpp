@@ -37,8 +37,8 @@ void remplir(app::App& a) {
   a.midiOut.NumMidiIn = 1;
   a.midiOut.NumMidiOut = 3;
   a.DossierFichier = "/home/u/Chants é/";
-  a.NoteExtremeBasse = 23;
-  a.NoteExtremeHaute = 105;
+  a.etatPiano.NoteExtremeBasse = 23;
+  a.etatPiano.NoteExtremeHaute = 105;
   for (int l = 0; l < 5; ++l)
     for (int e = 0; e < 4; ++e) a.Recents[l][e] = e == 1 ? "" : "/m/Liste" + std::to_string(l) + "/F" + std::to_string(e) + ".Dur";
   a.DerniereImageAccueil = 12;
@@ -63,18 +63,18 @@ TEST(SettingsFile, WhatClosingWritesTheNextStartReadsBack) {
 
   TestApp lu;
   testing_support::ecrireFichier(fichierReglages(lu), *bytes);
-  lu->NoteExtremeBasse = lu->BorneBasse = 0;
+  lu->etatPiano.NoteExtremeBasse = lu->etatPiano.BorneBasse = 0;
   app::OuvrirLyr(*lu);
   EXPECT_EQ(lu->Langue, 2);
   EXPECT_TRUE(lu->midiOut.MidiOutPret);
   EXPECT_EQ(lu->midiOut.NumMidiIn, 1);
   EXPECT_EQ(lu->midiOut.NumMidiOut, 3);
   EXPECT_EQ(lu->DossierFichier, "/home/u/Chants é/");
-  EXPECT_EQ(lu->NoteExtremeBasse, 23);
-  EXPECT_EQ(lu->BorneBasse, 23);
-  EXPECT_EQ(lu->NoteExtremeHaute, 105);
-  EXPECT_EQ(lu->BorneHaute, 105);
-  EXPECT_TRUE(lu->NotesExtremesConnues);
+  EXPECT_EQ(lu->etatPiano.NoteExtremeBasse, 23);
+  EXPECT_EQ(lu->etatPiano.BorneBasse, 23);
+  EXPECT_EQ(lu->etatPiano.NoteExtremeHaute, 105);
+  EXPECT_EQ(lu->etatPiano.BorneHaute, 105);
+  EXPECT_TRUE(lu->etatPiano.NotesExtremesConnues);
   EXPECT_EQ(lu->Recents, ecrit->Recents);
   EXPECT_EQ(lu->DerniereImageAccueil, 12);
   EXPECT_TRUE(lu->ReglagesLus);
@@ -116,7 +116,7 @@ TEST(SettingsFile, ANonNumericItemReadsZeroAndLeadingSpacesAreSkipped) {
   EXPECT_EQ(t->Langue, 2);
   EXPECT_EQ(t->midiOut.NumMidiOut, 0);
   EXPECT_EQ(t->DossierFichier, "/lead/");
-  EXPECT_EQ(t->NoteExtremeBasse, 22);
+  EXPECT_EQ(t->etatPiano.NoteExtremeBasse, 22);
   EXPECT_EQ(t->DerniereImageAccueil, 0);
 }
 
@@ -141,7 +141,7 @@ TEST(SettingsFile, AShortOrBrokenFileKeepsWhatWasReadAndTheStartValuesBeyond) {
     ecrire(t, c.items);
     t->Recents[0][2] = "start";
     t->DerniereImageAccueil = 4;
-    t->NoteExtremeHaute = t->BorneHaute = 100;
+    t->etatPiano.NoteExtremeHaute = t->etatPiano.BorneHaute = 100;
     app::OuvrirLyr(*t);
     EXPECT_EQ(t->Langue, c.langue);
     EXPECT_EQ(t->midiOut.NumMidiIn, c.numMidiIn);
@@ -177,7 +177,7 @@ TEST(SettingsFile, ExtremeKeysAreKnownOnlyWhenBothAreSet) {
     items[6] = "108";
     ecrire(t, items);
     app::OuvrirLyr(*t);
-    EXPECT_EQ(t->NotesExtremesConnues, connues) << basse;
+    EXPECT_EQ(t->etatPiano.NotesExtremesConnues, connues) << basse;
   }
 }
 

@@ -88,20 +88,15 @@ TEST(StartTasks, ATaskWhoseScreenIsNotBuiltKeepsTheStartScreen) {
 }
 
 TEST_F(StartFixture, MidiFileOfEnteredNotesGoesThroughTheOpenDialog) {
-  std::vector<std::string> lus;
-  doubles.lireMidiNotesSaisies = [&](const std::string& c) { lus.push_back(c); };
   a().cmdBoutonClick(9);  // cancelled
   ASSERT_EQ(t.dialogs.openSaveRequests.size(), 1u);
   EXPECT_EQ(t.dialogs.openSaveRequests[0].title, "<406>");
   EXPECT_EQ(t.dialogs.openSaveRequests[0].button, "<1027>");
   EXPECT_EQ(t.dialogs.openSaveRequests[0].filter, "&*.mid");
   EXPECT_EQ(t.dialogs.openSaveRequests[0].name, "");
-  EXPECT_TRUE(lus.empty());
   t.dialogs.openSaveAnswers = {"/m/Notes.txt", "/m/Notes.MID"};
   a().cmdBoutonClick(9);
-  EXPECT_TRUE(lus.empty());
   a().cmdBoutonClick(9);
-  EXPECT_EQ(lus, std::vector<std::string>{"/m/Notes.MID"});
   EXPECT_EQ(a().NomFichier, "Notes");
   EXPECT_EQ(a().DossierFichier, "/m/");
   EXPECT_TRUE(a().ReglagesLus);

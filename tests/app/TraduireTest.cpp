@@ -128,7 +128,7 @@ TEST(Traduire, EachScreenReCaptionsExactlyItsOwnControlsInEachLanguage) {
   for (int i = 1; i <= 9; ++i) t->form.load("lblLabel", i);
   testing_support::PortDoubles doubles(*t);
   doubles.NbreMesures = [] { return std::string("2"); };
-  t->song.NbrePistes = 3;
+  t->etatPiano.NbrePistes = 3;
   t->song.NumeroPhrase = 4;
   t->song.NumeroMesure = 7;
   const int ecrans[] = {0, 1, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 26, 28, 29, 30, 31,
@@ -255,7 +255,7 @@ TEST(Traduire, WorkScreensFollowTheScorePaneTheFileAndTheTable) {
 TEST(Traduire, ThePianoTrackListIsRebuiltKeepingTheSelection) {
   TestApp t;
   demarrerEn(t, 1);
-  t->song.NbrePistes = 3;
+  t->etatPiano.NbrePistes = 3;
   auto& liste = t->form.ctl("lstListe");
   liste.items = {"a", "b", "c"};
   liste.listIndex = 2;

@@ -52,14 +52,13 @@ class PortDoubles {
   std::function<void()> Interrompre, EnregistrerSousSco, Load_Tempo, dessinerPorteeKeyPC;
   // A start task's screen counts as built when the test set its function.
   std::function<void()> DemarrerEncodagePiano, OuvrirMidDefinitif, demarrerEnregistrementPianiste;
-  std::function<void(const std::string& chemin)> lireMidiNotesSaisies;
 
   explicit PortDoubles(app::App& a)
       : app_(a), grille_(a.grid.ports), fenetre_(a.ports), durees_(*this, *grille_.durations),
         velocites_(*this, *grille_.velocities), ecoute_(*this, *grille_.listening), partition_(*this, *grille_.score),
         saisie_(*this, *grille_.pitch), fenetreGrille_(*this, *grille_.window), blocNotes_(*this, *grille_.notepad), phrases_(*this, *fenetre_.phrases),
         fichiersPartition_(*this, *fenetre_.score), velocitesEcran_(*this, *fenetre_.velocities),
-        saisieEcran_(*this, *fenetre_.pitch), ecouteEcran_(*this, *fenetre_.listening) {
+        saisieEcran_(*this, *fenetre_.pitch), pianoEcran_(*this, *fenetre_.piano), ecouteEcran_(*this, *fenetre_.listening) {
     grid::Ports& g = a.grid.ports;
     g.durations = &durees_;
     g.velocities = &velocites_;
@@ -73,6 +72,7 @@ class PortDoubles {
     f.score = &fichiersPartition_;
     f.velocities = &velocitesEcran_;
     f.pitch = &saisieEcran_;
+    f.piano = &pianoEcran_;
     f.listening = &ecouteEcran_;
   }
   ~PortDoubles() {
@@ -204,19 +204,17 @@ class PortDoubles {
       d.demarrerEnregistrementPianiste ? d.demarrerEnregistrementPianiste() : avant.demarrerEnregistrementPianiste();
     }
   };
-  struct SaisieEcran : Double<app::PitchEntryScreens> {
+  struct PianoEcran : Double<app::PianoScreen> {
     using Double::Double;
-    bool pianoDisponible() const override {
-      return d.DemarrerEncodagePiano || d.lireMidiNotesSaisies ? true : avant.pianoDisponible();
-    }
-    bool clavierDisponible() const override { return avant.clavierDisponible(); }
-    void PreparerEcranKeyPC() override { avant.PreparerEcranKeyPC(); }
+    bool pianoDisponible() const override { return d.DemarrerEncodagePiano ? true : avant.pianoDisponible(); }
     void DemarrerEncodagePiano() override {
       d.DemarrerEncodagePiano ? d.DemarrerEncodagePiano() : avant.DemarrerEncodagePiano();
     }
-    void lireMidiNotesSaisies(const std::string& c) override {
-      d.lireMidiNotesSaisies ? d.lireMidiNotesSaisies(c) : avant.lireMidiNotesSaisies(c);
-    }
+  };
+  struct SaisieEcran : Double<app::PitchEntryScreens> {
+    using Double::Double;
+    bool clavierDisponible() const override { return avant.clavierDisponible(); }
+    void PreparerEcranKeyPC() override { avant.PreparerEcranKeyPC(); }
     void dessinerPorteeKeyPC() override {
       d.dessinerPorteeKeyPC ? d.dessinerPorteeKeyPC() : avant.dessinerPorteeKeyPC();
     }
@@ -242,6 +240,7 @@ class PortDoubles {
   FichiersPartition fichiersPartition_;
   VelocitesEcran velocitesEcran_;
   SaisieEcran saisieEcran_;
+  PianoEcran pianoEcran_;
   EcouteEcran ecouteEcran_;
 };
 

@@ -1,0 +1,49 @@
+// MIDI input as the main window sees it: one handler for every message,
+// dispatched by screen, and the stop, start and unsaved-work question the
+// piano screens share.
+#include "app/App.h"
+#include "app/Closing.h"
+
+namespace app {
+
+void App::messageEntreeMidi(int statut, int d1, int d2) {
+  const int e = screen.EcranCourant;
+  // A real pianist is logged whether or not an input device was found.
+  if (e == EcranEnregistrementPianiste) {
+    capturePiano.messageLog(statut, d1, d2);
+    return;
+  }
+  if (!midiOut.MidiInPresent) return;
+  switch (e) {
+    case EcranSaisiePiano: capturePiano.message(statut, d1, d2); break;
+    case EcranExtremesBasses:
+    case EcranExtremesHautes:
+      // The key played is the extreme note offered.
+      if (statut >= 144 && statut <= 159) gridKeys.NoteExtremeChoisie = d1;
+      break;
+    default: break;
+  }
+}
+
+void App::arreterEntreeMidi() {
+  plat::MidiInBackend& in = svc.midiIn;
+  if (!midiOut.MidiInPresent || in.state() < 1) return;
+  if (in.state() == 2) in.stop();
+  in.close();
+}
+
+void App::demarrerEntreeMidi() {
+  plat::MidiInBackend& in = svc.midiIn;
+  if (!midiOut.MidiInPresent || in.state() != 0) return;
+  if (in.open()) in.start();
+}
+
+bool App::garderTravailPiano() {
+  if (!song.Modifie) return false;
+  const QuestionEnregistrer q = questionEnregistrer(*this, Famille::Piano);
+  if (svc.dialogs.message(q.texte, plat::Buttons::YesNo, q.titre) == plat::Answer::Yes) return true;
+  song.Modifie = false;
+  return false;
+}
+
+}  // namespace app

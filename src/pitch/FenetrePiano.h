@@ -1,0 +1,28 @@
+// What the piano screens ask of the main window: the settings, the recent
+// *.Pia list, the caption of the file in hand, the score pane's marks. The
+// window's side is app::App::FenetrePourPiano (src/app/FenetrePiano.cpp);
+// the defaults stand for a window without them.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pitch {
+
+class FenetrePiano {
+ public:
+  virtual ~FenetrePiano() = default;
+  // The settings file read (the first task of a run reads it).
+  virtual void lireReglages() {}
+  // The recent *.Pia entries of the File menu rebuilt.
+  virtual void montrerRecentsPia() {}
+  // The caption naming the *.Pia in hand; "" when there is none.
+  virtual std::string legendeFichierPia() { return {}; }
+  // With the score pane shown magnified and bar marks on its pages: the text
+  // of the mark whose staff holds bar `mesure`. False when there is none.
+  virtual bool marqueDebutPortee(int32_t mesure, std::string& texte) {
+    (void)mesure, (void)texte;
+    return false;
+  }
+};
+
+}  // namespace pitch

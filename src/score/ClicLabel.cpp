@@ -1,0 +1,12 @@
+#include "score/ClicLabel.h"
+
+#include "app/Context.h"
+#include "pitch/CapturePiano.h"
+
+namespace score {
+
+void lblLabelClick(app::Context& app, pitch::CapturePiano& capture, int index) {
+  if (app.screen.EcranCourant == app::EcranSaisiePiano) capture.lblLabelClick(index);
+}
+
+}  // namespace score
