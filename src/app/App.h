@@ -102,7 +102,7 @@ class App : public Context {
     App& app_;
   } fenetrePiano{*this};
   pitch::EcranPiano ecranPiano{*this, etatPiano, grid, gridKeys, midiOut, fenetrePiano};
-  pitch::CapturePiano capturePiano{*this, etatPiano, ecranPiano, midiOut, voice, fenetrePiano};
+  pitch::CapturePiano capturePiano{*this, etatPiano, ecranPiano, grid, gridKeys, midiOut, voice, fenetrePiano};
   pitch::Pisteur pisteur;
   // The piano screen's buttons, its *.Pia file, the codes into the durations
   // table, and the MIDI file of step-entered notes (start button 9).
