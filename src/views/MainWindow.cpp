@@ -84,12 +84,33 @@ void dessinerOps(QPainter& p, const std::vector<plat::DrawOp>& ops, double sx, d
   }
 }
 
-// A label that keeps its picture stretched to its size; an image control
-// raises its click (a left button pressed and released on it).
-class ImageLabel : public QLabel {
+// A label that raises its click: a left button pressed and released on it.
+class LabelCliquable : public QLabel {
  public:
   using QLabel::QLabel;
   std::function<void()> clic;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    appuye_ = e->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const bool clique = appuye_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    appuye_ = false;
+    QLabel::mouseReleaseEvent(e);
+    if (clique && clic) clic();
+  }
+
+ private:
+  bool appuye_ = false;
+};
+
+// A label that keeps its picture stretched to its size; an image control
+// raises its click.
+class ImageLabel : public LabelCliquable {
+ public:
+  using LabelCliquable::LabelCliquable;
   QString path;
   QPixmap pix;
   void setPath(const QString& p) {
@@ -120,16 +141,6 @@ class ImageLabel : public QLabel {
     QLabel::resizeEvent(e);
     refresh();
   }
-  void mousePressEvent(QMouseEvent* e) override {
-    appuye_ = e->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(e);
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    const bool clique = appuye_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    appuye_ = false;
-    QLabel::mouseReleaseEvent(e);
-    if (clique && clic) clic();
-  }
   void paintEvent(QPaintEvent* e) override {
     QLabel::paintEvent(e);
     if (drawing.empty()) return;
@@ -138,9 +149,6 @@ class ImageLabel : public QLabel {
     const double sx = width() / scaleW, sy = height() / scaleH;
     dessinerOps(p, drawing, sx, sy, font());
   }
-
- private:
-  bool appuye_ = false;
 };
 
 // A command button whose caption wraps over several lines when it is too
@@ -239,9 +247,10 @@ QWidget* MainWindow::create(const plat::Control& c, QWidget* parent) {
       return b;
     }
     case plat::Kind::Label: {
-      auto* l = new QLabel(parent);
+      auto* l = new LabelCliquable(parent);
       l->setWordWrap(true);
       l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      l->clic = [this, name, index] { clicked(name, index); };
       return l;
     }
     case plat::Kind::ListBox: return views::listBoxView(app_, c, parent);
@@ -274,6 +283,7 @@ QWidget* MainWindow::create(const plat::Control& c, QWidget* parent) {
       auto* l = new ImageLabel(parent);
       l->setAutoFillBackground(c.kind == plat::Kind::Picture);
       if (c.kind == plat::Kind::Image) l->clic = [this, name, index] { clicked(name, index); };
+      else l->installEventFilter(this);  // a picture given the focus gets its keys
       return l;
     }
     case plat::Kind::ScrollBar: {
@@ -502,12 +512,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         // Before the button's own handling, so that a key-up can drop the
         // click that the release of Space raises.
         boutonTouche(index, k, press);
-      } else if (press && k.keyAscii > 0) {
-        auto it = app_.controlKeyPress.find(name);
-        if (it != app_.controlKeyPress.end() && it->second) {
-          it->second(index, k.keyAscii);
+      } else if (!k.drop) {
+        // Key down, then the character typed; key up on release.
+        auto lancer = [&](auto& handlers, auto&&... args) {
+          auto it = handlers.find(name);
+          if (it == handlers.end() || !it->second) return;
+          it->second(index, args...);
           vu = true;
-        }
+        };
+        if (press && k.keyCode) lancer(app_.controlKeyDown, k.keyCode, k.shift);
+        if (press && k.keyAscii > 0) lancer(app_.controlKeyPress, k.keyAscii);
+        if (!press && k.keyCode) lancer(app_.controlKeyUp, k.keyCode, k.shift);
       }
       if (vu) sync();
       if (retenue) return true;
