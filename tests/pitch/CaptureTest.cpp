@@ -222,8 +222,12 @@ TEST_F(Capture, ContinuingAChosenTrackKeepsItsCodes) {
   a.form.ctl("lstListe").listIndex = 0;
   e.ChoixPisteEnAttente = true;
   record();
-  // A program change takes the track over too.
-  jouer({{192, 3, 0}, on(62)});
+  // A program change does not take the track over; any other controller does.
+  jouer({{192, 3, 0}});
+  EXPECT_EQ(e.PisteCourante, 2);
+  jouer({cc(7, 100)});
+  EXPECT_EQ(e.PisteCourante, 1);
+  jouer({on(62)});
   EXPECT_EQ(codes(1), (std::vector<int>{60, -60, 62}));
 }
 
