@@ -134,6 +134,7 @@ bool lireMidiPas(std::string_view octets, FichierMidiPas& f) {
       neuf.format = (static_cast<uint8_t>(octets[debut]) << 8) | static_cast<uint8_t>(octets[debut + 1]);
       entete = true;
     } else if (type == "MTrk") {
+      if (neuf.chunks.size() == FichierMidiPas::kMaxChunks) return false;
       neuf.chunks.emplace_back();
       if (!lireChunk(CurseurMidi(octets, debut, fin), neuf.chunks.back(), neuf.notes)) return false;
     }

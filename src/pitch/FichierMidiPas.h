@@ -74,6 +74,8 @@ struct EvenementMidiPas {
 // of the first two belong to track 1, each later chunk is a track of its
 // own. With one chunk (format 0) every note is in track 1.
 struct FichierMidiPas {
+  // Track chunks a file may hold: the tempo track and 128 tracks.
+  static constexpr size_t kMaxChunks = 129;
   int format = 0;
   std::vector<std::vector<EvenementMidiPas>> chunks;
   NotesExtremesMidi notes;
@@ -85,8 +87,8 @@ struct FichierMidiPas {
 // Reads a whole file: the header chunk, then every chunk by its declared
 // length (those other than "MTrk" skipped) up to the end of the data. False,
 // `f` left as it was, when the data are no MIDI file, a length or a
-// variable-length number runs past its chunk, or the data end inside an
-// event.
+// variable-length number runs past its chunk, the data end inside an event,
+// or there are more track chunks than kMaxChunks.
 bool lireMidiPas(std::string_view octets, FichierMidiPas& f);
 
 }  // namespace pitch
