@@ -64,11 +64,12 @@ void MidiNotesSaisies::lire(const std::string& chemin) {
   for (int32_t r = 1; r <= etendue; ++r)
     for (int c = 0; c <= 3; ++c) s.table.set(r, c, std::string());
   s.LigneCourante = 0;
-  s.PisteCourante = 1;
   pitch::Decodeur decodeur(s, a.grid);
   decodeur.BorneBasse = borneBasse;
   decodeur.BorneHaute = borneHaute;
   decodeur.ecrireMidiPas(fichier);
+  // The walk ends in the file's last track.
+  s.PisteCourante = fichier.chunks.empty() ? 1 : pitch::FichierMidiPas::piste(fichier.chunks.size() - 1);
   a.grid.EcrireAuCurseur = false;
 
   for (int i = 1; i <= 6; ++i) f.unload("lblLabel", i);

@@ -149,7 +149,12 @@ TEST(FichierMidiPas, OneChunkIsReadWhole) {
   // header did not count too.
   MidiPas m(0);
   m.piste({0, 0x90, 60, 64, 10, 0x90, 60, 0, 0, 0x90, 62, 64, 10, 0x80, 62, 0});
-  m.piste({0, 0x90, 64, 64});
+  // A meta event longer than 32767 bytes is passed over by its length.
+  Octets longue = {0, 0xFF, 0x01};
+  for (uint8_t b : MidiPas::longueur(40000)) longue.push_back(b);
+  longue.resize(longue.size() + 40000, 'x');
+  longue.insert(longue.end(), {0, 0x90, 64, 64});
+  m.piste(longue);
   pitch::FichierMidiPas f;
   ASSERT_TRUE(pitch::lireMidiPas(m.octets(), f));
   EXPECT_EQ(evenements(f),
