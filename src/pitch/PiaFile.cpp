@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/Cp1252.h"
 #include "common/Numbers.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
@@ -29,7 +30,7 @@ std::optional<int64_t> entier(std::string_view t) {
 
 class Lecteur {
  public:
-  explicit Lecteur(std::string_view octets) : it_(octets) {}
+  explicit Lecteur(std::string_view octets) : it_(octets), taille_(octets.size()) {}
 
   LecturePia lire(FichierPia& f) {
     if (!entete(f) || !codes(f)) return r_;
@@ -40,6 +41,7 @@ class Lecteur {
 
  private:
   tl::TextItemReader it_;
+  size_t taille_;  // of the file: a code takes at least three bytes
   LecturePia r_ = LecturePia::Ok;
   std::optional<int64_t> enAttente_;  // a value read ahead
 
@@ -104,8 +106,10 @@ class Lecteur {
         continue;
       }
       if (!tl::fits16(*v)) return echec(LecturePia::Invalide);
-      if (piste > f.NbrePistes || !f.enr.stocker(piste, static_cast<int16_t>(*v)))
-        return echec(LecturePia::HorsLimites);
+      if (piste > f.NbrePistes) return echec(LecturePia::HorsLimites);
+      auto& liste = f.enr.CodesPiste[static_cast<size_t>(piste)];
+      if (liste.empty()) liste.reserve(std::min<size_t>(Enr::kCodesParPiste, taille_ / 3));
+      if (!f.enr.stocker(piste, static_cast<int16_t>(*v))) return echec(LecturePia::HorsLimites);
     }
   }
 
@@ -166,6 +170,30 @@ class Lecteur {
   }
 };
 
+// One item a line, CR LF: numbers bare, texts quoted in the Windows code page.
+class Ecrivain {
+ public:
+  explicit Ecrivain(size_t taille) { o_.reserve(taille); }
+  void nombre(int64_t v) {
+    char tampon[24];
+    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, v).ptr;
+    o_.append(tampon, static_cast<size_t>(fin - tampon));
+    o_ += "\r\n";
+  }
+  // A double quote inside would end the text early and shift what follows.
+  void texte(std::string_view t) {
+    std::string s(t);
+    std::replace(s.begin(), s.end(), '"', '\'');
+    o_ += '"';
+    o_ += tl::utf8ToCp1252(s);
+    o_ += "\"\r\n";
+  }
+  std::string octets() { return std::move(o_); }
+
+ private:
+  std::string o_;
+};
+
 // The last recorded track, at its last mark.
 void reprise(FichierPia& f) {
   f.PisteCourante = std::max(f.NbrePistes - 1, 1);
@@ -198,25 +226,24 @@ LecturePia lireFichierPia(const std::filesystem::path& chemin, FichierPia& f, st
 }
 
 std::string ecrirePia(const FichierPia& f) {
-  tl::TextItemWriter w;
-  w.number(EtiquetteFormatPia);
-  // A double quote inside would end the text early and shift what follows.
-  std::string nom(tl::trim(f.NomPartition));
-  std::replace(nom.begin(), nom.end(), '"', '\'');
-  w.string(nom);
-  w.number(EtiquetteExtremes);
-  w.number(f.NoteExtremeBasse);
-  w.number(f.NoteExtremeHaute);
   const int pistes = std::max(f.NbrePistes, 1);
-  w.number(pistes);
+  size_t codes = 0;
+  for (int t = 1; t <= pistes; ++t) codes += static_cast<size_t>(f.enr.NbreCodesPiste(t));
+  Ecrivain w(codes * 6 + static_cast<size_t>(pistes) * 16 + f.NomPartition.size() + 64);
+  w.nombre(EtiquetteFormatPia);
+  w.texte(tl::trim(f.NomPartition));
+  w.nombre(EtiquetteExtremes);
+  w.nombre(f.NoteExtremeBasse);
+  w.nombre(f.NoteExtremeHaute);
+  w.nombre(pistes);
   for (int t = 1; t <= pistes; ++t) {
     if (t < static_cast<int>(f.enr.CodesPiste.size()))
       for (int16_t code : f.enr.CodesPiste[static_cast<size_t>(t)])
-        if (code != 0 && code != MarqueFinPiste) w.number(code);
-    w.number(MarqueFinPiste);
+        if (code != 0 && code != MarqueFinPiste) w.nombre(code);
+    w.nombre(MarqueFinPiste);
   }
-  w.number(FinPistes);
-  w.string("");
+  w.nombre(FinPistes);
+  w.texte("");
 
   // The marks of the recorded tracks, in pairs (bar number, PisteBarre)
   // after the negated count; a count outside the table is written as what
@@ -225,15 +252,15 @@ std::string ecrirePia(const FichierPia& f) {
   const int marquees = pistes - 1;
   for (int t = 1; t <= marquees; ++t) {
     const int32_t n = std::clamp(f.enr.barre(t, 0), 0, Enr::kMarquesParPiste);
-    w.number(-n);
-    w.number(0);
+    w.nombre(-n);
+    w.nombre(0);
     for (int32_t j = 1; j <= n; ++j) {
-      w.number(f.enr.barre(t, j));
-      w.number(f.enr.pisteBarre(t, j));
+      w.nombre(f.enr.barre(t, j));
+      w.nombre(f.enr.pisteBarre(t, j));
     }
-    w.number(t < marquees ? FinBarresPiste : FinBarres);
+    w.nombre(t < marquees ? FinBarresPiste : FinBarres);
   }
-  return w.bytes();
+  return w.octets();
 }
 
 bool enregistrerPia(const std::filesystem::path& chemin, const FichierPia& f, std::error_code* ec) {
