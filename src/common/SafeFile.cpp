@@ -12,6 +12,12 @@
 namespace tl {
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& p, std::error_code* ec) {
+  // A folder opens as a stream whose reading throws.
+  std::error_code dossier;
+  if (std::filesystem::is_directory(p, dossier)) {
+    if (ec) *ec = std::make_error_code(std::errc::is_a_directory);
+    return std::nullopt;
+  }
   std::ifstream in(p, std::ios::binary);
   if (!in) {
     if (ec) *ec = std::error_code(errno ? errno : ENOENT, std::generic_category());
