@@ -215,11 +215,7 @@ LecturePia lirePia(std::string_view octets, FichierPia& f) {
 }
 
 LecturePia lireFichierPia(const std::filesystem::path& chemin, FichierPia& f, std::error_code* ec) {
-  std::error_code erreur;
-  if (std::filesystem::is_directory(chemin, erreur)) {
-    if (ec) *ec = std::make_error_code(std::errc::is_a_directory);
-    return LecturePia::Illisible;
-  }
+  // A folder reads as no bytes, which is no file of this kind.
   auto octets = tl::readWholeFile(chemin, ec);
   if (!octets) return LecturePia::Illisible;
   return lirePia(*octets, f);

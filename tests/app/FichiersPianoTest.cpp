@@ -260,11 +260,16 @@ TEST_F(FichiersPiano, AFileThatCannotBeReadIsNamedAndTheRecordingInHandStays) {
     EXPECT_EQ(a.NomFichier, "avant");
     EXPECT_TRUE(a.Recents[app::App::RecentsPia][0].empty());
   }
-  // A path that is no file.
-  t.dialogs.shown.clear();
-  ouvrir(chemin("absent.Pia"));
-  ASSERT_EQ(messages().size(), 1u);
-  EXPECT_EQ(messages()[0], a.texts[66] + chemin("absent.Pia"));
+  // Paths that are no file.
+  fs::create_directories(chemin("dossier.Pia"));
+  for (const std::string& p : {chemin("absent.Pia"), chemin("dossier.Pia")}) {
+    SCOPED_TRACE(p);
+    t.dialogs.shown.clear();
+    ouvrir(p);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], a.texts[66] + p);
+    EXPECT_EQ(e.NbrePistes, 3);
+  }
 }
 
 TEST_F(FichiersPiano, AFileWithoutExtremesOpensOnlyWhenTheyAreKnownAndKeepsThem) {
