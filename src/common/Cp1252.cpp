@@ -41,9 +41,15 @@ int encodeOne(char32_t cp) {
 std::string cp1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
-  for (unsigned char b : bytes) {
-    if (b < 0x80) out += static_cast<char>(b);
-    else if (b < 0xA0) appendUtf8(out, kHigh[b - 0x80]);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    // A run of ASCII is copied whole.
+    size_t fin = i;
+    while (fin < bytes.size() && static_cast<unsigned char>(bytes[fin]) < 0x80) ++fin;
+    out.append(bytes.data() + i, fin - i);
+    if (fin == bytes.size()) break;
+    i = fin;
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0xA0) appendUtf8(out, kHigh[b - 0x80]);
     else appendUtf8(out, b);
   }
   return out;
@@ -56,8 +62,11 @@ std::string utf8ToCp1252(std::string_view s) {
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
+      // A run of ASCII is copied whole.
+      size_t fin = i + 1;
+      while (fin < s.size() && static_cast<unsigned char>(s[fin]) < 0x80) ++fin;
+      out.append(s.data() + i, fin - i);
+      i = fin;
       continue;
     }
     int len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;

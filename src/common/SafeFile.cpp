@@ -12,12 +12,28 @@
 namespace tl {
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& p, std::error_code* ec) {
+  // A folder opens as a stream whose reading throws.
+  std::error_code dossier;
+  if (std::filesystem::is_directory(p, dossier)) {
+    if (ec) *ec = std::make_error_code(std::errc::is_a_directory);
+    return std::nullopt;
+  }
   std::ifstream in(p, std::ios::binary);
   if (!in) {
     if (ec) *ec = std::error_code(errno ? errno : ENOENT, std::generic_category());
     return std::nullopt;
   }
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in one go when the size is known, else to the end as it comes.
+  std::string data;
+  std::error_code taille;
+  const auto n = std::filesystem::file_size(p, taille);
+  if (!taille) {
+    data.resize(static_cast<size_t>(n));
+    in.read(data.data(), static_cast<std::streamsize>(n));
+    data.resize(static_cast<size_t>(in.gcount()));
+    in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
+  }
+  data.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) {
     if (ec) *ec = std::make_error_code(std::errc::io_error);
     return std::nullopt;

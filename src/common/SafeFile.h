@@ -9,6 +9,7 @@
 
 namespace tl {
 
+// The whole file; nullopt when it cannot be opened or read, or is a folder.
 std::optional<std::string> readWholeFile(const std::filesystem::path& p, std::error_code* ec = nullptr);
 bool writeFileAtomically(const std::filesystem::path& p, const std::string& bytes,
                          std::error_code* ec = nullptr);

@@ -1,0 +1,345 @@
+// The piano work file as the piano screen offers it, wired as the program
+// is: saving through the menu (dialog, name, messages, recent list) and
+// opening through the menu or a recent item (question, messages, the
+// recording replaced only by a whole file).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Settings.h"
+#include "common/SafeFile.h"
+#include "pitch/PiaFile.h"
+#include "support/TestApp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lignes(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& i : v) s += i + "\r\n";
+  return s;
+}
+
+const std::string kExemple = lignes({"37273728", "\"Sonate\"", "25125169", "23", "106", "2", "60", "-60", "64",
+                                     "-64", "67", "-67", "-31200", "-31200", "-554432", "\"\"", "-1", "0", "1",
+                                     "0", "-282828"});
+
+struct FichiersPiano : ::testing::Test {
+  testing_support::TestApp t;
+  app::App& a = *t;
+  pitch::EtatPiano& e = a.etatPiano;
+
+  FichiersPiano() {
+    t.startUp();
+    a.cmdBoutonClick(0);  // the start screen
+    a.screen.set(app::EcranSaisiePiano);
+    e.nouvelEnregistrement();
+    t.dialogs.shown.clear();
+    t.dialogs.beeps = 0;
+  }
+
+  fs::path dossier() const { return t.dir.path() / "home"; }
+  std::string chemin(const std::string& nom) const { return (dossier() / nom).string(); }
+  std::string ecrire(const std::string& nom, const std::string& octets) const {
+    std::ofstream(chemin(nom), std::ios::binary) << octets;
+    return chemin(nom);
+  }
+  std::string lire(const std::string& p) const { return tl::readWholeFile(p).value_or("<absent>"); }
+  std::vector<std::string> messages() const { return t.dialogs.messages(); }
+  // The message boxes shown (the open/save dialog left out).
+  std::vector<plat::ScriptedDialogs::Shown> boites() const {
+    std::vector<plat::ScriptedDialogs::Shown> v;
+    for (const auto& s : t.dialogs.shown)
+      if (s.kind == "message") v.push_back(s);
+    return v;
+  }
+
+  // One track of three notes on a calibrated keyboard, not saved yet.
+  void enregistrement() {
+    e.nouvelEnregistrement();
+    e.NoteExtremeBasse = e.BorneBasse = 23;
+    e.NoteExtremeHaute = e.BorneHaute = 106;
+    e.NotesExtremesConnues = true;
+    for (int16_t c : {60, -60, 64, -64, 67, -67}) e.enr.stocker(1, c);
+    e.NbrePistes = 2;
+    a.NomPartition = "Sonate";
+    a.song.Modifie = true;
+  }
+  void enregistrer(const std::string& p) {
+    t.dialogs.openSaveAnswers.push_back(p);
+    a.menuClick("mnuSousPit");
+  }
+  void ouvrir(const std::string& p) {
+    t.dialogs.openSaveAnswers.push_back(p);
+    a.menuClick("mnuOuvrirPit");
+  }
+};
+
+}  // namespace
+
+TEST_F(FichiersPiano, TheExampleIsSavedLineForLineAndReadBack) {
+  enregistrement();
+  enregistrer(chemin("exemple.Pia"));
+  ASSERT_EQ(t.dialogs.openSaveRequests.size(), 1u);
+  const plat::OpenSaveRequest& r = t.dialogs.openSaveRequests[0];
+  EXPECT_EQ(r.title, a.texts[178]);
+  EXPECT_EQ(r.button, a.texts[1032]);
+  EXPECT_EQ(r.filter, "&*.pia");
+  EXPECT_TRUE(r.saving);
+  EXPECT_EQ(lire(chemin("exemple.Pia")), kExemple);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_FALSE(a.song.Modifie);
+  EXPECT_EQ(a.form.caption, chemin("exemple.Pia"));
+  EXPECT_EQ(a.Recents[app::App::RecentsPia][0], chemin("exemple.Pia"));
+  EXPECT_EQ(a.form.menu("mnuFichierRecent", 0).caption, "1  exemple");
+
+  // Read back over another recording and other extremes.
+  e.nouvelEnregistrement();
+  e.enr.stocker(1, 40);
+  e.NoteExtremeBasse = e.BorneBasse = 21;
+  e.NoteExtremeHaute = e.BorneHaute = 108;
+  a.NomPartition = "autre";
+  a.NomFichier.clear();
+  a.form.caption.clear();
+  ouvrir(chemin("exemple.Pia"));
+  const plat::OpenSaveRequest& o = t.dialogs.openSaveRequests.back();
+  EXPECT_EQ(o.title, a.texts[179]);
+  EXPECT_EQ(o.button, a.texts[1027]);
+  EXPECT_EQ(o.filter, "&*.pia");
+  EXPECT_FALSE(o.saving);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(e.enr.CodesPiste[1], (std::vector<int16_t>{60, -60, 64, -64, 67, -67}));
+  EXPECT_EQ(e.NbrePistes, 2);
+  EXPECT_EQ(e.NoteExtremeBasse, 23);
+  EXPECT_EQ(e.BorneBasse, 23);
+  EXPECT_EQ(e.NoteExtremeHaute, 106);
+  EXPECT_EQ(e.BorneHaute, 106);
+  EXPECT_TRUE(e.NotesExtremesConnues);
+  EXPECT_EQ(a.NomPartition, "Sonate");
+  EXPECT_EQ(e.PisteCourante, 1);
+  EXPECT_EQ(e.NumeroMesure, 1);
+  EXPECT_FALSE(a.song.Modifie);
+  EXPECT_EQ(a.form.caption, chemin("exemple.pia"));
+  EXPECT_EQ(a.NomFichier, "exemple");
+
+  // Saved again: the file in hand is proposed and the same lines written.
+  a.song.Modifie = true;
+  enregistrer(chemin("exemple.Pia"));
+  EXPECT_EQ(t.dialogs.openSaveRequests.back().name, "exemple");
+  EXPECT_EQ(lire(chemin("exemple.Pia")), kExemple);
+}
+
+TEST_F(FichiersPiano, TheNameWrittenEndsInPia) {
+  struct Cas {
+    const char* nom;
+    std::string choisi, ecrit;
+    bool message;
+  } cas[] = {
+      {"another extension", "chant.txt", "chant.Pia", true},
+      {"no extension", "chant", "chant.Pia", true},
+      {"already .Pia", "chant.Pia", "chant.Pia", false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    t.dialogs.shown.clear();
+    enregistrement();
+    enregistrer(chemin(c.choisi));
+    EXPECT_EQ(lire(chemin(c.ecrit)), kExemple);
+    if (c.message) {
+      ASSERT_EQ(messages().size(), 1u);
+      EXPECT_EQ(messages()[0], a.texts[994] + "chant.Pia");
+    } else {
+      EXPECT_TRUE(messages().empty());
+    }
+    EXPECT_EQ(a.Recents[app::App::RecentsPia][0], chemin(c.ecrit));
+    EXPECT_FALSE(a.song.Modifie);
+  }
+  EXPECT_FALSE(fs::exists(chemin("chant.txt")));
+}
+
+TEST_F(FichiersPiano, NothingRecordedOrACancelledDialogWritesNothing) {
+  e.nouvelEnregistrement();
+  a.song.Modifie = true;
+  a.menuClick("mnuSousPit");
+  EXPECT_EQ(t.dialogs.beeps, 1);
+  EXPECT_TRUE(t.dialogs.openSaveRequests.empty());
+
+  enregistrement();
+  a.NomFichier = "avant";
+  a.DossierFichier = "/m/";
+  a.menuClick("mnuSousPit");  // cancelled
+  EXPECT_EQ(t.dialogs.openSaveRequests.size(), 1u);
+  EXPECT_TRUE(a.song.Modifie);
+  EXPECT_EQ(a.NomFichier, "avant");
+  EXPECT_EQ(a.DossierFichier, "/m/");
+  EXPECT_TRUE(a.Recents[app::App::RecentsPia][0].empty());
+}
+
+TEST_F(FichiersPiano, AFailedWriteIsToldAndKeepsTheRecordingChangedAndTheOldFile) {
+  const std::string ancien = ecrire("ancien.Pia", "ancien");
+  fs::create_directories(chemin("dossier.Pia"));
+  struct Cas {
+    const char* nom;
+    std::string cible;
+  } cas[] = {
+      {"a folder that does not exist", chemin("absent/chant.Pia")},
+      {"a folder where the file should go", chemin("dossier.Pia")},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    t.dialogs.shown.clear();
+    enregistrement();
+    a.NomFichier = "ancien";
+    a.DossierFichier = dossier().string() + "/";
+    enregistrer(c.cible);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], a.texts[66] + c.cible);
+    EXPECT_TRUE(a.song.Modifie);
+    EXPECT_EQ(a.NomFichier, "ancien");
+    EXPECT_TRUE(a.Recents[app::App::RecentsPia][0].empty());
+    EXPECT_EQ(lire(ancien), "ancien");
+    EXPECT_FALSE(fs::exists(chemin("absent")));
+    EXPECT_TRUE(fs::is_directory(chemin("dossier.Pia")));
+  }
+}
+
+TEST_F(FichiersPiano, OpeningAsksAboutUnsavedWorkFirst) {
+  const std::string p = ecrire("exemple.Pia", kExemple);
+  for (bool oui : {true, false}) {
+    SCOPED_TRACE(oui ? "Yes: the recording stays for the user to save" : "No: the file replaces it");
+    enregistrement();
+    e.enr.CodesPiste[1] = {50, -50};
+    t.dialogs.shown.clear();
+    t.dialogs.openSaveRequests.clear();
+    t.dialogs.openSaveAnswers.clear();
+    t.dialogs.answers.push_back(oui ? plat::Answer::Yes : plat::Answer::No);
+    ouvrir(p);
+    ASSERT_EQ(boites().size(), 1u);
+    EXPECT_EQ(boites()[0].title, a.texts[36]);
+    EXPECT_EQ(t.dialogs.openSaveRequests.size(), oui ? 0u : 1u);
+    EXPECT_EQ(e.enr.CodesPiste[1][0], oui ? 50 : 60);
+    EXPECT_EQ(a.song.Modifie, oui);
+  }
+}
+
+TEST_F(FichiersPiano, AFileThatCannotBeReadIsNamedAndTheRecordingInHandStays) {
+  struct Cas {
+    const char* nom;
+    std::string octets;
+  } cas[] = {
+      {"cut in the codes", lignes({"25125169", "23", "106", "2", "60", "-60"})},
+      {"garbage", "\x89PNG\r\n\x1a\n"},
+      {"more tracks than the tables", lignes({"25125169", "23", "106", "500", "-31200", "-554432", "\"\""})},
+      {"a mark count beyond the table",
+       lignes({"25125169", "23", "106", "2", "60", "-31200", "-31200", "-554432", "\"\"", "-20000", "0", "-282828"})},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    enregistrement();
+    e.NbrePistes = 3;
+    e.enr.stocker(2, 70);
+    e.PisteCourante = 2;
+    e.NumeroMesure = 5;
+    a.song.Modifie = false;
+    a.NomFichier = "avant";
+    t.dialogs.shown.clear();
+    const std::string p = ecrire("mauvais.Pia", c.octets);
+    ouvrir(p);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], a.texts[66] + p);
+    EXPECT_EQ(e.enr.CodesPiste[1], (std::vector<int16_t>{60, -60, 64, -64, 67, -67}));
+    EXPECT_EQ(e.enr.CodesPiste[2], (std::vector<int16_t>{70}));
+    EXPECT_EQ(e.NbrePistes, 3);
+    EXPECT_EQ(e.PisteCourante, 2);
+    EXPECT_EQ(e.NumeroMesure, 5);
+    EXPECT_EQ(a.NomPartition, "Sonate");
+    EXPECT_EQ(a.NomFichier, "avant");
+    EXPECT_TRUE(a.Recents[app::App::RecentsPia][0].empty());
+  }
+  // Paths that are no file.
+  fs::create_directories(chemin("dossier.Pia"));
+  for (const std::string& p : {chemin("absent.Pia"), chemin("dossier.Pia")}) {
+    SCOPED_TRACE(p);
+    t.dialogs.shown.clear();
+    ouvrir(p);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], a.texts[66] + p);
+    EXPECT_EQ(e.NbrePistes, 3);
+  }
+}
+
+TEST_F(FichiersPiano, AFileWithoutExtremesOpensOnlyWhenTheyAreKnownAndKeepsThem) {
+  const std::string p = ecrire("sans.Pia", lignes({"2", "62", "-62", "-31200", "-31200", "-554432", "\"\""}));
+  // Not known yet: told, nothing read.
+  ouvrir(p);
+  ASSERT_EQ(boites().size(), 1u);
+  EXPECT_EQ(boites()[0].text, a.texts[470]);
+  EXPECT_EQ(boites()[0].title, a.texts[471]);
+  EXPECT_FALSE(a.texts[470].empty());
+  EXPECT_EQ(e.enr.NbreCodesPiste(1), 0);
+  EXPECT_EQ(e.NbrePistes, 1);
+  EXPECT_TRUE(a.Recents[app::App::RecentsPia][0].empty());
+
+  // Known: the file opens and the keyboard's extremes stay.
+  t.dialogs.shown.clear();
+  e.NoteExtremeBasse = e.BorneBasse = 21;
+  e.NoteExtremeHaute = e.BorneHaute = 108;
+  e.NotesExtremesConnues = true;
+  a.NomPartition = "garde";
+  ouvrir(p);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(e.enr.CodesPiste[1], (std::vector<int16_t>{62, -62}));
+  EXPECT_EQ(e.NbrePistes, 2);
+  EXPECT_EQ(e.BorneBasse, 21);
+  EXPECT_EQ(e.BorneHaute, 108);
+  EXPECT_EQ(e.NoteExtremeBasse, 21);
+  EXPECT_EQ(a.NomPartition, "garde") << "no score name in the file";
+  EXPECT_EQ(e.enr.barre(1, 0), 1) << "no marks in the file: track 1 starts at bar 1";
+  EXPECT_EQ(e.enr.barre(1, 1), 1);
+  EXPECT_EQ(a.Recents[app::App::RecentsPia][0], p);
+}
+
+TEST_F(FichiersPiano, RecordingResumesInTheLastTrackAfterItsLastMark) {
+  const std::string p = ecrire(
+      "marques.Pia", lignes({"37273728", "\"../../Sonate\"", "25125169", "23", "106", "3", "60", "-31200", "61",
+                             "-31200", "-31200", "-554432", "\"\"", "-1", "0", "1", "0", "-272727", "-3", "0", "1",
+                             "0", "4", "2", "7", "0", "-282828"}));
+  ouvrir(p);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(e.PisteCourante, 2);
+  EXPECT_EQ(e.IndexBarre, 3);
+  EXPECT_EQ(e.NumeroMesure, 7) << "the next bar line tapped is bar 8, the track's fourth mark";
+  EXPECT_EQ(e.enr.barre(2, 0), 3);
+  EXPECT_EQ(e.enr.pisteBarre(2, 2), 2) << "a mark of the marking button";
+  EXPECT_EQ(a.NomPartition, "Sonate") << "the score name is a bare name";
+}
+
+TEST_F(FichiersPiano, ARecentFileOpensWithoutTheDialog) {
+  const std::string p = ecrire("exemple.Pia", kExemple);
+  a.Recents[app::App::RecentsPia] = {chemin("autre.Pia"), p, "", ""};
+  app::MontrerRecents(a, app::App::RecentsPia);
+  app::mnuFichierRecentClick(a, 1);
+  EXPECT_TRUE(t.dialogs.openSaveRequests.empty());
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(e.enr.NbreCodesPiste(1), 6);
+  EXPECT_EQ(a.Recents[app::App::RecentsPia][0], p);
+  EXPECT_EQ(a.Recents[app::App::RecentsPia][1], chemin("autre.Pia"));
+  EXPECT_EQ(a.form.menu("mnuFichierRecent", 0).caption, "1  exemple");
+  EXPECT_FALSE(a.OuvertureRecent);
+}
+
+TEST_F(FichiersPiano, TheMenusActOnlyOnThePianoScreen) {
+  enregistrement();
+  a.screen.set(app::EcranDepart);
+  a.OuvertureRecent = true;
+  a.MenuFichierOuvert = true;
+  for (const char* menu : {"mnuOuvrirPit", "mnuSousPit"}) a.menuClick(menu);
+  EXPECT_EQ(t.dialogs.beeps, 2);
+  EXPECT_TRUE(t.dialogs.openSaveRequests.empty());
+  EXPECT_FALSE(a.OuvertureRecent);
+  EXPECT_FALSE(a.MenuFichierOuvert);
+}
