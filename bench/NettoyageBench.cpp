@@ -61,7 +61,8 @@ void BM_NettoyerCodesPiano(benchmark::State& state) {
 }
 BENCHMARK(BM_NettoyerCodesPiano)->Arg(47999)->Arg(95999)->Unit(benchmark::kMillisecond);
 
-// Cleaning and replay into the song table of the application's decoder.
+// Cleaning and replay into the song table of the application's decoder,
+// the table growing from its size at start-up.
 void BM_NettoyerEtRejouer(benchmark::State& state) {
   const pitch::EnregistrementPiano source = enregistrement(static_cast<int32_t>(state.range(0)));
   testing_support::TestApp t;
@@ -70,7 +71,7 @@ void BM_NettoyerEtRejouer(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     pitch::EnregistrementPiano enr = source;
-    a.song.NbreLignes = a.song.LigneCourante = 0;
+    a.song = tl::Song();  // the table as the program starts it
     state.ResumeTiming();
     pitch::NettoyerCodesPiano(enr, 5, kBornes);
     pitch::RejouerCodesPiano(enr, 5, kBornes, a.song, a.grid);

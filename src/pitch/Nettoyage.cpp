@@ -177,10 +177,26 @@ ResultatRejeu RejouerCodesPiano(const EnregistrementPiano& enr, int nbrePistes, 
   dec.CompteurTouche.fill(0);
   dec.NumeroMesure = 1;
 
+  static const std::vector<int16_t> kVide;
+  auto codesDe = [&](int t) -> const std::vector<int16_t>& {
+    return t < static_cast<int>(enr.CodesPiste.size()) ? enr.CodesPiste[static_cast<size_t>(t)] : kVide;
+  };
+  // Room for the rows at once: a note's press writes its row, a command
+  // key's press at most the row of a tap group, and each track its "P" row
+  // and the press of key 2. Should the decoder write more, the table grows
+  // as it goes.
+  int64_t aVenir = 0;
+  for (int t = 1; t < nbrePistes; ++t)
+    aVenir += 3 + std::count_if(codesDe(t).begin(), codesDe(t).end(), [](int16_t c) { return c > 0; });
+  auto assurer = [&](int64_t lignes) {
+    if (lignes > table.upperRow())
+      tl::AssurerCapacite(table, song.PaliersCapacite, static_cast<int>(std::min<int64_t>(lignes, 1 << 30)));
+  };
+  assurer(1 + aVenir);
+
   ResultatRejeu res;
   std::vector<int32_t> debuts;
   song.LigneCourante = 1;
-  tl::AssurerCapacite(table, song.PaliersCapacite, 1);
   table.set(1, 0, "1");
   table.set(1, 1, "P");
   table.set(1, 2, "1");
@@ -188,15 +204,12 @@ ResultatRejeu RejouerCodesPiano(const EnregistrementPiano& enr, int nbrePistes, 
   res.pistes = 1;
 
   for (int t = 1; t < nbrePistes; ++t) {
-    static const std::vector<int16_t> kVide;
-    const std::vector<int16_t>& codes =
-        t < static_cast<int>(enr.CodesPiste.size()) ? enr.CodesPiste[static_cast<size_t>(t)] : kVide;
-    // A press writes at most two rows (a pending tap group and the note).
-    tl::AssurerCapacite(table, song.PaliersCapacite,
-                        song.LigneCourante + static_cast<int32_t>(codes.size()) + 4);
+    const std::vector<int16_t>& codes = codesDe(t);
+    aVenir -= 3;
     if (t > 1) {
       ++res.pistes;
       const int32_t r = ++song.LigneCourante;
+      assurer(r);
       table.set(r, 0, std::to_string(r));
       table.set(r, 1, "P");
       table.set(r, 2, std::to_string(res.pistes));
@@ -208,12 +221,19 @@ ResultatRejeu RejouerCodesPiano(const EnregistrementPiano& enr, int nbrePistes, 
       if (code == 0 || touche > kToucheMax) continue;
       res.HauteurNoteEnCours = touche;
       joue = true;
-      if (code > 0) dec.NoteOn(touche);
-      else dec.NoteOff(touche);
+      if (code > 0) {
+        // A press writes at most two rows (a pending tap group and the note).
+        assurer(int64_t{song.LigneCourante} + 2 + aVenir);
+        --aVenir;
+        dec.NoteOn(touche);
+      } else {
+        dec.NoteOff(touche);
+      }
     }
     // A track ending on a command key: the press of key 2 writes its group.
     if (joue && bornes.commande(res.HauteurNoteEnCours)) {
       res.HauteurNoteEnCours = kToucheFinPiste;
+      assurer(int64_t{song.LigneCourante} + 2 + aVenir);
       dec.NoteOn(kToucheFinPiste);
       dec.NoteOff(kToucheFinPiste);
     }
