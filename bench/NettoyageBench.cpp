@@ -80,6 +80,6 @@ void BM_NettoyerEtRejouer(benchmark::State& state) {
   state.counters["lignes"] = lignes;
   state.SetItemsProcessed(state.iterations() * 4 * state.range(0));
 }
-BENCHMARK(BM_NettoyerEtRejouer)->Arg(47999)->Arg(95999)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NettoyerEtRejouer)->Arg(47999)->Arg(95999)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

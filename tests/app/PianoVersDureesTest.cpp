@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/App.h"
+#include "common/NoteNames.h"
 #include "support/TestApp.h"
 
 namespace fs = std::filesystem;
@@ -49,15 +50,13 @@ TEST_F(PianoVersDurees, TheRecordingBecomesTheDurationsScreenAndItsFileIsSaved) 
 
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
   EXPECT_TRUE(t.dialogs.messages().empty()) << "no input device: no question";
-  // The rows: each track opened by its "P" row, the doubled press cleaned
-  // away, the bar line.
+  // The rows: each track opened by its "P" row and, on the durations
+  // screen, a bar line; the doubled press cleaned away.
   std::vector<std::string> c1;
   for (int32_t r = 1; r <= a.song.NbreLignes; ++r) c1.push_back(col(r, 1));
-  ASSERT_EQ(c1.size(), 6u);
-  EXPECT_EQ(c1[0], "P");
-  EXPECT_EQ(c1[2], "!");
-  EXPECT_EQ(c1[4], "P");
-  EXPECT_EQ(col(5, 2), "2");
+  const auto nom = [&](int n) { return tl::libelleNote(n, a.grid.NomsLettres, a.grid.NomsBemols); };
+  EXPECT_EQ(c1, (std::vector<std::string>{"P", "!", nom(60), "!", nom(64), "P", "!", nom(67)}));
+  EXPECT_EQ(col(6, 2), "2");
   EXPECT_EQ(e.enr.CodesPiste[1], (std::vector<int16_t>{60, -60, 126, -126, 64, -64})) << "left cleaned";
   EXPECT_EQ(a.song.PisteCourante, 2);
   EXPECT_EQ(a.song.ReglagesEcoute.size(), 3u);
