@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,6 +69,81 @@ TEST(Nettoyage, TheThreePassesOverATrack) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     EXPECT_EQ(nettoyer(c.avant, c.bornes), c.apres);
+  }
+}
+
+// The passes as a walk that removes and moves one code at a time, for
+// comparison with the cleaning in one sweep per pass.
+Codes nettoyerPasAPas(Codes v, pitch::BornesClavier b) {
+  auto oter = [&](size_t p) { v.erase(v.begin() + static_cast<std::ptrdiff_t>(p)); };
+  // Unbalanced codes.
+  std::array<size_t, 128> tenue{};
+  for (size_t k = 0; k < v.size();) {
+    const int c = v[k], t = std::abs(c);
+    if (c == 0 || t > 127 || (c > 0 && tenue[static_cast<size_t>(t)] > 0) ||
+        (c < 0 && tenue[static_cast<size_t>(t)] == 0)) {
+      oter(k);
+      continue;
+    }
+    tenue[static_cast<size_t>(t)] = c > 0 ? k + 1 : 0;
+    ++k;
+  }
+  for (;;) {
+    auto it = std::max_element(tenue.begin(), tenue.end());
+    if (*it == 0) break;
+    oter(*it - 1);
+    *it = 0;
+  }
+  // Runs of pedal codes.
+  for (size_t k = 0; k < v.size(); ++k) {
+    if (std::abs(v[k]) != 3) continue;
+    size_t fin = k;
+    while (fin < v.size() && std::abs(v[fin]) == 3) ++fin;
+    const size_t n = fin - k;
+    if (n == 6) oter(k + 5);
+    else if (n >= 7)
+      for (size_t i = 0; i < n - 6; ++i) oter(k + 5);
+    const size_t reste = n <= 5 ? n : n == 6 ? 5 : 6;
+    k += reste - 1;
+  }
+  // Keys held across a release and a later press.
+  auto commande = [&](int t) { return t <= b.basse || t >= b.haute; };
+  for (size_t k = 0; k < v.size(); ++k) {
+    const int c = v[k];
+    if (commande(std::abs(c))) continue;
+    if (k + 1 < v.size() && v[k + 1] == -c) {
+      ++k;
+      continue;
+    }
+    if (c < 0) continue;
+    size_t n = k + 1;
+    while (n < v.size() && v[n] != -c) ++n;
+    EXPECT_LT(n, v.size()) << "every note is released";
+    bool relache = false, tot = false;
+    for (size_t i = k + 1; i < n; ++i) {
+      if (commande(std::abs(v[i]))) continue;
+      if (v[i] < 0) relache = true;
+      else if (relache) tot = true;
+    }
+    if (!tot) continue;
+    for (size_t i = n; i > k + 1; --i) v[i] = v[i - 1];
+    v[k + 1] = static_cast<int16_t>(-c);
+  }
+  return v;
+}
+
+TEST(Nettoyage, TheSweepsGiveWhatTheWalkCodeByCodeGives) {
+  // Notes, pedal codes, extreme keys and faulty codes in any order.
+  const int touches[] = {3, 3, 3, 20, 60, 62, 64, 67, 60, 64, 126, 0, 130};
+  std::mt19937 alea(11);
+  for (int cas = 0; cas < 3000; ++cas) {
+    Codes v(alea() % 40);
+    for (int16_t& c : v) {
+      const int t = touches[alea() % std::size(touches)];
+      c = static_cast<int16_t>(alea() % 2 ? t : -t);
+    }
+    SCOPED_TRACE(::testing::PrintToString(v));
+    ASSERT_EQ(nettoyer(v), nettoyerPasAPas(v, kBornes));
   }
 }
 
