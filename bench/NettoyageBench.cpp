@@ -61,17 +61,20 @@ void BM_NettoyerCodesPiano(benchmark::State& state) {
 }
 BENCHMARK(BM_NettoyerCodesPiano)->Arg(47999)->Arg(95999)->Unit(benchmark::kMillisecond);
 
-// Cleaning and replay into the song table of the application's decoder,
-// the table growing from its size at start-up.
+// Cleaning and replay into the song table of the application's decoder.
+// Second argument 1: the table as the program starts it, grown on the way
+// (a first conversion); 0: the table of the previous conversion, its rows
+// emptied first.
 void BM_NettoyerEtRejouer(benchmark::State& state) {
   const pitch::EnregistrementPiano source = enregistrement(static_cast<int32_t>(state.range(0)));
+  const bool tableNeuve = state.range(1) != 0;
   testing_support::TestApp t;
   app::App& a = *t;
   int32_t lignes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     pitch::EnregistrementPiano enr = source;
-    a.song = tl::Song();  // the table as the program starts it
+    if (tableNeuve) a.song = tl::Song();
     state.ResumeTiming();
     pitch::NettoyerCodesPiano(enr, 5, kBornes);
     pitch::RejouerCodesPiano(enr, 5, kBornes, a.song, a.grid);
@@ -80,6 +83,12 @@ void BM_NettoyerEtRejouer(benchmark::State& state) {
   state.counters["lignes"] = lignes;
   state.SetItemsProcessed(state.iterations() * 4 * state.range(0));
 }
-BENCHMARK(BM_NettoyerEtRejouer)->Arg(47999)->Arg(95999)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_NettoyerEtRejouer)
+    ->Args({47999, 1})
+    ->Args({95999, 1})
+    ->Args({47999, 0})
+    ->Args({95999, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 }  // namespace
