@@ -6,6 +6,10 @@
 #pragma once
 #include <string>
 
+namespace pitch {
+class ChoixBornesImport;
+}
+
 namespace app {
 
 class App;
@@ -13,8 +17,11 @@ class App;
 class MidiNotesSaisies {
  public:
   explicit MidiNotesSaisies(App& app) : app_(app) {}
-  // The file chosen in the open dialog.
+  // The file chosen in the open dialog. A file that cannot be read changes
+  // nothing of the song in hand.
   void lire(const std::string& chemin);
+  // Who asks for the file's command keys: the track dialog unless set.
+  pitch::ChoixBornesImport* choixBornes = nullptr;
 
  private:
   App& app_;

@@ -1,1 +1,148 @@
 #include "pitch/FichierMidiPas.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pitch {
+
+bool CurseurMidi::Tijd(uint32_t& DeltaLu) {
+  const size_t debut = pos_;
+  uint32_t valeur = 0;
+  for (int i = 0; i < 4; ++i) {
+    uint8_t b = 0;
+    if (!octet(b)) break;
+    valeur = (valeur << 7) | (b & 0x7Fu);
+    if ((b & 0x80u) == 0) {
+      DeltaLu = valeur;
+      return true;
+    }
+  }
+  pos_ = debut;
+  return false;
+}
+
+bool CurseurMidi::Avancer() {
+  const size_t debut = pos_;
+  uint32_t longueur = 0;
+  if (Tijd(longueur) && sauter(longueur)) return true;
+  pos_ = debut;
+  return false;
+}
+
+namespace {
+
+// Puts `key` into a list kept in order by `avant` (true when a goes before
+// b), `vide` marking the empty entries at its end.
+template <class Avant>
+void garderExtreme(std::array<int, 6>& liste, int key, int vide, Avant avant) {
+  if (std::find(liste.begin(), liste.end(), key) != liste.end()) return;
+  auto place = std::find_if(liste.begin(), liste.end(), [&](int v) { return v == vide || avant(key, v); });
+  if (place == liste.end()) return;
+  std::move_backward(place, liste.end() - 1, liste.end());
+  *place = key;
+}
+
+uint32_t grandBoutiste(std::string_view o, size_t pos) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(o[pos + i]);
+  return v;
+}
+
+// The events of one track chunk, up to its end or its end-of-track event.
+bool lireChunk(CurseurMidi c, std::vector<EvenementMidiPas>& evenements, NotesExtremesMidi& notes) {
+  // The status of the last channel message, for running status (0: none).
+  uint8_t courant = 0;
+  while (!c.fin()) {
+    uint32_t delta = 0;
+    uint8_t b = 0;
+    if (!c.Tijd(delta) || !c.octet(b)) return false;
+    uint8_t statut = b;
+    bool enCours = false;  // b is the first data byte, under running status
+    if (b < 0x80) {
+      if (courant == 0) return false;  // a data byte with no status to go by
+      statut = courant;
+      enCours = true;
+    }
+    if (statut < 0xF0) {
+      courant = statut;
+      const bool deux = statut < 0xC0 || statut >= 0xE0;
+      uint8_t d1 = b, d2 = 0;
+      if (!enCours && !c.octet(d1)) return false;
+      if (deux && !c.octet(d2)) return false;
+      if (d1 >= 0x80 || d2 >= 0x80) return false;
+      if (!deux) continue;  // program change, channel pressure
+      const uint8_t genre = statut & 0xF0;
+      if (genre == 0x90) {
+        notes.LageHogeNoten(d1);
+        evenements.push_back({EvenementMidiPas::NoteOn, statut, d1, d2});
+      } else if (genre == 0x80) {
+        evenements.push_back({EvenementMidiPas::NoteOff, statut, d1, d2});
+      } else {
+        evenements.push_back({EvenementMidiPas::DeuxOctets, statut, d1, d2});
+      }
+      continue;
+    }
+    // System and meta events end the running status.
+    courant = 0;
+    switch (statut) {
+      case 0xF0:
+      case 0xF7:
+        if (!c.Avancer()) return false;
+        break;
+      case 0xF1:
+      case 0xF3:
+        if (!c.sauter(1)) return false;
+        break;
+      case 0xF2:
+        if (!c.sauter(2)) return false;
+        break;
+      case 0xFF: {
+        uint8_t type = 0;
+        if (!c.octet(type) || !c.Avancer()) return false;
+        if (type == 0x2F) return true;  // end of track
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void NotesExtremesMidi::LageHogeNoten(int HauteurNoteEnCours) {
+  const int key = HauteurNoteEnCours;
+  if (key < 1 || key > 127) return;
+  garderExtreme(NotesBasses, key, kVideBasse, [](int a, int b) { return a < b; });
+  garderExtreme(NotesHautes, key, kVideHaute, [](int a, int b) { return a > b; });
+}
+
+bool lireMidiPas(std::string_view octets, FichierMidiPas& f) {
+  FichierMidiPas neuf;
+  size_t pos = 0;
+  bool entete = false;
+  while (pos < octets.size()) {
+    if (octets.size() - pos < 8) return false;  // a chunk header cut short
+    const std::string_view type = octets.substr(pos, 4);
+    const uint32_t longueur = grandBoutiste(octets, pos + 4);
+    const size_t debut = pos + 8;
+    if (longueur > octets.size() - debut) return false;
+    const size_t fin = debut + longueur;
+    if (!entete) {
+      if (type != "MThd" || longueur < 6) return false;
+      neuf.format = (static_cast<uint8_t>(octets[debut]) << 8) | static_cast<uint8_t>(octets[debut + 1]);
+      entete = true;
+    } else if (type == "MTrk") {
+      if (neuf.chunks.size() == FichierMidiPas::kMaxChunks) return false;
+      neuf.chunks.emplace_back();
+      if (!lireChunk(CurseurMidi(octets, debut, fin), neuf.chunks.back(), neuf.notes)) return false;
+    }
+    pos = fin;
+  }
+  if (!entete) return false;
+  f = std::move(neuf);
+  return true;
+}
+
+}  // namespace pitch

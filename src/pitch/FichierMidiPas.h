@@ -3,3 +3,92 @@
 // lowest and highest notes of the file, and its tracks' note and controller
 // events in order for the decoders. Qt-free.
 #pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace pitch {
+
+// A read position in bytes held in memory, up to a limit (the end of the
+// data or of a chunk). A read past the limit fails and moves nothing.
+class CurseurMidi {
+ public:
+  CurseurMidi(std::string_view octets, size_t debut = 0, size_t fin = SIZE_MAX)
+      : octets_(octets), pos_(debut), fin_(fin < octets.size() ? fin : octets.size()) {}
+
+  size_t position() const { return pos_; }
+  bool fin() const { return pos_ >= fin_; }
+  size_t reste() const { return fin_ - pos_; }
+  bool octet(uint8_t& b) {
+    if (fin()) return false;
+    b = static_cast<uint8_t>(octets_[pos_++]);
+    return true;
+  }
+  // Moves on by n bytes; false (not moved) when fewer remain.
+  bool sauter(uint64_t n) {
+    if (n > reste()) return false;
+    pos_ += static_cast<size_t>(n);
+    return true;
+  }
+
+  // A variable-length number (1 to 4 bytes, 7 bits each, the first the most
+  // significant) into DeltaLu; false when the data end inside it or a fourth
+  // byte still announces a further one.
+  bool Tijd(uint32_t& DeltaLu);
+  // An event given by its length (a variable-length number) and that many
+  // bytes: passes over it; false when the length runs past the end.
+  bool Avancer();
+
+ private:
+  std::string_view octets_;
+  size_t pos_;
+  size_t fin_;
+};
+
+// The six lowest distinct keys of a file in ascending order (25000 empty)
+// and its six highest in descending order (-1 empty).
+struct NotesExtremesMidi {
+  static constexpr int kVideBasse = 25000;
+  static constexpr int kVideHaute = -1;
+  std::array<int, 6> NotesBasses{kVideBasse, kVideBasse, kVideBasse, kVideBasse, kVideBasse, kVideBasse};
+  std::array<int, 6> NotesHautes{kVideHaute, kVideHaute, kVideHaute, kVideHaute, kVideHaute, kVideHaute};
+
+  // Takes a key into both lists; keys outside 1..127 are ignored.
+  void LageHogeNoten(int HauteurNoteEnCours);
+  // No key was taken.
+  bool aucuneNote() const { return NotesBasses[0] == kVideBasse && NotesHautes[0] == kVideHaute; }
+};
+
+// An event the decoders take: a note-on (velocity 0 included), a note-off,
+// or another message of two data bytes (controllers, pitch bend...).
+struct EvenementMidiPas {
+  enum Genre : uint8_t { NoteOn, NoteOff, DeuxOctets };
+  Genre genre;
+  uint8_t statut;
+  uint8_t donnee1, donnee2;
+};
+
+// The file's track chunks in order: the first is the tempo track; the notes
+// of the first two belong to track 1, each later chunk is a track of its
+// own. With one chunk (format 0) every note is in track 1.
+struct FichierMidiPas {
+  // Track chunks a file may hold: the tempo track and 128 tracks.
+  static constexpr size_t kMaxChunks = 129;
+  int format = 0;
+  std::vector<std::vector<EvenementMidiPas>> chunks;
+  NotesExtremesMidi notes;
+
+  // The track of chunk i (from 0).
+  static int piste(size_t chunk) { return chunk < 2 ? 1 : static_cast<int>(chunk); }
+};
+
+// Reads a whole file: the header chunk, then every chunk by its declared
+// length (those other than "MTrk" skipped) up to the end of the data. False,
+// `f` left as it was, when the data are no MIDI file, a length or a
+// variable-length number runs past its chunk, the data end inside an event,
+// or there are more track chunks than kMaxChunks.
+bool lireMidiPas(std::string_view octets, FichierMidiPas& f);
+
+}  // namespace pitch

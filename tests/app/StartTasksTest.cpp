@@ -1,8 +1,13 @@
 // The buttons of the start screen: the help messages and the tasks.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
+#include "common/NoteNames.h"
+#include "common/SafeFile.h"
+#include "pitch/FichierMidiPasOctets.h"
+#include "pitch/Pisteur.h"
 #include "support/PortDoubles.h"
 #include "support/TestApp.h"
 
@@ -96,10 +101,49 @@ TEST_F(StartFixture, MidiFileOfEnteredNotesGoesThroughTheOpenDialog) {
   EXPECT_EQ(t.dialogs.openSaveRequests[0].name, "");
   t.dialogs.openSaveAnswers = {"/m/Notes.txt", "/m/Notes.MID"};
   a().cmdBoutonClick(9);
+  EXPECT_TRUE(t.dialogs.messages().empty()) << "a name not ending in mid is not read";
   a().cmdBoutonClick(9);
   EXPECT_EQ(a().NomFichier, "Notes");
   EXPECT_EQ(a().DossierFichier, "/m/");
   EXPECT_TRUE(a().ReglagesLus);
+  // The reader tried the file, which is not there.
+  ASSERT_EQ(t.dialogs.messages(), std::vector<std::string>{"<66>/m/Notes.MID"});
+  EXPECT_EQ(t.dialogs.shown.back().title, "");
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranDepart);
+
+  // A file of two notes and a bar line: the user picks the command keys,
+  // the rows go to the durations screen.
+  struct Bornes : pitch::ChoixBornesImport {
+    std::array<int, 6> basses{}, hautes{};
+    bool choisirBornes(const std::array<int, 6>& b, const std::array<int, 6>& h, int& bas, int& haut) override {
+      basses = b;
+      hautes = h;
+      bas = 23;
+      haut = 106;
+      return true;
+    }
+  } bornes;
+  a().midiNotesSaisies.choixBornes = &bornes;
+  testing_support::MidiPas m(1);
+  m.piste(testing_support::MidiPas::tempo());
+  m.piste({0, 0x90, 60, 64, 10, 0x80, 60, 0, 0, 0x90, 2, 64, 10, 2, 0, 0, 62, 64, 10, 62, 0});
+  const std::filesystem::path chemin = t.dir.path() / "Pas.mid";
+  ASSERT_TRUE(tl::writeFileAtomically(chemin, m.octets()));
+  t.dialogs.openSaveAnswers = {chemin.string()};
+  a().cmdBoutonClick(9);
+  EXPECT_EQ(bornes.basses, (std::array<int, 6>{2, 60, 62, 25000, 25000, 25000}));
+  EXPECT_EQ(bornes.hautes, (std::array<int, 6>{62, 60, 2, -1, -1, -1}));
+  EXPECT_EQ(a().screen.EcranCourant, app::EcranDurees);
+  const tl::Song& s = a().song;
+  // Column 1 of each row: the track, the first bar the durations screen
+  // opens, the notes and the bar line tapped between them.
+  std::vector<std::string> colonne1;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) colonne1.push_back(s.table.get(r, 1));
+  EXPECT_EQ(colonne1, (std::vector<std::string>{"P", "!", tl::libelleNote(60, a().grid.NomsLettres, false), "!",
+                                                tl::libelleNote(62, a().grid.NomsLettres, false)}));
+  EXPECT_EQ(s.table.get(1, 2), "1");
+  EXPECT_EQ(s.table.get(3, 3), ",,,,,,,");
+  EXPECT_EQ(s.table.get(5, 3), ",,,,,,,");
 }
 
 TEST_F(StartFixture, OtherTasksHandOverToTheirScreens) {
