@@ -103,7 +103,9 @@ class App : public Context {
   } fenetrePiano{*this};
   pitch::EcranPiano ecranPiano{*this, etatPiano, grid, gridKeys, midiOut, fenetrePiano};
   pitch::CapturePiano capturePiano{*this, etatPiano, ecranPiano, midiOut, voice, fenetrePiano};
-  pitch::Pisteur pisteur;
+  // --- dialog: the track dialog over the grid ---
+  pitch::Pisteur pisteur{*this, grid, gridKeys};
+  // --- end dialog ---
   // The piano screen's buttons, its *.Pia file, the codes into the durations
   // table, and the MIDI file of step-entered notes (start button 9).
   BoutonsPiano boutonsPiano{*this};

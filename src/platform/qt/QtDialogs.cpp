@@ -16,6 +16,7 @@
 #include <QTextDocument>
 
 #include "platform/qt/QtOpenSave.h"
+#include "platform/qt/QtTrackDialog.h"
 
 namespace plat {
 
@@ -108,6 +109,12 @@ bool QtDialogs::deviceDialog(DeviceDialogModel& m) {
   m.inputIndex = in->currentIndex();
   m.outputIndex = out->currentIndex();
   return true;
+}
+
+void QtDialogs::trackDialog(TrackDialogModel& model, TrackDialogController& controller) {
+  if (beforeModal) beforeModal();
+  TrackDialogWindow d(model, controller, parent_);
+  d.exec();
 }
 
 void QtDialogs::beep() { QApplication::beep(); }
