@@ -113,8 +113,10 @@ bool QtDialogs::deviceDialog(DeviceDialogModel& m) {
 
 void QtDialogs::trackDialog(TrackDialogModel& model, TrackDialogController& controller) {
   if (beforeModal) beforeModal();
-  TrackDialogWindow d(model, controller, parent_);
+  TrackDialogSession session(model, controller);
+  TrackDialogWindow d(session, parent_);
   d.exec();
+  session.closeBox();  // closed some other way than by the dialog's buttons
 }
 
 void QtDialogs::beep() { QApplication::beep(); }

@@ -23,8 +23,9 @@ void setRect(QWidget* w, const Rect& r) { w->setGeometry(px(r.left), px(r.top), 
 
 }  // namespace
 
-TrackDialogWindow::TrackDialogWindow(TrackDialogModel& model, TrackDialogController& controller, QWidget* parent)
-    : QDialog(parent), session_(model, controller) {
+TrackDialogWindow::TrackDialogWindow(TrackDialogSession& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
+  const TrackDialogModel& model = session.model;
   setObjectName("frmPisteur");
   setModal(true);
   if (!model.iconPath.empty() && QFileInfo::exists(q(model.iconPath))) setWindowIcon(QIcon(q(model.iconPath)));

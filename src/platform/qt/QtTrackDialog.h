@@ -20,7 +20,8 @@ namespace plat {
 
 class TrackDialogWindow : public QDialog {
  public:
-  TrackDialogWindow(TrackDialogModel& model, TrackDialogController& controller, QWidget* parent = nullptr);
+  // Shows the session's model; the user's actions go to the session.
+  explicit TrackDialogWindow(TrackDialogSession& session, QWidget* parent = nullptr);
   TrackDialogSession& session() { return session_; }
   // Brings the widgets in line with the model.
   void sync();
@@ -28,7 +29,7 @@ class TrackDialogWindow : public QDialog {
   void reject() override;
 
  private:
-  TrackDialogSession session_;
+  TrackDialogSession& session_;
   QLabel* label_;
   QGroupBox* frames_[2];
   std::vector<QRadioButton*> options_[2];
