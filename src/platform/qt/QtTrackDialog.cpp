@@ -21,6 +21,16 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 int px(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
 void setRect(QWidget* w, const Rect& r) { w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height)); }
 
+// Grows or shrinks a pool of buttons to `n`, each new one made by `make(index)`.
+template <class B, class Make>
+void resizePool(std::vector<B*>& pool, size_t n, Make make) {
+  while (pool.size() > n) {
+    delete pool.back();
+    pool.pop_back();
+  }
+  while (pool.size() < n) pool.push_back(make(static_cast<int>(pool.size())));
+}
+
 }  // namespace
 
 TrackDialogWindow::TrackDialogWindow(TrackDialogSession& session, QWidget* parent)
@@ -107,12 +117,7 @@ void TrackDialogWindow::syncFrame(int f) {
   box->setTitle(q(m.caption));
   setRect(box, m.r);
   std::vector<QRadioButton*>& opts = options_[f];
-  while (opts.size() > m.options.size()) {
-    delete opts.back();
-    opts.pop_back();
-  }
-  while (opts.size() < m.options.size()) {
-    const int i = static_cast<int>(opts.size());
+  resizePool(opts, m.options.size(), [&](int i) {
     auto* r = new QRadioButton(box);
     r->setObjectName(f == 0 ? "optNoteBasse" : "optNoteHaute");
     r->setProperty("index", i);
@@ -122,8 +127,8 @@ void TrackDialogWindow::syncFrame(int f) {
       session_.option(f + 1, i);
       after();
     });
-    opts.push_back(r);
-  }
+    return r;
+  });
   for (size_t i = 0; i < opts.size(); ++i) {
     QFont font = opts[i]->font();
     font.setBold(true);
@@ -182,12 +187,7 @@ void TrackDialogWindow::sync() {
   label_->setFrameShape(m.labelBorder ? QFrame::Box : QFrame::NoFrame);
   syncFrame(0);
   syncFrame(1);
-  while (checks_.size() > m.checks.size()) {
-    delete checks_.back();
-    checks_.pop_back();
-  }
-  while (checks_.size() < m.checks.size()) {
-    const int i = static_cast<int>(checks_.size());
+  resizePool(checks_, m.checks.size(), [this](int i) {
     auto* c = new QCheckBox(this);
     c->setObjectName("Check");
     c->setProperty("index", i);
@@ -196,8 +196,8 @@ void TrackDialogWindow::sync() {
       session_.check(i);
       after();
     });
-    checks_.push_back(c);
-  }
+    return c;
+  });
   for (size_t i = 0; i < checks_.size(); ++i) {
     const TrackDialogModel::Check& c = m.checks[i];
     checks_[i]->setVisible(c.visible);
