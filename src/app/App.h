@@ -103,7 +103,8 @@ class App : public Context {
   } fenetrePiano{*this};
   pitch::EcranPiano ecranPiano{*this, etatPiano, grid, gridKeys, midiOut, fenetrePiano};
   pitch::CapturePiano capturePiano{*this, etatPiano, ecranPiano, grid, gridKeys, midiOut, voice, fenetrePiano};
-  pitch::Pisteur pisteur;
+  // The track dialog over the grid.
+  pitch::Pisteur pisteur{*this, grid, gridKeys};
   // The piano screen's buttons, its *.Pia file, the codes into the durations
   // table, and the MIDI file of step-entered notes (start button 9).
   BoutonsPiano boutonsPiano{*this};

@@ -21,6 +21,8 @@ bool App::FenetrePourPiano::marqueDebutPortee(int32_t mesure, std::string& texte
 
 namespace app {
 
-void App::PortSaisie::ajouterNoteClefInconnue(const std::string& label) { (void)label, (void)app_; }
+// --- dialog: the unfamiliar-clef notes go to the track dialog's list ---
+void App::PortSaisie::ajouterNoteClefInconnue(const std::string& label) { app_.pisteur.ajouterNoteClefInconnue(label); }
+// --- end dialog ---
 
 }  // namespace app

@@ -11,6 +11,22 @@ std::optional<std::string> Dialogs::chooseFolder(const DirListRequest&) { return
 
 Dialogs::PrintResult Dialogs::printText(const std::string&) { return PrintResult::NoPrinter; }
 
+void Dialogs::trackDialog(TrackDialogModel& model, TrackDialogController& controller) {
+  TrackDialogSession(model, controller).closeBox();
+}
+
+void ScriptedDialogs::trackDialog(TrackDialogModel& model, TrackDialogController& controller) {
+  shown.push_back({"track", model.label, model.caption, Buttons::OKCancel, Icon::None});
+  TrackDialogSession session(model, controller);
+  if (!trackScripts.empty()) {
+    auto script = std::move(trackScripts.front());
+    trackScripts.pop_front();
+    if (script) script(session);
+  }
+  trackModels.push_back(model);
+  session.closeBox();
+}
+
 std::string ScriptedDialogs::openSave(OpenSaveRequest& request) {
   shown.push_back({"openSave", {}, request.title, Buttons::OKCancel, Icon::None});
   openSaveRequests.push_back(request);

@@ -10,6 +10,7 @@
 
 #include "platform/DialogTypes.h"
 #include "platform/OpenSave.h"
+#include "platform/TrackDialog.h"
 
 namespace plat {
 
@@ -38,6 +39,9 @@ class Dialogs {
   virtual int chooseLanguage(const std::vector<std::string>& captions, const std::string& title) = 0;
   // The MIDI device dialog: true on OK (selections written back), false on Cancel.
   virtual bool deviceDialog(DeviceDialogModel& model) = 0;
+  // The track dialog: shown modally until the controller closes it; the
+  // close box closes it through the controller too.
+  virtual void trackDialog(TrackDialogModel& model, TrackDialogController& controller);
   virtual void beep() = 0;
   // The hourglass pointer; always restored by a matching call with false.
   virtual void busyCursor(bool on) = 0;
@@ -69,7 +73,7 @@ class BusyCursor {
 class ScriptedDialogs : public Dialogs {
  public:
   struct Shown {
-    std::string kind;  // "message", "input", "language", "device"
+    std::string kind;  // "message", "input", "language", "device", "track"...
     std::string text, title;
     Buttons buttons = Buttons::OK;
     Icon icon = Icon::None;
@@ -84,6 +88,11 @@ class ScriptedDialogs : public Dialogs {
     int inputIndex = -1, outputIndex = -1;
   };
   std::deque<DeviceAnswer> devices;
+  // Track dialog: each script acts as the user on one showing (click, tick,
+  // type, OK...); a showing left open when its script ends, or with no
+  // script, is closed by its close box. Every model is kept as last shown.
+  std::deque<std::function<void(TrackDialogSession&)>> trackScripts;
+  std::vector<TrackDialogModel> trackModels;
   int beeps = 0;
   int busyDepth = 0;
   std::string clipboard;
@@ -104,6 +113,7 @@ class ScriptedDialogs : public Dialogs {
   std::string input(const std::string& prompt, const std::string& title, const std::string& def) override;
   int chooseLanguage(const std::vector<std::string>& captions, const std::string& title) override;
   bool deviceDialog(DeviceDialogModel& model) override;
+  void trackDialog(TrackDialogModel& model, TrackDialogController& controller) override;
   void beep() override { ++beeps; }
   void busyCursor(bool on) override { busyDepth += on ? 1 : -1; }
   void setClipboardText(const std::string& text) override { clipboard = text; }

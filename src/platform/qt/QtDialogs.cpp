@@ -16,6 +16,7 @@
 #include <QTextDocument>
 
 #include "platform/qt/QtOpenSave.h"
+#include "platform/qt/QtTrackDialog.h"
 
 namespace plat {
 
@@ -108,6 +109,14 @@ bool QtDialogs::deviceDialog(DeviceDialogModel& m) {
   m.inputIndex = in->currentIndex();
   m.outputIndex = out->currentIndex();
   return true;
+}
+
+void QtDialogs::trackDialog(TrackDialogModel& model, TrackDialogController& controller) {
+  if (beforeModal) beforeModal();
+  TrackDialogSession session(model, controller);
+  TrackDialogWindow d(session, parent_);
+  d.exec();
+  session.closeBox();  // closed some other way than by the dialog's buttons
 }
 
 void QtDialogs::beep() { QApplication::beep(); }

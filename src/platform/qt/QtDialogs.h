@@ -18,6 +18,7 @@ class QtDialogs : public Dialogs {
   std::string input(const std::string& prompt, const std::string& title, const std::string& def) override;
   int chooseLanguage(const std::vector<std::string>& captions, const std::string& title) override;
   bool deviceDialog(DeviceDialogModel& model) override;
+  void trackDialog(TrackDialogModel& model, TrackDialogController& controller) override;
   void beep() override;
   void busyCursor(bool on) override;
   void setClipboardText(const std::string& text) override;
