@@ -4,6 +4,7 @@
 // the replay into rows. Qt-free; the file reader builds one of its own and
 // hands it over only when the whole file was read.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
