@@ -1,7 +1,8 @@
 // What the piano screens ask of the main window: the settings, the recent
-// *.Pia list, the caption of the file in hand, the score pane's marks. The
-// window's side is app::App::FenetrePourPiano (src/app/FenetrePiano.cpp);
-// the defaults stand for a window without them.
+// *.Pia list, the caption of the file in hand, the score pane's marks, the
+// MIDI input and the record button. The window's side is
+// app::App::FenetrePourPiano (src/app/FenetrePiano.cpp); the defaults stand
+// for a window without them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,6 +24,10 @@ class FenetrePiano {
     (void)mesure, (void)texte;
     return false;
   }
+  // MIDI input stopped if started, then closed.
+  virtual void arreterEntreeMidi() {}
+  // The record button clicked, as the user would click it.
+  virtual void cliquerRecord() {}
 };
 
 }  // namespace pitch

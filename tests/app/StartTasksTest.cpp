@@ -57,9 +57,8 @@ TEST_F(StartFixture, ImportHelpShowsSevenBoxesAndFillsTheClipboard) {
 }
 
 TEST(StartTasks, ATaskWhoseScreenIsNotBuiltKeepsTheStartScreen) {
-  // The program as it is wired: the piano and velocities screens are not
-  // there yet.
-  for (int bouton : {1, 11}) {
+  // The program as it is wired: the velocities screen is not there yet.
+  for (int bouton : {11}) {
     TestApp t;
     t.startUp();
     t->cmdBoutonClick(0);
