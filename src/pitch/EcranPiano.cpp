@@ -63,30 +63,26 @@ void EcranPiano::DemarrerEncodagePiano() {
 void EcranPiano::disposerCadrePistes() {
   app::Context& a = app_;
   plat::Form& f = a.form;
-  const double police = a.taille(7, 1);
-  plat::Control& cadre = f.ctl("Frame5");
-  cadre.r = {4600, 6500, 3300, 4600};
-  cadre.caption = "(1)";
-  cadre.fontSize = police;
-  cadre.visible = true;
-  plat::Control& liste = f.ctl("lstListe");
-  liste.r = {400, 100, 2800, 2200};
-  liste.fontSize = police;
-  liste.visible = true;
-  plat::Control& continuer = f.ctl("optContinuerPiste");
-  continuer.r = {900, 2500, 400, 2200};
-  continuer.fontSize = police;
-  continuer.visible = true;
-  plat::Control& vierge = f.ctl("optPisteVierge");
-  vierge.r = {1400, 2500, 600, 2200};
-  vierge.fontSize = police;
-  vierge.visible = true;
+  struct Place {
+    const char* nom;
+    plat::Rect r;
+  };
+  static constexpr Place kPlaces[] = {{"Frame5", {4600, 6500, 3300, 4600}},
+                                      {"lstListe", {400, 100, 2800, 2200}},
+                                      {"optContinuerPiste", {900, 2500, 400, 2200}},
+                                      {"optPisteVierge", {1400, 2500, 600, 2200}},
+                                      {"lblLabelPiste", {2200, 2700, 1000, 1500}}};
+  for (const Place& p : kPlaces) {
+    plat::Control& c = f.ctl(p.nom);
+    c.r = p.r;
+    c.fontSize = a.taille(7, 1);
+    c.visible = true;
+  }
+  f.ctl("Frame5").caption = "(1)";
   plat::Control& label = f.ctl("lblLabelPiste");
-  label.r = {2200, 2700, 1000, 1500};
   label.border = false;
   label.foreColor = plat::kRed;
   label.fontSize = a.taille(10);
-  label.visible = true;
   f.ctl("cmdOKPiste").visible = false;
 }
 

@@ -35,6 +35,15 @@ struct Boutons {
   int selection() { return ctl("lstFct").listIndex; }
 };
 
+// The bars the score pane is turned to, watched.
+struct Pages {
+  testing_support::PortDoubles doubles;
+  std::vector<int32_t> mesures;
+  explicit Pages(app::App& a) : doubles(a) {
+    doubles.AfficherPartitionEnNMes = [this](int32_t& m) { mesures.push_back(m); };
+  }
+};
+
 }  // namespace
 
 TEST(BoutonsPiano, AFirstCalibrationOffers24Then106AndOkWithoutPlayingTakesThem) {
@@ -161,9 +170,7 @@ TEST(BoutonsPiano, TheScorePaneHiddenForTheCalibrationComesBack) {
 TEST(BoutonsPiano, MinusAndPlusCorrectTheCurrentMark) {
   Boutons b;
   b.piano();
-  testing_support::PortDoubles doubles(b.a);
-  std::vector<int32_t> pages;
-  doubles.AfficherPartitionEnNMes = [&](int32_t& m) { pages.push_back(m); };
+  Pages pages(b.a);
   b.e.IndexBarre = 2;
   b.e.enr.setBarre(1, 0, 2);
   b.e.enr.setBarre(1, 2, 1);
@@ -180,10 +187,10 @@ TEST(BoutonsPiano, MinusAndPlusCorrectTheCurrentMark) {
   }
   EXPECT_EQ(b.e.IndexBarre, 2);
   EXPECT_EQ(b.e.enr.barre(1, 0), 2);
-  EXPECT_TRUE(pages.empty()) << "the score pane is hidden";
+  EXPECT_TRUE(pages.mesures.empty()) << "the score pane is hidden";
   b.ctl("Picture4").visible = true;
   b.a.cmdBoutonClick(8);
-  EXPECT_EQ(pages, std::vector<int32_t>{3});
+  EXPECT_EQ(pages.mesures, std::vector<int32_t>{3});
   EXPECT_TRUE(b.a.grid.PartitionAActualiser);
 }
 
@@ -218,6 +225,24 @@ TEST(BoutonsPiano, MarkingTwiceAddsTwoMarksAndTwoBarLineTaps) {
   EXPECT_EQ(enr.CodesPiste[1], (std::vector<int16_t>{60, 126, -126, 126, -126}));
   EXPECT_TRUE(b.a.song.Modifie);
   EXPECT_EQ(b.a.form.focus, "cmdRecord");
+}
+
+TEST(BoutonsPiano, NoMarkBeyondTheBarTables) {
+  struct Cas {
+    int piste;
+    int32_t index;
+  };
+  for (Cas c : {Cas{1, pitch::EnregistrementPiano::kMarquesParPiste}, Cas{101, 1}}) {
+    Boutons b;
+    b.piano();
+    b.e.PisteCourante = c.piste;
+    b.e.IndexBarre = c.index;
+    b.a.cmdBoutonClick(10);
+    EXPECT_EQ(b.t.dialogs.beeps, 1) << c.piste;
+    EXPECT_EQ(b.e.IndexBarre, c.index) << c.piste;
+    EXPECT_EQ(b.e.enr.NbreCodesPiste(c.piste), 0) << c.piste;
+    EXPECT_FALSE(b.a.song.Modifie) << c.piste;
+  }
 }
 
 TEST(BoutonsPiano, MarkingAFullTrackStopsTheInputAndSaysSo) {
@@ -322,9 +347,7 @@ TEST(BoutonsPiano, TheBarListMovesTheScorePaneOnlyAndComesBackToBarOne) {
   for (int bouton : {1, 4}) {
     Boutons b;
     b.piano();
-    testing_support::PortDoubles doubles(b.a);
-    std::vector<int32_t> pages;
-    doubles.AfficherPartitionEnNMes = [&](int32_t& m) { pages.push_back(m); };
+    Pages pages(b.a);
     b.e.NumeroMesure = 12;
     b.e.IndexBarre = 4;
     b.e.enr.setBarre(1, 0, 4);
@@ -339,7 +362,7 @@ TEST(BoutonsPiano, TheBarListMovesTheScorePaneOnlyAndComesBackToBarOne) {
     liste.visible = true;
     b.a.cmdBoutonClick(bouton);
     EXPECT_EQ(b.a.screen.EcranCourant, app::EcranSaisiePiano) << bouton;
-    EXPECT_EQ(pages, bouton == 1 ? std::vector<int32_t>{9} : std::vector<int32_t>{}) << bouton;
+    EXPECT_EQ(pages.mesures, bouton == 1 ? std::vector<int32_t>{9} : std::vector<int32_t>{}) << bouton;
     EXPECT_EQ(b.a.gridKeys.ChiffresCtrlQ, bouton == 1 ? "a" : "") << bouton;
     EXPECT_EQ(b.ctl("lblMax").caption, b.texte(924) + " 1") << bouton;
     EXPECT_EQ(b.e.IndexBarre, 4) << bouton;

@@ -116,9 +116,9 @@ TEST_F(StartFixture, OtherTasksHandOverToTheirScreens) {
   EXPECT_TRUE(a().ReglagesLus);
   // Without their screens the buttons only beep.
   app::App& b = a();
-  doubles.DemarrerEncodagePiano = nullptr;
+  doubles.demarrerEnregistrementPianiste = nullptr;
   t.dialogs.beeps = 0;
-  b.cmdBoutonClick(1);
+  b.cmdBoutonClick(15);
   EXPECT_EQ(b.screen.EcranCourant, app::EcranDepart);
   EXPECT_EQ(t.dialogs.beeps, 1);
 }
