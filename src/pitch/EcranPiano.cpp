@@ -257,6 +257,8 @@ void EcranPiano::optPisteViergeMouseDown() {
 
 void EcranPiano::optContinuerPisteClick() {
   if (app_.screen.EcranCourant != app::EcranSaisiePiano) return;
+  // The window leaves the option's value to the program.
+  choisirOption(false);
   etat_.ChoixPisteEnAttente = true;
   legendeChoixPiste();
 }

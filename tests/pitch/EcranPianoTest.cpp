@@ -276,7 +276,10 @@ TEST(EcranPiano, TheEraseQuestionWhileRecordingStopsTheRecordingFirst) {
 TEST(EcranPiano, ContinueTheTrackTakesTheChoiceOnlyOnThePianoScreen) {
   Piano p;
   p.ctl("lblLabelPiste").caption = "x";
+  ASSERT_TRUE(p.ctl("optPisteVierge").value);
   p.cliquer("optContinuerPiste");
+  EXPECT_TRUE(p.ctl("optContinuerPiste").value);
+  EXPECT_FALSE(p.ctl("optPisteVierge").value);
   EXPECT_TRUE(p.a.etatPiano.ChoixPisteEnAttente);
   EXPECT_EQ(p.ctl("lblLabelPiste").caption, p.texte(5) + "\r\n" + p.texte(6));
   p.a.etatPiano.ChoixPisteEnAttente = false;
