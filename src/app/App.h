@@ -94,13 +94,13 @@ class App : public Context {
    public:
     explicit FenetrePourPiano(App& app) : app_(app) {}
     void lireReglages() override;
-    void montrerRecentsPia() override;
-    std::string legendeFichierPia() override;
-    bool marqueDebutPortee(int32_t mesure, std::string& texte) override;
     // --- screen: the MIDI input and the record button ---
     void arreterEntreeMidi() override;
     void cliquerRecord() override;
     // --- end screen ---
+    void montrerRecentsPia() override;
+    std::string legendeFichierPia() override;
+    bool marqueDebutPortee(int32_t mesure, std::string& texte) override;
 
    private:
     App& app_;

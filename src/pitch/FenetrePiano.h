@@ -14,6 +14,10 @@ class FenetrePiano {
   virtual ~FenetrePiano() = default;
   // The settings file read (the first task of a run reads it).
   virtual void lireReglages() {}
+  // MIDI input stopped if started, then closed.
+  virtual void arreterEntreeMidi() {}
+  // The record button clicked, as the user would click it.
+  virtual void cliquerRecord() {}
   // The recent *.Pia entries of the File menu rebuilt.
   virtual void montrerRecentsPia() {}
   // The caption naming the *.Pia in hand; "" when there is none.
@@ -24,10 +28,6 @@ class FenetrePiano {
     (void)mesure, (void)texte;
     return false;
   }
-  // MIDI input stopped if started, then closed.
-  virtual void arreterEntreeMidi() {}
-  // The record button clicked, as the user would click it.
-  virtual void cliquerRecord() {}
 };
 
 }  // namespace pitch
