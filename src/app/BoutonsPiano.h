@@ -20,8 +20,20 @@ class BoutonsPiano {
   // Buttons 1 (OK) and 4 (cancel) of the bar list (54).
   void clicListeMesures(int index);
 
+  // The score pane was hidden for the calibration and comes back at its end.
+  bool PartitionMasqueeCalibrage = false;
+
  private:
   App& app_;
+  void calibrer();
+  void nouveauDossier();
+  void changerMesure(int pas);
+  void aideMesure();
+  void marquerMesure();
+  // The extreme-note list with note `note` selected (as a click would), and
+  // the help label's text.
+  void choisirExtreme(int note, int texteAide);
+  void retourPiano();
 };
 
 }  // namespace app

@@ -18,8 +18,9 @@ struct ReglagesFichier {
   int16_t NumMidiIn = -1;
   int16_t NumMidiOut = 0;
   std::string DossierFichier;
-  int32_t NoteExtremeBasse = 21;
-  int32_t NoteExtremeHaute = 108;
+  // 0: not calibrated.
+  int32_t NoteExtremeBasse = 0;
+  int32_t NoteExtremeHaute = 0;
   // Piano recordings, scanned scores, computer-keyboard encodings,
   // durations, velocities: four entries each, most recent first.
   std::array<std::array<std::string, 4>, 5> Recents;

@@ -7,15 +7,6 @@
 
 namespace app {
 
-namespace {
-
-const std::string& entree(const std::vector<std::string>& v, int n) {
-  static const std::string vide;
-  return n >= 0 && static_cast<size_t>(n) < v.size() ? v[static_cast<size_t>(n)] : vide;
-}
-
-}  // namespace
-
 void App::Situation(int row) {
   if (grid.PeintureGrilleEnCours) return;
   const int ecran = screen.EcranCourant;
@@ -57,22 +48,8 @@ void App::Situation(int row) {
   }
 
   std::string texte = ligne1;
-  const bool zoom = LoupePartition > 1 || NbreSystemesPage > 3;
-  if (zoom && form.ctl("Picture4").visible && NbreInscriptions > 0) {
-    // The last mark (a "%" mark is none) at or before the bar.
-    const double b = tl::Val(nomMesure);
-    std::vector<int> marques;
-    for (int i = 1; i <= NbreInscriptions; ++i)
-      if (entree(TexteInscription, i).find('%') == std::string::npos) marques.push_back(i);
-    for (size_t k = 0; k < marques.size(); ++k) {
-      const double n = tl::Val(entree(TexteInscription, marques[k]));
-      const bool derniere = k + 1 == marques.size();
-      if (n <= b && (derniere || tl::Val(entree(TexteInscription, marques[k + 1])) > b)) {
-        texte = ligne1 + "\r\n" + texts[907] + entree(TexteInscription, marques[k]);
-        break;
-      }
-    }
-  }
+  std::string marque;
+  if (marqueDebutPortee(tl::Val(nomMesure), marque)) texte = ligne1 + "\r\n" + texts[907] + marque;
   form.ctl("lblEndroit").caption = texte;
 }
 

@@ -12,6 +12,9 @@ constexpr const char* kDeuxLignes = "\r\n\r\n";
 }
 
 void TachesDepart::mnuNouveauPia() {
+  // The score pane's view back to its start: no magnification, 3 systems a page.
+  app_.LoupePartition = 1;
+  app_.NbreSystemesPage = 3;
   app_.MenuEcran1_Click();
   if (app_.screen.EcranCourant == EcranDepart) app_.cmdBoutonClick(1);
 }

@@ -224,14 +224,7 @@ std::vector<std::pair<int, std::string>> entetesGrilleEcran(const Texts& t, int 
   }
 }
 
-std::vector<std::string> lignesPistes(const Texts& t, int nbrePistes) {
-  std::vector<std::string> lignes;
-  auto numero = [](int i) { return std::string(i < 10 ? "  " : "") + " " + std::to_string(i); };
-  for (int i = 1; i <= nbrePistes - 1; ++i) lignes.push_back(numero(i) + " - " + t[360]);
-  lignes.push_back(numero(nbrePistes) + t[1]);
-  for (int i = nbrePistes + 1; i <= 32; ++i) lignes.push_back(numero(i));
-  return lignes;
-}
+std::vector<std::string> lignesPistes(const Texts& t, int nbrePistes) { return pitch::lignesPistes(t, nbrePistes); }
 
 std::string aideVelocites(const Texts& t) {
   return t[216] + kSaut + t[217] + kSaut + t[218] + t[219] + kSaut + t[220] + kSaut + t[222] + kSaut + t[223] +

@@ -3,6 +3,8 @@
 // list, "Continuer la Piste", "Ecrire la Piste depuis le début").
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/Ports.h"
 #include "pitch/EtatPiano.h"
@@ -10,7 +12,8 @@
 
 namespace app {
 class Context;
-}
+class Texts;
+}  // namespace app
 namespace grid {
 class WorkGrid;
 class GridKeys;
@@ -20,6 +23,11 @@ class MidiOut;
 }
 
 namespace pitch {
+
+// The 32 lines (at least) of the track list for `nbrePistes` tracks (the
+// last one free): "  1 - contient notes", ..., "  n - piste vide", then the
+// numbers alone.
+std::vector<std::string> lignesPistes(const app::Texts& t, int nbrePistes);
 
 class EcranPiano : public app::PianoScreen {
  public:
@@ -34,8 +42,9 @@ class EcranPiano : public app::PianoScreen {
   void EcranPiano_();
   // The bar counter (and the staff-start mark of the score) in lblMax.
   void AfficherEndroitPiano();
-  // The 32 lines of the track list, `choisie` (from 0) selected without its
-  // click being taken as the user's.
+  // The track list refilled from NbrePistes, entry `choisie` (from 0)
+  // selected. No click event follows (the list raises one only for the
+  // user's clicks; a caller that wants the click calls lstListeClick).
   void remplirListePistes(int choisie);
   // The track frame's events.
   void lstListeClick();
@@ -43,6 +52,18 @@ class EcranPiano : public app::PianoScreen {
   void optContinuerPisteClick();
 
  private:
+  // The track frame and its controls placed.
+  void disposerCadrePistes();
+  // The buttons, the record button and the help frame placed and captioned.
+  void disposerBoutons();
+  void menusEcran();
+  // lblLabelPiste: "Choix de " / "la Piste".
+  void legendeChoixPiste();
+  // One of the two options selected.
+  void choisirOption(bool vierge);
+  // Bar 1 again: the score pane turned to it, the place shown.
+  void revenirMesure1();
+  bool enregistrementEnCours();
   app::Context& app_;
   EtatPiano& etat_;
   grid::WorkGrid& grille_;

@@ -1,7 +1,8 @@
 // What the piano screens ask of the main window: the settings, the recent
-// *.Pia list, the caption of the file in hand, the score pane's marks. The
-// window's side is app::App::FenetrePourPiano (src/app/FenetrePiano.cpp);
-// the defaults stand for a window without them.
+// *.Pia list, the caption of the file in hand, the score pane's marks, the
+// MIDI input and the record button. The window's side is
+// app::App::FenetrePourPiano (src/app/FenetrePiano.cpp); the defaults stand
+// for a window without them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,6 +14,10 @@ class FenetrePiano {
   virtual ~FenetrePiano() = default;
   // The settings file read (the first task of a run reads it).
   virtual void lireReglages() {}
+  // MIDI input stopped if started, then closed.
+  virtual void arreterEntreeMidi() {}
+  // The record button clicked, as the user would click it.
+  virtual void cliquerRecord() {}
   // The recent *.Pia entries of the File menu rebuilt.
   virtual void montrerRecentsPia() {}
   // The caption naming the *.Pia in hand; "" when there is none.

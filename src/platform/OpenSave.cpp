@@ -109,6 +109,15 @@ std::string systemReason(const std::error_code& ec) {
 
 }  // namespace
 
+std::string messageNomRefuse(const std::string& name, int langue) {
+  const Messages& m = messages(langue);
+  return std::string(m.folderFailed) + "\"" + name + "\"" + m.notAName;
+}
+
+std::string messageDossierNonCree(const std::string& path, const std::error_code& ec, int langue) {
+  return std::string(messages(langue).folderFailed) + path + systemReason(ec);
+}
+
 std::vector<std::string> naturalOrder(const std::vector<std::string>& names) {
   const size_t n = names.size();
   std::vector<std::vector<std::string>> runs(n);
@@ -420,13 +429,13 @@ OpenSaveModel::Outcome OpenSaveModel::action() {
   if (newFolderMode_) {
     if (!nameBox.empty()) {
       if (!isPlainName(nameBox)) {
-        tell(std::string(m.folderFailed) + "\"" + nameBox + "\"" + m.notAName);
+        tell(messageNomRefuse(nameBox, req_.langue));
         return Outcome::Stay;  // still in the mode: the name can be corrected
       }
       const std::string target = joinPath(folder_, nameBox);
       std::error_code ec, ecDir;
       if (!fs::create_directory(target, ec) && !fs::is_directory(target, ecDir)) {
-        tell(std::string(m.folderFailed) + target + systemReason(ec));
+        tell(messageDossierNonCree(target, ec, req_.langue));
         return Outcome::Stay;
       }
       openFolder(target);

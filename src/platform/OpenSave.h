@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/DialogTypes.h"
@@ -33,6 +34,11 @@ std::vector<std::string> defaultPlaces(const std::string& home);
 // A typed file or folder name that stays in the folder: not empty, no "/",
 // not "." or "..".
 bool isPlainName(const std::string& name);
+
+// The messages of a folder name refused and of a folder not created (with
+// the system's reason), in the language `langue` (0 French, 1 Dutch, 2 English).
+std::string messageNomRefuse(const std::string& name, int langue);
+std::string messageDossierNonCree(const std::string& path, const std::error_code& ec, int langue);
 
 // One line of a folder list: the open folder's ancestors from "/", the open
 // folder itself, then its subfolders.

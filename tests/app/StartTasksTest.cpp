@@ -62,9 +62,8 @@ TEST_F(StartFixture, ImportHelpShowsSevenBoxesAndFillsTheClipboard) {
 }
 
 TEST(StartTasks, ATaskWhoseScreenIsNotBuiltKeepsTheStartScreen) {
-  // The program as it is wired: the piano and velocities screens are not
-  // there yet.
-  for (int bouton : {1, 11}) {
+  // The program as it is wired: the velocities screen is not there yet.
+  for (int bouton : {11}) {
     TestApp t;
     t.startUp();
     t->cmdBoutonClick(0);
@@ -161,9 +160,9 @@ TEST_F(StartFixture, OtherTasksHandOverToTheirScreens) {
   EXPECT_TRUE(a().ReglagesLus);
   // Without their screens the buttons only beep.
   app::App& b = a();
-  doubles.DemarrerEncodagePiano = nullptr;
+  doubles.demarrerEnregistrementPianiste = nullptr;
   t.dialogs.beeps = 0;
-  b.cmdBoutonClick(1);
+  b.cmdBoutonClick(15);
   EXPECT_EQ(b.screen.EcranCourant, app::EcranDepart);
   EXPECT_EQ(t.dialogs.beeps, 1);
 }
