@@ -48,7 +48,6 @@ void CapturePiano::retirer(int32_t n) {
 }
 
 void CapturePiano::mesureChangee() {
-  app_.form.ctl("lblMax").caption = app_.texts[924] + std::to_string(etat_.NumeroMesure);
   if (grille_.partitionVisible()) {
     grille_.PartitionAActualiser = true;
     int32_t mesure = etat_.NumeroMesure;

@@ -27,7 +27,6 @@ struct EcranPianoPret {
   TestApp t;
   app::App& a = *t;
   pitch::EtatPiano& e = a.etatPiano;
-  bool listeConstruite = false;
 
   EcranPianoPret() {
     t.startUp();
@@ -53,15 +52,6 @@ struct EcranPianoPret {
     rec.visible = true;
     for (int i = 1; i <= 10; ++i) a.form.load("cmdBouton", i).visible = true;
     t.dialogs.shown.clear();
-    // Whether the piano screen of this build fills its track list.
-    plat::Control& liste = a.form.ctl("lstListe");
-    const auto lignes = liste.items;
-    liste.items.clear();
-    a.ecranPiano.remplirListePistes(0);
-    listeConstruite = !liste.items.empty();
-    liste.items = lignes;
-    liste.listIndex = 0;
-    e.IgnorerClicListe = false;
   }
 
   // The track in hand is the free track `n`, selected in the list.
@@ -146,10 +136,10 @@ TEST(CaptureGestes, GesturesBecomeCodesBarsAndSignals) {
 TEST_F(Capture, TapShowsTheBarCounterAndASecondTapTakesItBack) {
   record();
   jouer({on(60), off(60), on(24), off(24)});
-  EXPECT_EQ(a.form.ctl("lblMax").caption, a.texts[924] + "2");
+  EXPECT_EQ(a.form.ctl("lblMax").caption, a.texts[924] + " 2");
   EXPECT_EQ(e.enr.barre(1, 2), 2);
   jouer({on(24), off(24)});
-  EXPECT_EQ(a.form.ctl("lblMax").caption, a.texts[924] + "1");
+  EXPECT_EQ(a.form.ctl("lblMax").caption, a.texts[924] + " 1");
   EXPECT_EQ(e.enr.barre(1, 0), 1);
   EXPECT_EQ(e.enr.barre(1, 2), 0);
   EXPECT_EQ(e.IndexBarre, 1);
@@ -178,7 +168,6 @@ TEST_F(Capture, FirstReleaseOpensTheFreeTrack) {
   EXPECT_TRUE(a.form.ctl("optContinuerPiste").value);
   EXPECT_FALSE(a.form.ctl("optPisteVierge").value);
   EXPECT_EQ(codes(), (std::vector<int>{60, -60}));
-  if (!listeConstruite) GTEST_SKIP() << "the piano screen of this build does not fill its track list";
   EXPECT_EQ(a.form.ctl("lstListe").items, app::lignesPistes(a.texts, 2));
   EXPECT_EQ(a.form.ctl("lstListe").listIndex, 0);
   // The track is open now: the next release opens no other.
@@ -191,7 +180,6 @@ TEST_F(Capture, SustainPedalOpensTheFreeTrackToo) {
   record();
   jouer({cc(64, 127)});
   EXPECT_EQ(e.NbrePistes, 2);
-  if (!listeConstruite) GTEST_SKIP() << "the piano screen of this build does not fill its track list";
   EXPECT_EQ(a.form.ctl("lstListe").items, app::lignesPistes(a.texts, 2));
 }
 

@@ -261,7 +261,7 @@ TEST(EcranPiano, TheEraseQuestionWhileRecordingStopsTheRecordingFirst) {
   p.a.etatPiano.BorneBasse = p.a.etatPiano.NoteExtremeBasse = 24;
   p.a.etatPiano.BorneHaute = p.a.etatPiano.NoteExtremeHaute = 106;
   p.cliquer("cmdRecord");
-  if (p.ctl("cmdRecord").caption != "Stop rec&ording") GTEST_SKIP() << "the record button does not record yet";
+  ASSERT_EQ(p.ctl("cmdRecord").caption, "Stop rec&ording");
   ASSERT_EQ(p.t.midiIn.state(), 2);
   p.t.dialogs.shown.clear();
   p.t.dialogs.answers.push_back(plat::Answer::No);
