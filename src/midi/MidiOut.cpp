@@ -151,6 +151,8 @@ void MidiOut::mnuSynthClick() {
     return;
   }
   chargerDialogue();
+  // A keyboard plugged in since the dialog was loaded is offered.
+  listerEntrees();
   if (app_.svc.dialogs.deviceDialog(dialogue))
     cmdDaccordClick();
   else
@@ -164,6 +166,7 @@ void MidiOut::ouvrirDepuisEcran() {
   }
   NbreMidiOut = std::clamp(app_.svc.midiOut.deviceCount(), 0, 32767);
   chargerDialogue();
+  listerEntrees();
   if (NumMidiOut >= 0 && NumMidiOut < static_cast<int>(dialogue.outputs.size())) dialogue.outputIndex = NumMidiOut;
   Ouverture();
 }
