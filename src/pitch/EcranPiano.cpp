@@ -79,6 +79,8 @@ void EcranPiano::disposerCadrePistes() {
     c.visible = true;
   }
   f.ctl("Frame5").caption = "(1)";
+  f.ctl("optContinuerPiste").caption = a.texts[2];
+  f.ctl("optPisteVierge").caption = a.texts[3];
   plat::Control& label = f.ctl("lblLabelPiste");
   label.border = false;
   label.foreColor = plat::kRed;

@@ -418,7 +418,12 @@ void MainWindow::sync() {
   }
   for (auto it = widgets_.begin(); it != widgets_.end();) {
     if (!alive.count(it->first)) {
-      if (it->second) it->second->deleteLater();
+      // Hidden at once: a modal dialog opened before the event loop comes
+      // back would otherwise show it until then.
+      if (it->second) {
+        it->second->hide();
+        it->second->deleteLater();
+      }
       it = widgets_.erase(it);
     } else {
       ++it;

@@ -5,6 +5,7 @@
 // input the record button says so.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -70,6 +71,11 @@ TEST(PianoJourney, FromTheStartScreenToTheDurationsOfTwoRecordedTracks) {
   u.menu("mnuSynth");
   EXPECT_TRUE(t->midiOut.MidiInPresent);
   EXPECT_FALSE(t->etatPiano.NotesExtremesConnues);
+  auto* continuer = qobject_cast<QAbstractButton*>(u.w.widgetFor("optContinuerPiste"));
+  ASSERT_NE(continuer, nullptr);
+  EXPECT_EQ(continuer->text().toStdString(), "Continuer la Piste");
+  // Nothing of the start screen is left beside the piano screen.
+  EXPECT_EQ(u.w.widgetFor("cmdBouton", 11), nullptr);
 
   // Recording is refused until the extreme keys are known.
   u.cliquer("cmdRecord");
