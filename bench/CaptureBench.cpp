@@ -7,7 +7,7 @@
 #include <array>
 
 #include "platform/SystemMidiIn.h"
-#include "support/TestApp.h"
+#include "support/PianoPret.h"
 
 namespace {
 
@@ -15,20 +15,8 @@ void BM_NoteOnToEchoAndCode(benchmark::State& state) {
   testing_support::TestApp t;
   t.startUp();
   app::App& a = *t;
-  t.midiIn.names = {"Clavier"};
-  a.midiOut.MidiInPresent = true;
-  t.midiOut.open_ = true;
-  a.midiOut.MidiOutPret = true;
-  a.screen.EcranCourant = app::EcranSaisiePiano;
+  testing_support::ecranPianoPret(t);
   pitch::EtatPiano& e = a.etatPiano;
-  e.nouvelEnregistrement();
-  e.NbrePistes = 2;
-  e.NoteExtremeBasse = e.BorneBasse = 24;
-  e.NoteExtremeHaute = e.BorneHaute = 106;
-  e.NotesExtremesConnues = true;
-  a.Traduire();
-  a.form.ctl("lstListe").listIndex = 0;
-  a.form.ctl("cmdRecord").backColor = pitch::CapturePiano::kVertRecord;
   a.controlClicks.at("cmdRecord")(0);
 
   plat::MidiInQueue queue;

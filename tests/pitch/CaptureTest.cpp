@@ -8,7 +8,7 @@
 
 #include "app/Traduire.h"
 #include "midi/Voice.h"
-#include "support/TestApp.h"
+#include "support/PianoPret.h"
 
 namespace {
 
@@ -30,26 +30,10 @@ struct EcranPianoPret {
 
   EcranPianoPret() {
     t.startUp();
-    t.midiIn.names = {"Clavier"};
-    a.midiOut.MidiInPresent = true;
-    t.midiOut.open_ = true;
-    a.midiOut.MidiOutPret = true;
     t.wave.opened = true;
-    // The piano screen with track 1 chosen, track 2 free (the opening of a
-    // free track has tests of its own), Record green.
-    a.screen.EcranCourant = app::EcranSaisiePiano;
-    e.nouvelEnregistrement();
-    e.NbrePistes = 2;
-    e.NoteExtremeBasse = e.BorneBasse = 24;
-    e.NoteExtremeHaute = e.BorneHaute = 106;
-    e.NotesExtremesConnues = true;
-    a.Traduire();
-    a.form.ctl("lstListe").listIndex = 0;
+    // Track 2 is free (the opening of a free track has tests of its own).
+    testing_support::ecranPianoPret(t);
     a.form.ctl("optContinuerPiste").value = true;
-    plat::Control& rec = a.form.ctl("cmdRecord");
-    rec.backColor = CapturePiano::kVertRecord;
-    rec.caption = "Rec&ord";
-    rec.visible = true;
     for (int i = 1; i <= 10; ++i) a.form.load("cmdBouton", i).visible = true;
     t.dialogs.shown.clear();
   }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "Utilisateur.h"
+#include "support/PianoPret.h"
 
 namespace {
 
@@ -14,23 +15,7 @@ class PianoFenetre : public view_test::Utilisateur {
  public:
   PianoFenetre() {
     app::App& a = *t;
-    t.midiIn.names = {"Clavier"};
-    a.midiOut.MidiInPresent = true;
-    t.midiOut.open_ = true;
-    // The piano screen with track 1 chosen and Record green.
-    a.screen.EcranCourant = app::EcranSaisiePiano;
-    pitch::EtatPiano& e = a.etatPiano;
-    e.nouvelEnregistrement();
-    e.NbrePistes = 2;
-    e.NoteExtremeBasse = e.BorneBasse = 24;
-    e.NoteExtremeHaute = e.BorneHaute = 106;
-    e.NotesExtremesConnues = true;
-    a.Traduire();
-    a.form.ctl("lstListe").listIndex = 0;
-    plat::Control& rec = a.form.ctl("cmdRecord");
-    rec.backColor = pitch::CapturePiano::kVertRecord;
-    rec.caption = "Rec&ord";
-    rec.visible = true;
+    testing_support::ecranPianoPret(t);
     plat::Control& aide = a.form.ctl("lblLabel", 0);
     aide.visible = true;
     aide.caption = "Aide";
