@@ -81,6 +81,12 @@ void FichiersPiano::LireFichierPia() {
   // The track list with the last recorded track chosen, as a click on it.
   a.ecranPiano.remplirListePistes(std::max(e.NbrePistes - 2, 0));
   a.ecranPiano.lstListeClick();
+  // The recording goes on where the file ended: a track with notes is
+  // continued, never emptied by the option the free track had left.
+  if (e.NbrePistes >= 2) {
+    a.form.ctl("optContinuerPiste").value = true;
+    a.form.ctl("optPisteVierge").value = false;
+  }
   if (a.form.has("cmdBouton", 2)) a.form.ctl("cmdBouton", 2).fontSize = a.taille(7, 1);
   a.song.Modifie = false;
   a.form.caption = a.legendeFichier(".pia");

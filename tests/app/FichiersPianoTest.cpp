@@ -343,3 +343,26 @@ TEST_F(FichiersPiano, TheMenusActOnlyOnThePianoScreen) {
   EXPECT_FALSE(a.OuvertureRecent);
   EXPECT_FALSE(a.MenuFichierOuvert);
 }
+
+TEST_F(FichiersPiano, RecordingAfterOpeningGoesOnInTheLastTrackWithoutErasingIt) {
+  // Written by an earlier session.
+  enregistrement();
+  enregistrer(chemin("suite.Pia"));
+  // A new run of the piano task: its free track is chosen with "Ecrire la
+  // Piste depuis le début", then the file is opened.
+  t.midiIn.names = {"Clavier"};
+  a.menuClick("mnuEcran1");
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);
+  a.cmdBoutonClick(1);
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranSaisiePiano);
+  ASSERT_TRUE(a.form.ctl("optPisteVierge").value);
+  ouvrir(chemin("suite.Pia"));
+  EXPECT_TRUE(a.form.ctl("optContinuerPiste").value);
+  EXPECT_FALSE(a.form.ctl("optPisteVierge").value);
+  a.controlClicks.at("cmdRecord")(0);
+  ASSERT_EQ(t.midiIn.state(), 2);
+  t.midiIn.deliver(144, 72, 80);
+  t.midiIn.deliver(128, 72, 0);
+  const auto& codes = e.enr.CodesPiste.at(1);
+  EXPECT_EQ(std::vector<int>(codes.begin(), codes.end()), (std::vector<int>{60, -60, 64, -64, 67, -67, 72, -72}));
+}
