@@ -79,6 +79,7 @@ class App : public Context {
    public:
     explicit FenetrePourKeyPC(App& app) : app_(app) {}
     std::string legendeFichierKey() override;
+    bool marqueDebutPortee(int32_t mesure, std::string& texte) override;
 
    private:
     App& app_;
@@ -94,13 +95,12 @@ class App : public Context {
    public:
     explicit FenetrePourPiano(App& app) : app_(app) {}
     void lireReglages() override;
-    // --- screen: the MIDI input and the record button ---
     void arreterEntreeMidi() override;
     void cliquerRecord() override;
-    // --- end screen ---
     void montrerRecentsPia() override;
     std::string legendeFichierPia() override;
     bool marqueDebutPortee(int32_t mesure, std::string& texte) override;
+    int32_t derniereMesureMarquee() override;
 
    private:
     App& app_;
@@ -239,11 +239,9 @@ class App : public Context {
   int NbreSystemesPage = 3;
   int NbreInscriptions = 0;
   std::vector<std::string> TexteInscription;  // bar-number marks on the score pages, from 1
-  // --- screen: the staff-start mark of a bar ---
   // With the score pane shown, magnified, and marks on its pages: the last
   // mark (a "%" mark is none) at or before bar `mesure`; false when none.
   bool marqueDebutPortee(double mesure, std::string& texte);
-  // --- end screen ---
 
   // --- Help pages, the error list's buttons and the start-screen tasks ---
   AidePages aide{*this};

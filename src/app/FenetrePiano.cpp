@@ -42,12 +42,16 @@ bool App::marqueDebutPortee(double mesure, std::string& texte) {
   return false;
 }
 
-}  // namespace app
+int32_t App::FenetrePourPiano::derniereMesureMarquee() {
+  int32_t derniere = 0;
+  for (int i = 1; i <= app_.NbreInscriptions && static_cast<size_t>(i) < app_.TexteInscription.size(); ++i) {
+    const std::string& m = app_.TexteInscription[static_cast<size_t>(i)];
+    if (m.find('%') == std::string::npos) derniere = static_cast<int32_t>(tl::Val(m));
+  }
+  return derniere;
+}
 
-namespace app {
-
-// --- dialog: the unfamiliar-clef notes go to the track dialog's list ---
+// The unfamiliar-clef notes go to the track dialog's list.
 void App::PortSaisie::ajouterNoteClefInconnue(const std::string& label) { app_.pisteur.ajouterNoteClefInconnue(label); }
-// --- end dialog ---
 
 }  // namespace app

@@ -129,6 +129,10 @@ void App::wire() {
     controlKeyPress[opt] = [this, name = std::string(opt)](int, int keyAscii) { gridKeys.optKeyPress(name, keyAscii); };
 }
 
+bool App::FenetrePourKeyPC::marqueDebutPortee(int32_t mesure, std::string& texte) {
+  return app_.marqueDebutPortee(mesure, texte);
+}
+
 std::string App::FenetrePourKeyPC::legendeFichierKey() {
   return app_.NomFichier.empty() ? std::string() : app_.legendeFichier(".key");
 }

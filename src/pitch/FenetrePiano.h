@@ -28,10 +28,8 @@ class FenetrePiano {
     (void)mesure, (void)texte;
     return false;
   }
-  // --- capture: the score pane's bar marks ---
   // The bar number of the last bar mark on the score pages; 0 when there is none.
   virtual int32_t derniereMesureMarquee() { return 0; }
-  // --- end capture ---
 };
 
 }  // namespace pitch

@@ -451,3 +451,21 @@ TEST_F(Capture, RecordKeysActOnThePianoScreenOnly) {
 }
 
 }  // namespace
+
+TEST_F(Capture, F8ListsTheBarsOfTheScoreMarksAndEnterComesBack) {
+  // Bar marks on the score pages (the one with "%" is no bar start).
+  a.NbreInscriptions = 3;
+  a.TexteInscription = {"", "1", "4 %", "9"};
+  e.NumeroMesure = 3;
+  a.controlKeyUp.at("cmdRecord")(-1, plat::vk::F8, 0);
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranListeMesuresPiano);
+  const plat::Control& liste = a.form.ctl("lstFct");
+  ASSERT_EQ(liste.items.size(), 9u);
+  EXPECT_EQ(liste.items.back(), "9");
+  EXPECT_EQ(liste.listIndex, 2);
+  EXPECT_EQ(a.form.focus, "lstFct");
+  // Enter in the list presses the list's OK: back on the piano screen.
+  a.gridKeys.lstFctKeyPress(13);
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranSaisiePiano);
+  EXPECT_EQ(e.NumeroMesure, 1) << "the screen laid out again starts at bar 1";
+}
