@@ -8,6 +8,7 @@
 #include "common/SafeFile.h"
 #include "pitch/FichierMidiPasOctets.h"
 #include "pitch/Pisteur.h"
+#include "platform/TrackDialog.h"
 #include "support/PortDoubles.h"
 #include "support/TestApp.h"
 
@@ -110,28 +111,29 @@ TEST_F(StartFixture, MidiFileOfEnteredNotesGoesThroughTheOpenDialog) {
   EXPECT_EQ(t.dialogs.shown.back().title, "");
   EXPECT_EQ(a().screen.EcranCourant, app::EcranDepart);
 
-  // A file of two notes and a bar line: the user picks the command keys,
-  // the rows go to the durations screen.
-  struct Bornes : pitch::ChoixBornesImport {
-    std::array<int, 6> basses{}, hautes{};
-    bool choisirBornes(const std::array<int, 6>& b, const std::array<int, 6>& h, int& bas, int& haut) override {
-      basses = b;
-      hautes = h;
-      bas = 23;
-      haut = 106;
-      return true;
-    }
-  } bornes;
-  a().midiNotesSaisies.choixBornes = &bornes;
+  // A file of two notes, a bar line tapped on key 2 and, last, a tap of
+  // key 106 (a pending tap writes no row): the user picks 2 and 106 as the
+  // command keys in the track dialog.
   testing_support::MidiPas m(1);
   m.piste(testing_support::MidiPas::tempo());
-  m.piste({0, 0x90, 60, 64, 10, 0x80, 60, 0, 0, 0x90, 2, 64, 10, 2, 0, 0, 62, 64, 10, 62, 0});
+  m.piste({0, 0x90, 60, 64, 10, 0x80, 60, 0, 0, 0x90, 2, 64, 10, 2, 0, 0, 62, 64, 10, 62, 0, 0, 106, 64, 10, 106, 0});
   const std::filesystem::path chemin = t.dir.path() / "Pas.mid";
   ASSERT_TRUE(tl::writeFileAtomically(chemin, m.octets()));
   t.dialogs.openSaveAnswers = {chemin.string()};
+  std::vector<std::string> basses, hautes;
+  t.dialogs.trackScripts.push_back([&](plat::TrackDialogSession& d) {
+    basses = d.model.frame1.options;
+    hautes = d.model.frame2.options;
+    d.option(1, 0);
+    d.option(2, 0);
+    d.ok();
+  });
   a().cmdBoutonClick(9);
-  EXPECT_EQ(bornes.basses, (std::array<int, 6>{2, 60, 62, 25000, 25000, 25000}));
-  EXPECT_EQ(bornes.hautes, (std::array<int, 6>{62, 60, 2, -1, -1, -1}));
+  const auto& n = a().grid.NomsLettres;
+  EXPECT_EQ(basses, (std::vector<std::string>{tl::libelleNote(2, n, false), tl::libelleNote(60, n, false),
+                                              tl::libelleNote(62, n, false), tl::libelleNote(106, n, false)}));
+  EXPECT_EQ(hautes, (std::vector<std::string>{tl::libelleNote(106, n, false), tl::libelleNote(62, n, false),
+                                              tl::libelleNote(60, n, false), tl::libelleNote(2, n, false)}));
   EXPECT_EQ(a().screen.EcranCourant, app::EcranDurees);
   const tl::Song& s = a().song;
   // Column 1 of each row: the track, the first bar the durations screen
