@@ -20,9 +20,9 @@ void App::wire() {
   // The computer-keyboard entry (its values, staff, place label, keys), with
   // the piano's bar list and the track dialog's clef list.
   grid.ports.pitch = &portSaisie_;
-  // Not built yet: portDurees.structure.dialoguePistes (the track dialog of
-  // "$", which beeps until then); grid.ports.velocities,
-  // .listening, .phrases, .score, .notepad.
+  // The track dialog of the durations screen ("$", F7 on a time signature, "&").
+  portDurees.structure.dialoguePistes = &pisteur;
+  // Not built yet: grid.ports.velocities, .listening, .phrases, .score, .notepad.
 
   // --- What the tick steps ---------------------------------------------------
   // Not built yet: tick.PlayDur (listening), tick.PlayMldAccpt (phrases).
@@ -64,6 +64,11 @@ void App::wire() {
   brancherBoutons(3, {{EcranListeMesuresPiano}, [this](int index) { boutonsPiano.clicListeMesures(index); }});
   brancherBoutons(4, {{EcranExtremesBasses}, [this](int index) { boutonsPiano.clicExtremes(index); }});
   brancherBoutons(5, {{EcranExtremesHautes}, [this](int index) { boutonsPiano.clicExtremes(index); }});
+  // The transposition of a zone: the zone, the threshold, note by note.
+  auto transposer = [this](int index) { portDurees.transposition.clic(index); };
+  brancherBoutons(9, {{EcranTranspositionZone}, transposer});
+  brancherBoutons(10, {{EcranTranspositionSeuil}, transposer});
+  brancherBoutons(11, {{EcranTranspositionPas}, transposer});
   brancherBoutons(12, {{EcranErreursQvx}, [this](int index) { aide.boutonErreursQvx(index); }});
   brancherBoutons(13, {{EcranAideDurees}, [this](int) { aide.quitterAideDurees(); }});
   brancherBoutons(14, {{EcranAideVelocites}, [this](int) { aide.quitterAideVelocites(); }});

@@ -1,9 +1,10 @@
-// What the durations subsystem asks of the main window and of the screens
-// still to come. The main window's side is app::MenusDurees; the track
-// dialog belongs to the durations tools and keeps its "not built" default
-// until they land (installed in src/app/Wiring.cpp).
+// What the durations subsystem asks of the main window and of the track
+// dialog. The main window's side is app::MenusDurees; the track dialog is
+// pitch::Pisteur (both installed in src/app/Wiring.cpp).
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "durations/DurFile.h"
 
@@ -23,14 +24,40 @@ class FenetreDurees {
   virtual void reprendreFichier(const FichierDurees& f) { (void)f; }
 };
 
-// The track dialog of "$": the whole-bar selection. It fills AncreSelection
-// and BoutSelection and answers true when the user chose. Not built: "$"
-// beeps.
+// The differing time signatures of one bar across tracks: entry e (2 to
+// NbreMesuresPisteur) is that of track e - 1: the row of its time-signature
+// row (negative when it stands before the bar), numerator and denominator.
+// Index 0 and 1 unused.
+struct MesuresPisteur {
+  int NbreMesuresPisteur = 1;
+  std::vector<int32_t> LignesMesurePisteur{0, 0};
+  std::vector<int> NumerateursPisteur{0, 0}, DenominateursPisteur{0, 0};
+  int PisteCurseurMesures = 0;  // the track holding the grid cursor
+  // Adds the entry of the next track.
+  void ajouter(int32_t ligne, int numerateur, int denominateur) {
+    LignesMesurePisteur.push_back(ligne);
+    NumerateursPisteur.push_back(numerateur);
+    DenominateursPisteur.push_back(denominateur);
+    NbreMesuresPisteur = static_cast<int>(LignesMesurePisteur.size()) - 1;
+  }
+};
+
+// The track dialog as the durations screen uses it: the whole-bar selection
+// of "$" (it fills AncreSelection and BoutSelection and answers true when
+// the user chose), the time signature that applies across tracks (F7 on a
+// time-signature row; true when rows were rewritten) and the transposition
+// from an unfamiliar clef ("&"). The program's dialog is installed by the
+// wiring; this default (no dialog) only serves objects built alone.
 class DialoguePistes {
  public:
   virtual ~DialoguePistes() = default;
   virtual bool available() const { return false; }
   virtual bool dialogueSelectionMesures() { return false; }
+  virtual bool mesuresDifferentes(const MesuresPisteur& mesures) {
+    (void)mesures;
+    return false;
+  }
+  virtual void transpositionClef() {}
 };
 
 }  // namespace durations

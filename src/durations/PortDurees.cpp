@@ -20,6 +20,11 @@ PortDurees::PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille
     : grilleDurees(app, grille, touches, grille.voix()),
       structure(app, durees, grille, touches, fenetre),
       touchesDurees(app, grille, touches),
+      zone(app, durees, grille, touches),
+      trille(app, grille, touches, zone),
+      barresAuto(app, durees, grille, touches),
+      signatures(app, durees, grille, touches, structure),
+      transposition(app, durees, grille, touches, structure),
       app_(app),
       durees_(durees),
       grille_(grille),
@@ -59,6 +64,11 @@ void PortDurees::plusMoinsCar(const std::string& car) { pas_.plusMoinsCar(car); 
 void PortDurees::staccato(const std::string& car) { pas_.staccato(car); }
 void PortDurees::entreeCopieCol2() { pas_.entreeCopieCol2(); }
 void PortDurees::entreeArpegeLiaisons() { pas_.entreeArpegeLiaisons(); }
+void PortDurees::entreeCopieZone() { zone.entree(); }
+void PortDurees::entreeBarreAuto() { barresAuto.entree(); }
+void PortDurees::commandesTransposition(int keyCode, int shift) { transposition.commandes(keyCode, shift); }
+bool PortDurees::sortieRechercheMK(int keyCode, int shift) { return signatures.sortie(keyCode, shift); }
+void PortDurees::commandesRechercheMK(int keyCode, int shift) { signatures.commandes(keyCode, shift); }
 
 void PortDurees::brancherCommandes() {
   CommandesDurees& t = commandes;
@@ -91,7 +101,11 @@ void PortDurees::brancherCommandes() {
   t.ajouter('C', 0, g0([&gd] { gd.cadence(); }));
   t.ajouter('4', vk::CtrlMask, g0([this] { structure.RedisposerBarresMesures(); }));
   t.ajouter('8', vk::CtrlMask, g0([this] { structure.RedisposerBarresMesures(); }));
-  t.ajouter(vk::F7, 0, g0([&gd] { gd.dieseBemolHorsMesure(); }));
+  // F7: on a time-signature row the comparison across tracks, elsewhere the
+  // accidental outside the bar.
+  t.ajouter(vk::F7, 0, g0([this, &gd] {
+    if (!signatures.f7()) gd.dieseBemolHorsMesure();
+  }));
   t.ajouter(vk::OemPlus, vk::CtrlMask, g0([&gd] { gd.bemolMuet(); }));
   // The structure letters typed on the grid reach the duration key
   // interpreter, which hands them to the structure keys.
@@ -116,6 +130,13 @@ void PortDurees::brancherCommandes() {
 
   // --- Plus, minus, staccato and the copy of own durations ------------------
   t.ajouter(vk::F11, CommandesDurees::kToutesMaj, [this](int, int&, int) { pas_.demanderCopieCol2(); });
+
+  // --- The block tools ---------------------------------------------------------
+  t.ajouter('T', vk::CtrlMask, g0([this] { trille.placer(); }));
+  t.ajouter(vk::F9, vk::AltMask, g0([this] { signatures.entrerRecherche(); }));
+  t.ajouter(vk::F3, 0, g0([this] { transposition.F3(); }));
+  // The "&" key (the digit 1 when typed shifted: the key press then flagged it).
+  t.ajouter('1', CommandesDurees::kToutesMaj, g0([this] { transposition.toucheEt(); }));
 
   // --- The screen, its lists and its file -----------------------------------
   t.ajouter(vk::F8, 0, [this](int, int&, int) { touches_.ouvrirListeMesuresDurees(); });

@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "durations/BarresAuto.h"
 #include "durations/Commandes.h"
+#include "durations/SignaturesPistes.h"
 #include "durations/StructureKeys.h"
 #include "grid/DurationsGrid.h"
 #include "durations/TouchesDurees.h"
+#include "durations/Transposition.h"
+#include "durations/Trille.h"
+#include "durations/ZoneCopie.h"
 #include "grid/Ports.h"
 
 namespace app {
@@ -45,6 +50,13 @@ class PortDurees : public grid::DurationsPort {
   void staccato(const std::string& car) override;
   void entreeCopieCol2() override;
   void entreeArpegeLiaisons() override;
+  // The block tools: zone copy, automatic bar lines, the transposition
+  // screen and the search of time and key signatures.
+  void entreeCopieZone() override;
+  void entreeBarreAuto() override;
+  void commandesTransposition(int keyCode, int shift) override;
+  bool sortieRechercheMK(int keyCode, int shift) override;
+  void commandesRechercheMK(int keyCode, int shift) override;
 
   CommandesDurees commandes;
   // Numbers the bars of the durations table through the work grid.
@@ -56,6 +68,12 @@ class PortDurees : public grid::DurationsPort {
   // redistribution.
   TouchesStructure structure;
   TouchesDurees touchesDurees;
+  // The block tools.
+  ZoneCopie zone;
+  Trille trille;
+  BarresAuto barresAuto;
+  SignaturesPistes signatures;
+  Transposition transposition;
 
  private:
   // Fills `commandes` (run once, by the constructor).

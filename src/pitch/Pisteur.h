@@ -34,23 +34,7 @@ class ChoixBornesImport {
                              int& borneBasse, int& borneHaute) = 0;
 };
 
-// The differing time signatures of one bar across tracks: entry e (2 to
-// NbreMesuresPisteur) is that of track e - 1: the row of its time-signature
-// row (negative when it stands before the bar), numerator and denominator.
-// Index 0 and 1 unused.
-struct MesuresPisteur {
-  int NbreMesuresPisteur = 1;
-  std::vector<int32_t> LignesMesurePisteur{0, 0};
-  std::vector<int> NumerateursPisteur{0, 0}, DenominateursPisteur{0, 0};
-  int PisteCurseurMesures = 0;  // the track holding the grid cursor
-  // Adds the entry of the next track.
-  void ajouter(int32_t ligne, int numerateur, int denominateur) {
-    LignesMesurePisteur.push_back(ligne);
-    NumerateursPisteur.push_back(numerateur);
-    DenominateursPisteur.push_back(denominateur);
-    NbreMesuresPisteur = static_cast<int>(LignesMesurePisteur.size()) - 1;
-  }
-};
+using MesuresPisteur = durations::MesuresPisteur;
 
 class Pisteur : public ChoixBornesImport, public durations::DialoguePistes, public plat::TrackDialogController {
  public:
@@ -63,7 +47,7 @@ class Pisteur : public ChoixBornesImport, public durations::DialoguePistes, publ
   // The time signature that applies to all tracks (screen 49): OK rewrites
   // the time-signature rows of the tracks (the old value kept in column 3).
   // True when rows were rewritten.
-  bool mesuresDifferentes(const MesuresPisteur& mesures);
+  bool mesuresDifferentes(const MesuresPisteur& mesures) override;
   // The melody tracks among tracks 1..DernierePisteMidi: true on OK, with
   // PistesChoisies (1 melody, 0 accompaniment) and FocusBlocNotes "Bon".
   bool pistesMelodie(int DernierePisteMidi);
@@ -72,7 +56,7 @@ class Pisteur : public ChoixBornesImport, public durations::DialoguePistes, publ
   // and BoutSelection of the grid were set.
   bool selectionMesures();
   // A transposition from an unfamiliar clef (screens 41, 42, 43 in turn).
-  void transpositionClef();
+  void transpositionClef() override;
 
   // The durations grid's "$".
   bool available() const override { return true; }

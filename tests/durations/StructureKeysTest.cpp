@@ -204,11 +204,11 @@ TEST_F(StructureTest, USwitchesBetweenLetterAndSolfegeNames) {
   EXPECT_EQ(cellule(4, 1), lettres);
 }
 
-TEST_F(StructureTest, WholeBarSelectionWaitsForTheTrackDialog) {
+TEST_F(StructureTest, WholeBarSelectionClosedWithoutChoiceChangesNothing) {
   charger(keys_test::tableDurees(), app::EcranDurees, 4, 2);
-  t.dialogs.beeps = 0;
-  EXPECT_EQ(touche("$"), Suite::Fin);
-  EXPECT_EQ(t.dialogs.beeps, 1);
+  const size_t montres = t.dialogs.trackModels.size();
+  touche("$");  // no answer scripted: the dialog closes without a choice
+  EXPECT_EQ(t.dialogs.trackModels.size(), montres + 1);
   EXPECT_EQ(a.song.NbreLignes, 8);
   EXPECT_EQ(a.song.LigneCurseur, 4);
 }
@@ -282,8 +282,7 @@ TEST_F(InsertionTest, TenRowsAtRowFiveOfTwenty) {
 }
 
 // Typed on the grid, "I" and "$" go through the duration key interpreter to
-// the structure keys: the window's open dialog, and the track dialog not
-// built yet.
+// the structure keys: the window's open dialog, and the track dialog.
 TEST_F(InsertionTest, TypedOnTheGridTheLettersReachTheStructureKeys) {
   charger(deuxMesures(), app::EcranDurees, 4, 2);
   const int32_t lignes = a.song.NbreLignes;
@@ -292,9 +291,9 @@ TEST_F(InsertionTest, TypedOnTheGridTheLettersReachTheStructureKeys) {
   taper("i");
   EXPECT_EQ(t.dialogs.openSaveRequests.size(), dialogues + 1);
   EXPECT_EQ(a.song.NbreLignes, lignes + 10);
-  t.dialogs.beeps = 0;
+  const size_t montres = t.dialogs.trackModels.size();
   taper("$");
-  EXPECT_EQ(t.dialogs.beeps, 1);
+  EXPECT_EQ(t.dialogs.trackModels.size(), montres + 1);
   EXPECT_EQ(a.song.NbreLignes, lignes + 10);
 }
 

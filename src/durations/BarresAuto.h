@@ -1,0 +1,39 @@
+// Automatic bar lines: after "<", each Enter lays the plain bar lines of the
+// cursor's track from the cursor on, from the times to the next onset and
+// the time signatures in force, and goes on to the next track.
+#pragma once
+#include <cstdint>
+
+namespace app {
+class Context;
+}
+namespace grid {
+class WorkGrid;
+class GridKeys;
+}  // namespace grid
+
+namespace durations {
+
+class Durees;
+
+class BarresAuto {
+ public:
+  BarresAuto(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches);
+  BarresAuto(const BarresAuto&) = delete;
+  BarresAuto& operator=(const BarresAuto&) = delete;
+
+  // Enter while "<" is active.
+  void entree();
+
+  // The bar length in ticks in force during the walk (-1 before a time
+  // signature was met).
+  int32_t LongueurMesure = -1;
+
+ private:
+  app::Context& app_;
+  Durees& durees_;
+  grid::WorkGrid& grille_;
+  grid::GridKeys& touches_;
+};
+
+}  // namespace durations
