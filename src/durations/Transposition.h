@@ -5,6 +5,7 @@
 // durations screen back to it.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace app {
 class Context;
@@ -45,12 +46,43 @@ class Transposition {
   bool TransposerSousSeuil = false;
   int32_t IntervalleTransposition = 0;
 
+  // The zone being transposed, first and last table rows (first <= last).
+  int32_t debutZone() const { return debut_; }
+  int32_t finZone() const { return fin_; }
+
  private:
   app::Context& app_;
   Durees& durees_;
   grid::WorkGrid& grille_;
   grid::GridKeys& touches_;
   TouchesStructure& structure_;
+
+  int32_t debut_ = 0, fin_ = 0;
+  // The rows of the zone already moved in this run (index: row - debut_),
+  // so that "&Tout" never moves a row twice.
+  std::vector<bool> transposees_;
+
+  // The screens' buttons.
+  void clicZone(int index);
+  void clicSeuil(int index);
+  void clicPas(int index);
+
+  // The leading number of column 1 (0 for a track start, a bar line, a rest).
+  int32_t valeur(int32_t ligne) const;
+  bool eligible(int32_t ligne) const;
+  // Moves the row's note by the interval when the result stays a note.
+  void transposer(int32_t ligne);
+  // Moves LigneCurseur to the next eligible row of the zone; false past it.
+  bool suivante();
+  bool dejaTransposee(int32_t ligne) const;
+
+  // The ways back to the durations screen.
+  // AbandonZone: Abandon on the zone choice, the cursor stays; the others put
+  // it back on the row of F3: AbandonSeuil (Abandon or Cancel before the
+  // note-by-note screen), FinPas (Abandon, "&Suivant" past the zone), Tout,
+  // FinTransposer ("Trans&poser" past the zone).
+  enum class Sortie { AbandonZone, AbandonSeuil, FinPas, Tout, FinTransposer };
+  void sortir(Sortie s);
 };
 
 }  // namespace durations
