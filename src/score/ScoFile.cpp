@@ -30,9 +30,9 @@ std::optional<int32_t> entier32(std::string_view t) {
 
 // A fraction kept in single precision; nullopt when it does not fit.
 std::optional<float> fraction(std::string_view t) {
-  const auto v = static_cast<float>(tl::Val(t));
-  if (!std::isfinite(v)) return std::nullopt;
-  return v;
+  const double v = tl::Val(t);
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(v);
 }
 
 bool zoomConnu(int32_t z) { return z == ZoomLargeur || z == ZoomQuatre || z == ZoomNeuf; }

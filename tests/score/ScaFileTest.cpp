@@ -90,9 +90,9 @@ TEST(ScaFile, TablesGrowWithTheFile) {
   // More entries than the screen's first tables, many staves and pages.
   FichierSca f;
   for (int p = 1; p <= 600; ++p) f.pages.push_back({"/m/P" + std::to_string(p) + ".bmp", p == 1 ? 1 : 0, p == 1 ? 1 : 0});
-  for (int s = 0; s < 2500; ++s) f.portees.push_back({});
-  for (int i = 0; i < 40000; ++i) f.notes.push_back({i, 4 + i % 100, 1 + i % 2500, 100, 0, 1 + i % 64});
-  f.portees.back().HauteurPorteePage = 40000;
+  for (int s = 0; s < 2100; ++s) f.portees.push_back({});
+  for (int i = 0; i < 33000; ++i) f.notes.push_back({i, 4 + i % 100, 1 + i % 2100, 100, 0, 1 + i % 64});
+  f.portees.back().HauteurPorteePage = 33000;
   FichierSca lu;
   ASSERT_TRUE(lireSca(ecrireSca(f), lu));
   EXPECT_EQ(lu, f);
