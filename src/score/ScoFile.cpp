@@ -62,14 +62,14 @@ class Lecteur {
   ResultatSco r_;
 
   bool echec(LectureSco r, int32_t page = 0) {
-    r_ = {r, lus_, page};
+    r_ = {r, lus_, page, {}};
     return false;
   }
   // The next item; nullopt with Tronque at the end of the file.
   std::optional<std::string> item() {
     auto v = it_.next();
     if (!v || lus_ + 1 == coupe_) {
-      r_ = {LectureSco::Tronque, lus_ + 1, 0};
+      r_ = {LectureSco::Tronque, lus_ + 1, 0, {}};
       return std::nullopt;
     }
     ++lus_;
@@ -154,14 +154,19 @@ class Lecteur {
   }
 
   // The layout of a file without the factor: the one whose items a mark
-  // match what is left; the zoom mode on a tie.
+  // match exactly what is left, else the only one whose marks fit in it;
+  // the zoom mode on a tie.
   DispositionSco disposition(const FichierSco& f) const {
     if (f.avecFacteur) return DispositionSco::A;
     tl::TextItemReader reste = it_;
     int64_t n = 0;
     while (reste.next()) ++n;
     const int64_t m = nbreInscriptions_;
-    const bool a = n == kItemsA * m, b = n == kItemsB * m;
+    bool a = n == kItemsA * m, b = n == kItemsB * m;
+    if (a == b) {
+      a = n >= kItemsA * m;
+      b = n >= kItemsB * m;
+    }
     if (a != b) return a ? DispositionSco::A : DispositionSco::B;
     return zoom_ == ZoomLargeur ? DispositionSco::A : DispositionSco::B;
   }
@@ -243,16 +248,16 @@ ResultatSco lireSco(std::string_view octets, const std::filesystem::path& dossie
 ResultatSco lireFichierSco(const std::filesystem::path& chemin, int32_t zoom, FichierSco& f, std::error_code* ec) {
   std::error_code taille;
   const auto n = std::filesystem::file_size(chemin, taille);
-  if (!taille && n > kMaxOctetsSco) return {LectureSco::HorsLimites, 0, 0};
+  if (!taille && n > kMaxOctetsSco) return {LectureSco::HorsLimites, 0, 0, {}};
   auto octets = tl::readWholeFile(chemin, ec);
-  if (!octets) return {LectureSco::Illisible, 0, 0};
+  if (!octets) return {LectureSco::Illisible, 0, 0, {}};
   FichierSco neuf;
   const ResultatSco r = lireSco(*octets, chemin.parent_path(), zoom, neuf);
   if (!r) return r;
   for (size_t j = 0; j < neuf.pages.size(); ++j) {
     std::error_code e;
     if (!std::filesystem::is_regular_file(neuf.pages[j].fichier, e))
-      return {LectureSco::ImageManquante, 0, static_cast<int32_t>(j + 1)};
+      return {LectureSco::ImageManquante, 0, static_cast<int32_t>(j + 1), neuf.pages[j].fichier};
   }
   f = std::move(neuf);
   return r;

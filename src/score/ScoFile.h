@@ -80,6 +80,7 @@ struct ResultatSco {
   LectureSco raison = LectureSco::Ok;
   int64_t item = 0;  // 1-based item (line) where the reading failed, 0 when none
   int32_t page = 0;  // the page concerned (NomRefuse, ImageManquante), else 0
+  std::string fichier;  // ImageManquante: the full path of the missing picture
   explicit operator bool() const { return raison == LectureSco::Ok; }
 };
 

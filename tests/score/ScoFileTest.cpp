@@ -138,7 +138,8 @@ TEST(ScoFile, WithoutTheFactorTheItemsLeftChooseTheLayoutAndTheZoomBreaksATie) {
       {fichier(markB, "1"), ZoomLargeur, DispositionSco::B},  // a part-mode file in full-width mode
       {fichier({}, "0"), ZoomLargeur, DispositionSco::A},     // no mark: both fit
       {fichier({}, "0"), ZoomNeuf, DispositionSco::B},
-      {fichier(markA, "1", {"x"}), ZoomLargeur, DispositionSco::A},  // neither fits
+      {fichier(markA, "1", {"x"}), ZoomNeuf, DispositionSco::A},  // only A's marks fit
+      {fichier(markA, "1", {"x", "y", "z"}), ZoomLargeur, DispositionSco::A},  // both fit, items over
   };
   for (const Cas& c : cas) {
     FichierSco f;
@@ -259,6 +260,7 @@ TEST(ScoFile, AScoreOnDiskIsWrittenReadAndItsPicturesChecked) {
   r = lireFichierSco(chemin, ZoomQuatre, lu);
   EXPECT_EQ(r.raison, LectureSco::ImageManquante);
   EXPECT_EQ(r.page, 2);
+  EXPECT_EQ(r.fichier, (d.path() / "Page2.jpg").string());
   EXPECT_EQ(lu.pages, temoin().pages);
 
   ecrire(d.path() / "Page2.jpg", "\xFF\xD8");
