@@ -86,8 +86,9 @@ struct ResultatSco {
 
 // Parses the bytes of a *.sco. Page names are joined to `dossier`. Without
 // the "#?# " marker the layout is the one whose 7 or 9 items a mark match
-// the items left; when both or neither match, `zoom` decides (100: A,
-// else B). On success `f` is replaced; on failure it is left as it was.
+// the items left exactly, else the only one whose marks fit in them, else
+// the one of `zoom` (100: A, else B). On success `f` is replaced; on
+// failure it is left as it was.
 ResultatSco lireSco(std::string_view octets, const std::filesystem::path& dossier, int32_t zoom, FichierSco& f);
 // Reads the file and checks that every page picture exists beside it.
 ResultatSco lireFichierSco(const std::filesystem::path& chemin, int32_t zoom, FichierSco& f,
