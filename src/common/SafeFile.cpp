@@ -81,4 +81,9 @@ bool writeFileAtomically(const std::filesystem::path& p, const std::string& byte
   return true;
 }
 
+bool isPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
 }  // namespace tl

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace tl {
@@ -13,5 +14,9 @@ namespace tl {
 std::optional<std::string> readWholeFile(const std::filesystem::path& p, std::error_code* ec = nullptr);
 bool writeFileAtomically(const std::filesystem::path& p, const std::string& bytes,
                          std::error_code* ec = nullptr);
+
+// A file or folder name that stays in its folder: not empty, no "/", not
+// "." or "..", no NUL.
+bool isPlainName(std::string_view name);
 
 }  // namespace tl

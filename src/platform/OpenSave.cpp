@@ -1,4 +1,5 @@
 #include "platform/OpenSave.h"
+#include "common/SafeFile.h"
 #include "common/Text.h"
 
 #include <algorithm>
@@ -191,10 +192,7 @@ std::vector<std::string> defaultPlaces(const std::string& home) {
   return places;
 }
 
-bool isPlainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
-}
+bool isPlainName(const std::string& name) { return tl::isPlainName(name); }
 
 std::optional<std::vector<FolderEntry>> listFolder(const std::string& pathIn) {
   std::error_code ec;

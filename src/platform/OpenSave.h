@@ -32,7 +32,7 @@ bool matchesPattern(const std::string& name, const std::string& patterns);
 std::vector<std::string> defaultPlaces(const std::string& home);
 
 // A typed file or folder name that stays in the folder: not empty, no "/",
-// not "." or "..".
+// not "." or ".." (tl::isPlainName).
 bool isPlainName(const std::string& name);
 
 // The messages of a folder name refused and of a folder not created (with
