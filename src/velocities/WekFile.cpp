@@ -51,7 +51,9 @@ bool ligneBarre(const LigneWek& l) { return tl::trimLeft(l.col(2)).substr(0, 3) 
 class Lecteur {
  public:
   explicit Lecteur(std::string_view octets)
-      : items_(octets), quotesImpaires_(std::count(octets.begin(), octets.end(), '"') % 2 != 0) {}
+      : items_(octets),
+        quotesImpaires_(std::count(octets.begin(), octets.end(), '"') % 2 != 0),
+        lignesPossibles_(std::min<size_t>(octets.size() / kOctetsParLigneMin, kMaxLignesWek)) {}
 
   LectureWek lire(FichierWek& f) {
     if (!entete(f) || !parametres(f) || !lignes(f)) return r_;
@@ -64,6 +66,10 @@ class Lecteur {
   LectureWek r_;
   std::optional<std::string> cle_;
   bool quotesImpaires_;  // a quoted item is left open: the file was cut inside it
+  // A first guess at the row count: a row written here takes at least eight
+  // quoted one-character items of five bytes.
+  static constexpr size_t kOctetsParLigneMin = 8 * 5;
+  size_t lignesPossibles_;
 
   bool echec(ErreurWek e) {
     r_.erreur = e;
@@ -132,7 +138,8 @@ class Lecteur {
     for (int32_t n = 1;; ++n) {
       if (n >= kMaxItemsParcours) return echec(ErreurWek::SansFinRoute);
       if (!requis(item)) return false;
-      if (tl::withoutBlanks(item) == "FichierSco") {
+      // The score block; the item after it takes its place.
+      while (tl::withoutBlanks(item) == "FichierSco") {
         std::string fin;
         if (!requis(f.NomPartition) || !requis(fin) || !requis(item)) return false;
       }
@@ -156,6 +163,7 @@ class Lecteur {
       f.InstrumentationLue = true;
       premier = suivant();
     }
+    f.lignes.reserve(lignesPossibles_);
     while (premier) {
       if (f.NbreLignes() >= kMaxLignesWek) return echec(ErreurWek::TropDeLignes);
       r_.ligne = f.NbreLignes() + 1;

@@ -310,3 +310,16 @@ TEST(WekFile, TheSavedNameGetsTheWekExtension) {
     EXPECT_EQ(avertir, c.avertir) << c.choisi;
   }
 }
+
+TEST(WekFile, AScoreBlockAmongTheRouteItemsIsNeverARouteEntry) {
+  const std::string octets = lignes({"120"}) + items({"Titre", "0", "FichierSco", "a", "FinFichierSco", "FichierSco",
+                                                      "b", "FinFichierSco", "1", "FinDePRM@1", "1", "F1E", "", "0",
+                                                      "0", "0", "0", "0"});
+  FichierWek f;
+  ASSERT_TRUE(lireWek(octets, f).ok());
+  EXPECT_EQ(f.NomPartition, "b");
+  EXPECT_EQ(f.ListeParcours, std::vector<std::string>{"1"});
+  EXPECT_EQ(f.NbreLignes(), 1);
+  EXPECT_FALSE(f.NomsBemols.has_value());
+  EXPECT_FALSE(f.ligneBarreAjoutee);
+}
