@@ -50,18 +50,21 @@ bool ligneBarre(const LigneWek& l) { return tl::trimLeft(l.col(2)).substr(0, 3) 
 
 class Lecteur {
  public:
-  explicit Lecteur(std::string_view octets)
-      : items_(octets),
+  Lecteur(std::string_view octets, UsageWek usage)
+      : usage_(usage),
+        items_(octets),
         quotesImpaires_(std::count(octets.begin(), octets.end(), '"') % 2 != 0),
         lignesPossibles_(std::min<size_t>(octets.size() / kOctetsParLigneMin, kMaxLignesWek)) {}
 
   LectureWek lire(FichierWek& f) {
     if (!entete(f) || !parametres(f) || !lignes(f)) return r_;
-    reparer(f);
+    retirerFin(f);
+    if (usage_ == UsageWek::Ouverture) reparer(f);
     return r_;
   }
 
  private:
+  UsageWek usage_;
   tl::TextItemReader items_;
   LectureWek r_;
   std::optional<std::string> cle_;
@@ -174,7 +177,7 @@ class Lecteur {
         l.colonnes[c].erase(0, l.colonnes[c].size() - tl::trimLeft(l.colonnes[c]).size());
       }
       if (!requis(l.marque)) return false;
-      if (l.marque == "0") l.marque.clear();
+      if (l.marque == "0" || (usage_ == UsageWek::Insertion && numeroLigne(l.marque))) l.marque.clear();
       if (l.col(2) == "FS") l.col(2) = "fs";
       premier = suivant();
     }
@@ -183,20 +186,27 @@ class Lecteur {
     return true;
   }
 
-  // What older files and the trailer need once every row is in.
-  void reparer(FichierWek& f) {
-    auto& lignes = f.lignes;
-    if (!lignes.empty()) {
-      const LigneWek& fin = lignes.back();
-      for (int marque : {2, 4}) {
-        if (std::all_of(fin.colonnes.begin(), fin.colonnes.end(),
-                        [&](const std::string& c) { return tl::Val(c) == marque; })) {
-          f.NomsBemols = marque == 2;
-          lignes.pop_back();
-          break;
-        }
+  // The trailer row: all seven columns 2 (flats) or 4 (sharps); the Fct is
+  // not looked at when rows are inserted.
+  void retirerFin(FichierWek& f) {
+    if (f.lignes.empty()) return;
+    const LigneWek& fin = f.lignes.back();
+    for (int marque : {2, 4}) {
+      bool tous = true;
+      for (int c = 1; c <= 7; ++c)
+        tous = tous && ((c == 2 && usage_ == UsageWek::Insertion) || tl::Val(fin.col(c)) == marque);
+      if (tous) {
+        f.NomsBemols = marque == 2;
+        f.lignes.pop_back();
+        return;
       }
     }
+  }
+
+  // What older files need once every row is in, the bar row on top, the
+  // cursor row within the table and the phrase starts.
+  void reparer(FichierWek& f) {
+    auto& lignes = f.lignes;
     for (LigneWek& l : lignes) {
       std::string& fct = l.col(2);
       if (fct.substr(0, 1) == "#") {
@@ -310,19 +320,19 @@ std::vector<int32_t> debutsPhrases(const std::vector<std::string>& parcours, con
   return debuts;
 }
 
-LectureWek lireWek(std::string_view octets, FichierWek& f) {
+LectureWek lireWek(std::string_view octets, FichierWek& f, UsageWek usage) {
   FichierWek neuf;
-  Lecteur lecteur(octets);
+  Lecteur lecteur(octets, usage);
   const LectureWek r = lecteur.lire(neuf);
   if (r.ok()) f = std::move(neuf);
   return r;
 }
 
-LectureWek lireFichierWek(const std::filesystem::path& chemin, FichierWek& f) {
+LectureWek lireFichierWek(const std::filesystem::path& chemin, FichierWek& f, UsageWek usage) {
   std::error_code ec;
   auto octets = tl::readWholeFile(chemin, &ec);
   if (!octets) return LectureWek{erreurSysteme(ec)};
-  return lireWek(*octets, f);
+  return lireWek(*octets, f, usage);
 }
 
 std::string ecrireWek(const FichierWek& f, std::string_view cle) {

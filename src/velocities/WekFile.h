@@ -54,7 +54,8 @@ struct FichierWek {
   std::optional<bool> NomsBemols;
 
   // Set by the reader.
-  // The phrase start row of each route entry, [k - 1] for entry k.
+  // The phrase start row of each route entry, [k - 1] for entry k (opening
+  // only).
   std::vector<int32_t> DebutPhrases;
   // A bar row was put at the top (the first row was none): the table
   // counts as changed.
@@ -84,10 +85,22 @@ struct LectureWek {
   bool ok() const { return erreur == ErreurWek::Aucune; }
 };
 
+// What the rows are read for.
+enum class UsageWek {
+  // Opening the file as the song: older codes repaired, a bar row put on
+  // top when the first row is none, the cursor row kept within the table,
+  // the phrase starts computed.
+  Ouverture,
+  // Inserting its rows into the song in hand: the rows as they stand ("FS"
+  // read as "fs"), a mark that is a number or "0" read as empty, the
+  // trailer recognised whatever its Fct; no phrase starts.
+  Insertion,
+};
+
 // Parses the bytes of a *.Wek into a new object that replaces `f` on
 // success; on failure `f` is left as it was.
-LectureWek lireWek(std::string_view octets, FichierWek& f);
-LectureWek lireFichierWek(const std::filesystem::path& chemin, FichierWek& f);
+LectureWek lireWek(std::string_view octets, FichierWek& f, UsageWek usage = UsageWek::Ouverture);
+LectureWek lireFichierWek(const std::filesystem::path& chemin, FichierWek& f, UsageWek usage = UsageWek::Ouverture);
 
 // The file's bytes, scrambled with `cle` (see cleValide), or plain when
 // `cle` is empty. Texts are UTF-8 in memory, Windows-1252 in the file.

@@ -11,6 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view octets(reinterpret_cast<const char*>(data), size);
+  // The rows as an insertion reads them: any outcome, no crash.
+  velocities::FichierWek bloc;
+  velocities::lireWek(octets, bloc, velocities::UsageWek::Insertion);
+
   velocities::FichierWek f;
   f.TempoGeneral = -7;  // a mark no file read can give
   const velocities::LectureWek r = velocities::lireWek(octets, f);

@@ -323,3 +323,35 @@ TEST(WekFile, AScoreBlockAmongTheRouteItemsIsNeverARouteEntry) {
   EXPECT_FALSE(f.NomsBemols.has_value());
   EXPECT_FALSE(f.ligneBarreAjoutee);
 }
+
+TEST(WekFile, RowsReadForInsertionStandAsTheyAreInBothForms) {
+  FichierWek f;
+  f.TitreChanson = "Bloc";
+  f.ListeParcours = {"1", "2"};
+  f.lignes = {
+      ligne({"1", "FM", "C4", "0", "240", ">", "0"}, "12"),
+      ligne({"1", "1", "1", "0", "0", "0", "0"}, "pg"),
+      ligne({"1", "FS", "", "0", "0", "0", "0"}, "0"),
+      ligne({"1", "F1E*", "", "0", "0", "0", "0"}),
+  };
+  const std::vector<LigneWek> attendu = {
+      ligne({"1", "FM", "C4", "0", "240", ">", "0"}),
+      ligne({"1", "1", "1", "0", "0", "0", "0"}, "pg"),
+      ligne({"1", "fs", "0", "0", "0", "0", "0"}),
+      ligne({"1", "F1E*", "0", "0", "0", "0", "0"}),
+  };
+  for (const char* cle : {"78945", ""}) {
+    FichierWek lu;
+    ASSERT_TRUE(lireWek(ecrireWek(f, cle), lu, UsageWek::Insertion).ok()) << cle;
+    EXPECT_EQ(lu.lignes, attendu) << cle;
+    EXPECT_FALSE(lu.ligneBarreAjoutee);
+    EXPECT_TRUE(lu.DebutPhrases.empty());
+  }
+  // A trailer is one whatever its Fct.
+  const std::string octets = lignes({"120"}) + items({"Bloc", "0", "FinDePRM@1", "1", "FM", "C4", "0", "240", "0",
+                                                      "0", "0", "2", "x", "2", "2", "2", "2", "2", "0"});
+  FichierWek lu;
+  ASSERT_TRUE(lireWek(octets, lu, UsageWek::Insertion).ok());
+  EXPECT_EQ(lu.NbreLignes(), 1);
+  EXPECT_EQ(lu.NomsBemols, true);
+}
