@@ -259,12 +259,7 @@ class Ecrivain {
  public:
   Ecrivain(std::string_view cle, size_t taille) : cle_(cle) { o_.reserve(taille); }
 
-  void nombre(int64_t v) {
-    char tampon[24];
-    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, v).ptr;
-    o_.append(tampon, static_cast<size_t>(fin - tampon));
-    o_ += "\r\n";
-  }
+  void nombre(int64_t v) { o_ += std::to_string(v) + "\r\n"; }
   // An empty text is written as "0".
   void texte(std::string_view t) {
     if (t.empty()) t = "0";
