@@ -122,6 +122,8 @@ class PortDoubles {
     bool nomMesure(int32_t k, std::string& label) override { return avant.nomMesure(k, label); }
     void RemonterSurItem() override { avant.RemonterSurItem(); }
     bool sortieRechercheMK(int k, int s) override { return avant.sortieRechercheMK(k, s); }
+    void AvertirBarreMes(int32_t& l) override { avant.AvertirBarreMes(l); }
+    void Comptage() override { avant.Comptage(); }
   };
   struct Velocites : Double<grid::VelocitiesPort> {
     using Double::Double;
@@ -134,6 +136,9 @@ class PortDoubles {
     }
     void Decor() override { d.Decor ? d.Decor() : avant.Decor(); }
     void CompleterLignePed() override { d.CompleterLignePed ? d.CompleterLignePed() : avant.CompleterLignePed(); }
+    void pedaleInsert() override { avant.pedaleInsert(); }
+    void SuitePoserPed() override { avant.SuitePoserPed(); }
+    void AfficherArpege() override { avant.AfficherArpege(); }
   };
   struct Ecoute : Double<grid::ListeningPort> {
     using Double::Double;
@@ -159,7 +164,15 @@ class PortDoubles {
     void Picture4KeyUp(int k, int s) override { d.Picture4KeyUp ? d.Picture4KeyUp(k, s) : avant.Picture4KeyUp(k, s); }
     void AfficherPartitionEnNMes(int32_t& m) override {
       d.AfficherPartitionEnNMes ? d.AfficherPartitionEnNMes(m) : avant.AfficherPartitionEnNMes(m);
-    }
+    }    void marquesAutomatiques(int k, int s) override { avant.marquesAutomatiques(k, s); }
+    void commandesCtrlQ(int k, int s) override { avant.commandesCtrlQ(k, s); }
+    bool touchesPages(int k, int s) override { return avant.touchesPages(k, s); }
+    void Picture4MouseUp(int b, int s, int x, int y) override { avant.Picture4MouseUp(b, s, x, y); }
+    void AfficherEcranDureesPic4() override { avant.AfficherEcranDureesPic4(); }
+    void AfficherEcranTempoPic4() override { avant.AfficherEcranTempoPic4(); }
+    void AfficherEcranEcouterPic4() override { avant.AfficherEcranEcouterPic4(); }
+    void AfficherEcranPhrasesPic4() override { avant.AfficherEcranPhrasesPic4(); }
+    void AfficherMesureEtPortee(std::string& l) override { avant.AfficherMesureEtPortee(l); }
   };
   struct Saisie : Double<grid::PitchEntryPort> {
     using Double::Double;
@@ -168,6 +181,19 @@ class PortDoubles {
     int32_t marqueAccordKeyPC(int32_t e) override {
       return d.marqueAccordKeyPC ? d.marqueAccordKeyPC(e) : avant.marqueAccordKeyPC(e);
     }
+    // The calls no test watches go straight to the installed port.
+    void FormKeyDown(int k, int s) override { avant.FormKeyDown(k, s); }
+    int AlterationLocale(int32_t r) override { return avant.AlterationLocale(r); }
+    void quitterLigneK(int32_t l) override { avant.quitterLigneK(l); }
+    void AfficherBouleKeyPC(int32_t l, const std::string& n) override { avant.AfficherBouleKeyPC(l, n); }
+    void AfficherEndroitKey() override { avant.AfficherEndroitKey(); }
+    void PorteeClefSol() override { avant.PorteeClefSol(); }
+    void PorteeClefFa() override { avant.PorteeClefFa(); }
+    void PorteeClefUt() override { avant.PorteeClefUt(); }
+    int32_t mesureKeyPC(int32_t e) override { return avant.mesureKeyPC(e); }
+    int32_t codeKeyPC(int32_t e) override { return avant.codeKeyPC(e); }
+    int32_t nbreEntreesKeyPC() override { return avant.nbreEntreesKeyPC(); }
+    void ajouterNoteClefInconnue(const std::string& label) override { avant.ajouterNoteClefInconnue(label); }
   };
   struct Fenetre : Double<grid::WindowPort> {
     using Double::Double;
@@ -179,7 +205,8 @@ class PortDoubles {
     void txtPalmKeyUp(int k, int s) override { d.txtPalmKeyUp ? d.txtPalmKeyUp(k, s) : avant.txtPalmKeyUp(k, s); }
     void NmesureNdureePalmVelo(std::string& l) override {
       d.NmesureNdureePalmVelo ? d.NmesureNdureePalmVelo(l) : avant.NmesureNdureePalmVelo(l);
-    }
+    }    void AfficherErreurKeyOuFg2PalmDurees() override { avant.AfficherErreurKeyOuFg2PalmDurees(); }
+    void PositionnerTxtPalm(int32_t& l) override { avant.PositionnerTxtPalm(l); }
   };
   struct Phrases : Double<app::PhrasesScreen> {
     using Double::Double;
@@ -187,12 +214,15 @@ class PortDoubles {
       return d.phrasesEnLecture ? d.phrasesEnLecture() : avant.phrasesEnLecture();
     }
     void Interrompre() override { d.Interrompre ? d.Interrompre() : avant.Interrompre(); }
+    void lstPisteKeyDown(int i, int k, int s) override { avant.lstPisteKeyDown(i, k, s); }
+    void lstPisteKeyPress(int i, int k) override { avant.lstPisteKeyPress(i, k); }
   };
   struct FichiersPartition : Double<app::ScoreFiles> {
     using Double::Double;
     void EnregistrerSousSco() override {
       d.EnregistrerSousSco ? d.EnregistrerSousSco() : avant.EnregistrerSousSco();
     }
+    void OuvrirSco() override { avant.OuvrirSco(); }
   };
   struct VelocitesEcran : Double<app::VelocitiesScreen> {
     using Double::Double;
