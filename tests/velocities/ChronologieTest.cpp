@@ -3,6 +3,7 @@
 // muted tracks; and the same timeline as a plain entry-by-entry walk gives.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ struct Cas {
   std::vector<Ligne> lignes;
   Textes piste1;
 };
+void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
+
 
 class Timeline : public ::testing::TestWithParam<Cas> {};
 

@@ -3,6 +3,7 @@
 // lines, bounds and the lead-in; links kept on their note-ons by every pass.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ struct Cas {
   Options options;
   Textes attendu;
 };
+void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
+
 
 class Merged : public ::testing::TestWithParam<Cas> {};
 
@@ -102,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
             {{1}, true, true},
             {"F1E d0", "FM60 d0", "FA48 d480", "@3 48 d0", "F1E d0", "FA50 d0", "@2 60 d0", "FM62 d480",
              "@8 62 d0", "@6 50 d0"}},
+        Cas{"LaterCopyOfABarLineLeavesItsTimeBehind",
+            {{on(60, 480), off(60, 0), {velocities::GenreNoteOn, velocities::kCodeBarre, 1, 240}},
+             {barre(1), on(48, 480), off(48, 0)}},
+            {{1}, true, true},
+            {"FM60 d0", "F1E d0", "FA48 d480", "@3 48 d0", "@1 60 d240"}},
         Cas{"SongEndingOnBarLinesLosesThem",
             {{on(60, 480), off(60, 0), barre(2), barre(3)}},
             {{1}, true, true},
@@ -160,6 +168,23 @@ TEST(Merged, TracksBeyondTheDialogsNinetyAreAccompaniment) {
   }
   EXPECT_EQ(melodie, 90);
   EXPECT_EQ(accompagnement, 10);
+}
+
+TEST(Merged, BoundClosedPastTheFirst200EventsGoesWithItsNoteOff) {
+  std::vector<evt_test::Ev> piste{on(127, 0)};
+  for (int i = 0; i < 150; ++i) {
+    piste.push_back(on(40 + i % 50, 2));
+    piste.push_back(off(40 + i % 50, 0));
+  }
+  piste.push_back(off(127, 0));
+  tl::ListeEvenements e = evt_test::parPiste({piste});
+  velocities::ParametresMidMem p;
+  p.PisteCourante = 1;
+  p.ImportGardeOrdre = p.importMidi = true;
+  const auto r = velocities::MidMem(e, p);
+  EXPECT_EQ(r.passeLiensRompus, 0);
+  ASSERT_EQ(r.NbreLignes, 300);
+  for (int32_t i = 1; i <= r.NbreLignes; ++i) EXPECT_NE(e.HauteurEvenement[static_cast<size_t>(i)], 127) << i;
 }
 
 TEST(Merged, ManySharedKeysAllInsertedNoQueueLimit) {
