@@ -45,8 +45,8 @@ tl::TableGrille tableDurees(int32_t& n) {
 }
 
 struct Donnees {
+  int32_t n = 0;  // before the table: its builder sets it
   tl::TableGrille table;
-  int32_t n = 0;
   Donnees() : table(tableDurees(n)) {}
 };
 

@@ -31,10 +31,11 @@ enum Sorte : uint8_t {
   Autre,
 };
 
-Sorte sorteDe(std::string_view c1) {
+// `nombre`: the leading number of column 1.
+Sorte sorteDe(std::string_view c1, double nombre) {
   const std::string_view t = tl::trim(c1);
   if (t == "@") return Avertissement;
-  if (tl::Val(c1) > 0) return Note;
+  if (nombre > 0) return Note;
   if (t == "S") return SilenceS;
   if (t == "P") return Piste;
   if (t == "M") return Mesure;
@@ -76,11 +77,13 @@ ResultatChronologie ConstruireEvenements(tl::TableGrille& table, int32_t NbreLig
   // Row kinds; an "S" row of a cadence bar (a "<>" among the rows up to
   // the second bar line, track start or signature above it) becomes a rest.
   std::vector<Sorte> sorte(static_cast<size_t>(N) + 1, Autre);
+  std::vector<double> nombre1(static_cast<size_t>(N) + 1, 0);  // leading number of column 1
   {
     std::vector<int32_t> cadences(static_cast<size_t>(N) + 1, 0);  // rows 1..r with "<>"
     int32_t s1 = 0, s2 = 0;  // the last two structure rows seen
     for (int32_t r = 1; r <= N; ++r) {
-      Sorte s = sorteDe(c1(r));
+      double nombre = tl::Val(c1(r));
+      Sorte s = sorteDe(c1(r), nombre);
       if (s == SilenceS) {
         const int32_t bas = s2 > 0 ? s2 : 1;
         if (r > 1 && cadences[static_cast<size_t>(r - 1)] - cadences[static_cast<size_t>(bas - 1)] > 0) {
@@ -88,9 +91,11 @@ ResultatChronologie ConstruireEvenements(tl::TableGrille& table, int32_t NbreLig
           table.set(r, 2, "2");
           res.lignesConverties.push_back(r);
           s = Note;
+          nombre = 177;
         }
       }
       sorte[static_cast<size_t>(r)] = s;
+      nombre1[static_cast<size_t>(r)] = nombre;
       cadences[static_cast<size_t>(r)] =
           cadences[static_cast<size_t>(r - 1)] + (c1(r).find("<>") != std::string::npos ? 1 : 0);
       if (estStructure(s)) {
@@ -107,7 +112,6 @@ ResultatChronologie ConstruireEvenements(tl::TableGrille& table, int32_t NbreLig
   std::vector<int64_t> valeur;
   ligne.reserve(static_cast<size_t>(N));
   valeur.reserve(static_cast<size_t>(N));
-  std::vector<int32_t> entreeDe(static_cast<size_t>(N) + 1, -1);  // row -> entry
   int32_t derniereNote = -1;
   int32_t nbrePistes = 0;
   for (int32_t r = 1; r <= N; ++r) {
@@ -118,7 +122,6 @@ ResultatChronologie ConstruireEvenements(tl::TableGrille& table, int32_t NbreLig
       derniereNote = -1;
       ++nbrePistes;
     }
-    entreeDe[static_cast<size_t>(r)] = static_cast<int32_t>(ligne.size());
     ligne.push_back(r);
     if (s == Note || s == SilenceS) {
       derniereNote = static_cast<int32_t>(valeur.size());
@@ -139,6 +142,7 @@ ResultatChronologie ConstruireEvenements(tl::TableGrille& table, int32_t NbreLig
   // Note-offs, track by track: the running time of every entry that takes
   // time, then a binary search for each note's end.
   std::vector<NoteOff> noteOffs;
+  noteOffs.reserve(static_cast<size_t>(nEntrees));
   std::vector<int64_t> debut(static_cast<size_t>(nEntrees), 0), fin(static_cast<size_t>(nEntrees), 0);
   {
     std::vector<int32_t> prises;  // entries of the track that take time
@@ -165,7 +169,10 @@ ResultatChronologie ConstruireEvenements(tl::TableGrille& table, int32_t NbreLig
       for (int32_t i = e; i < f; ++i) {
         const int32_t r = ligne[static_cast<size_t>(i)];
         for (; rangee <= r; ++rangee)
-          if (tl::Val(c1(rangee)) > 0 && tl::Val(c2(rangee)) > 0) duree = tl::CLng(tl::Val(c2(rangee)));
+          if (nombre1[static_cast<size_t>(rangee)] > 0) {
+            const double d = tl::Val(c2(rangee));
+            if (d > 0) duree = tl::CLng(d);
+          }
         if (sorte[static_cast<size_t>(r)] != Note || convertie[static_cast<size_t>(r)]) continue;
         const auto depart = std::lower_bound(prises.begin(), prises.end(), i) - prises.begin();
         if (depart == static_cast<std::ptrdiff_t>(prises.size())) continue;
@@ -188,10 +195,13 @@ ResultatChronologie ConstruireEvenements(tl::TableGrille& table, int32_t NbreLig
   });
 
   // The list, laid out once.
-  const int32_t E = 5 * N;
-  chrono.LignesNotes.assign(static_cast<size_t>(E) + 1, 0);
-  chrono.LienNoteOff.assign(static_cast<size_t>(E) + 1, 0);
-  std::vector<int64_t> dc(static_cast<size_t>(E) + 1, 0);
+  // The arrays hold what the list needs: an entry per row and note-off
+  // (not five a row), and the event arrays three slots more and the spare.
+  const auto entrees = static_cast<int32_t>(static_cast<size_t>(nEntrees) + noteOffs.size());
+  const int32_t E = entrees + 4;
+  chrono.LignesNotes.assign(static_cast<size_t>(entrees) + 1, 0);
+  chrono.LienNoteOff.assign(static_cast<size_t>(entrees) + 1, 0);
+  std::vector<int64_t> dc(static_cast<size_t>(entrees) + 1, 0);
   int32_t n = 0;
   {
     size_t k = 0;
@@ -255,7 +265,7 @@ ResultatChronologie ConstruireEvenements(tl::TableGrille& table, int32_t NbreLig
     j = debutPiste - 1;
   }
 
-  chrono.DureeCalculee.assign(static_cast<size_t>(E) + 1, 0);
+  chrono.DureeCalculee.assign(static_cast<size_t>(entrees) + 1, 0);
   for (int32_t j = 1; j <= n; ++j) chrono.DureeCalculee[static_cast<size_t>(j)] = tl::clamp32(dc[static_cast<size_t>(j)]);
   chrono.NbreEntrees = n;
 
@@ -301,11 +311,12 @@ ResultatChronologie ConstruireEvenements(tl::TableGrille& table, int32_t NbreLig
     ev.VelociteEvenement[k] = velocite;
     ev.DureeEvenement[k] = duree;
   };
+  auto code = [&](int32_t r) { return tl::clamp32(tl::CLng(nombre1[static_cast<size_t>(r)])); };
   for (int32_t j = 1; j <= n; ++j) {
     const int32_t r = chrono.LignesNotes[static_cast<size_t>(j)];
     const int32_t duree = chrono.DureeCalculee[static_cast<size_t>(j)];
     if (r == 0) {
-      ajouter(GenreNoteOff, tl::ValInt(c1(chrono.LienNoteOff[static_cast<size_t>(j)])), 64, duree);
+      ajouter(GenreNoteOff, code(chrono.LienNoteOff[static_cast<size_t>(j)]), 64, duree);
       continue;
     }
     switch (sorte[static_cast<size_t>(r)]) {
@@ -344,7 +355,7 @@ ResultatChronologie ConstruireEvenements(tl::TableGrille& table, int32_t NbreLig
         break;
       }
       case Note:
-        ajouter(GenreNoteOn, tl::ValInt(c1(r)), 63, duree);
+        ajouter(GenreNoteOn, code(r), 63, duree);
         break;
       default:
         break;

@@ -69,7 +69,7 @@ int32_t LigneZero(tl::ListeEvenements& e, int32_t n);
 // The event timeline of a durations table (per-track form).
 
 // One entry per table row (warning rows excepted) and per note-off, in
-// track order; index from 1. `DureeCalculee` stays for later use (900600:
+// track order; index from 1 to NbreEntrees. `DureeCalculee` stays for later use (900600:
 // an entry that takes no time and was not at a track's end).
 struct Chronologie {
   std::vector<int32_t> LignesNotes;    // table row of the entry; 0 for a note-off
@@ -89,8 +89,8 @@ enum class StatutEvenements {
 
 struct ResultatChronologie {
   StatutEvenements statut = StatutEvenements::Ok;
-  int32_t Taille = 0;            // E, the size of the event arrays (5 per row)
-  int32_t LimiteEvenements = 0;  // E - 3
+  int32_t Taille = 0;            // E, the last index of the event arrays: the events, 3 free slots and the spare
+  int32_t LimiteEvenements = 0;  // E - 3, the last index a later pass may fill
   int PisteCourante = 0;         // number of tracks
   int PisteReference = 0;        // track whose time and key signatures become events
   std::vector<int32_t> lignesConverties;  // "S" rows turned into rests ("177", "2")

@@ -101,16 +101,12 @@ bool estNoteOnNote(const Colonnes& c, int32_t k, int32_t bas = 0) {
 bool estBarreCode(int32_t code) { return code >= kCodeBarre && code <= kCodeBarreApresCadence; }
 
 // Puts events 1..n in the order `ordre` (old indexes), every column moved
-// with its event, the links following; returns nothing.
-void reordonner(Colonnes& c, const Vec& ordre, bool avecDurees) {
+// with its event, the links following. `tampon`: scratch space, reused.
+void reordonner(Colonnes& c, const Vec& ordre, bool avecDurees, Vec& tampon) {
   const auto n = static_cast<int32_t>(ordre.size());
-  Vec nouvel(u(n) + 1, 0);
-  for (int32_t k = 1; k <= n; ++k) nouvel[u(ordre[u(k - 1)])] = k;
   auto appliquer = [&](Vec& v) {
-    Vec w(v.size(), 0);
-    std::copy(v.begin() + n + 1, v.end(), w.begin() + n + 1);
-    for (int32_t k = 1; k <= n; ++k) w[u(k)] = v[u(ordre[u(k - 1)])];
-    v.swap(w);
+    tampon.assign(v.begin(), v.begin() + n + 1);
+    for (int32_t k = 1; k <= n; ++k) v[u(k)] = tampon[u(ordre[u(k - 1)])];
   };
   appliquer(c.T);
   appliquer(c.P);
@@ -118,8 +114,10 @@ void reordonner(Colonnes& c, const Vec& ordre, bool avecDurees) {
   appliquer(c.V);
   appliquer(c.Tp);
   if (avecDurees) appliquer(c.D);
+  tampon.assign(u(n) + 1, 0);  // new index of each old one
+  for (int32_t k = 1; k <= n; ++k) tampon[u(ordre[u(k - 1)])] = k;
   for (int32_t k = 1; k <= n; ++k)
-    if (estLien(c.T[u(k)]) && lienVers(c.T[u(k)]) <= n) c.T[u(k)] = genreLien(nouvel[u(lienVers(c.T[u(k)]))]);
+    if (estLien(c.T[u(k)]) && lienVers(c.T[u(k)]) <= n) c.T[u(k)] = genreLien(tampon[u(lienVers(c.T[u(k)]))]);
 }
 
 // Keeps the events of 1..n whose flag is false, in order; a link to a
@@ -220,7 +218,7 @@ void noteOffsDevant(Colonnes& c, int32_t n) {
 // Keys struck again while they sound. A linked list keeps the order while
 // note-offs move; per part and key, a second list links the note-ons and
 // note-offs of that key.
-void refrappes(Colonnes& c, int32_t n) {
+void refrappes(Colonnes& c, int32_t n, Vec& tampon) {
   std::vector<int64_t> temps(u(n) + 1, 0);
   for (int32_t k = 2; k <= n; ++k) temps[u(k)] = temps[u(k - 1)] + c.D[u(k - 1)];
   Vec suiv(u(n) + 2, 0), prec(u(n) + 2, 0);
@@ -310,7 +308,7 @@ void refrappes(Colonnes& c, int32_t n) {
   Vec ordre;
   ordre.reserve(u(n));
   for (int32_t k = tete; k != 0; k = suiv[u(k)]) ordre.push_back(k);
-  reordonner(c, ordre, true);
+  reordonner(c, ordre, true, tampon);
 }
 
 // One bar line per bar count; those of later tracks are blanked.
@@ -701,6 +699,7 @@ int32_t bornes(Colonnes& c, int32_t n) {
   return retirer(c, n, oter);
 }
 
+#ifndef NDEBUG
 // Whether some linked note-off does not name a note-on of its code.
 bool lienRompu(const Colonnes& c, int32_t n) {
   for (int32_t k = 1; k <= n; ++k) {
@@ -711,6 +710,7 @@ bool lienRompu(const Colonnes& c, int32_t n) {
   }
   return false;
 }
+#endif
 
 }  // namespace
 
@@ -768,6 +768,7 @@ ResultatMidMem MidMem(tl::ListeEvenements& ev, const ParametresMidMem& p) {
     }
   }
 
+  Vec tampon;
   // The tracks merged in time; each duration then leads to the next event
   // of the list, the last one to the end of the longest track.
   if (n > 0) {
@@ -780,7 +781,7 @@ ResultatMidMem MidMem(tl::ListeEvenements& ev, const ParametresMidMem& p) {
       const int64_t suivant = k < n ? temps[u(ordre[u(k)])] : fin;
       durees[u(k)] = tl::clamp32(suivant - t);
     }
-    reordonner(c, ordre, false);
+    reordonner(c, ordre, false, tampon);
     std::copy(durees.begin() + 1, durees.end(), c.D.begin() + 1);
   }
 
@@ -793,7 +794,7 @@ ResultatMidMem MidMem(tl::ListeEvenements& ev, const ParametresMidMem& p) {
   };
   if (!p.ImportGardeOrdre) noteOffsDevant(c, n);
   verifier();  // 1
-  refrappes(c, n);
+  refrappes(c, n, tampon);
   verifier();  // 2
   barresPartagees(c, n);
   doublures(c, n);

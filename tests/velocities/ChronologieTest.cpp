@@ -114,8 +114,9 @@ TEST(Timeline, SignaturesOnlyFromTheReferenceTrackBarsCountedPerTrack) {
   EXPECT_EQ(evt_test::piste(c.ev, 1), (Textes{"On24000/1 d0", "On60/63 d960", "Off60 d0"}));
   EXPECT_EQ(evt_test::piste(c.ev, 2), (Textes{"On20003/4 d0", "On29998/0 d0", "On24000/1 d0", "On48/63 d720",
                                              "Off48 d0", "On24000/2 d0", "On50/63 d720", "Off50 d0"}));
-  EXPECT_EQ(c.res.Taille, 5 * static_cast<int32_t>(l.size()));
+  EXPECT_EQ(c.ev.count(), c.res.Taille);
   EXPECT_EQ(c.res.LimiteEvenements, c.res.Taille - 3);
+  EXPECT_LE(c.ev.FinPiste[2], c.res.LimiteEvenements - 1);
 }
 
 TEST(Timeline, NoBarLineAnywhereMakesTrack1TheReference) {
