@@ -34,39 +34,34 @@ void remplir(app::App& app, int lignes, int duree, bool barres) {
   app.grid.AncreSelection = app.grid.BoutSelection = 1;
 }
 
-void BM_BarresAutoSansBarres(benchmark::State& state) {
+// Runs the insertion from the track's "P" row over a track of
+// state.range(0) rows; `neuve` writes the track anew before each run (not
+// timed), else the track the last run left is taken again.
+void banc(benchmark::State& state, int duree, bool barres, bool neuve) {
   testing_support::TestApp t;
   t.startUp();
   app::App& app = *t;
   const int lignes = static_cast<int>(state.range(0));
   bench_support::ecranDurees(app, lignes * 2);
   app.grid.creerAnneau(4);
+  remplir(app, lignes, duree, barres);
   for (auto _ : state) {
-    state.PauseTiming();
-    remplir(app, lignes, 480, false);
-    state.ResumeTiming();
-    app.portDurees.barresAuto.entree();
-    benchmark::DoNotOptimize(app.song.NbreLignes);
-  }
-  state.counters["rows after"] = app.song.NbreLignes;
-}
-BENCHMARK(BM_BarresAutoSansBarres)->Arg(40000)->Unit(benchmark::kMillisecond);
-
-void BM_BarresAutoRemplacees(benchmark::State& state) {
-  testing_support::TestApp t;
-  t.startUp();
-  app::App& app = *t;
-  const int lignes = static_cast<int>(state.range(0));
-  bench_support::ecranDurees(app, lignes * 2);
-  app.grid.creerAnneau(4);
-  remplir(app, lignes, 240, true);
-  for (auto _ : state) {
+    if (neuve) {
+      state.PauseTiming();
+      remplir(app, lignes, duree, barres);
+      state.ResumeTiming();
+    }
     app.song.LigneCurseur = 1;
     app.portDurees.barresAuto.entree();
     benchmark::DoNotOptimize(app.song.NbreLignes);
   }
   state.counters["rows after"] = app.song.NbreLignes;
 }
+
+void BM_BarresAutoSansBarres(benchmark::State& state) { banc(state, 480, false, true); }
+BENCHMARK(BM_BarresAutoSansBarres)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_BarresAutoRemplacees(benchmark::State& state) { banc(state, 240, true, false); }
 BENCHMARK(BM_BarresAutoRemplacees)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

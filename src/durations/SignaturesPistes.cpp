@@ -185,9 +185,12 @@ void SignaturesPistes::comparer() {
     a.svc.dialogs.message(a.texts[757], plat::Buttons::OK, a.texts[754]);
     return;
   }
+  // Back to the screen F7 was typed on (the durations screen, or its
+  // search of signatures) once the dialog closes.
+  const int ecran = a.screen.EcranCourant == app::EcranRechercheMK ? app::EcranRechercheMK : app::EcranDurees;
   a.screen.set(app::EcranMesuresDifferentes);
   const bool recrites = structure_.dialoguePistes->mesuresDifferentes(mesures);
-  a.screen.set(app::EcranDurees);
+  a.screen.set(ecran);
   if (recrites) grille_.Positionner(int32_t(s.LigneCurseur));
 }
 

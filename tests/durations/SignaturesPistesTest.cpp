@@ -273,4 +273,17 @@ TEST_F(Recherche, F9PastTheLastSignatureAsks) {
   }
 }
 
+TEST_F(Recherche, F7OnATimeSignatureKeepsTheSearchOnceTheDialogCloses) {
+  charger(deuxPistes("6/8"), app::EcranDurees, 2, 2);
+  toucheHaut(vk::F9, vk::AltMask);
+  int ecran = 0;
+  script([&](Session& s) {
+    ecran = a.screen.EcranCourant;
+    s.cancel();
+  });
+  toucheHaut(vk::F7);
+  EXPECT_EQ(ecran, app::EcranMesuresDifferentes);
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranRechercheMK);
+}
+
 }  // namespace
