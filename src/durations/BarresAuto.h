@@ -3,6 +3,7 @@
 // the time signatures in force, and goes on to the next track.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace app {
 class Context;
@@ -30,6 +31,10 @@ class BarresAuto {
   int32_t LongueurMesure = -1;
 
  private:
+  // Ticks of the bar of the time signature "n/d" in column 2; 0 when it
+  // gives none (unreadable, or shorter than a tick).
+  static int64_t longueurMesure(const std::string& c2);
+
   app::Context& app_;
   Durees& durees_;
   grid::WorkGrid& grille_;

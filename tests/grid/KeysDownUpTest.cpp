@@ -240,8 +240,10 @@ TEST_F(KeysTest, ScreensReachTheirOwnCommands) {
   a.grid.AncreSelection = a.grid.BoutSelection = 2;
   toucheHaut(119);
   a.song.LigneCurseur = 3;
-  toucheHaut(119);
+  toucheHaut(120);  // F9 keeps the mode
+  toucheHaut(119);  // F8 off a signature row ends it
   EXPECT_EQ(vus, (std::vector<std::string>{"durees", "velo", "ecoute", "transpo", "durees", "mk", "mk"}));
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
 }
 
 TEST_F(KeysTest, AppKeyHooksReachTheGridEntryPoints) {
