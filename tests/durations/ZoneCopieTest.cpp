@@ -13,11 +13,10 @@ namespace {
 using keys_test::Ligne;
 namespace vk = plat::vk;
 
-// Twenty rows: a track start, a time signature, then notes "n<r>" with their
-// own durations.
+// Twenty rows: a bar line, then notes with their own durations.
 std::vector<Ligne> vingtLignes() {
-  std::vector<Ligne> v = {{"P", "1", ""}, {"M", "3/4", ""}};
-  for (int r = 3; r <= 20; ++r) v.push_back({std::to_string(40 + r) + " - E3", "240", "240"});
+  std::vector<Ligne> v = {{"!", "", ""}};
+  for (int r = 2; r <= 20; ++r) v.push_back({std::to_string(40 + r) + " - E3", "240", "240"});
   return v;
 }
 
@@ -53,9 +52,11 @@ class ZoneCopieTest : public keys_test::KeysTest {
     taper("\r");
   }
 
+  // The rows, without the bar numbers the bar lines get.
   std::vector<Ligne> table() const {
     std::vector<Ligne> v;
-    for (int32_t r = 1; r <= a.song.NbreLignes; ++r) v.push_back({cellule(r, 1), cellule(r, 2), cellule(r, 3)});
+    for (int32_t r = 1; r <= a.song.NbreLignes; ++r)
+      v.push_back({cellule(r, 1), cellule(r, 1) == "!" ? "" : cellule(r, 2), cellule(r, 3)});
     return v;
   }
 
@@ -98,7 +99,7 @@ TEST_F(ZoneCopieTest, PastesBeforeTheDestinationAndPlacesTheCursor) {
       {"bar line after the block", 5, 7, 10, 2, true, false, 17, 5},
       {"no own durations", 5, 7, 10, 2, false, true, 5, 5},
       {"before the zone", 5, 7, 2, 2, false, false, 11, 11},
-      {"appended", 5, 7, 21, 1, false, false, 21, 5},
+      {"appended", 5, 7, 21, 1, false, false, 23, 5},
       {"the row just after the zone", 5, 7, 8, 1, false, false, 11, 5},
   };
   for (const Cas& c : cas) {
@@ -170,7 +171,7 @@ TEST_F(ZoneCopieTest, ACutMovesTheZoneAndOneStepBackRestoresIt) {
   };
   const Cas cas[] = {
       {10, {1, 2, 3, 4, 8, 9, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
-      {3, {1, 2, 5, 6, 7, 3, 4, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+      {4, {1, 2, 3, 5, 6, 7, 4, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.destination);
