@@ -85,6 +85,24 @@ TEST_F(ZoneCopieTest, TheFirstEnterFixesTheZoneAndAsksForTheDestination) {
   EXPECT_EQ(a.song.NbreLignes, 20);
 }
 
+// A zone reaching past the last row is refused, and the copy mode ends.
+TEST_F(ZoneCopieTest, AZoneBeyondTheLastRowEndsTheCopyMode) {
+  for (bool couper : {false, true}) {
+    charger(vingtLignes(), app::EcranDurees, 5, 2);
+    t.dialogs.shown.clear();
+    toucheBas(vk::F6, couper ? vk::CtrlMask : 0);
+    a.grid.AncreSelection = 18;
+    a.grid.BoutSelection = 21;
+    taper("\r");
+    EXPECT_EQ(messages("message"), std::vector<std::string>{couper ? "texte 119 | Cut" : "texte 119 | Copy"});
+    EXPECT_FALSE(a.grid.CopieZone);
+    EXPECT_FALSE(a.gridKeys.drapeaux.ZoneChoisie);
+    EXPECT_FALSE(a.gridKeys.drapeaux.CouperZone);
+    EXPECT_FALSE(a.form.ctl("lblMessage1").visible);
+    EXPECT_EQ(table(), vingtLignes());
+  }
+}
+
 TEST_F(ZoneCopieTest, PastesBeforeTheDestinationAndPlacesTheCursor) {
   struct Cas {
     const char* nom;
