@@ -2,6 +2,8 @@
 // and the auxiliary note (length of one oscillation) become the alternating
 // sequence, pasted through the zone copy.
 #pragma once
+#include <cstdint>
+#include <string>
 
 namespace app {
 class Context;
@@ -23,7 +25,13 @@ class Trille {
 
   void placer();  // Ctrl+T
 
+  // The usable small values near a trill of `q` notes over the full length
+  // N: "L2  -  L1  -  H1  -  H2", each only when above 0 (empty when none).
+  static std::string valeursProches(int64_t N, int64_t q);
+
  private:
+  void coller(int32_t premiere, int32_t derniere, int32_t destination, int64_t copies);
+
   app::Context& app_;
   grid::WorkGrid& grille_;
   grid::GridKeys& touches_;

@@ -35,6 +35,14 @@ class ZoneCopie {
   int32_t LigneDureeBlocNotes = 0;
 
  private:
+  void choisirZone();
+  void coller();
+  int64_t nombreCopies();
+  std::string titre() const;  // of the message boxes
+  void cacherMessages();
+  void terminer();
+  void affichageFinal();
+
   app::Context& app_;
   Durees& durees_;
   grid::WorkGrid& grille_;

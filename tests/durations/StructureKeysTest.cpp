@@ -213,6 +213,48 @@ TEST_F(StructureTest, WholeBarSelectionClosedWithoutChoiceChangesNothing) {
   EXPECT_EQ(a.song.LigneCurseur, 4);
 }
 
+// Bars of different lengths: bar 3 opens at row 12, bar 6 at row 41.
+std::vector<Ligne> mesuresInegales() {
+  std::vector<Ligne> v = {{"P", "1", ""}, {"M", "3/4", ""}, {"K#0", "", ""}};
+  int mesure = 0;
+  for (int notes : {3, 3, 9, 9, 8, 1}) {
+    v.push_back({"!", std::to_string(++mesure), ""});
+    for (int i = 0; i < notes; ++i) v.push_back({"60 - C5", "80", "80"});
+  }
+  return v;
+}
+
+TEST_F(StructureTest, WholeBarSelectionTakesTheBarsTypedInTheTrackDialog) {
+  a.texts.at(364) = "à";
+  struct Cas {
+    std::string premiere, derniere;
+    int32_t ancre, bout;
+    std::string lblMax;
+  };
+  const Cas cas[] = {
+      {"3", "5", 12, 40, "Selection = 12 à 40"},
+      {"6", "6", 41, 42, "Selection = 41 à 42"},  // the last bar: to the end of the track
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.premiere + "-" + c.derniere);
+    charger(mesuresInegales(), app::EcranDurees, 6, 2);
+    ASSERT_EQ(cellule(12, 1), "!");
+    ASSERT_EQ(cellule(41, 1), "!");
+    t.dialogs.trackScripts.push_back([c](plat::TrackDialogSession& s) {
+      s.type(1, c.premiere);
+      s.type(2, c.derniere);
+      s.ok();
+    });
+    taper("$");
+    EXPECT_EQ(a.grid.AncreSelection, c.ancre);
+    EXPECT_EQ(a.grid.BoutSelection, c.bout);
+    EXPECT_EQ(a.song.LigneCurseur, c.ancre);
+    EXPECT_EQ(a.form.ctl("lblMax").caption, c.lblMax);
+    EXPECT_EQ(a.song.NbreLignes, 42);
+    EXPECT_FALSE(a.song.Modifie);
+  }
+}
+
 TEST_F(StructureTest, ArpeggioWithTiesOpensItsModeOnOk) {
   a.texts.at(989) = "Voulez-vous calculer automatiquement un arpege avec liaisons ?";
   a.texts.at(990) = "Arpege avec liaisons";
