@@ -1,5 +1,6 @@
 #include "common/TextItems.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -87,5 +88,13 @@ void TextItemWriter::line(std::string_view raw) {
 }
 
 std::string TextItemWriter::bytes() const { return utf8ToCp1252(text_); }
+
+void appendQuotedItem(std::string& out, std::string_view text) {
+  std::string s(text);
+  std::replace(s.begin(), s.end(), '"', '\'');
+  out += '"';
+  out += utf8ToCp1252(s);
+  out += "\"\r\n";
+}
 
 }  // namespace tl

@@ -44,4 +44,9 @@ class TextItemWriter {
   std::string text_;  // UTF-8
 };
 
+// Appends `text` (UTF-8) to `out` as one quoted item line in Windows-1252,
+// CR LF: a double quote inside, which would end the item early and shift
+// what follows, becomes an apostrophe.
+void appendQuotedItem(std::string& out, std::string_view text);
+
 }  // namespace tl

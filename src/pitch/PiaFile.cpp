@@ -180,14 +180,7 @@ class Ecrivain {
     o_.append(tampon, static_cast<size_t>(fin - tampon));
     o_ += "\r\n";
   }
-  // A double quote inside would end the text early and shift what follows.
-  void texte(std::string_view t) {
-    std::string s(t);
-    std::replace(s.begin(), s.end(), '"', '\'');
-    o_ += '"';
-    o_ += tl::utf8ToCp1252(s);
-    o_ += "\"\r\n";
-  }
+  void texte(std::string_view t) { tl::appendQuotedItem(o_, t); }
   std::string octets() { return std::move(o_); }
 
  private:

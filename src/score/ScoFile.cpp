@@ -210,14 +210,7 @@ class Lecteur {
 // One quoted item a line, CR LF, in the Windows code page.
 class Ecrivain {
  public:
-  void texte(std::string_view t) {
-    // A double quote inside would end the item early and shift what follows.
-    std::string s(t);
-    std::replace(s.begin(), s.end(), '"', '\'');
-    o_ += '"';
-    o_ += tl::utf8ToCp1252(s);
-    o_ += "\"\r\n";
-  }
+  void texte(std::string_view t) { tl::appendQuotedItem(o_, t); }
   void entier(int64_t v) { texte(std::to_string(v)); }
   std::string octets() { return std::move(o_); }
 

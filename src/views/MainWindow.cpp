@@ -412,6 +412,10 @@ void MainWindow::sync() {
       if (!c.parent.empty())
         if (QWidget* pw = widgetFor(c.parent)) parent = pw;
       w = create(c, parent);
+      // Labels are drawn on the form itself: they stay beneath the buttons,
+      // lists and grids, whatever their order of creation, so a label
+      // reaching over a button never takes its clicks.
+      if (c.kind == plat::Kind::Label) w->lower();
       widgets_[key] = w;
     }
     update(w, c);

@@ -105,3 +105,23 @@ TEST(DurationsToolsWindow, LessThanThenEnterLaysTheBarLinesOfTheTrack) {
   // The only track done: the cursor goes back to row 1.
   EXPECT_EQ(t->song.LigneCurseur, 1);
 }
+
+// F3's buttons stand under the reach of the help label: a mouse click on
+// them must land on the button, not on the label drawn over the same place.
+TEST(DurationsToolsWindow, TheTranspositionButtonsTakeTheMouseOverTheHelpLabel) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  u.ecrireFichier({{"P", "1", ""}, {"M", "4/4", ""}, {"!", "", ""}, {"60 - C5", "960", "960"}});
+  u.ouvrir();
+  u.touche(Qt::Key_F3, 69);
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranTranspositionZone);
+  for (int bouton = 0; bouton <= 2; ++bouton) {
+    QWidget* b = u.w.widgetFor("cmdBouton", bouton);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible());
+    QWidget* parent = b->parentWidget();
+    QWidget* touche = parent->childAt(b->geometry().center());
+    EXPECT_TRUE(touche == b || b->isAncestorOf(touche)) << "button " << bouton << " lies under "
+                                                       << (touche ? touche->metaObject()->className() : "nothing");
+  }
+}
