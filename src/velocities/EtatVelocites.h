@@ -1,0 +1,36 @@
+// The state of the velocities subsystem that lives between its procedures:
+// one owner (velocities::Velocites::etat). The velocity table itself is the
+// song's table (tl::Song: table, MarquesLigne, TempoLocal, evenements).
+// Each part keeps its fields in its own block below.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velocities {
+
+struct EtatVelocites {
+  // --- The conversion of the durations table --------------------------------
+  bool ConversionPourEcoute = false;  // an events-only conversion runs
+  bool ExportDemande = false;         // the MIDI export of the durations screen asked for it
+  bool PremiereMesureCompletee = false;
+  bool ImportGardeOrdre = false;      // the MIDI import keeps simultaneous events in order
+
+  // --- The velocities screen ------------------------------------------------------
+  // The second mark list (the marks as last shown); the work grid's undo
+  // reaches it through WorkGrid::MarquesLigne2.
+  std::vector<std::string> MarquesLigne2;
+  // Track-role labels "#n=FM" / "#n=FA", entries 1..256.
+  std::array<std::string, 257> ListeSigneEgal{};
+  bool ZoneFixee = false;
+
+  // --- Gradual accents ------------------------------------------------------------
+  int32_t DebutZone = 0, FinZone = 0;
+
+  // --- Arpeggios ------------------------------------------------------------------
+  // The arpeggio row a Notepad velocities import waits on.
+  int32_t LigneArpegeBlocNotes = 0;
+};
+
+}  // namespace velocities
