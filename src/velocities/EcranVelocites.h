@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/Ports.h"
 
@@ -11,13 +12,20 @@ namespace velocities {
 
 class Velocites;
 
+// A gradual change (">") in the per-row integer lists.
+inline constexpr int32_t kValeurGraduelle = -31117;
+// "FM", "FM+", "FA", "FA+", "FA-".
+bool estFonctionNote(std::string_view f);
+// A key signature's Velo% text: "#3", "#0", "b2".
+std::string texteArmature(int32_t n);
+
 class EcranVelocites : public app::VelocitiesScreen {
  public:
   explicit EcranVelocites(Velocites& v) : v_(v) {}
   EcranVelocites(const EcranVelocites&) = delete;
   EcranVelocites& operator=(const EcranVelocites&) = delete;
 
-  bool available() const override { return false; }
+  bool available() const override { return true; }
   // Builds the velocities screen; fills the table after a conversion (3),
   // back from the phrases screen (10) and after a MIDI import (18).
   void Load_Tempo() override;
@@ -34,6 +42,12 @@ class EcranVelocites : public app::VelocitiesScreen {
   void ComposerSigneEgal();
 
  private:
+  // The table and its companions anew, for `lignes` rows.
+  void creerTable(int32_t lignes);
+  void remplirApresConversion();
+  void remplirDepuisPhrases();
+  void remplirApresImport();
+
   Velocites& v_;
 };
 

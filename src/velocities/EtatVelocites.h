@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Song.h"
+
 namespace velocities {
 
 struct EtatVelocites {
@@ -24,6 +26,30 @@ struct EtatVelocites {
   // Track-role labels "#n=FM" / "#n=FA", entries 1..256.
   std::array<std::string, 257> ListeSigneEgal{};
   bool ZoneFixee = false;
+
+  // --- screen: the fills of the velocity table and the conversion ---
+  // The kinds of the event list as texts, index from 1 ("FM", "F1E", a
+  // note-off's "12"...): the merged list the conversion or the MIDI import
+  // leaves for the velocities screen's fill.
+  std::vector<std::string> GenresEvenements;
+  // The MIDI import's tempo map, index from 1: ticks during which entry k
+  // holds, and its tempo in quarter notes a minute.
+  std::vector<int32_t> TempsImport, DureeImport;
+  // The phrases screen's per-row lists, index from 1, read back by the fill
+  // from that screen: the code (a declared track's role may prefix it, "FM:"),
+  // the signature text (FArm, FMes), Velo%, Durée, Velo, Tempo (-31117 for a
+  // gradual change) and the marks.
+  struct LignesPhrases {
+    std::vector<std::string> Fct, ParamLigne, MarquesLignesPhrases;
+    std::vector<int32_t> VeloPctLignes, DureeLignes, VeloLignes, TempoLignes;
+    void clear() { *this = LignesPhrases{}; }
+  } phrases;
+  bool TraitementEnCours = false;  // a conversion runs (the score pane waits)
+  // The durations table as it was before a conversion the track dialog
+  // stopped (restored then).
+  tl::TableGrille TableAvantConversion;
+  int32_t NbreLignesAvantConversion = 0;
+  // --- end screen ---
 
   // --- Gradual accents ------------------------------------------------------------
   int32_t DebutZone = 0, FinZone = 0;
