@@ -1,0 +1,25 @@
+#include "app/MenusVelocites.h"
+
+#include "app/App.h"
+#include "app/Settings.h"
+
+namespace app {
+
+std::string MenusVelocites::legendeFichierWek() {
+  return app_.NomFichier.empty() ? std::string() : app_.legendeFichier(".Wek");
+}
+
+void MenusVelocites::montrerRecentsWek() { MontrerRecents(app_, App::RecentsWek); }
+
+bool MenusVelocites::enregistrerWek() { return false; }
+
+bool MenusVelocites::choisirPistesMelodie(int n, std::vector<int>& choisies) {
+  if (!app_.pisteur.pistesMelodie(n)) return false;
+  choisies = app_.pisteur.PistesChoisies;
+  return true;
+}
+
+void MenusVelocites::mnuOuvrirWikClick() {}
+void MenusVelocites::mnuSousWikClick() {}
+
+}  // namespace app
