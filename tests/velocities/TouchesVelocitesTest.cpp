@@ -77,6 +77,12 @@ class TouchesVelocitesTest : public ::testing::Test {
     a.song.ColonneCurseur = colonne;
     g.AncreSelection = g.BoutSelection = ligne;
     g.Positionner(int32_t(ligne));
+    if (a.song.LigneCurseur != ligne) {
+      // The row after the last: the grid's row below it, as the arrow reaches it.
+      for (int r = 1; r < g.Fg2(0).Rows(); ++r)
+        if (g.ligneAffichee(r) == ligne) g.Fg2(0).setRow(r);
+    }
+    ASSERT_EQ(a.song.LigneCurseur, ligne);
   }
   void selection(int32_t ancre, int32_t bout) {
     g.AncreSelection = ancre;
@@ -311,6 +317,16 @@ TEST_F(ModeVeloParNoteTest, EscEndsWithoutChange) {
   EXPECT_FALSE(a.song.Modifie);
 }
 
+TEST_F(ModeVeloParNoteTest, TheNoteOfAFreeTextRowStillOpensTheEditor) {
+  armer();
+  a.song.table.set(2, 2, "FI");
+  aller(2, 3);
+  taper("x");
+  EXPECT_TRUE(a.form.ctl("txtEdit").visible);
+  EXPECT_EQ(a.gridKeys.texteEditeur(), "x");
+  EXPECT_TRUE(a.gridKeys.ModeVeloParNote);
+}
+
 // --- Gradual changes -----------------------------------------------------------------
 
 TEST_F(TouchesVelocitesTest, GradualVeloBetweenTwoValues) {
@@ -367,9 +383,11 @@ TEST_F(TouchesVelocitesTest, SlidesMoveAValueInsideARamp) {
   EXPECT_EQ(colonne(6), (std::vector<std::string>{"60", ">", "90", "0"}));
   EXPECT_EQ(a.song.LigneCurseur, 3);
   EXPECT_EQ(t.dialogs.beeps, 0);
-  taper("F");  // the value above is taken
+  taper("F");  // into the ramp's first row: the place left is no longer in a ramp
   EXPECT_EQ(t.dialogs.beeps, 0);
-  EXPECT_EQ(colonne(6), (std::vector<std::string>{"60", "90", ">", "0"}));
+  EXPECT_EQ(colonne(6), (std::vector<std::string>{"60", "90", "0", "0"}));
+  taper("F");  // the value above is taken
+  EXPECT_EQ(t.dialogs.beeps, 1);
 }
 
 TEST_F(TouchesVelocitesTest, SlidesNeverOverwriteASignature) {
