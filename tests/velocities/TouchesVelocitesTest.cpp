@@ -482,6 +482,27 @@ TEST_F(TouchesVelocitesTest, TranspositionUpwardsSelectionEqualsDownwards) {
   EXPECT_EQ(resultats[1], resultats[0]);
 }
 
+// --- Whole bars ------------------------------------------------------------------------------
+
+TEST_F(TouchesVelocitesTest, WholeBarsChosenInTheTrackDialogBecomeTheSelection) {
+  auto mesure = [](const std::string& label) { return Rangee{"1", "F1E", label, "", "0", "0", "0"}; };
+  charger({{"1", "FR", "", "0", "0", "0", "0"}, mesure("1"), note(60), mesure("2"), note(62), mesure("3"), note(64)}, 1,
+          4);
+  a.texts.at(364) = "à";
+  t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& s) {
+    s.type(1, "2");
+    s.type(2, "2");
+    s.ok();
+  });
+  taper("$");
+  EXPECT_EQ(a.song.LigneCurseur, 4);
+  EXPECT_EQ(g.AncreSelection, 4);
+  EXPECT_EQ(g.BoutSelection, 5);
+  EXPECT_EQ(g.ligneAffichee(g.Fg2(0).Row()), 4);
+  EXPECT_EQ(g.ligneAffichee(g.Fg2(0).RowSel()), 5);
+  EXPECT_EQ(a.form.ctl("lblMax").caption, "Selection = 4 à 5");
+}
+
 // --- Arpeggio rows ---------------------------------------------------------------------------
 
 TEST_F(TouchesVelocitesTest, ArpeggioRowsUpAndDown) {
