@@ -19,6 +19,10 @@ bool MenusVelocites::choisirPistesMelodie(int n, std::vector<int>& choisies) {
   return true;
 }
 
+// --- keys: whole bars ---
+bool MenusVelocites::selectionMesures() { return app_.pisteur.selectionMesures(); }
+// --- end keys ---
+
 void MenusVelocites::mnuOuvrirWikClick() {}
 void MenusVelocites::mnuSousWikClick() {}
 

@@ -25,6 +25,9 @@ class MenusVelocites : public velocities::FenetreVelocites {
   void montrerRecentsWek() override;
   bool enregistrerWek() override;
   bool choisirPistesMelodie(int n, std::vector<int>& choisies) override;
+  // --- keys: whole bars ---
+  bool selectionMesures() override;
+  // --- end keys ---
 
   // frmMain.mnuOuvrirWik: on the velocities screen only; the whole file is
   // read before the song is replaced.

@@ -57,6 +57,16 @@ struct EtatVelocites {
   // --- Arpeggios ------------------------------------------------------------------
   // The arpeggio row a Notepad velocities import waits on.
   int32_t LigneArpegeBlocNotes = 0;
+
+  // --- keys: the key interpreter's armed states ---
+  int32_t DecalageVelo = 0;          // the relative velocity of the F11 mode
+  bool NoteOffAPoser = false;        // K waits for Enter on the note-off's row
+  int32_t LigneNoteOnRetenue = 0;    // the note-on that K or D remembered
+  bool InsertionArmee = false;       // a first I waits for the second
+  bool SaisieNoteFI = false;         // the editor takes the Note text of an FI row next
+  // The Notepad velocity import replaying "<": "n Sante..." names track n.
+  std::string RejeuAccentsBlocNotes;
+  // --- end keys ---
 };
 
 }  // namespace velocities

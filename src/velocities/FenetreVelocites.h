@@ -23,6 +23,11 @@ class FenetreVelocites {
     (void)n, (void)choisies;
     return false;
   }
+  // --- keys: whole bars ---
+  // The track dialog's whole-bar selection: true when the grid's
+  // AncreSelection and BoutSelection were set.
+  virtual bool selectionMesures() { return false; }
+  // --- end keys ---
 };
 
 }  // namespace velocities
