@@ -11,6 +11,7 @@
 #include "durations/Durees.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
+#include "velocities/Evenements.h"
 #include "velocities/Velocites.h"
 
 namespace velocities {
@@ -51,16 +52,26 @@ bool fraction(std::string_view c, int64_t* ticks = nullptr) {
   return true;
 }
 
-// Tracks of "2_5_".
-bool estMuette(const std::string& muettes, int piste) {
+// The track numbers of "2_5_".
+std::vector<int32_t> numerosPistes(const std::string& muettes) {
+  std::vector<int32_t> pistes;
   size_t debut = 0;
   while (debut < muettes.size()) {
     size_t fin = muettes.find('_', debut);
     if (fin == std::string::npos) fin = muettes.size();
-    if (muettes.compare(debut, fin - debut, std::to_string(piste)) == 0) return true;
+    const std::string_view n = std::string_view(muettes).substr(debut, fin - debut);
+    if (estChiffres(n)) pistes.push_back(tl::ValInt(n));
     debut = fin + 1;
   }
-  return false;
+  return pistes;
+}
+bool estMuette(const std::string& muettes, int piste) {
+  const std::vector<int32_t> pistes = numerosPistes(muettes);
+  return std::find(pistes.begin(), pistes.end(), piste) != pistes.end();
+}
+
+const char* enLangue(const app::Context& a, const char* fr, const char* nl, const char* en) {
+  return a.Langue == 1 ? nl : a.Langue == 2 ? en : fr;
 }
 
 // Moves the grid to `ligne`; the cells the checks marked stay as the
@@ -703,6 +714,14 @@ void Conversion::mnuMidiClick() {
   for (int32_t r = 0; r <= nAvant; ++r)
     for (int c = 0; c < s.table.columns(); ++c) avant.push_back(s.table.get(r, c));
 
+  // Gives the durations table back as it was before the conversion.
+  auto rendreTable = [&] {
+    for (int32_t r = 0; r <= std::max(nAvant, s.NbreLignes); ++r)
+      for (int c = 0; c < s.table.columns(); ++c)
+        s.table.set(r, c, r <= nAvant ? avant[static_cast<size_t>(r) * s.table.columns() + c] : std::string());
+    s.NbreLignes = nAvant;
+  };
+
   plat::BusyCursor sablier(d);
   for (int32_t r = 1; r <= s.NbreLignes; ++r)
     if (durations::estSilence(s.table.get(r, 1))) {
@@ -745,11 +764,25 @@ void Conversion::mnuMidiClick() {
   p.dureesAutreMesure();
   p.lignesBornes();
 
-  EvenementsPistes pistes;
-  if (!construireEvenements(s, k.PistesMuettes, pistes)) return p.arret(0);
-  relais = pistes.taille;
-  s.PisteCourante = pistes.pisteCourante;
-  s.PisteReference = pistes.pisteReference;
+  // The per-track event list.
+  Chronologie chronologie;
+  const ResultatChronologie pistes =
+      ConstruireEvenements(s.table, s.NbreLignes, numerosPistes(k.PistesMuettes), s.evenements, chronologie);
+  if (pistes.statut != StatutEvenements::Ok) {
+    p.arret(0);
+    rendreTable();
+    if (pistes.statut == StatutEvenements::TropDePistes) {
+      const std::string au = std::to_string(s.evenements.FinPiste.size() - 1);
+      d.message(enLangue(a, "Trop de pistes pour la conversion : au plus ",
+                         "Te veel sporen voor de omzetting: hoogstens ", "Too many tracks to convert: at most ") +
+                    au + ".",
+                Buttons::OK);
+    }
+    return;
+  }
+  relais = pistes.Taille;
+  s.PisteCourante = pistes.PisteCourante;
+  s.PisteReference = pistes.PisteReference;
   if (ecoute) {
     etat.TraitementEnCours = false;
     etat.ConversionPourEcoute = false;
@@ -758,19 +791,33 @@ void Conversion::mnuMidiClick() {
 
   // Melody and accompaniment: the track dialog, then the merge.
   std::vector<int> choisies;
-  if (!v_.fenetre.choisirPistesMelodie(std::min(pistes.pisteCourante, 90), choisies)) {
-    // The durations table comes back as it was before the conversion.
-    for (int32_t r = 0; r <= std::max(nAvant, s.NbreLignes); ++r)
-      for (int c = 0; c < s.table.columns(); ++c)
-        s.table.set(r, c, r <= nAvant ? avant[static_cast<size_t>(r) * s.table.columns() + c] : std::string());
-    s.NbreLignes = nAvant;
+  const int listees = std::min(pistes.PisteCourante, 90);
+  if (!v_.fenetre.choisirPistesMelodie(listees, choisies)) {
+    rendreTable();
     etat.TraitementEnCours = false;
     relais = kRelaisPisteur;
     return;
   }
+  ParametresMidMem parametres;
+  parametres.PisteCourante = pistes.PisteCourante;
+  parametres.PistesChoisies.assign(choisies.begin(), choisies.end());
+  parametres.NbreLignesPisteur = listees;
+  const ResultatMidMem fusion = MidMem(s.evenements, parametres);
+  if (fusion.statut != StatutMidMem::Ok) {
+    // The durations table stays the song: nothing of it is lost.
+    p.arret(0);
+    rendreTable();
+    d.message(
+        enLangue(a,
+                 "La liste des événements n'a pas pu être fusionnée ; la table des durées reste telle qu'elle était.",
+                 "De lijst van gebeurtenissen kon niet worden samengevoegd; de tabel van de duren blijft zoals ze was.",
+                 "The event list could not be merged; the durations table stays as it was."),
+        Buttons::OK);
+    return;
+  }
   std::vector<std::string>& genres = etat.GenresEvenements;
-  int32_t n = 0;
-  if (!fusionnerEvenements(s, pistes.pisteCourante, choisies, genres, n)) return p.arret(0);
+  genres = textesGenres(s.evenements, fusion.NbreLignes);
+  int32_t n = fusion.NbreLignes;
   durations::Contexte ctx{a.screen.EcranCourant, g.EtatDurees, a.PartitionChargee};
   v_.durees.mesures.BarreMesMajorite("Velo", s, ctx, &genres);
   n = nettoyer(s.evenements, genres, n, etat.PremiereMesureCompletee);

@@ -45,10 +45,6 @@ struct EtatVelocites {
     void clear() { *this = LignesPhrases{}; }
   } phrases;
   bool TraitementEnCours = false;  // a conversion runs (the score pane waits)
-  // The durations table as it was before a conversion the track dialog
-  // stopped (restored then).
-  tl::TableGrille TableAvantConversion;
-  int32_t NbreLignesAvantConversion = 0;
   // --- end screen ---
 
   // --- Gradual accents ------------------------------------------------------------

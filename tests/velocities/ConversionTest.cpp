@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "common/Numbers.h"
 #include "support/TestApp.h"
 
 using testing_support::TestApp;
@@ -297,7 +299,9 @@ TEST_F(Conversion, DurationsTypedInFourFourAreHalvedForTwoFour) {
          app::EcranCalculEvenements);
   convertir();
   EXPECT_EQ(t.dialogs.messages(), std::vector<std::string>{"<137>"}) << "the bars are whole in 4/4";
-  EXPECT_EQ(relais(), 5 * s.NbreLignes);
+  // The result is the last index of the event arrays, past the events.
+  EXPECT_EQ(relais(), s.evenements.count());
+  EXPECT_GT(relais(), s.evenements.FinPiste[1]);
   for (const auto& [r, attendu] : {std::pair{5, "240"}, std::pair{6, "240"}, std::pair{8, "480"}}) {
     EXPECT_EQ(s.table.get(r, 2), attendu) << r;
     EXPECT_EQ(s.table.get(r, 3), attendu) << r;
@@ -328,6 +332,57 @@ TEST_F(Conversion, TrackDialogLeftGivesTheTableBack) {
   EXPECT_EQ(cellules(), avant);
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
   EXPECT_FALSE(a.velocites.etat.TraitementEnCours);
+}
+
+// More tracks than the event list holds: a message, and the table as it was.
+TEST_F(Conversion, TooManyTracksStopWithAMessageAndTheTableBack) {
+  Table table;
+  for (int p = 0; p < 129; ++p)
+    table = table + Table{{"P", "", ""}, {"M", "4/4", ""}, {"K#0", "", ""}, {"!", "", ""}, {"S", "", "960"}};
+  for (int ecran : {app::EcranDurees, app::EcranCalculEvenements}) {
+    durees(table, ecran);
+    const auto avant = cellules();
+    const int32_t n = s.NbreLignes;
+    convertir();
+    EXPECT_EQ(t.dialogs.messages(),
+              (std::vector<std::string>{"<137>", "Trop de pistes pour la conversion : au plus 128."}))
+        << ecran;
+    EXPECT_EQ(relais(), 0) << ecran;
+    EXPECT_EQ(s.NbreLignes, n) << ecran;
+    EXPECT_EQ(cellules(), avant) << ecran;
+    EXPECT_EQ(a.screen.EcranCourant, ecran);
+    EXPECT_FALSE(a.velocites.etat.TraitementEnCours) << ecran;
+    EXPECT_FALSE(a.velocites.etat.ConversionPourEcoute) << ecran;
+  }
+}
+
+// Two tracks merged in time: the melody track's notes "FM", the other's
+// "FA", every note-off naming the row of its note-on, the time kept.
+TEST_F(Conversion, TwoTracksMergeWithLinkedNoteOffs) {
+  durees({{"P", "", ""}, {"M", "4/4", ""}, {"K#0", "", ""}, {"!", "", ""}, {"72", "480", "480"},
+          {"74", "480", "480"}, {"!", "", ""}, {"P", "", ""}, {"M", "4/4", ""}, {"K#0", "", ""}, {"!", "", ""},
+          {"48", "960", "960"}, {"!", "", ""}});
+  melodieSurPiste1();
+  convertir();
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites);
+  std::map<std::string, std::string> genreDe;  // pitch -> kind of its note-on
+  std::map<std::string, int> noteOffs;          // pitch -> note-offs seen
+  int64_t temps = 0;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+    const std::string fct = s.table.get(r, 2), hauteur = std::to_string(tl::ValInt(s.table.get(r, 3)));
+    if (fct != "FMes") temps += tl::ValInt(s.table.get(r, 5));
+    if (fct == "FM" || fct == "FA") {
+      genreDe[hauteur] = fct;
+    } else if (!fct.empty() && fct.find_first_not_of("0123456789") == std::string::npos) {
+      const int32_t lien = tl::ValInt(fct);
+      ASSERT_TRUE(lien >= 1 && lien < r) << "row " << r << " links to " << fct;
+      EXPECT_EQ(s.table.get(lien, 3), s.table.get(r, 3)) << "row " << r;
+      ++noteOffs[hauteur];
+    }
+  }
+  EXPECT_EQ(genreDe, (std::map<std::string, std::string>{{"72", "FM"}, {"74", "FM"}, {"48", "FA"}}));
+  EXPECT_EQ(noteOffs, (std::map<std::string, int>{{"72", 1}, {"74", 1}, {"48", 1}}));
+  EXPECT_EQ(temps, 960) << "one bar of 4/4";
 }
 
 TEST_F(Conversion, MenuModeOpensTheVelocitiesScreen) {
