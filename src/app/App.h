@@ -19,6 +19,7 @@
 #include "app/Context.h"
 #include "app/MenusDurees.h"
 #include "app/MenusKeyPC.h"
+#include "app/MenusVelocites.h"
 #include "app/Ports.h"
 #include "app/TachesDepart.h"
 #include "durations/Durees.h"
@@ -40,6 +41,7 @@
 #include "pitch/PortKeyPC.h"
 #include "pitch/Portee.h"
 #include "pitch/TouchesKeyPC.h"
+#include "velocities/Velocites.h"
 
 namespace app {
 
@@ -115,6 +117,9 @@ class App : public Context {
   FichiersPiano fichiersPiano{*this};
   PianoVersDurees pianoVersDurees{*this};
   MidiNotesSaisies midiNotesSaisies{*this};
+  // The velocities subsystem, and its *.Wek menus on the window's side.
+  MenusVelocites menusVelocites{*this};
+  velocities::Velocites velocites{*this, grid, gridKeys, midiOut, voice, durees, menusVelocites};
   // The screens of other subsystems, as the main window reaches them.
   Ports ports;
   // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr

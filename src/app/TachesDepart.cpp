@@ -116,6 +116,7 @@ void TachesDepart::clic(int index) {
       a.song.table.create(tl::TableGrille::kInitialUpper, 8);
       a.song.NbreLignes = 0;
       a.song.MarquesLigne.assign(static_cast<size_t>(tl::TableGrille::kInitialUpper) + 1, std::string());
+      a.velocites.etat.MarquesLigne2.assign(a.song.MarquesLigne.size(), std::string());
       a.grid.creerAnneau(8);
       a.ports.velocities->Load_Tempo();
       f.menu("mnuBarreQuitter").visible = true;

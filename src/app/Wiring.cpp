@@ -22,7 +22,10 @@ void App::wire() {
   grid.ports.pitch = &portSaisie_;
   // The track dialog of the durations screen ("$", F7 on a time signature, "&").
   portDurees.structure.dialoguePistes = &pisteur;
-  // Not built yet: grid.ports.velocities, .listening, .phrases, .score, .notepad.
+  // The velocities screen: its keys, commands, pedals, marks.
+  grid.ports.velocities = &velocites.port;
+  grid.MarquesLigne2 = &velocites.etat.MarquesLigne2;
+  // Not built yet: grid.ports.listening, .phrases, .score, .notepad.
 
   // --- What the tick steps ---------------------------------------------------
   // Not built yet: tick.PlayDur (listening), tick.PlayMldAccpt (phrases).
@@ -32,10 +35,11 @@ void App::wire() {
   ports.durations = &dureesEcran;  // the durations screen
   ports.pitch = &ecranKeyPC;       // the computer-keyboard screens
   ports.piano = &ecranPiano;       // the piano screen
+  ports.velocities = &velocites.ecran;  // the velocities screen and the pianist's recording
 
   // --- MIDI input: every message, dispatched by screen -------------------------
   svc.midiIn.onMessage = [this](int statut, int d1, int d2) { messageEntreeMidi(statut, d1, d2); };
-  // Not built yet: ports.velocities, .listening, .phrases, .score.
+  // Not built yet: ports.listening, .phrases, .score.
 
   // --- The command buttons, in the dispatcher's order ------------------------
   // A branch without an action serves a screen that is not built.
@@ -69,6 +73,7 @@ void App::wire() {
   brancherBoutons(9, {{EcranTranspositionZone}, transposer});
   brancherBoutons(10, {{EcranTranspositionSeuil}, transposer});
   brancherBoutons(11, {{EcranTranspositionPas}, transposer});
+  brancherBoutons(19, {{EcranEnregistrementPianiste}, [this](int index) { velocites.pianiste.clic(index); }});
   brancherBoutons(12, {{EcranErreursQvx}, [this](int index) { aide.boutonErreursQvx(index); }});
   brancherBoutons(13, {{EcranAideDurees}, [this](int) { aide.quitterAideDurees(); }});
   brancherBoutons(14, {{EcranAideVelocites}, [this](int) { aide.quitterAideVelocites(); }});
@@ -90,6 +95,9 @@ void App::wire() {
   menus["mnuNouveauPia"] = [this](int) { taches.mnuNouveauPia(); };
   menus["mnuOuvrirPit"] = [this](int) { fichiersPiano.mnuOuvrirPit(); };
   menus["mnuSousPit"] = [this](int) { fichiersPiano.mnuSousPit(); };
+  menus["mnuMidi"] = [this](int) { velocites.conversion.mnuMidiClick(); };
+  menus["mnuOuvrirWik"] = [this](int) { menusVelocites.mnuOuvrirWikClick(); };
+  menus["mnuSousWik"] = [this](int) { menusVelocites.mnuSousWikClick(); };
   menus["mnuEcran1"] = [this](int) { MenuEcran1_Click(); };
   menus["mnuArriere"] = [this](int) { grid.mnuArriere_Click(); };
   menus["mnuAvant"] = [this](int) { grid.mnuAvant_Click(); };

@@ -63,8 +63,9 @@ TEST_F(StartFixture, ImportHelpShowsSevenBoxesAndFillsTheClipboard) {
 }
 
 TEST(StartTasks, ATaskWhoseScreenIsNotBuiltKeepsTheStartScreen) {
-  // The program as it is wired: the velocities screen is not there yet.
-  for (int bouton : {11}) {
+  // The program as it is wired: the import of a finished MIDI file is not
+  // there yet.
+  for (int bouton : {13}) {
     TestApp t;
     t.startUp();
     t->cmdBoutonClick(0);
@@ -162,9 +163,9 @@ TEST_F(StartFixture, OtherTasksHandOverToTheirScreens) {
   EXPECT_TRUE(a().ReglagesLus);
   // Without their screens the buttons only beep.
   app::App& b = a();
-  doubles.demarrerEnregistrementPianiste = nullptr;
+  doubles.OuvrirMidDefinitif = nullptr;
   t.dialogs.beeps = 0;
-  b.cmdBoutonClick(15);
+  b.cmdBoutonClick(13);
   EXPECT_EQ(b.screen.EcranCourant, app::EcranDepart);
   EXPECT_EQ(t.dialogs.beeps, 1);
 }

@@ -1,0 +1,43 @@
+// The velocity work file as the main window offers it: the menus
+// "Ouvrir ... *.Wek" (also reached from the recent-file items) and
+// "Enregistrer sous *.Wek", and what the velocities subsystem asks of the
+// window (caption, recent list, the automatic save, the melody tracks).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "velocities/FenetreVelocites.h"
+
+namespace app {
+
+class App;
+
+// ValeurRelais after the *.Wek writer: choosing or writing the file failed.
+inline constexpr int kEcritureWekEchouee = 385;
+// ValeurRelais after the *.Wek reader in Notepad mode: the import stops.
+inline constexpr int kLectureWekArretee = 97531;
+
+class MenusVelocites : public velocities::FenetreVelocites {
+ public:
+  explicit MenusVelocites(App& app) : app_(app) {}
+
+  std::string legendeFichierWek() override;
+  void montrerRecentsWek() override;
+  bool enregistrerWek() override;
+  bool choisirPistesMelodie(int n, std::vector<int>& choisies) override;
+  // --- keys: whole bars ---
+  bool selectionMesures() override;
+  // --- end keys ---
+
+  // frmMain.mnuOuvrirWik: on the velocities screen only; the whole file is
+  // read before the song is replaced.
+  void mnuOuvrirWikClick();
+  // frmMain.mnuSousWik: the save dialog, then the file (through a temporary
+  // file); a failure is reported and the work stays marked changed.
+  void mnuSousWikClick();
+
+ private:
+  App& app_;
+};
+
+}  // namespace app

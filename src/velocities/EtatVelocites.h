@@ -1,0 +1,68 @@
+// The state of the velocities subsystem that lives between its procedures:
+// one owner (velocities::Velocites::etat). The velocity table itself is the
+// song's table (tl::Song: table, MarquesLigne, TempoLocal, evenements).
+// Each part keeps its fields in its own block below.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/Song.h"
+
+namespace velocities {
+
+struct EtatVelocites {
+  // --- The conversion of the durations table --------------------------------
+  bool ConversionPourEcoute = false;  // an events-only conversion runs
+  bool ExportDemande = false;         // the MIDI export of the durations screen asked for it
+  bool PremiereMesureCompletee = false;
+  bool ImportGardeOrdre = false;      // the MIDI import keeps simultaneous events in order
+
+  // --- The velocities screen ------------------------------------------------------
+  // The second mark list (the marks as last shown); the work grid's undo
+  // reaches it through WorkGrid::MarquesLigne2.
+  std::vector<std::string> MarquesLigne2;
+  // Track-role labels "#n=FM" / "#n=FA", entries 1..256.
+  std::array<std::string, 257> ListeSigneEgal{};
+  bool ZoneFixee = false;
+
+  // --- screen: the fills of the velocity table and the conversion ---
+  // The kinds of the event list as texts, index from 1 ("FM", "F1E", a
+  // note-off's "12"...): the merged list the conversion or the MIDI import
+  // leaves for the velocities screen's fill.
+  std::vector<std::string> GenresEvenements;
+  // The MIDI import's tempo map, index from 1: ticks during which entry k
+  // holds, and its tempo in quarter notes a minute.
+  std::vector<int32_t> TempsImport, DureeImport;
+  // The phrases screen's per-row lists, index from 1, read back by the fill
+  // from that screen: the code (a declared track's role may prefix it, "FM:"),
+  // the signature text (FArm, FMes), Velo%, Durée, Velo, Tempo (-31117 for a
+  // gradual change) and the marks.
+  struct LignesPhrases {
+    std::vector<std::string> Fct, ParamLigne, MarquesLignesPhrases;
+    std::vector<int32_t> VeloPctLignes, DureeLignes, VeloLignes, TempoLignes;
+    void clear() { *this = LignesPhrases{}; }
+  } phrases;
+  bool TraitementEnCours = false;  // a conversion runs (the score pane waits)
+  // --- end screen ---
+
+  // --- Gradual accents ------------------------------------------------------------
+  int32_t DebutZone = 0, FinZone = 0;
+
+  // --- Arpeggios ------------------------------------------------------------------
+  // The arpeggio row a Notepad velocities import waits on.
+  int32_t LigneArpegeBlocNotes = 0;
+
+  // --- keys: the key interpreter's armed states ---
+  int32_t DecalageVelo = 0;          // the relative velocity of the F11 mode
+  bool NoteOffAPoser = false;        // K waits for Enter on the note-off's row
+  int32_t LigneNoteOnRetenue = 0;    // the note-on that K or D remembered
+  bool InsertionArmee = false;       // a first I waits for the second
+  bool SaisieNoteFI = false;         // the editor takes the Note text of an FI row next
+  // The Notepad velocity import replaying "<": "n Sante..." names track n.
+  std::string RejeuAccentsBlocNotes;
+  // --- end keys ---
+};
+
+}  // namespace velocities

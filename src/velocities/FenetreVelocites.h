@@ -1,0 +1,33 @@
+// What the velocities subsystem asks of the main window: the *.Wek file
+// dialogs and names, the recent list, the score file saved beside it, and
+// the track dialog's choice of melody tracks. The window's side is
+// app::MenusVelocites.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace velocities {
+
+class FenetreVelocites {
+ public:
+  virtual ~FenetreVelocites() = default;
+  // The caption naming the *.Wek in hand; "" when there is none.
+  virtual std::string legendeFichierWek() { return {}; }
+  virtual void montrerRecentsWek() {}
+  // The save dialog and the writing of the velocity work file (automatic
+  // save after a conversion). False when the file could not be written.
+  virtual bool enregistrerWek() { return false; }
+  // The melody tracks among tracks 1..n (track dialog): true on OK, with
+  // choisies[k] = 1 for a melody track (index from 1).
+  virtual bool choisirPistesMelodie(int n, std::vector<int>& choisies) {
+    (void)n, (void)choisies;
+    return false;
+  }
+  // --- keys: whole bars ---
+  // The track dialog's whole-bar selection: true when the grid's
+  // AncreSelection and BoutSelection were set.
+  virtual bool selectionMesures() { return false; }
+  // --- end keys ---
+};
+
+}  // namespace velocities

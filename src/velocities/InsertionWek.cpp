@@ -1,0 +1,10 @@
+#include "velocities/InsertionWek.h"
+
+#include "velocities/Velocites.h"
+
+namespace velocities {
+
+void InsertionWek::insererWek() {
+}
+
+}  // namespace velocities

@@ -1,0 +1,10 @@
+#include "velocities/ZoneVelo.h"
+
+#include "velocities/Velocites.h"
+
+namespace velocities {
+
+void ZoneVelo::entree() {
+}
+
+}  // namespace velocities

@@ -1,0 +1,530 @@
+// The velocity keys typed on the velocities grid of the App as it is wired:
+// the cell editor, Enter, "+"/"-" with their limits, the relative-velocity
+// mode, and the letter and sign commands.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "common/Numbers.h"
+#include "grid/KeyPress.h"
+#include "support/TestApp.h"
+
+namespace {
+
+// Columns 1 to 7: Piste, Fct, Note, Velo%, Durée, Velo, Tempo.
+using Rangee = std::array<std::string, 7>;
+
+Rangee note(int hauteur, const std::string& fct = "FM", const std::string& piste = "1", const std::string& duree = "240") {
+  return {piste, fct, std::to_string(hauteur) + " C", "0", duree, "0", "0"};
+}
+Rangee barre() { return {"1", "F1E", "1 / 1", "", "0", "0", "0"}; }
+Rangee mesure(int num, int den) { return {"1", "FMes", "", std::to_string(num), std::to_string(den), "0", "0"}; }
+Rangee armure(const std::string& k) { return {"1", "FArm", "", k, "0", "0", "0"}; }
+
+class TouchesVelocitesTest : public ::testing::Test {
+ protected:
+  testing_support::TestApp t;
+  app::App& a = *t;
+  grid::WorkGrid& g = a.grid;
+
+  TouchesVelocitesTest() {
+    t.startUp();
+    a.texts.at(110) = "Curseur sur la ligne où doit venir le  Note Off + Enter";
+    a.texts.at(582) = "Le curseur doit se trouver dans la colonne Velo.";
+    a.texts.at(583) = "Supprimer les accentuations (colonne Velo)";
+    a.texts.at(584) = "Dans quelle piste ?";
+    a.texts.at(650) = "Pour insérer un Note Off";
+    a.texts.at(1118) = "Transposer de combien ?";
+    a.texts.at(1119) = "Transposer";
+  }
+
+  // The velocity table `rows` on the velocities screen, the cursor on
+  // (ligne, colonne); the undo ring holds it.
+  void charger(const std::vector<Rangee>& rows, int32_t ligne = 1, int colonne = 6) {
+    tl::Song& s = a.song;
+    a.screen.set(app::EcranVelocites);
+    a.form.ctl("Fg2", 0).r = {0, 0, 7800, 6000};
+    a.form.ctl("Picture4").visible = false;
+    g.miseEnPlaceDepart();
+    g.preparerGrille(8);
+    if (s.table.columns() < 8) s.table.setColumns(8);
+    tl::AssurerCapacite(s.table, s.PaliersCapacite, static_cast<int>(rows.size()) + 2);
+    int32_t r = 0;
+    for (const Rangee& l : rows) {
+      ++r;
+      s.table.set(r, 0, std::to_string(r));
+      for (int c = 1; c <= 7; ++c) s.table.set(r, c, l[static_cast<size_t>(c - 1)]);
+    }
+    s.NbreLignes = r;
+    s.MarquesLigne.assign(static_cast<size_t>(r) + 2, "");
+    a.form.ctl("lstFct").items = grid::listeFonctions("Tapez +/-, puis Enter");
+    g.CellEntieresFg2_7800();
+    g.creerAnneau(8);
+    a.form.ctl("Fg2", 0).visible = true;
+    aller(ligne, colonne);
+    g.Fg2(0).SetFocus();
+    a.form.setFocus("Fg2", 0);
+    s.Modifie = false;
+    t.dialogs.beeps = 0;
+    t.dialogs.shown.clear();
+  }
+
+  void aller(int32_t ligne, int colonne) {
+    a.song.LigneCurseur = ligne;
+    a.song.ColonneCurseur = colonne;
+    g.AncreSelection = g.BoutSelection = ligne;
+    g.Positionner(int32_t(ligne));
+    if (a.song.LigneCurseur != ligne) {
+      // The row after the last: the grid's row below it, as the arrow reaches it.
+      for (int r = 1; r < g.Fg2(0).Rows(); ++r)
+        if (g.ligneAffichee(r) == ligne) g.Fg2(0).setRow(r);
+    }
+    ASSERT_EQ(a.song.LigneCurseur, ligne);
+  }
+  void selection(int32_t ancre, int32_t bout) {
+    g.AncreSelection = ancre;
+    g.BoutSelection = bout;
+  }
+
+  // Characters as the grid receives them (into the editor once it is open).
+  void taper(const std::string& chars) {
+    for (char c : chars) {
+      int k = static_cast<unsigned char>(c);
+      if (a.form.ctl("txtEdit").visible)
+        a.gridKeys.txtEditKeyPress(k);
+      else
+        a.gridKeys.Fg2KeyPress(0, k);
+    }
+  }
+  void entree() { a.gridKeys.Fg2KeyPress(0, 13); }
+
+  const std::string& cell(int32_t r, int c) { return a.song.table.get(r, c); }
+  std::vector<std::string> colonne(int c) {
+    std::vector<std::string> v;
+    for (int32_t r = 1; r <= a.song.NbreLignes; ++r) v.push_back(cell(r, c));
+    return v;
+  }
+
+  // Whether the velocities screen writes its note labels yet.
+  bool etiquettesNotes() {
+    tl::Song& s = a.song;
+    const std::string avant = cell(1, 3);
+    const int32_t courante = s.LigneCourante;
+    s.LigneCourante = 1;
+    int32_t h = 61;
+    std::string texte;
+    a.velocites.ecran.NoteString_Tempo(h, texte);
+    const bool ecrit = cell(1, 3) != avant;
+    s.table.set(1, 3, avant);
+    s.LigneCourante = courante;
+    return ecrit;
+  }
+  // Whether F4 inserts a row on this screen yet.
+  bool insertionF4() {
+    const int32_t avant = a.song.NbreLignes;
+    a.gridKeys.Fg2KeyUp(0, plat::vk::F4, 0);
+    return a.song.NbreLignes == avant + 1;
+  }
+};
+
+// --- The cell editor and Enter --------------------------------------------------------
+
+TEST_F(TouchesVelocitesTest, VeloTypedOnTheFirstNote) {
+  charger({note(60), note(62), note(64)}, 1, 6);
+  taper("50");
+  EXPECT_TRUE(a.form.ctl("txtEdit").visible);
+  int k = 13;
+  a.gridKeys.txtEditKeyPress(k);
+  EXPECT_EQ(cell(1, 6), "50");
+  EXPECT_EQ(a.song.LigneCurseur, 2);
+  EXPECT_TRUE(a.song.Modifie);
+}
+
+TEST_F(TouchesVelocitesTest, BarRowsTakeOnlyVeloAndTempo) {
+  charger({note(60), barre(), note(62)}, 2, 4);
+  taper("5");
+  EXPECT_EQ(t.dialogs.beeps, 1);
+  EXPECT_FALSE(a.form.ctl("txtEdit").visible);
+  aller(2, 6);
+  taper("5");
+  EXPECT_TRUE(a.form.ctl("txtEdit").visible);
+  EXPECT_EQ(a.gridKeys.texteEditeur(), "5");
+}
+
+TEST_F(TouchesVelocitesTest, EnterMovesByColumnAndRowKind) {
+  struct Cas {
+    Rangee rangee;
+    int colonne;
+    int32_t ligneApres;
+    int colonneApres;
+  };
+  const std::vector<Cas> cas = {
+      {note(60), 1, 1, 2},       {note(60), 3, 1, 4},       {note(60), 4, 1, 5}, {note(60), 5, 2, 2},
+      {note(60), 6, 2, 6},       {note(60), 7, 2, 7},       {barre(), 3, 2, 3},  {mesure(3, 4), 3, 1, 4},
+      {mesure(3, 4), 4, 1, 5},   {armure("#1"), 4, 2, 2},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.rangee[1] + " column " + std::to_string(c.colonne));
+    charger({c.rangee, note(62), note(64)}, 1, c.colonne);
+    entree();
+    EXPECT_EQ(a.song.LigneCurseur, c.ligneApres);
+    EXPECT_EQ(a.song.ColonneCurseur, c.colonneApres);
+  }
+}
+
+TEST_F(TouchesVelocitesTest, EnterOnTheRowAfterTheLastAppendsIt) {
+  charger({note(60), note(62)}, 3, 4);
+  entree();
+  EXPECT_EQ(a.song.NbreLignes, 3);
+  EXPECT_EQ(cell(3, 0), "3");
+  EXPECT_EQ(a.song.LigneCurseur, 3);
+  EXPECT_EQ(a.song.ColonneCurseur, 2);
+}
+
+TEST_F(TouchesVelocitesTest, EnterInTheFunctionColumnWritesTheChoice) {
+  charger({note(60), {"1", "", "", "", "0", "0", "0"}, note(62)}, 2, 2);
+  a.form.ctl("lstFct").listIndex = 5;  // F1E: the next row, same column
+  entree();
+  EXPECT_EQ(cell(2, 2), "F1E");
+  EXPECT_EQ(a.song.LigneCurseur, 3);
+  EXPECT_EQ(a.song.ColonneCurseur, 2);
+  aller(2, 2);
+  a.form.ctl("lstFct").listIndex = 8;  // FMes: its numerator next
+  entree();
+  EXPECT_EQ(cell(2, 2), "FMes");
+  EXPECT_EQ(a.song.LigneCurseur, 2);
+  EXPECT_EQ(a.song.ColonneCurseur, 4);
+  EXPECT_TRUE(a.song.Modifie);
+}
+
+// --- "+" and "-" --------------------------------------------------------------------------
+
+TEST_F(TouchesVelocitesTest, PlusAndMinusStepWithinTheirLimits) {
+  struct Cas {
+    Rangee rangee;
+    int colonne;
+    std::string avant;
+    char touche;
+    std::string apres;  // "" : a beep, the cell unchanged
+  };
+  const std::vector<Cas> cas = {
+      {note(60), 4, "5", '+', "6"},        {note(60), 4, "127", '+', ""},     {note(60), 4, "-126", '-', "-127"},
+      {note(60), 4, "-127", '-', ""},      {mesure(3, 4), 4, "49", '+', "50"}, {mesure(3, 4), 4, "50", '+', ""},
+      {mesure(3, 4), 4, "1", '-', ""},     {mesure(3, 4), 5, "4", '+', "8"},   {mesure(3, 4), 5, "256", '+', ""},
+      {mesure(3, 4), 5, "1", '-', ""},     {mesure(3, 4), 5, "8", '-', "4"},   {note(60), 5, "240", '+', ""},
+      {note(60), 6, "80", '+', ""},        {note(60), 7, "120", '-', ""},      {note(60), 1, "1", '-', ""},
+      {note(60), 1, "1", '+', "2"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.rangee[1] + " column " + std::to_string(c.colonne) + " " + c.avant + c.touche);
+    charger({c.rangee, note(62)}, 1, c.colonne);
+    a.song.table.set(1, c.colonne, c.avant);
+    taper(std::string(1, c.touche));
+    EXPECT_EQ(cell(1, c.colonne), c.apres.empty() ? c.avant : c.apres);
+    EXPECT_EQ(t.dialogs.beeps, c.apres.empty() ? 1 : 0);
+    EXPECT_TRUE(a.song.Modifie);
+  }
+}
+
+TEST_F(TouchesVelocitesTest, KeySignatureStepsWalkBetweenSevenFlatsAndSevenSharps) {
+  charger({armure("b2"), note(62)}, 1, 4);
+  std::vector<std::string> vus;
+  for (int i = 0; i < 9; ++i) {
+    taper("+");
+    vus.push_back(cell(1, 4));
+  }
+  EXPECT_EQ(vus, (std::vector<std::string>{"b1", "#0", "#1", "#2", "#3", "#4", "#5", "#6", "#7"}));
+  EXPECT_EQ(t.dialogs.beeps, 0);
+  taper("+");
+  EXPECT_EQ(cell(1, 4), "#7");
+  EXPECT_EQ(t.dialogs.beeps, 1);
+
+  a.song.table.set(1, 4, "#1");
+  vus.clear();
+  for (int i = 0; i < 9; ++i) {
+    taper("-");
+    vus.push_back(cell(1, 4));
+  }
+  EXPECT_EQ(vus, (std::vector<std::string>{"#0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b7"}));
+  EXPECT_EQ(t.dialogs.beeps, 2);
+}
+
+TEST_F(TouchesVelocitesTest, TrackStepCarriesTheNoteOff) {
+  charger({note(60, "FM", "2"), note(62), {"2", "1", "60 C", "0", "0", "0", "0"}}, 1, 1);
+  taper("-");
+  EXPECT_EQ(cell(1, 1), "1");
+  EXPECT_EQ(cell(3, 1), "1");
+  EXPECT_EQ(cell(2, 1), "1");
+}
+
+TEST_F(TouchesVelocitesTest, MinusOnTheFirstFunctionEmptiesIt) {
+  charger({note(60), note(62)}, 1, 2);
+  ASSERT_EQ(a.form.ctl("lstFct").listIndex, 0);
+  taper("-");
+  EXPECT_EQ(cell(1, 2), "");
+  taper("+");
+  EXPECT_EQ(cell(1, 2), "FM");
+}
+
+// --- The relative-velocity mode ----------------------------------------------------------
+
+class ModeVeloParNoteTest : public TouchesVelocitesTest {
+ protected:
+  // Track 1 notes on rows 1, 3, 4 (row 2 track 2, row 5 a note-off), the
+  // mode over rows 1..4 adding 10.
+  void armer() {
+    charger({note(60), note(62, "FA", "2"), note(64), note(65), {"1", "1", "60 C", "0", "0", "0", "0"}, note(67)}, 1, 4);
+    a.song.table.set(3, 4, "5");
+    a.gridKeys.ModeVeloParNote = true;
+    a.velocites.etat.DecalageVelo = 10;
+    a.song.PisteCourante = 1;
+    a.gridKeys.PremiereLigneSelection = 1;
+    a.gridKeys.DerniereLigneSelection = 4;
+  }
+};
+
+TEST_F(ModeVeloParNoteTest, EnterAddsNoteByNoteAndEndsAfterTheRange) {
+  armer();
+  entree();
+  EXPECT_EQ(cell(1, 4), "10");
+  EXPECT_EQ(a.song.LigneCurseur, 3);
+  taper(" ");  // passes row 3
+  EXPECT_EQ(a.song.LigneCurseur, 4);
+  EXPECT_TRUE(a.gridKeys.ModeVeloParNote);
+  entree();  // the last note of the range
+  EXPECT_EQ(cell(4, 4), "10");
+  EXPECT_EQ(cell(3, 4), "5");
+  EXPECT_EQ(a.song.LigneCurseur, 5);
+  EXPECT_FALSE(a.gridKeys.ModeVeloParNote);
+  EXPECT_TRUE(a.song.Modifie);
+}
+
+TEST_F(ModeVeloParNoteTest, SlashAddsToEveryNoteOfTheTrack) {
+  armer();
+  taper("/");
+  EXPECT_EQ(colonne(4), (std::vector<std::string>{"10", "0", "15", "10", "0", "0"}));
+  EXPECT_FALSE(a.gridKeys.ModeVeloParNote);
+}
+
+TEST_F(ModeVeloParNoteTest, EscEndsWithoutChange) {
+  armer();
+  a.gridKeys.Fg2KeyPress(0, 27);
+  EXPECT_FALSE(a.gridKeys.ModeVeloParNote);
+  EXPECT_EQ(colonne(4), (std::vector<std::string>{"0", "0", "5", "0", "0", "0"}));
+  EXPECT_FALSE(a.song.Modifie);
+}
+
+TEST_F(ModeVeloParNoteTest, TheNoteOfAFreeTextRowStillOpensTheEditor) {
+  armer();
+  a.song.table.set(2, 2, "FI");
+  aller(2, 3);
+  taper("x");
+  EXPECT_TRUE(a.form.ctl("txtEdit").visible);
+  EXPECT_EQ(a.gridKeys.texteEditeur(), "x");
+  EXPECT_TRUE(a.gridKeys.ModeVeloParNote);
+}
+
+// --- Gradual changes -----------------------------------------------------------------
+
+TEST_F(TouchesVelocitesTest, GradualVeloBetweenTwoValues) {
+  std::vector<Rangee> rows(16, note(60));
+  rows[9][5] = "80";    // row 10
+  rows[14][5] = "100";  // row 15
+  charger(rows, 12, 6);
+  taper("<");
+  std::vector<std::string> attendu(16, "0");
+  attendu[9] = "80";
+  attendu[14] = "100";
+  for (int r = 10; r <= 13; ++r) attendu[static_cast<size_t>(r)] = ">";
+  EXPECT_EQ(colonne(6), attendu);
+  EXPECT_TRUE(a.song.Modifie);
+
+  // No time passes between the two values: refused.
+  for (auto& r : rows) r[4] = "0";
+  charger(rows, 12, 6);
+  taper(">");
+  EXPECT_EQ(t.dialogs.beeps, 1);
+  EXPECT_EQ(cell(12, 6), "0");
+
+  // Below the last value of the table: refused.
+  charger(rows, 16, 6);
+  taper("<");
+  EXPECT_EQ(t.dialogs.beeps, 1);
+}
+
+TEST_F(TouchesVelocitesTest, GradualAccentAsksTheTrackAndSparesSignatures) {
+  const std::vector<Rangee> rows = {note(60), note(62, "FA", "2"), armure("b2"), mesure(3, 4), note(64), note(65)};
+  for (const std::string& reponse : {std::string("2"), std::string("x")}) {
+    SCOPED_TRACE(reponse);
+    charger(rows, 3, 4);
+    a.song.table.set(1, 4, "20");
+    a.song.table.set(6, 4, "40");
+    t.dialogs.inputs.push_back(reponse);
+    taper("<");
+    const std::vector<std::string> attendu =
+        reponse == "2" ? std::vector<std::string>{"20", ">", "b2", "3", "0", "40"}
+                       : std::vector<std::string>{"20", ">", "b2", "3", ">", "40"};
+    EXPECT_EQ(colonne(4), attendu);
+  }
+}
+
+TEST_F(TouchesVelocitesTest, SlidesMoveAValueInsideARamp) {
+  charger({note(60), note(62), note(64), note(65)}, 3, 6);
+  a.song.table.set(1, 6, "60");
+  a.song.table.set(2, 6, ">");
+  a.song.table.set(3, 6, "90");
+  taper("E");
+  EXPECT_EQ(colonne(6), (std::vector<std::string>{"60", ">", ">", "90"}));
+  EXPECT_EQ(a.song.LigneCurseur, 4);
+  taper("F");
+  EXPECT_EQ(colonne(6), (std::vector<std::string>{"60", ">", "90", "0"}));
+  EXPECT_EQ(a.song.LigneCurseur, 3);
+  EXPECT_EQ(t.dialogs.beeps, 0);
+  taper("F");  // into the ramp's first row: the place left is no longer in a ramp
+  EXPECT_EQ(t.dialogs.beeps, 0);
+  EXPECT_EQ(colonne(6), (std::vector<std::string>{"60", "90", "0", "0"}));
+  taper("F");  // the value above is taken
+  EXPECT_EQ(t.dialogs.beeps, 1);
+}
+
+TEST_F(TouchesVelocitesTest, SlidesNeverOverwriteASignature) {
+  charger({note(60), armure("#3"), mesure(3, 4), note(64)}, 1, 4);
+  a.song.table.set(1, 4, "12");
+  taper("E");
+  EXPECT_EQ(colonne(4), (std::vector<std::string>{"12", "#3", "3", "0"}));
+  aller(3, 4);
+  taper("E");  // a numerator does not slide
+  EXPECT_EQ(colonne(4), (std::vector<std::string>{"12", "#3", "3", "0"}));
+  EXPECT_EQ(t.dialogs.beeps, 2);
+}
+
+// --- Note-offs -------------------------------------------------------------------------
+
+TEST_F(TouchesVelocitesTest, KOffANoteIsRefusedWithAMessage) {
+  charger({barre(), note(60)}, 1, 4);
+  taper("K");
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+  EXPECT_FALSE(a.velocites.etat.NoteOffAPoser);
+}
+
+TEST_F(TouchesVelocitesTest, KThenEnterAfterTheLastRowWritesTheNoteOff) {
+  charger({note(60, "FA", "2"), note(62)}, 1, 4);
+  a.song.table.set(1, 3, "60 Do4");
+  taper("K");
+  EXPECT_EQ(a.form.ctl("lblMessage1").caption, a.texts[110]);
+  aller(3, 4);
+  entree();
+  EXPECT_EQ(a.song.NbreLignes, 3);
+  EXPECT_EQ((std::vector<std::string>{cell(3, 0), cell(3, 1), cell(3, 2), cell(3, 3), cell(3, 4), cell(3, 5)}),
+            (std::vector<std::string>{"3", "2", "1", "60 Do4", "0", "0"}));
+  EXPECT_EQ(a.form.ctl("lblMessage1").caption, "");
+  EXPECT_FALSE(a.velocites.etat.NoteOffAPoser);
+  EXPECT_TRUE(a.song.Modifie);
+}
+
+TEST_F(TouchesVelocitesTest, KThenEnterInsideTheTableInsertsTheNoteOff) {
+  charger({note(60), note(62), note(64), note(65)}, 1, 4);
+  if (!insertionF4()) GTEST_SKIP() << "F4 inserts no row on this screen yet";
+  charger({note(60), note(62), note(64), note(65)}, 3, 4);
+  taper("K");
+  aller(1, 4);  // above the note-on: it moves down
+  entree();
+  EXPECT_EQ(a.song.NbreLignes, 5);
+  EXPECT_EQ(cell(1, 2), "4");
+  EXPECT_EQ(cell(4, 2), "FM");
+}
+
+TEST_F(TouchesVelocitesTest, EnterWithoutAnInsertedRowOverwritesNothing) {
+  charger({note(60), note(62), note(64)}, 1, 4);
+  if (insertionF4()) GTEST_SKIP() << "F4 inserts rows";
+  charger({note(60), note(62), note(64)}, 1, 4);
+  taper("K");
+  aller(3, 4);
+  entree();
+  EXPECT_EQ(colonne(2), (std::vector<std::string>{"FM", "FM", "FM"}));
+  EXPECT_EQ(t.dialogs.beeps, 1);
+}
+
+// --- Accents reset and transposition --------------------------------------------------------
+
+TEST_F(TouchesVelocitesTest, AccentsResetSparesSignaturesAndFreeValues) {
+  charger({note(60), mesure(3, 4), armure("b1"), {"1", "FI", "texte", "7", "0", "0", "0"}, note(62), note(64)}, 5, 4);
+  a.song.table.set(1, 4, "12");
+  a.song.table.set(5, 4, "-8");
+  a.song.table.set(6, 4, "9");
+  selection(5, 1);  // made upwards
+  taper("N");
+  EXPECT_EQ(colonne(4), (std::vector<std::string>{"0", "3", "b1", "7", "0", "9"}));
+  EXPECT_TRUE(a.song.Modifie);
+
+  aller(1, 6);
+  taper("N");
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+}
+
+TEST_F(TouchesVelocitesTest, TranspositionUpwardsSelectionEqualsDownwards) {
+  charger({note(60), note(5), barre(), note(64, "FA", "2")}, 1, 3);
+  if (!etiquettesNotes()) GTEST_SKIP() << "the velocities screen writes no note labels yet";
+  std::vector<std::vector<std::string>> resultats;
+  for (auto [ancre, bout] : {std::pair{1, 4}, std::pair{4, 1}}) {
+    charger({note(60), note(5), barre(), note(64, "FA", "2")}, 1, 3);
+    selection(ancre, bout);
+    t.dialogs.inputs = {"-12", "x"};
+    taper("W");
+    std::vector<std::string> notes;
+    for (int32_t r = 1; r <= 4; ++r) notes.push_back(std::to_string(tl::ValInt(cell(r, 3))));
+    resultats.push_back(notes);
+  }
+  EXPECT_EQ(resultats[0], (std::vector<std::string>{"48", "5", "1", "52"}));
+  EXPECT_EQ(resultats[1], resultats[0]);
+}
+
+// --- Whole bars ------------------------------------------------------------------------------
+
+TEST_F(TouchesVelocitesTest, WholeBarsChosenInTheTrackDialogBecomeTheSelection) {
+  auto mesure = [](const std::string& label) { return Rangee{"1", "F1E", label, "", "0", "0", "0"}; };
+  charger({{"1", "FR", "", "0", "0", "0", "0"}, mesure("1"), note(60), mesure("2"), note(62), mesure("3"), note(64)}, 1,
+          4);
+  a.texts.at(364) = "à";
+  t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& s) {
+    s.type(1, "2");
+    s.type(2, "2");
+    s.ok();
+  });
+  taper("$");
+  EXPECT_EQ(a.song.LigneCurseur, 4);
+  EXPECT_EQ(g.AncreSelection, 4);
+  EXPECT_EQ(g.BoutSelection, 5);
+  EXPECT_EQ(g.ligneAffichee(g.Fg2(0).Row()), 4);
+  EXPECT_EQ(g.ligneAffichee(g.Fg2(0).RowSel()), 5);
+  EXPECT_EQ(a.form.ctl("lblMax").caption, "Selection = 4 à 5");
+}
+
+// --- Arpeggio rows ---------------------------------------------------------------------------
+
+TEST_F(TouchesVelocitesTest, ArpeggioRowsUpAndDown) {
+  charger({note(60), note(62), note(64), note(65), note(67)}, 1, 4);
+  a.song.MarquesLigne[3] = "3dh";
+  taper("A");
+  EXPECT_EQ(a.song.LigneCurseur, 3);
+  taper("A");  // none below: the last row
+  EXPECT_EQ(a.song.LigneCurseur, 5);
+  g.EtatMaj = 1;
+  taper("A");
+  EXPECT_EQ(a.song.LigneCurseur, 3);
+}
+
+// --- Undo -------------------------------------------------------------------------------------
+
+TEST_F(TouchesVelocitesTest, GoingBackUndoesAKey) {
+  charger({note(60), note(62)}, 1, 4);
+  taper("+");
+  ASSERT_EQ(cell(1, 4), "1");
+  g.mnuArriere_Click();
+  EXPECT_EQ(cell(1, 4), "0");
+}
+
+}  // namespace
