@@ -13,6 +13,7 @@
 #include "velocities/Marques.h"
 #include "velocities/Pedales.h"
 #include "velocities/PortVelocites.h"
+#include "velocities/RechercheVelocites.h"
 #include "velocities/TempoLocal.h"
 #include "velocities/TouchesVelocites.h"
 #include "velocities/ZoneVelo.h"
@@ -59,6 +60,7 @@ class Velocites {
   EcranVelocites ecran{*this};
   TouchesVelocites touches{*this};
   CommandesVelocites commandes{*this};
+  RechercheVelocites recherche{*this};
   TempoLocal tempo{*this};
   Marques marques{*this};
   Pedales pedales{*this};
