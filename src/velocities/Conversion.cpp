@@ -128,6 +128,8 @@ class Passes {
   // What every stop after the confirmation does; `relais` is the result.
   void arret(int relais, bool messagesCaches = false) {
     silencesRendus();
+    // The grid still shows the rests as the conversion rewrote them.
+    deplacerGrille(v_, s_.LigneCurseur);
     if (messagesCaches) {
       for (const char* n : {"lblMessage1", "lblMessage2"}) {
         a_.form.ctl(n).caption.clear();
@@ -730,10 +732,7 @@ void Conversion::mnuMidiClick() {
     }
 
   Passes p(v_);
-  auto refus = [&] {
-    p.arret(kRelaisRefus);
-    deplacerGrille(v_, s.LigneCurseur);
-  };
+  auto refus = [&] { p.arret(kRelaisRefus); };
   if (!p.marquesAccords() || !p.cadences()) return refus();
   p.accordsApresBarre();
   if (!p.premieresDurees() || !p.dureesSuivantes() || !p.lignesEtMesures()) return refus();

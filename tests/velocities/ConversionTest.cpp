@@ -202,7 +202,8 @@ TEST_F(Conversion, ChecksStopWithTheirResultAndMarkedCell) {
        2,
        " ??"},
       {"L: no key signature, No",
-       {{"P", "", ""}, {"M", "4/4", ""}, {"!", "", ""}, {"60", "960", "960"}},
+       {{"P", "", ""}, {"M", "4/4", ""}, {"!", "", ""}, {"60", "960", "960"}, {"!", "", ""}, {"S", "", "960"},
+        {"62", "960", "960"}},
        {Answer::OK, Answer::No},
        -1,
        {"<137>", "<482>1<483><677>"},
@@ -234,6 +235,8 @@ TEST_F(Conversion, ChecksStopWithTheirResultAndMarkedCell) {
     EXPECT_FALSE(a.velocites.etat.TraitementEnCours) << c.nom;
     // The rests are shown as the durations screen writes them again.
     for (int32_t r = 1; r <= s.NbreLignes; ++r) EXPECT_NE(s.table.get(r, 1), "177") << c.nom;
+    const plat::GridControl& fg = a.grid.Fg2(0);
+    for (int r = 1; r < fg.Rows(); ++r) EXPECT_NE(fg.TextMatrix(r, 1), "177") << c.nom << ", grid row " << r;
   }
 }
 
