@@ -326,13 +326,20 @@ TEST_F(Conversion, RowsAfterTheLastNoteAndEmptyTracksGo) {
 }
 
 TEST_F(Conversion, TrackDialogLeftGivesTheTableBack) {
-  durees(kChanson + Table{{"!", "", ""}});
+  durees(kChanson + Table{{"!", "", ""}, {"S", "", "960"}, {"!", "", ""}, {"65", "960", "960"}, {"!", "", ""}});
   const auto avant = cellules();
   const int32_t n = s.NbreLignes;
   convertir();  // the track dialog closed by its close box
   EXPECT_EQ(relais(), -5);
   EXPECT_EQ(s.NbreLignes, n);
   EXPECT_EQ(cellules(), avant);
+  // The grid shows the table given back, its rests as rests.
+  const plat::GridControl& fg = a.grid.Fg2(0);
+  for (int r = 1; r < fg.Rows(); ++r) {
+    const int32_t ligne = a.grid.PremiereLigneGrille + r - 1;
+    if (ligne > n) break;
+    EXPECT_EQ(fg.TextMatrix(r, 1), s.table.get(ligne, 1)) << "row " << ligne;
+  }
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
   EXPECT_FALSE(a.velocites.etat.TraitementEnCours);
 }
