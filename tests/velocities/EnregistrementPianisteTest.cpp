@@ -97,6 +97,7 @@ TEST_F(EnregistrementPianiste, StoppingAtOnceGivesTheBarLineAlone) {
   EXPECT_EQ(l[0], "1");
   EXPECT_EQ(l[1], "1");
   EXPECT_EQ(l[2], "F1E");
+  EXPECT_EQ(l[3], "1 / 1") << "the bar label as the screen's bar numbering writes it";
   EXPECT_EQ(l[5], "") << "no duration";
   EXPECT_EQ(l[6], "0");
   EXPECT_EQ(s.table.get(2, 2), "");
