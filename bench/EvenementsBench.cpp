@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TableDurees.h"
 #include "common/Song.h"
 #include "velocities/Evenements.h"
 
@@ -13,34 +14,9 @@ namespace {
 constexpr int kLignes = 80000;
 constexpr int kPistes = 4;
 
-// Four tracks of bars of 4/4: chords, held notes that overlap the next
-// onsets, keys struck again, and the same keys in melody and accompaniment.
 tl::TableGrille tableDurees(int32_t& n) {
   tl::TableGrille t(kLignes + 10, 5);
-  n = 0;
-  auto ligne = [&](std::string a, std::string b, std::string c) {
-    ++n;
-    t.set(n, 1, std::move(a));
-    t.set(n, 2, std::move(b));
-    t.set(n, 3, std::move(c));
-  };
-  const int parPiste = kLignes / kPistes;
-  for (int k = 1; k <= kPistes; ++k) {
-    const int debut = n;
-    ligne("P", std::to_string(k), "");
-    ligne("M", "4/4", "");
-    ligne("K#2", "", "");
-    for (int i = 0; n - debut < parPiste - 6; ++i) {
-      ligne("!", "", "");
-      const int base = 48 + 5 * (k - 1) + i % 7;
-      ligne(std::to_string(base), "480", "");
-      ligne(std::to_string(base + 4), ",,,,,,,", "240");
-      ligne(std::to_string(base + 7), "600", "240");
-      ligne(std::to_string(base + 7), "240", "240");
-      ligne(std::to_string(60 + i % 5), "120", "120");
-      ligne(std::to_string(62 + i % 3), "120", "120");
-    }
-  }
+  n = bench_support::remplirDureesPistes(t, kLignes, kPistes);
   return t;
 }
 

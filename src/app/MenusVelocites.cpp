@@ -26,4 +26,24 @@ bool MenusVelocites::selectionMesures() { return app_.pisteur.selectionMesures()
 void MenusVelocites::mnuOuvrirWikClick() {}
 void MenusVelocites::mnuSousWikClick() {}
 
+// --- pianist: the recording at the MIDI keyboard ---
+pitch::LogPianiste* MenusVelocites::logPianiste() { return &app_.etatPiano.log; }
+
+void MenusVelocites::demarrerEcoutePianiste() {
+  app_.demarrerEntreeMidi();
+  // Each entry's delay counts from the previous one on the clock; the first
+  // from now.
+  app_.etatPiano.tempsDernierLog = app_.svc.clock.nowMs();
+  app_.tick.TicsDepuisEvt = 0;
+  app_.tick.demarrer(0);
+}
+
+void MenusVelocites::arreterEcoutePianiste() {
+  app_.tick.arreter();
+  app_.arreterEntreeMidi();
+}
+
+void MenusVelocites::EcranEntree() { app_.EcranEntree(); }
+// --- end pianist ---
+
 }  // namespace app

@@ -28,6 +28,12 @@ class MenusVelocites : public velocities::FenetreVelocites {
   // --- keys: whole bars ---
   bool selectionMesures() override;
   // --- end keys ---
+  // --- pianist: the recording at the MIDI keyboard ---
+  pitch::LogPianiste* logPianiste() override;
+  void demarrerEcoutePianiste() override;
+  void arreterEcoutePianiste() override;
+  void EcranEntree() override;
+  // --- end pianist ---
 
   // frmMain.mnuOuvrirWik: on the velocities screen only; the whole file is
   // read before the song is replaced.

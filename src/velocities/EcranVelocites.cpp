@@ -39,9 +39,12 @@ std::string texteArmature(int32_t n) { return n >= 0 ? "#" + std::to_string(n) :
 
 void EcranVelocites::creerTable(int32_t lignes) {
   tl::Song& s = v_.app.song;
-  s.table.create(tl::TableGrille::kInitialUpper, 8);
+  // Allocated once, at its final size: the capacity rule's rows, never fewer
+  // than a new table's.
+  s.table.create(0, 8);
   s.PaliersCapacite = 1;
   tl::AssurerCapacite(s.table, s.PaliersCapacite, lignes);
+  s.table.growTo(tl::TableGrille::kInitialUpper);
   const size_t n = static_cast<size_t>(s.table.upperRow()) + 1;
   s.MarquesLigne.assign(n, std::string());
   v_.etat.MarquesLigne2.assign(n, std::string());

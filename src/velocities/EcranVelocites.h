@@ -40,10 +40,12 @@ class EcranVelocites : public app::VelocitiesScreen {
   void Decor();
   // The track-role labels (ListeSigneEgal).
   void ComposerSigneEgal();
-
- private:
+  // --- pianist: the table anew, also for the pianist's log ---
   // The table and its companions anew, for `lignes` rows.
   void creerTable(int32_t lignes);
+  // --- end pianist ---
+
+ private:
   void remplirApresConversion();
   void remplirDepuisPhrases();
   void remplirApresImport();

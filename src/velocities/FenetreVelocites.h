@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace pitch {
+struct LogPianiste;
+}
+
 namespace velocities {
 
 class FenetreVelocites {
@@ -28,6 +32,16 @@ class FenetreVelocites {
   // AncreSelection and BoutSelection were set.
   virtual bool selectionMesures() { return false; }
   // --- end keys ---
+  // --- pianist: the recording at the MIDI keyboard ---
+  // The pianist's log the MIDI input fills on screen 60; nullptr when the
+  // window keeps none.
+  virtual pitch::LogPianiste* logPianiste() { return nullptr; }
+  // The log's clock from now, the timer and MIDI input started; both stopped.
+  virtual void demarrerEcoutePianiste() {}
+  virtual void arreterEcoutePianiste() {}
+  // The start screen anew.
+  virtual void EcranEntree() {}
+  // --- end pianist ---
 };
 
 }  // namespace velocities
