@@ -14,11 +14,21 @@ class Marques {
   Marques(const Marques&) = delete;
   Marques& operator=(const Marques&) = delete;
 
-  // The marks of the rows shown.
+  // The marks of the rows shown, as font styles of their Durée cells.
   void AfficherArpege();
+
+  // Before rows a..b are rewritten in a new order: every value of Velo,
+  // Tempo and Velo% that ends a gradual change gets the suffix "r", every
+  // one that begins one the suffix "v".
+  void MarquerGraduels(int32_t a, int32_t b);
+  // After the rewrite: the ">" cells around the values of rows de..a
+  // rebuilt from their suffixes, which go.
+  void RebatirGraduels(int32_t de, int32_t a);
 
  private:
   Velocites& v_;
+
+  void afficherStyles();
 };
 
 }  // namespace velocities

@@ -4,31 +4,62 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velocities {
 
 class Velocites;
 
-// The listening engine's voices as the ramp count reads them: for each
-// voice, its current event, its wait before that event and its last event.
-// The listening subsystem implements it; until then there are no voices.
+// Where a voice of the listening engine stands: its current event and the
+// ticks it waits before that event.
+struct PositionVoix {
+  int32_t evenement = 0;
+  int32_t attente = 0;
+};
+
+// The listening engine's voices as the ramp count reads them (voices 1 to
+// nbreVoix, events numbered in one list). The listening subsystem implements
+// it over its own positions; until it is installed there are no voices and
+// every ramp counts no onset.
 class VoixEcoute {
  public:
   virtual ~VoixEcoute() = default;
   virtual int nbreVoix() const { return 0; }
-  virtual int32_t evenementCourant(int voix) const {
+  // Every voice at the start of bar `mesure` (the n-th bar line from the top).
+  virtual void placerALaMesure(int32_t mesure) { (void)mesure; }
+  virtual PositionVoix position(int voix) const {
     (void)voix;
-    return 0;
+    return {};
   }
-  virtual int32_t attente(int voix) const {
-    (void)voix;
-    return 0;
-  }
+  virtual void retablir(int voix, PositionVoix p) { (void)voix, (void)p; }
   virtual int32_t dernierEvenement(int voix) const {
     (void)voix;
     return 0;
   }
+  // An event's code (pitch, 177 rest, 20000 + n time signature, 30000 ± n
+  // key signature...) and its duration in ticks.
+  virtual int32_t code(int32_t evenement) const {
+    (void)evenement;
+    return 0;
+  }
+  virtual int32_t duree(int32_t evenement) const {
+    (void)evenement;
+    return 0;
+  }
 };
+
+// Whether an event starts an onset: it lasts, and it is a note or pedal, a
+// rest, a time signature or a key signature.
+bool compteCommeAttaque(int32_t code, int32_t duree);
+
+// The onsets from the positions `depart` to the end marks `fins` (one per
+// voice, index from 1); the voices themselves are not moved.
+int32_t compterAttaques(const VoixEcoute& voix, const std::vector<PositionVoix>& depart,
+                        const std::vector<int32_t>& fins);
+
+// The tempo change per onset × 1000 from tempo `avant` to tempo `apres`
+// over `attaques` onsets (0 when there is none), negative when it falls.
+int32_t pasRampe(int32_t avant, int32_t apres, int32_t attaques);
 
 class TempoLocal {
  public:
@@ -49,6 +80,9 @@ class TempoLocal {
  private:
   Velocites& v_;
   VoixEcoute sansVoix_;
+
+  // The a-th bar row of the velocity table, 0 when there is none.
+  int32_t ligneDeMesure(int32_t a) const;
 };
 
 }  // namespace velocities
