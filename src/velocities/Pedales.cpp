@@ -162,7 +162,8 @@ void Pedales::poserPed() {
     ouvertes[static_cast<size_t>(typePedale(s.table.get(r, 3)))] += fct == "Ped" ? 1 : -1;
   }
   if (type > 0 && ouvertes[static_cast<size_t>(type)] >= 1) {
-    a.svc.dialogs.message(a.texts[970 + type], plat::Buttons::OK, a.texts[130]);
+    const std::string& texte = type == 1 ? a.texts[971] : type == 2 ? a.texts[972] : a.texts[973];
+    a.svc.dialogs.message(texte, plat::Buttons::OK, a.texts[130]);
     s.table.set(s.LigneCurseur, 2, std::string());
     s.table.set(s.LigneCurseur, 3, std::string());
     s.Modifie = true;

@@ -38,11 +38,6 @@ class PedalesTest : public ::testing::Test {
 
   PedalesTest() {
     t.startUp();
-    a.texts.at(130) = "Pédale";
-    a.texts.at(971) = "Ped Sustain ouvert";
-    a.texts.at(972) = "Ped Sostenuto ouvert";
-    a.texts.at(973) = "Ped Soft ouvert";
-    a.texts.at(1055) = "Choisissez le type de pédale";
   }
 
   // The velocity table `rows` on the velocities screen, the cursor on (ligne, colonne).
@@ -124,6 +119,7 @@ TEST_F(PedalesTest, PedIsRefusedOnlyWhileAPedalOfItsKindIsDown) {
     if (c.refus) {
       ASSERT_EQ(t.dialogs.shown.size(), 1u);
       EXPECT_EQ(t.dialogs.shown[0].text, a.texts[c.refus]);
+      EXPECT_NE(t.dialogs.shown[0].text.find("Ped"), std::string::npos);
       EXPECT_EQ(t.dialogs.shown[0].title, "Pédale");
       EXPECT_EQ(cell(x, 2), "");
       EXPECT_EQ(cell(x, 3), "");
