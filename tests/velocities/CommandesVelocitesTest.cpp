@@ -454,4 +454,21 @@ TEST_F(CommandesVelocitesTest, AKeyClosesTheSearchFrameUnlessAnAnswerIsAwaited) 
   EXPECT_EQ(a.gridKeys.EtatSaisieVelo, 0);
 }
 
+TEST_F(CommandesVelocitesTest, TheHelpLabelAfterAKey) {
+  // On the kind of a pedal row: how to choose it.
+  charger({note(60), ligne("Ped", "1"), note(62)}, 2, 3);
+  touche(vk::Down);
+  EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, a.texts[1055]);
+  // The relative-velocity mode keeps its message instead of the help.
+  aller(1, 4);
+  a.gridKeys.ModeVeloParNote = true;
+  touche(vk::Down);
+  EXPECT_FALSE(a.form.ctl("lblLabel", 0).visible);
+  EXPECT_TRUE(a.form.ctl("lblMessage1").visible);
+  a.gridKeys.ModeVeloParNote = false;
+  touche(vk::Down);
+  EXPECT_TRUE(a.form.ctl("lblLabel", 0).visible);
+  EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, app::aideVelocites(a.texts));
+}
+
 }  // namespace
