@@ -32,6 +32,7 @@ bool barreCherchee(std::string_view fct, bool ctrl) {
 }  // namespace
 
 void CommandesVelocites::commandesVelocites(int index, int& keyCode, int shift) {
+  (void)index;
   app::Context& a = v_.app;
   tl::Song& s = a.song;
   grid::GridKeys& k = v_.touchesGrille;
@@ -56,7 +57,6 @@ void CommandesVelocites::commandesVelocites(int index, int& keyCode, int shift) 
     default:
       break;
   }
-  (void)index;
 
   SuiteFg2KeyUp(keyCode, shift);
 
@@ -249,6 +249,8 @@ void CommandesVelocites::fermerCadreRecherche(bool escEnSaisie) {
   const bool pane = f.ctl("Picture4").visible;
   if (!pane) f.ctl("lblMessage1").visible = true;
   else if (!v_.grille.CopieZone) f.ctl("lblMessage1").visible = false;
+  // The focus back to the grid, unless the cell editor holds it.
+  if (k.editeurVisible()) return;
   f.setFocus("Fg2", 0);
   v_.grille.Fg2(0).SetFocus();
 }

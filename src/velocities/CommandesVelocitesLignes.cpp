@@ -23,6 +23,12 @@ bool chiffre(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; 
 
 bool marquee(const std::string& m) { return !m.empty() && m != "0"; }
 
+// PositionnerBloque cleared on every way out, an error included.
+struct Debloquer {
+  bool& bloque;
+  ~Debloquer() { bloque = false; }
+};
+
 // The number written at [debut, fin) of `m`, moved when above `seuil`.
 void decalerNombre(std::string& m, size_t debut, size_t fin, int32_t seuil, int32_t delta) {
   const int32_t n = tl::ValInt(std::string_view(m).substr(debut, fin - debut));
@@ -87,6 +93,7 @@ void CommandesVelocites::supprimerLignes() {
   grid::GridKeys& k = v_.touchesGrille;
   plat::Dialogs& d = a.svc.dialogs;
   const app::Texts& t = a.texts;
+  const Debloquer debloquer{g.PositionnerBloque};
 
   if (g.AncreSelection < 1 || g.BoutSelection < 1) g.AncreSelection = g.BoutSelection = s.LigneCurseur;
   const int32_t ancre = g.AncreSelection, bout = g.BoutSelection;
