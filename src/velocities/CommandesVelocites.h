@@ -1,7 +1,8 @@
 // The key-up commands of the velocities grid: Delete with its ramps, F1/F2
 // and the dispatch of the function keys (F3 arpeggio, F4 insert, F5 delete,
 // F7 accidental names, Esc), with the made-up codes other procedures use.
-// The searches, the relief and the J rows are in RechercheVelocites.
+// The searches, the relief and the J rows are in RechercheVelocites; row
+// insertion and deletion in CommandesVelocitesLignes.cpp.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,6 +10,11 @@
 namespace velocities {
 
 class Velocites;
+
+// A row mark with the row numbers it holds (the leading number, and the
+// number between "!" and "?") moved by `delta` where they are above `seuil`;
+// the rest of the mark is kept as it is.
+std::string decalerReferencesMarque(const std::string& marque, int32_t seuil, int32_t delta);
 
 class CommandesVelocites {
  public:
@@ -29,11 +35,29 @@ class CommandesVelocites {
   // F7: sharps and flats swapped in every note label.
   void dieseBemol();
 
-  // --- cmds: ---
-  // --- end cmds ---
+  // After an empty row was opened at `x` (Inserer_Tempo): the row numbers
+  // held in marks that lie below it and the phrase starts at or below it
+  // follow their rows; the work is marked changed. The pedal row of Insert
+  // needs the same.
+  void referencesApresInsertion(int32_t x);
 
  private:
   Velocites& v_;
+
+  // Delete: the value of the cursor cell, with the ramps that lead to it.
+  void effacer();
+  void effacerValeurRampe(int c);
+  // F1 / F2: the next or previous bar line (Ctrl: restart or uncounted).
+  void mesureSuivante(bool ctrl);
+  void mesurePrecedente(bool ctrl);
+  // The F9 frame closed, the help label and messages back.
+  void fermerCadreRecherche(bool escEnSaisie);
+  // Positionner at `ligne`, the selection and LignePrecedente on it, the
+  // position label.
+  void allerA(int32_t ligne);
+  // Deletion helpers.
+  void rafraichirApresSuppression(int32_t debut);
+  void decalerReferencesSuppression(int32_t debut, int32_t fin);
 };
 
 }  // namespace velocities
