@@ -62,8 +62,8 @@ bool fctDuGenre(const std::string& genre, const std::string& fctTexte, const std
   if (genre == "FLon") return parmi(f, {"FLonB1", "FLonB2"});
   if (genre == "Ped") return parmi(f, {"Ped", "Ped*"});
   if (genre == "FR" || genre == "fs") return parmi(f, {"FR", "fs"});
-  if (genre.size() == 9 && genre.compare(0, 8, "NoteOnP") == 0)
-    return parmi(f, {"FM", "FM+", "FA", "FA+", "FA-"}) && tl::ValInt(piste) == genre[8] - '0';
+  if (genre.size() == 8 && genre.compare(0, 7, "NoteOnP") == 0)
+    return parmi(f, {"FM", "FM+", "FA", "FA+", "FA-"}) && tl::ValInt(piste) == genre[7] - '0';
   return f == genre;
 }
 
