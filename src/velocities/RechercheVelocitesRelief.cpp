@@ -29,6 +29,12 @@ bool ligneNote(const tl::TableGrille& t, int32_t r) {
   return tl::Val(fct) == 0 && !tl::startsWithTrimmed(fct, "F1E") && tl::Val(t.get(r, 3)) > 0;
 }
 
+// The mark of row r ("" beyond the mark list).
+const std::string& marqueDe(const tl::Song& s, int32_t r) {
+  static const std::string vide;
+  return r >= 0 && static_cast<size_t>(r) < s.MarquesLigne.size() ? s.MarquesLigne[static_cast<size_t>(r)] : vide;
+}
+
 // The arpeggio zone below `depuis`: the walk down to the first row whose
 // mark holds an end mark, then up to the nearest start mark above it.
 struct Zone {
@@ -39,14 +45,10 @@ struct Zone {
 };
 Zone chercherZone(const tl::Song& s, int32_t depuis, std::initializer_list<std::string_view> fins,
                   std::initializer_list<std::string_view> debuts) {
-  auto marque = [&](int32_t r) -> const std::string& {
-    static const std::string vide;
-    return r >= 0 && static_cast<size_t>(r) < s.MarquesLigne.size() ? s.MarquesLigne[static_cast<size_t>(r)] : vide;
-  };
   Zone z;
   int32_t r = depuis;
-  while (r <= s.NbreLignes && !contientUn(marque(r), fins)) {
-    if (contientUn(marque(r), debuts)) {
+  while (r <= s.NbreLignes && !contientUn(marqueDe(s, r), fins)) {
+    if (contientUn(marqueDe(s, r), debuts)) {
       z.debutRencontre = true;
       break;
     }
@@ -55,7 +57,7 @@ Zone chercherZone(const tl::Song& s, int32_t depuis, std::initializer_list<std::
   z.arret = r;
   if (z.debutRencontre || r > s.NbreLignes) return z;
   int32_t d = r - 1;
-  while (d >= 1 && !contientUn(marque(d), debuts)) --d;
+  while (d >= 1 && !contientUn(marqueDe(s, d), debuts)) --d;
   if (d > 1) {
     z.prise = true;
     z.debut = d;
@@ -132,7 +134,7 @@ void RechercheVelocites::relief(int shift) {
     }
     for (int32_t r = std::max(debut, 1); r <= std::min(fin, n); ++r) {
       if (!ligneNote(t, r)) continue;
-      if (z.prise && !contientUn(s.MarquesLigne[static_cast<size_t>(r)], {"pg", "so", "f", "k"})) continue;
+      if (z.prise && !contientUn(marqueDe(s, r), {"pg", "so", "f", "k"})) continue;
       if (melodie >= 0 && tl::ValInt(t.get(r, 1)) == melodie) continue;
       t.set(r, 4, std::to_string(tl::ValInt(t.get(r, 4)) + decalage));
     }
