@@ -63,6 +63,12 @@ struct EtatVelocites {
   // The Notepad velocity import replaying "<": "n Sante..." names track n.
   std::string RejeuAccentsBlocNotes;
   // --- end keys ---
+
+  // --- search: the out-of-range search ---
+  // Its signed pitch bound: negative, notes below its absolute value;
+  // positive, notes above it.
+  int32_t BorneHorsLimites = 0;
+  // --- end search ---
 };
 
 }  // namespace velocities

@@ -37,10 +37,29 @@ class RechercheVelocites {
   void aideDeuxClaviers();
 
   // --- search: ---
+  // An empty row inserted at LigneCurseur with every reference kept: the
+  // note-offs, the marks and the route's phrase starts.
+  void insererLigneVide();
   // --- end search ---
 
  private:
+  // The F9 choice frame laid out and shown.
+  void ouvrirCadreChoix(bool precedent);
+  // The kind chosen in the frame ("NoteOnP3" when none is).
+  std::string genreChoisi() const;
+  // The item search of F9, and the value search of the cursor column.
+  void rechercheGenre(bool precedent);
+  void rechercheValeur(bool precedent);
+  // The cursor on `ligne` with the position label.
+  void allerA(int32_t ligne);
+
   Velocites& v_;
 };
+
+// Whether a row's Fct matches an F9 kind code ("FM", "FMes", "NoteOnP2"...).
+bool fctDuGenre(const std::string& genre, const std::string& fct, const std::string& piste);
+// A mark's row references (the leading number and the number between "!"
+// and "?") above `ligne` grow by `n`; the rest of the mark is kept.
+std::string decalerReferencesMarque(const std::string& marque, int32_t ligne, int32_t n);
 
 }  // namespace velocities
