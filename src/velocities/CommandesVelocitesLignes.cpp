@@ -29,10 +29,12 @@ struct Debloquer {
   ~Debloquer() { bloque = false; }
 };
 
-// The number written at [debut, fin) of `m`, moved when above `seuil`.
+// The number written at [debut, fin) of `m`, moved when above `seuil`; a
+// number of more than nine digits is no row number.
 void decalerNombre(std::string& m, size_t debut, size_t fin, int32_t seuil, int32_t delta) {
+  if (fin - debut > 9) return;
   const int32_t n = tl::ValInt(std::string_view(m).substr(debut, fin - debut));
-  if (n > seuil) m.replace(debut, fin - debut, std::to_string(n + delta));
+  if (n > seuil) m.replace(debut, fin - debut, std::to_string(static_cast<int64_t>(n) + delta));
 }
 
 }  // namespace

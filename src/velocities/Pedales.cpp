@@ -25,41 +25,10 @@ int typePedale(std::string_view note) {
   return note.size() == 1 && note[0] >= '1' && note[0] <= '3' ? note[0] - '0' : 0;
 }
 
-// A row number at `debut` of `m` (digits only): moved by `delta` when it is
-// greater than `seuil`. Returns the end of the digits.
-size_t decalerNombre(std::string& m, size_t debut, int32_t seuil, int32_t delta) {
-  size_t fin = debut;
-  while (fin < m.size() && m[fin] >= '0' && m[fin] <= '9') ++fin;
-  if (fin == debut || fin - debut > 9) return fin;
-  const int32_t n = tl::ValInt(std::string_view(m).substr(debut, fin - debut));
-  if (n <= seuil) return fin;
-  const std::string nouveau = std::to_string(static_cast<int64_t>(n) + delta);
-  m.replace(debut, fin - debut, nouveau);
-  return debut + nouveau.size();
-}
-
 // " 12", "-3": a number as the message texts show it.
 std::string nombreSigne(int32_t n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
 
 }  // namespace
-
-std::string decalerMarque(const std::string& marque, int32_t seuil, int32_t delta) {
-  std::string m = marque;
-  if (m.empty() || m == "0") return m;
-  // The leading number, when letters follow it.
-  size_t chiffres = 0;
-  while (chiffres < m.size() && m[chiffres] >= '0' && m[chiffres] <= '9') ++chiffres;
-  size_t p = 0;
-  if (chiffres > 0 && chiffres < m.size()) p = decalerNombre(m, 0, seuil, delta);
-  // Every "!" number "?".
-  while ((p = m.find('!', p)) != std::string::npos) {
-    size_t fin = p + 1;
-    while (fin < m.size() && m[fin] >= '0' && m[fin] <= '9') ++fin;
-    if (fin > p + 1 && fin < m.size() && m[fin] == '?') fin = decalerNombre(m, p + 1, seuil, delta);
-    p = fin;
-  }
-  return m;
-}
 
 // Insert: a pedal row at the cursor. A sustain pedal left down above makes it
 // a pedal-up row, otherwise a pedal-down row; its kind is chosen through the
@@ -77,7 +46,7 @@ void Pedales::pedaleInsert() {
   }
   Inserer_Tempo();
   const int32_t x = s.LigneCourante;
-  decalerReferences(x, 1);
+  v_.commandes.referencesApresInsertion(x);
   s.table.set(x, 1, "2");
   s.table.set(x, 2, code);
   s.Modifie = true;
@@ -227,18 +196,6 @@ void Pedales::Inserer_Tempo() {
     }
   }
   g.PeintureGrilleEnCours = peinture;
-}
-
-void Pedales::decalerReferences(int32_t x, int32_t n) {
-  tl::Song& s = v_.app.song;
-  const int32_t fin = std::min<int32_t>(s.NbreLignes, static_cast<int32_t>(s.MarquesLigne.size()) - 1);
-  for (int32_t r = x + 1; r <= fin; ++r) {
-    std::string& m = s.MarquesLigne[static_cast<size_t>(r)];
-    if (!m.empty() && m != "0") m = decalerMarque(m, x, n);
-  }
-  const int32_t phrases = std::min<int32_t>(s.NbreParcours, static_cast<int32_t>(s.DebutPhrases.size()) - 1);
-  for (int32_t k = 1; k <= phrases; ++k)
-    if (s.DebutPhrases[static_cast<size_t>(k)] >= x) s.DebutPhrases[static_cast<size_t>(k)] += n;
 }
 
 // Walks the rows up to the track switch at `ligne` keeping, per track, the

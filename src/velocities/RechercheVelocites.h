@@ -58,8 +58,5 @@ class RechercheVelocites {
 
 // Whether a row's Fct matches an F9 kind code ("FM", "FMes", "NoteOnP2"...).
 bool fctDuGenre(const std::string& genre, const std::string& fct, const std::string& piste);
-// A mark's row references (the leading number and the number between "!"
-// and "?") above `ligne` grow by `n`; the rest of the mark is kept.
-std::string decalerReferencesMarque(const std::string& marque, int32_t ligne, int32_t n);
 
 }  // namespace velocities

@@ -159,34 +159,11 @@ void RechercheVelocites::relief(int shift) {
 
 // --- J ---------------------------------------------------------------------------------
 
-std::string decalerReferencesMarque(const std::string& marque, int32_t ligne, int32_t n) {
-  std::string m = marque;
-  // The digits from `debut` (at most nine), grown when above `ligne`.
-  auto decaler = [&](size_t debut, bool fermeture) {
-    size_t fin = debut;
-    while (fin < m.size() && m[fin] >= '0' && m[fin] <= '9') ++fin;
-    if (fin == debut || fin - debut > 9) return;
-    if (fermeture && (fin >= m.size() || m[fin] != '?')) return;
-    const int32_t v = tl::ValInt(std::string_view(m).substr(debut, fin - debut));
-    if (v > ligne) m.replace(debut, fin - debut, std::to_string(v + n));
-  };
-  if (m.empty() || m == "0") return m;
-  decaler(0, false);
-  for (size_t i = m.find('!'); i != std::string::npos; i = m.find('!', i + 1)) decaler(i + 1, true);
-  return m;
-}
-
 void RechercheVelocites::insererLigneVide() {
   tl::Song& s = v_.app.song;
   const int32_t x = std::max(s.LigneCurseur, 1);
   v_.pedales.Inserer_Tempo();
-  for (int32_t r = x + 1; r <= s.NbreLignes && static_cast<size_t>(r) < s.MarquesLigne.size(); ++r) {
-    std::string& m = s.MarquesLigne[static_cast<size_t>(r)];
-    m = decalerReferencesMarque(m, x, 1);
-  }
-  const size_t entrees = std::min(static_cast<size_t>(std::max(s.NbreParcours, 0)) + 1, s.DebutPhrases.size());
-  for (size_t i = 1; i < entrees; ++i)
-    if (s.DebutPhrases[i] >= x) ++s.DebutPhrases[i];
+  v_.commandes.referencesApresInsertion(x);
 }
 
 void RechercheVelocites::toucheJ() {

@@ -220,10 +220,10 @@ TEST_F(PedalesTest, MarkReferences) {
       {"!12", "!12"},          // no closing "?": no reference
       {"0", "0"},
       {"pg", "pg"},
-      {"15", "15"},            // a number alone is no leading form
+      {"15", "16"},            // a number alone is a row too
       {"u!20?x!30?", "u!21?x!31?"},
   };
-  for (const Cas& c : cas) EXPECT_EQ(velocities::decalerMarque(c.marque, 10, 1), c.attendue) << c.marque;
+  for (const Cas& c : cas) EXPECT_EQ(velocities::decalerReferencesMarque(c.marque, 10, 1), c.attendue) << c.marque;
 }
 
 // --- Completing a row --------------------------------------------------------------------
