@@ -256,12 +256,14 @@ TEST_F(ZoneVeloTest, RefusalsChangeNothingAndEndTheCopyMode) {
 // then stays on the copies.
 TEST_F(ZoneVeloTest, NoteOffsWithoutTheirNoteOnAreReported) {
   std::vector<Rangee> v = lignes(20);
-  v[7] = {"1", "F1E", "3 / 1", "", "0", "0", "0"};
+  // Bar lines: the copy numbers them ("bar / bars").
+  v[2] = {"1", "F1E", "", "", "0", "0", "0"};
+  v[7] = {"1", "F1E", "", "", "0", "0", "0"};
   noteOff(v, 11, 6);   // note-on before the zone
   noteOff(v, 12, 10);  // note-on inside it
   charger(v, 1);
   copier(10, 13, 16, "1");
-  EXPECT_EQ(messages(), std::vector<std::string>{"<112>3/1<1047> | "});
+  EXPECT_EQ(messages(), std::vector<std::string>{"<112>2/2<1047> | "});
   EXPECT_EQ(s.table.get(17, 2), "12");  // kept at its distance to the copy's first row
   EXPECT_EQ(s.table.get(18, 2), "16");
   EXPECT_EQ(s.LigneCurseur, 16);
