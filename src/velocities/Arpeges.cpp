@@ -440,10 +440,15 @@ void Arpeges::supprimerDoublons(int32_t dz, int32_t& fz) {
   };
   // One row deleted; its time passes to the row above. False when nothing was deleted.
   auto supprimer = [&](int32_t r) {
+    const std::string dureeDessus = s.table.get(r - 1, 5), marque = marqueDe(s, r);
     if (dureeDe(s, r) > 0 && r > 1) s.table.set(r - 1, 5, std::to_string(dureeDe(s, r - 1) + dureeDe(s, r)));
     // The row goes: its mark must not start an arpeggio removal.
     marqueDe(s, r).clear();
     const int32_t avant = s.NbreLignes;
+    auto reprendre = [&] {
+      s.table.set(r - 1, 5, dureeDessus);
+      marqueDe(s, r) = marque;
+    };
     v_.grille.AncreSelection = v_.grille.BoutSelection = r;
     s.LigneCurseur = r;
     v_.grille.Positionner(int32_t(r));
@@ -451,7 +456,10 @@ void Arpeges::supprimerDoublons(int32_t dz, int32_t& fz) {
     k.ArpegeModifie = true;
     k.SuiteFg2KeyUp(vk::F5, 0);
     k.ArpegeModifie = false;
-    if (s.NbreLignes != avant - 1) return false;
+    if (s.NbreLignes != avant - 1) {
+      reprendre();
+      return false;
+    }
     if (r <= fz) --fz;
     return true;
   };

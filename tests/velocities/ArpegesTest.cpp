@@ -299,6 +299,52 @@ TEST_F(ArpegesTest, MelodyArpeggioSpreadsTheTuneAndNotTheLastSelectedNote) {
   EXPECT_EQ(table(), rows);
 }
 
+// The bass's FA 50 still sounds when the spread FA 50 starts: its note-off
+// comes first, and the removal puts it back.
+TEST_F(ArpegesTest, NoteOffOfTheSamePitchComesBeforeTheSpreadNote) {
+  std::vector<Rangee> rows = chanson();
+  rows[2] = note("FA", 50, 2, 0);  // row 3
+  rows[7] = fin(3, 50, 2);         // row 8
+  charger(rows);
+  selectionner(10, 13);
+  f3(0, "20");
+  const std::vector<int64_t> t0 = attaques();
+  int32_t noteOff = 0, spread = 0;
+  for (int32_t r = 1; r <= a.song.NbreLignes; ++r) {
+    if (cell(r, 2) == "3") noteOff = r;
+    if (cell(r, 2) == "FA" && cell(r, 3) == "50" && r != 3) spread = r;
+  }
+  ASSERT_GT(noteOff, 0);
+  EXPECT_EQ(t0[static_cast<size_t>(noteOff)], 900);
+  EXPECT_EQ(t0[static_cast<size_t>(spread)], 900);
+  EXPECT_LT(noteOff, spread);
+  evenements();  // every note-off names a row of its pitch
+  shiftF3(13);
+  EXPECT_EQ(table(), rows);
+}
+
+// The Notepad import names the arpeggio's track: no selection is needed.
+TEST_F(ArpegesTest, NotepadRequestNamesTheTrack) {
+  charger(chanson(), 12);
+  a.velocites.etat.LigneArpegeBlocNotes = "w2";
+  f3(0, "20");
+  ASSERT_FALSE(t.dialogs.shown.empty());
+  EXPECT_EQ(t.dialogs.shown.front().text.rfind(a.texts[656], 0), 0u);
+  EXPECT_FALSE(messageMontre(73));
+  EXPECT_EQ(marque(7), "pg");
+  EXPECT_EQ(marque(8), "pg");
+  EXPECT_EQ(cell(9, 3), "");  // the bar line; FA 57 stays with the chord
+  EXPECT_EQ(a.velocites.etat.ValeurBlocNotes, "");
+
+  // A track with no notes there: nothing placed, the import is told.
+  charger(chanson(), 12);
+  const std::vector<Rangee> avant = table();
+  a.velocites.etat.LigneArpegeBlocNotes = "w5";
+  f3(0, "20");
+  EXPECT_EQ(a.velocites.etat.ValeurBlocNotes, "-1");
+  EXPECT_EQ(table(), avant);
+}
+
 // --- Ramps ------------------------------------------------------------------------------
 
 // The Velo column read as values and ramps: "60 > 70 > 90".
