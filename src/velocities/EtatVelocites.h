@@ -50,9 +50,16 @@ struct EtatVelocites {
   // --- Gradual accents ------------------------------------------------------------
   int32_t DebutZone = 0, FinZone = 0;
 
-  // --- Arpeggios ------------------------------------------------------------------
-  // The arpeggio row a Notepad velocities import waits on.
-  int32_t LigneArpegeBlocNotes = 0;
+  // --- arp: arpeggios and the Notepad import's arpeggio requests ---
+  // Ticks between two notes of an arpeggio, offered again at the next F3
+  // (0 until the first one: 20 is offered).
+  int32_t DureeCourteArpege = 0;
+  // The Notepad import's request: empty outside it; "w" and a track names the
+  // arpeggio's track; "!$Abandon$!" once the user gave up every arpeggio.
+  std::string LigneArpegeBlocNotes;
+  int32_t NMesBlocNotes = 0, NDureeBlocNotes = 0;  // bar and duration the import shows
+  std::string ValeurBlocNotes;                     // "-1": the arpeggio could not be placed
+  // --- end arp ---
 
   // --- keys: the key interpreter's armed states ---
   int32_t DecalageVelo = 0;          // the relative velocity of the F11 mode
