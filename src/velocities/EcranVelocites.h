@@ -40,10 +40,12 @@ class EcranVelocites : public app::VelocitiesScreen {
   void Decor();
   // The track-role labels (ListeSigneEgal).
   void ComposerSigneEgal();
-
- private:
+  // --- menus: the table created anew by the *.Wek reader ---
   // The table and its companions anew, for `lignes` rows.
   void creerTable(int32_t lignes);
+  // --- end menus ---
+
+ private:
   void remplirApresConversion();
   void remplirDepuisPhrases();
   void remplirApresImport();

@@ -63,6 +63,14 @@ struct EtatVelocites {
   // The Notepad velocity import replaying "<": "n Sante..." names track n.
   std::string RejeuAccentsBlocNotes;
   // --- end keys ---
+
+  // --- menus: what the *.Wek keeps beside the table ---
+  // The instrumentation text saved after the title.
+  std::string Instrumentation;
+  // The route flag of the file: set around the conversion's automatic save
+  // and by the reader.
+  bool ParcoursEtoile = false;
+  // --- end menus ---
 };
 
 }  // namespace velocities

@@ -28,6 +28,10 @@ class FenetreVelocites {
   // AncreSelection and BoutSelection were set.
   virtual bool selectionMesures() { return false; }
   // --- end keys ---
+  // --- menus: the open dialog of an inserted file ---
+  // The open dialog of a *.Wek to insert: the path chosen, "" when cancelled.
+  virtual std::string choisirFichierWek() { return {}; }
+  // --- end menus ---
 };
 
 }  // namespace velocities

@@ -29,23 +29,6 @@ std::optional<int32_t> numeroLigne(std::string_view t) {
   return v;
 }
 
-// Row numbers held in a mark (its leading number, and the number between
-// "!" and "?" of the older form) at or after `depuis` grow by `n`.
-void decalerMarque(std::string& marque, int32_t depuis, int32_t n) {
-  auto decaler = [&](size_t debut) {
-    size_t fin = debut;
-    while (fin < marque.size() && marque[fin] >= '0' && marque[fin] <= '9') ++fin;
-    if (fin == debut || fin - debut > 9) return fin;
-    const int32_t v = std::stoi(marque.substr(debut, fin - debut));
-    if (v < depuis) return fin;
-    const std::string nouveau = std::to_string(v + n);
-    marque.replace(debut, fin - debut, nouveau);
-    return debut + nouveau.size();
-  };
-  decaler(0);
-  for (size_t i = marque.find('!'); i != std::string::npos; i = marque.find('!', i + 1)) decaler(i + 1);
-}
-
 bool ligneBarre(const LigneWek& l) { return tl::trimLeft(l.col(2)).substr(0, 3) == "F1E"; }
 
 class Lecteur {
@@ -288,6 +271,21 @@ class Ecrivain {
 };
 
 }  // namespace
+
+void decalerMarque(std::string& marque, int32_t depuis, int32_t n) {
+  auto decaler = [&](size_t debut) {
+    size_t fin = debut;
+    while (fin < marque.size() && marque[fin] >= '0' && marque[fin] <= '9') ++fin;
+    if (fin == debut || fin - debut > 9) return fin;
+    const int64_t v = std::stoll(marque.substr(debut, fin - debut));
+    if (v < depuis) return fin;
+    const std::string nouveau = std::to_string(v + n);
+    marque.replace(debut, fin - debut, nouveau);
+    return debut + nouveau.size();
+  };
+  decaler(0);
+  for (size_t i = marque.find('!'); i != std::string::npos; i = marque.find('!', i + 1)) decaler(i + 1);
+}
 
 std::vector<int32_t> debutsPhrases(const std::vector<std::string>& parcours, const std::vector<LigneWek>& lignes) {
   std::vector<int32_t> debuts(std::max<size_t>(parcours.size(), 1), 0);
