@@ -218,6 +218,7 @@ TEST_F(InsertionWek, AGradualChangeAtTheRowIsRemovedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(t.dialogs.openSaveRequests.size(), c.reponse == Answer::No ? 0u : 1u);
     EXPECT_EQ(s.Modifie, c.insere);
     t.dialogs.openSaveAnswers.clear();
+    touche(27);
   }
 }
 
