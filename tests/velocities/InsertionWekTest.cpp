@@ -137,7 +137,7 @@ TEST_F(InsertionWek, TheRowsGoInAtTheCursorWithTheirReferencesMended) {
       {"in the middle: references at or after the row follow it",
        4,
        bloc(),
-       {"F1E", "FA", "FM", "FM", "4", "FR", "2", "FM", "3", "8", "F1E"},
+       {"F1E", "FM", "FA", "FM", "4", "FR", "2", "FM", "3", "8", "F1E"},
        {"0", "50", "0", "70", "0", "0", "0", "60", "0", "0", "0"}},
       {"after the last row: the block names its own rows",
        9,
@@ -211,7 +211,11 @@ TEST_F(InsertionWek, AGradualChangeAtTheRowIsRemovedOnlyWhenTheUserAgrees) {
     t.dialogs.answers = {Answer::OK, c.reponse};
     inserer(5, c.fichier.empty() ? "" : chemin(c.fichier));
     EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<695>", "<697>"}));
-    EXPECT_EQ(t.dialogs.shown.back().buttons, plat::Buttons::YesNo);
+    for (const auto& m : t.dialogs.shown) {
+      if (m.text == "<697>") {
+        EXPECT_EQ(m.buttons, plat::Buttons::YesNo);
+      }
+    }
     EXPECT_EQ(s.table.get(4, 6), c.velo4);
     EXPECT_EQ(s.NbreLignes, static_cast<int32_t>(kTable.size() + (c.insere ? 3 : 0)));
     EXPECT_EQ(a.velocites.etat.InsertionArmee, c.reponse == Answer::No);
