@@ -174,12 +174,11 @@ void MenusVelocites::mnuOuvrirWikClick() {
   };
 
   std::string chemin;
-  bool duDialogue = false;
   if (auto recent = prendreCheminRecent(a, App::RecentsWek)) {
     chemin = *recent;
   } else {
     if (blocNotes && a.song.Modifie) {
-      if (d.message(t[387] + "\r\n" + t[613], plat::Buttons::YesNo, t[388]) == plat::Answer::Yes) {
+      if (d.message(t[387], plat::Buttons::YesNo, t[388]) == plat::Answer::Yes) {
         k.ValeurRelais = kLectureWekArretee;
         return;
       }
@@ -191,7 +190,6 @@ void MenusVelocites::mnuOuvrirWikClick() {
       arreter();
       return;
     }
-    duDialogue = true;
   }
   // Unsaved work: Yes keeps it in hand so that the user saves it first.
   if (a.song.Modifie) {
@@ -213,7 +211,7 @@ void MenusVelocites::mnuOuvrirWikClick() {
     if (r.erreur == velocities::ErreurWek::Indisponible)
       d.message(t[64] + "\r\n" + t[65], plat::Buttons::OK, t[361]);
     else
-      d.message(t[66] + chemin + (duDialogue ? t[1045] : std::string()), plat::Buttons::OK);
+      d.message(t[66] + chemin, plat::Buttons::OK);
     arreter();
     return;
   }

@@ -192,7 +192,7 @@ TEST_F(MenusVelocites, AFileNotReadWholeLeavesTheSongAsItWas) {
     const auto recents = a.Recents;
     t.dialogs.shown.clear();
     ouvrir(fichier);
-    EXPECT_EQ(t.dialogs.messages(), std::vector<std::string>{"<66>" + fichier + "<1045>"});
+    EXPECT_EQ(t.dialogs.messages(), std::vector<std::string>{"<66>" + fichier});
     EXPECT_EQ(table(), avant);
     EXPECT_EQ(s.TempoGeneral, 96);
     EXPECT_FALSE(s.Modifie);
@@ -257,8 +257,8 @@ TEST_F(MenusVelocites, UnsavedWorkIsAskedAboutBeforeTheFileReplacesIt) {
       {"Yes: the user saves first", false, {Answer::Yes}, false, 0, {"<387>"}},
       {"No: the file is opened", false, {Answer::No}, true, 0, {"<387>"}},
       {"Notepad import, Yes: the import stops", true, {Answer::Yes}, false, app::kLectureWekArretee,
-       {"<387>\r\n<613>"}},
-      {"Notepad import, No: the file is opened", true, {Answer::No}, true, 0, {"<387>\r\n<613>"}},
+       {"<387>"}},
+      {"Notepad import, No: the file is opened", true, {Answer::No}, true, 0, {"<387>"}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
