@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "velocities/FenetreVelocites.h"
+#include "velocities/WekFile.h"
 
 namespace app {
 
@@ -34,6 +35,7 @@ class MenusVelocites : public velocities::FenetreVelocites {
   void arreterEcoutePianiste() override;
   void EcranEntree() override;
   // --- end pianist ---
+  std::string choisirFichierWek() override;
 
   // frmMain.mnuOuvrirWik: on the velocities screen only; the whole file is
   // read before the song is replaced.
@@ -42,8 +44,18 @@ class MenusVelocites : public velocities::FenetreVelocites {
   // file); a failure is reported and the work stays marked changed.
   void mnuSousWikClick();
 
+  // The folder of the last velocity file opened or saved ("" none yet).
+  std::string DossierWek;
+
  private:
   App& app_;
+  // The save dialog and the writing (the work is marked changed first by
+  // the callers). True when the file was written; false when the dialog was
+  // cancelled or the file could not be written (then the message shown, the
+  // work still marked changed, ValeurRelais 385).
+  bool HDwik();
+  // The song in hand replaced by a file read whole, and the screen on it.
+  void afficherFichierLu(velocities::FichierWek& lu);
 };
 
 }  // namespace app

@@ -130,7 +130,7 @@ void CommandesVelocites::supprimerLignes() {
   int32_t fin = k.DerniereLigneSelection;
   if (debut > s.NbreLignes) {
     d.beep();
-    v_.etat.LigneArpegeBlocNotes = -1;
+    v_.etat.LigneArpegeBlocNotes = "-1";
     v_.arpeges.RestaurerArpege();
     g.PositionnerBloque = false;
     g.Positionner(int32_t(s.NbreLignes));

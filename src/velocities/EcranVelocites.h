@@ -40,10 +40,8 @@ class EcranVelocites : public app::VelocitiesScreen {
   void Decor();
   // The track-role labels (ListeSigneEgal).
   void ComposerSigneEgal();
-  // --- pianist: the table anew, also for the pianist's log ---
-  // The table and its companions anew, for `lignes` rows.
+  // The table and its companions anew (the *.Wek reader, the pianist's log).
   void creerTable(int32_t lignes);
-  // --- end pianist ---
 
  private:
   void remplirApresConversion();

@@ -76,6 +76,13 @@ struct EtatVelocites {
   // positive, notes above it.
   int32_t BorneHorsLimites = 0;
   // --- end search ---
+  // --- menus: what the *.Wek keeps beside the table ---
+  // The instrumentation text saved after the title.
+  std::string Instrumentation;
+  // The route flag of the file: set around the conversion's automatic save
+  // and by the reader.
+  bool ParcoursEtoile = false;
+  // --- end menus ---
 };
 
 }  // namespace velocities

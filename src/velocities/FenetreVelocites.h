@@ -42,6 +42,10 @@ class FenetreVelocites {
   // The start screen anew.
   virtual void EcranEntree() {}
   // --- end pianist ---
+  // --- menus: the open dialog of an inserted file ---
+  // The open dialog of a *.Wek to insert: the path chosen, "" when cancelled.
+  virtual std::string choisirFichierWek() { return {}; }
+  // --- end menus ---
 };
 
 }  // namespace velocities

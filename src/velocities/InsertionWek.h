@@ -1,7 +1,12 @@
-// Insertion of another velocity work file at the cursor ("I").
+// Insertion of another velocity work file at the cursor ("I"): the first I
+// explains and arms the command, the second inserts the file's rows at the
+// cursor row. The file is read whole before the table changes.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "velocities/WekFile.h"
 
 namespace velocities {
 
@@ -13,11 +18,22 @@ class InsertionWek {
   InsertionWek(const InsertionWek&) = delete;
   InsertionWek& operator=(const InsertionWek&) = delete;
 
-  // The open dialog, then the file's rows at the cursor.
+  // "I": the first arms the command; the second asks about a gradual change
+  // crossing the cursor row, shows the open dialog and inserts the file's
+  // rows there.
   void insererWek();
 
  private:
   Velocites& v_;
+
+  // The gradual change that crosses row `ligne` becomes plain "0" values.
+  void supprimerGraduelle(int32_t ligne);
+  // The rows read go in at `ligne`; the rows there move down with their
+  // references.
+  void placer(int32_t ligne, std::vector<LigneWek>& bloc);
+  // The note-offs of the whole table: the first and last faulty rows
+  // (0 when none).
+  std::pair<int32_t, int32_t> noteOffsIncorrects() const;
 };
 
 }  // namespace velocities

@@ -272,13 +272,12 @@ class Ecrivain {
 
 }  // namespace
 
-// --- zone: shared with the zone copy ---
 void decalerMarque(std::string& marque, int32_t depuis, int32_t n) {
   auto decaler = [&](size_t debut) {
     size_t fin = debut;
     while (fin < marque.size() && marque[fin] >= '0' && marque[fin] <= '9') ++fin;
     if (fin == debut || fin - debut > 9) return fin;
-    const int32_t v = std::stoi(marque.substr(debut, fin - debut));
+    const int64_t v = std::stoll(marque.substr(debut, fin - debut));
     if (v < depuis) return fin;
     const std::string nouveau = std::to_string(v + n);
     marque.replace(debut, fin - debut, nouveau);
@@ -287,7 +286,6 @@ void decalerMarque(std::string& marque, int32_t depuis, int32_t n) {
   decaler(0);
   for (size_t i = marque.find('!'); i != std::string::npos; i = marque.find('!', i + 1)) decaler(i + 1);
 }
-// --- end zone ---
 
 std::vector<int32_t> debutsPhrases(const std::vector<std::string>& parcours, const std::vector<LigneWek>& lignes) {
   std::vector<int32_t> debuts(std::max<size_t>(parcours.size(), 1), 0);

@@ -120,10 +120,8 @@ std::string cheminWek(const std::string& choisi, bool* avertir = nullptr);
 // row) equals the entry's phrase number, its sign dropped, else the last row.
 std::vector<int32_t> debutsPhrases(const std::vector<std::string>& parcours, const std::vector<LigneWek>& lignes);
 
-// --- zone: the mark renumbering shared with the zone copy ---
-// Row numbers held in a mark (its leading number, and the number right after
-// each "!" of the older form) at or after `depuis` grow by `n`.
+// Row numbers held in a mark of the older form (its leading number, and the
+// number between "!" and "?") at or after `depuis` grow by `n`.
 void decalerMarque(std::string& marque, int32_t depuis, int32_t n);
-// --- end zone ---
 
 }  // namespace velocities
