@@ -13,6 +13,7 @@
 #include "grid/KeyPress.h"
 #include "app/Traduire.h"
 #include "support/TestApp.h"
+#include "velocities/TableVelocites.h"
 
 namespace {
 
@@ -44,24 +45,7 @@ class CommandesVelocitesTest : public ::testing::Test {
   // The velocity table `rows` on the velocities screen, the cursor on
   // (ligne, colonne).
   void charger(const std::vector<Rangee>& rows, int32_t ligneCurseur = 1, int colonne = 6) {
-    a.screen.set(app::EcranVelocites);
-    a.form.ctl("Fg2", 0).r = {0, 0, 7800, 6000};
-    a.form.ctl("Picture4").visible = false;
-    g.miseEnPlaceDepart();
-    g.preparerGrille(8);
-    if (s.table.columns() < 8) s.table.setColumns(8);
-    tl::AssurerCapacite(s.table, s.PaliersCapacite, static_cast<int>(rows.size()) + 2);
-    int32_t r = 0;
-    for (const Rangee& l : rows) {
-      ++r;
-      s.table.set(r, 0, std::to_string(r));
-      for (int c = 1; c <= 7; ++c) s.table.set(r, c, l[static_cast<size_t>(c - 1)]);
-    }
-    s.NbreLignes = r;
-    s.MarquesLigne.assign(static_cast<size_t>(r) + 2, "");
-    g.CellEntieresFg2_7800();
-    g.creerAnneau(8);
-    a.form.ctl("Fg2", 0).visible = true;
+    velo_test::remplirTableVelocites(a, rows);
     aller(ligneCurseur, colonne);
     s.Modifie = false;
     t.dialogs.beeps = 0;

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "grid/KeyPress.h"
 #include "support/TestApp.h"
+#include "velocities/TableVelocites.h"
 
 namespace {
 
@@ -39,25 +40,9 @@ class RechercheVelocitesTest : public ::testing::Test {
   // The velocity table `rows` on the velocities screen, the cursor on
   // (ligne, colonne).
   void charger(const std::vector<Rangee>& rows, int32_t ligne = 1, int colonne = 6) {
-    tl::Song& s = a.song;
-    a.screen.set(app::EcranVelocites);
-    a.form.ctl("Fg2", 0).r = {0, 0, 7800, 6000};
-    a.form.ctl("Picture4").visible = false;
-    g.miseEnPlaceDepart();
-    g.preparerGrille(8);
-    if (s.table.columns() < 8) s.table.setColumns(8);
-    tl::AssurerCapacite(s.table, s.PaliersCapacite, static_cast<int>(rows.size()) + 2);
-    int32_t r = 0;
-    for (const Rangee& l : rows) {
-      ++r;
-      s.table.set(r, 0, std::to_string(r));
-      for (int c = 1; c <= 7; ++c) s.table.set(r, c, l[static_cast<size_t>(c - 1)]);
-    }
-    s.NbreLignes = r;
-    s.MarquesLigne.assign(static_cast<size_t>(r) + 2, "");
-    g.CellEntieresFg2_7800();
+    velo_test::remplirTableVelocites(a, rows);
     a.velocites.ecran.ComposerSigneEgal();
-    a.form.ctl("Fg2", 0).visible = true;
+    tl::Song& s = a.song;
     aller(ligne, colonne);
     s.Modifie = false;
     a.gridKeys.RechercheHorsLimitesActive = false;
@@ -456,7 +441,7 @@ TEST_F(RechercheVelocitesTest, JInsertionKeepsMarksAndRouteStarts) {
   s.MarquesLigne[6] = "7pg";        // a reference below: follows
   s.MarquesLigne[7] = "5so";        // the insertion row itself: stays
   s.MarquesLigne[8] = "dh!7?k";     // the bracketed form
-  s.MarquesLigne[3] = "6u";         // a mark above the insertion is kept
+  s.MarquesLigne[3] = "6u";         // a mark above that names a row below: follows
   s.NbreParcours = 2;
   s.DebutPhrases.assign(4, 0);
   s.DebutPhrases[1] = 3;
@@ -466,7 +451,7 @@ TEST_F(RechercheVelocitesTest, JInsertionKeepsMarksAndRouteStarts) {
   EXPECT_EQ(s.MarquesLigne[8], "9pg");
   EXPECT_EQ(s.MarquesLigne[9], "5so");
   EXPECT_EQ(s.MarquesLigne[10], "dh!9?k");
-  EXPECT_EQ(s.MarquesLigne[3], "6u");
+  EXPECT_EQ(s.MarquesLigne[3], "8u");
   EXPECT_EQ(s.DebutPhrases, (std::vector<int32_t>{0, 3, 7, 6}));
 }
 
