@@ -1,6 +1,7 @@
 // The velocities screen tried as a new user would, in the window: a
 // durations file opened, "&Velo", the track dialog, the first save of the
-// velocity table, an accent typed, the file saved and opened again.
+// velocity table, an accent typed, the file saved and opened again; then a
+// pedal laid with Insert, saved and opened again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,4 +94,25 @@ TEST(VelocitiesWindow, AnAccentTypedOnTheVelocitiesScreenIsSavedAndOpenedAgain) 
   bool vue = false;
   for (int r = 1; r < fg.Rows(); ++r) vue = vue || (t->grid.ligneAffichee(r) == 4 && fg.TextMatrix(r, 4) == "60");
   EXPECT_TRUE(vue);
+
+  // A pedal: Insert on the cursor's row lays a sustain pedal down there and
+  // moves that row below it; saved and opened again, the pedal is there.
+  const int32_t r = s.LigneCurseur;
+  ASSERT_GT(r, 4);
+  const std::string note = s.table.get(r, 3);
+  u.touche(Qt::Key_Insert, 118);
+  EXPECT_EQ(s.table.get(r, 2), "Ped");
+  EXPECT_EQ(s.table.get(r, 3), "1");
+  EXPECT_EQ(s.table.get(r + 1, 3), note);
+  EXPECT_TRUE(s.Modifie);
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse pedale.Wek"));
+  u.menu("mnuSousWik");
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Wek"));
+  u.menu("mnuOuvrirWik");
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse pedale.Wek"));
+  u.menu("mnuOuvrirWik");
+  EXPECT_EQ(s.table.get(r, 2), "Ped");
+  EXPECT_EQ(s.table.get(r, 3), "1");
+  EXPECT_EQ(s.table.get(r + 1, 3), note);
+  EXPECT_EQ(s.table.get(4, 4), "60");
 }
