@@ -105,12 +105,6 @@ class TouchesVelocitesTest : public ::testing::Test {
     s.LigneCourante = courante;
     return ecrit;
   }
-  // Whether F4 inserts a row on this screen yet.
-  bool insertionF4() {
-    const int32_t avant = a.song.NbreLignes;
-    a.gridKeys.Fg2KeyUp(0, plat::vk::F4, 0);
-    return a.song.NbreLignes == avant + 1;
-  }
 };
 
 // --- The cell editor and Enter --------------------------------------------------------
@@ -409,8 +403,6 @@ TEST_F(TouchesVelocitesTest, KThenEnterAfterTheLastRowWritesTheNoteOff) {
 }
 
 TEST_F(TouchesVelocitesTest, KThenEnterInsideTheTableInsertsTheNoteOff) {
-  charger({note(60), note(62), note(64), note(65)}, 1, 4);
-  if (!insertionF4()) GTEST_SKIP() << "F4 inserts no row on this screen yet";
   charger({note(60), note(62), note(64), note(65)}, 3, 4);
   taper("K");
   aller(1, 4);  // above the note-on: it moves down
@@ -418,17 +410,6 @@ TEST_F(TouchesVelocitesTest, KThenEnterInsideTheTableInsertsTheNoteOff) {
   EXPECT_EQ(a.song.NbreLignes, 5);
   EXPECT_EQ(cell(1, 2), "4");
   EXPECT_EQ(cell(4, 2), "FM");
-}
-
-TEST_F(TouchesVelocitesTest, EnterWithoutAnInsertedRowOverwritesNothing) {
-  charger({note(60), note(62), note(64)}, 1, 4);
-  if (insertionF4()) GTEST_SKIP() << "F4 inserts rows";
-  charger({note(60), note(62), note(64)}, 1, 4);
-  taper("K");
-  aller(3, 4);
-  entree();
-  EXPECT_EQ(colonne(2), (std::vector<std::string>{"FM", "FM", "FM"}));
-  EXPECT_EQ(t.dialogs.beeps, 1);
 }
 
 // --- Accents reset and transposition --------------------------------------------------------
