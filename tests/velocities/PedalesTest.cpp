@@ -12,6 +12,7 @@
 #include "common/Numbers.h"
 #include "grid/KeyPress.h"
 #include "support/TestApp.h"
+#include "velocities/TableVelocites.h"
 
 namespace {
 
@@ -42,24 +43,7 @@ class PedalesTest : public ::testing::Test {
 
   // The velocity table `rows` on the velocities screen, the cursor on (ligne, colonne).
   void charger(const std::vector<Rangee>& rows, int32_t ligne = 1, int colonne = 3) {
-    a.screen.set(app::EcranVelocites);
-    a.form.ctl("Fg2", 0).r = {0, 0, 7800, 6000};
-    a.form.ctl("Picture4").visible = false;
-    g.miseEnPlaceDepart();
-    g.preparerGrille(8);
-    if (s.table.columns() < 8) s.table.setColumns(8);
-    tl::AssurerCapacite(s.table, s.PaliersCapacite, static_cast<int>(rows.size()) + 2);
-    int32_t r = 0;
-    for (const Rangee& l : rows) {
-      ++r;
-      s.table.set(r, 0, std::to_string(r));
-      for (int c = 1; c <= 7; ++c) s.table.set(r, c, l[static_cast<size_t>(c - 1)]);
-    }
-    s.NbreLignes = r;
-    s.MarquesLigne.assign(static_cast<size_t>(r) + 2, "");
-    a.form.ctl("lstFct").items = grid::listeFonctions("Tapez +/-, puis Enter");
-    g.CellEntieresFg2_7800();
-    g.creerAnneau(8);
+    velo_test::remplirTableVelocites(a, rows);
     aller(ligne, colonne);
     a.form.setFocus("Fg2", 0);
     s.Modifie = false;
