@@ -1,5 +1,6 @@
 #include "common/Numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -10,35 +11,45 @@ namespace tl {
 double Val(std::string_view t) {
   size_t i = 0;
   while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-  std::string num;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) num += t[i++];
-  bool digits = false, point = false;
+  bool negatif = false;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) negatif = t[i++] == '-';
+  const size_t debut = i;
+  bool point = false;
+  int chiffres = 0;
+  int64_t entier = 0;
   while (i < t.size()) {
-    char c = t[i];
+    const char c = t[i];
     if (c >= '0' && c <= '9') {
-      num += c;
-      digits = true;
+      if (chiffres < 18) entier = entier * 10 + (c - '0');
+      ++chiffres;
     } else if (c == '.' && !point) {
-      num += c;
       point = true;
     } else {
       break;
     }
     ++i;
   }
-  if (!digits) return 0.0;
+  if (chiffres == 0) return 0.0;
   // Optional exponent, only when followed by digits.
+  bool exposant = false;
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     size_t j = i + 1;
-    std::string ex = "e";
-    if (j < t.size() && (t[j] == '-' || t[j] == '+')) ex += t[j++];
-    size_t start = j;
-    while (j < t.size() && t[j] >= '0' && t[j] <= '9' && j - start < 4) ex += t[j++];
-    if (j > start) num += ex;
+    if (j < t.size() && (t[j] == '-' || t[j] == '+')) ++j;
+    const size_t depart = j;
+    while (j < t.size() && t[j] >= '0' && t[j] <= '9' && j - depart < 4) ++j;
+    if (j > depart) {
+      exposant = true;
+      i = j;
+    }
   }
-  double v = std::strtod(num.c_str(), nullptr);
-  if (!std::isfinite(v)) return 0.0;
-  return v;
+  // Plain integers, by far the most common text, need no float parsing.
+  if (!point && !exposant && chiffres <= 15) return negatif ? -static_cast<double>(entier) : static_cast<double>(entier);
+  // from_chars reads "." whatever the locale (strtod would read "," in a
+  // French one).
+  double v = 0.0;
+  const auto r = std::from_chars(t.data() + debut, t.data() + i, v);
+  if (r.ec != std::errc() || !std::isfinite(v)) return 0.0;
+  return negatif ? -v : v;
 }
 
 int64_t CLng(double v) {

@@ -1,13 +1,39 @@
 #include "common/Song.h"
 #include "common/Text.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <charconv>
+#include <cstdlib>
+#include <new>
 #include <string_view>
 
 namespace tl {
+
+namespace {
+constexpr size_t kPageEnorme = size_t{2} << 20;
+constexpr size_t kSeuilPagesEnormes = size_t{4} << 20;
+size_t arrondiPageEnorme(size_t octets) { return (octets + kPageEnorme - 1) / kPageEnorme * kPageEnorme; }
+}  // namespace
+
+void* allouerGrandBloc(size_t octets) {
+  if (octets < kSeuilPagesEnormes) return ::operator new(octets);
+  void* p = std::aligned_alloc(kPageEnorme, arrondiPageEnorme(octets));
+  if (!p) throw std::bad_alloc();
+  // Only advice: without huge pages the block works all the same.
+  (void)::madvise(p, arrondiPageEnorme(octets), MADV_HUGEPAGE);
+  return p;
+}
+
+void libererGrandBloc(void* p, size_t octets) noexcept {
+  if (octets < kSeuilPagesEnormes)
+    ::operator delete(p);
+  else
+    std::free(p);
+}
 
 namespace {
 const std::string kEmpty;
@@ -118,7 +144,7 @@ void TableGrille::setColumns(int columns) {
   columns = std::max(columns, 1);
   if (columns == cols_) return;
   touchAll();
-  std::vector<std::string> next(static_cast<size_t>(upper_ + 1) * columns);
+  std::vector<std::string, AllocateurGrandTableau<std::string>> next(static_cast<size_t>(upper_ + 1) * columns);
   int common = std::min(columns, cols_);
   for (int r = 0; r <= upper_; ++r)
     for (int c = 0; c < common; ++c)

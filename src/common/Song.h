@@ -3,6 +3,7 @@
 // it in only once the whole file was read.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,26 @@ inline int64_t ticksToMs(int64_t ticks, int tempo) { return tempo > 0 ? ticks * 
 
 // The song table: text cells addressed (row, column). Row 0 holds no data;
 // rows 1..NbreLignes are used.
+void* allouerGrandBloc(size_t octets);
+void libererGrandBloc(void* p, size_t octets) noexcept;
+
+// Allocator of the table's cells: a large table is placed on 2 MB
+// boundaries and the kernel is asked for huge pages, so filling a table of
+// 100,000 rows takes a few page faults instead of thousands.
+template <class T>
+struct AllocateurGrandTableau {
+  using value_type = T;
+  AllocateurGrandTableau() = default;
+  template <class U>
+  AllocateurGrandTableau(const AllocateurGrandTableau<U>&) noexcept {}
+  T* allocate(size_t n) { return static_cast<T*>(allouerGrandBloc(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { libererGrandBloc(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const AllocateurGrandTableau<U>&) const noexcept {
+    return true;
+  }
+};
+
 class TableGrille {
  public:
   static constexpr int kInitialUpper = 80000;
@@ -104,7 +125,7 @@ class TableGrille {
  private:
   int upper_ = -1;
   int cols_ = 0;
-  std::vector<std::string> cells_;
+  std::vector<std::string, AllocateurGrandTableau<std::string>> cells_;
   // The version is drawn when asked for after a change, not on each write.
   mutable uint64_t version_ = 0;
   mutable bool touched_ = false;

@@ -30,9 +30,16 @@ std::shared_ptr<const AnneauAnnuler::Bloc> copierBloc(const tl::TableGrille& t, 
                                                       int largeur) {
   auto bloc = std::make_shared<AnneauAnnuler::Bloc>();
   const int32_t debut = premiereDuBloc(b), fin = std::min(lignes, debut + kBloc - 1);
-  bloc->reserve(static_cast<size_t>(fin - debut + 1) * static_cast<size_t>(largeur));
+  size_t taille = 0;
   for (int32_t r = debut; r <= fin; ++r)
-    for (int c = 1; c <= largeur; ++c) bloc->push_back(t.get(r, c));
+    for (int c = 1; c <= largeur; ++c) taille += t.get(r, c).size();
+  bloc->texte.reserve(taille);
+  bloc->fins.reserve(static_cast<size_t>(fin - debut + 1) * static_cast<size_t>(largeur));
+  for (int32_t r = debut; r <= fin; ++r)
+    for (int c = 1; c <= largeur; ++c) {
+      bloc->texte += t.get(r, c);
+      bloc->fins.push_back(static_cast<uint32_t>(bloc->texte.size()));
+    }
   return bloc;
 }
 
@@ -190,7 +197,7 @@ bool WorkGrid::restaurerInstantane(int slot) {
   const tl::TableGrille& lue = s.table;
   auto ecrire = [&](int32_t r) {
     for (int c = 1; c <= dernierCol; ++c)
-      if (const std::string& v = sl.texte(r, c); lue.cell(r, c) != v) s.table.cell(r, c) = v;
+      if (const std::string_view v = sl.texte(r, c); lue.cell(r, c) != v) s.table.cell(r, c) = v;
   };
   for (size_t k = 0; k < aEcrire.size(); ++k) {
     if (!aEcrire[k]) continue;

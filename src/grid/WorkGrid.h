@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,8 +34,17 @@ class GridKeys;
 // written: taking one after an edit copies the edited blocks only.
 struct AnneauAnnuler {
   static constexpr int32_t kBloc = 128;
-  // The rows of one block, row after row, `largeur` columns each (1..largeur).
-  using Bloc = std::vector<std::string>;
+  // The rows of one block, row after row, `largeur` columns each (1..largeur),
+  // packed into one buffer: a snapshot of a large table stays a few
+  // allocations per block.
+  struct Bloc {
+    std::string texte;           // every cell, one after the other
+    std::vector<uint32_t> fins;  // where each cell ends in `texte`
+    std::string_view operator[](size_t i) const {
+      const uint32_t debut = i == 0 ? 0 : fins[i - 1];
+      return {texte.data() + debut, fins[i] - debut};
+    }
+  };
   struct Instantane {
     int nbreLignes = 0;
     int largeur = 0;  // columns kept: 1..3 (durations) or 1..7 (velocities)
@@ -43,7 +53,7 @@ struct AnneauAnnuler {
     bool pris = false;
     bool velocites = false;  // taken on the velocities screen (columns 1..7 and the marks)
     // Column c (1..largeur) of row r (1..nbreLignes).
-    const std::string& texte(int32_t r, int c) const {
+    std::string_view texte(int32_t r, int c) const {
       const Bloc& b = *blocs[static_cast<size_t>((r - 1) / kBloc)];
       return b[static_cast<size_t>((r - 1) % kBloc) * static_cast<size_t>(largeur) + static_cast<size_t>(c - 1)];
     }
