@@ -25,10 +25,13 @@ void App::wire() {
   // The velocities screen: its keys, commands, pedals, marks.
   grid.ports.velocities = &velocites.port;
   grid.MarquesLigne2 = &velocites.etat.MarquesLigne2;
-  // Not built yet: grid.ports.listening, .phrases, .score, .notepad.
+  // The phrases screen's arrays, read by the bar list.
+  grid.ports.phrases = &phrases.port;
+  // Not built yet: grid.ports.listening, .score, .notepad.
 
   // --- What the tick steps ---------------------------------------------------
-  // Not built yet: tick.PlayDur (listening), tick.PlayMldAccpt (phrases).
+  tick.PlayMldAccpt = &phrases.port;  // the phrase-list player
+  // Not built yet: tick.PlayDur (listening).
   svc.timer.onTick = [this] { tick.Timer(); };
 
   // --- What the main window asks of the screens --------------------------------
@@ -36,10 +39,11 @@ void App::wire() {
   ports.pitch = &ecranKeyPC;       // the computer-keyboard screens
   ports.piano = &ecranPiano;       // the piano screen
   ports.velocities = &velocites.ecran;  // the velocities screen and the pianist's recording
+  ports.phrases = &phrases.port;        // the phrases screen's player and lists
 
   // --- MIDI input: every message, dispatched by screen -------------------------
   svc.midiIn.onMessage = [this](int statut, int d1, int d2) { messageEntreeMidi(statut, d1, d2); };
-  // Not built yet: ports.listening, .phrases, .score.
+  // Not built yet: ports.listening, .score.
 
   // --- The command buttons, in the dispatcher's order ------------------------
   // A branch without an action serves a screen that is not built.

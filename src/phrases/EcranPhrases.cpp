@@ -1,0 +1,9 @@
+#include "phrases/EcranPhrases.h"
+
+#include "phrases/Phrases.h"
+
+namespace phrases {
+
+std::string EcranPhrases::CalculerNFRnF1E() { return {}; }
+
+}  // namespace phrases

@@ -1,0 +1,56 @@
+// The phrases subsystem's state between procedures: the phrases screen's
+// per-row arrays, its settings, and the phrase-list player's playback state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace phrases {
+
+// ">" (a ramp that continues) in the velocity and tempo arrays.
+inline constexpr int32_t kRampe = -31117;
+
+struct EtatPhrases {
+  // --- The per-row arrays of the phrases screen (index 1..capacity) --------
+  // Rows 1..NbreLignes (the song's count) are in use; the capacity is fixed
+  // at entry, 1.5 times the rows then.
+  int32_t Capacite = 0;
+  std::vector<int32_t> PisteEvenement;
+  std::vector<std::string> TypeEvenement;
+  std::vector<int32_t> HauteurEvenement;
+  std::vector<int32_t> VelociteEvenement;  // playing velocity
+  std::vector<int32_t> DureeEvenement;     // playing duration (ticks at 120)
+  std::vector<std::string> MesuresLignes;  // bar text of a bar-line row
+  std::vector<std::string> VeloPctLignes;
+  std::vector<int32_t> ParamLigne;
+  std::vector<int32_t> DureeLignes;
+  std::vector<int32_t> VeloLignes;   // kRampe for ">"
+  std::vector<int32_t> TempoLignes;  // kRampe for ">"
+  std::vector<std::string> MarquesLignesPhrases;
+
+  // --- Screen state ----------------------------------------------------------
+  std::string PartieJouee = "Duo";  // "Duo", "Mld", "Accpt"
+  bool SonsDifferents = false;
+  int32_t OffsetMelodie = 0;  // -30..30
+  int32_t TempoGeneral = 120;
+  int32_t NumeroPhrase = 1;
+  bool PedaleOuverte = false;
+  bool CouleurPedaleRouge = true;  // red, else blue
+  bool ChangerCouleurPedale = false;
+
+  // --- Playback state (the phrase-list player) -------------------------------
+  bool EnLecture = false;
+  enum Action { Sauter = 0, Note = 1, Pedale = 33, Marqueur = 35 };
+  int EtatLecturePhrases = Sauter;
+  bool PremierPasLecture = false;
+  bool PedaleEnfoncee = false;
+  int32_t StatutMidi = 0;
+  bool FAMoinsSansAccent = false;
+  // Enter held while playing, and the pedal passages recorded meanwhile.
+  bool EntreeRecue = false;
+  std::vector<int32_t> EvenementsPedale;
+  int32_t NbreEvenementsPedale = 0;
+};
+
+}  // namespace phrases
