@@ -14,7 +14,10 @@ void PortPhrases::lstPisteKeyDown(int index, int keyCode, int shift) {
 
 void PortPhrases::lstPisteKeyPress(int index, int keyAscii) { p_.touches.lstPisteKeyPress(index, keyAscii); }
 
-void PortPhrases::CalculerNFRnF1E(std::string& item) { item = p_.ecran.CalculerNFRnF1E(); }
+void PortPhrases::CalculerNFRnF1E(std::string& item) {
+  // Before the screen's arrays are built, the bar chosen in the list stands.
+  if (p_.etat.Capacite > 0) item = p_.ecran.CalculerNFRnF1E();
+}
 
 bool PortPhrases::etiquetteMesurePhrases(int32_t row, std::string& label) {
   const EtatPhrases& e = p_.etat;
