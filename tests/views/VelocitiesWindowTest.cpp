@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
@@ -20,31 +21,30 @@ class Utilisateur : public view_test::Utilisateur {
  public:
   std::string chemin(const std::string& nom) const { return (t.dir.path() / "home" / nom).string(); }
 
-  // A one-track song of two bars in 4/4 as a durations work file.
-  void ecrireDur() {
-    std::ofstream f(chemin("Valse.Dur"), std::ios::binary);
-    for (const char* item : {"0", "WegNomErrorKey", "", "Staccato@4", "120", "120", "120", "60", "40", "30", "20",
-                             "15", "8", "Ecouter", "1", "0", "0", "1", "0", "FinEcouter", "FichierSco", "",
-                             "FinFichierSco", "TempoLocal", "1", "120", "0", "FinTempoLocal",
-                             // the rows, three cells each
-                             "P", "1", "", "M", "4/4", "", "K#0", "", "", "!", "1 / 1", "", "60 - C5", "480", "480",
-                             "62 - D5", "480", "480", "!", "2 / 2", "", "64 - E5", "960", "960",
-                             // the trailer
-                             "4", "4", "4"})
-      f << '"' << item << "\"\r\n";
+  // A durations work file of one track in 4/4: its settings, `rangees`
+  // (three cells a row) and the trailer.
+  void ecrireDur(const std::string& nom, std::initializer_list<const char*> rangees) {
+    std::ofstream f(chemin(nom), std::ios::binary);
+    auto ecrire = [&f](std::initializer_list<const char*> items) {
+      for (const char* item : items) f << '"' << item << "\"\r\n";
+    };
+    ecrire({"0", "WegNomErrorKey", "", "Staccato@4", "120", "120", "120", "60", "40", "30", "20", "15", "8",
+            "Ecouter", "1", "0", "0", "1", "0", "FinEcouter", "FichierSco", "", "FinFichierSco", "TempoLocal", "1",
+            "120", "0", "FinTempoLocal"});
+    ecrire(rangees);
+    ecrire({"4", "4", "4"});
   }
-  // The same song with a third bar holding a chord of three notes (none of
-  // them sounding just before it: the arpeggio would cut that note short).
+  // A song of two bars.
+  void ecrireDur() {
+    ecrireDur("Valse.Dur", {"P", "1", "", "M", "4/4", "", "K#0", "", "", "!", "1 / 1", "", "60 - C5", "480", "480",
+                            "62 - D5", "480", "480", "!", "2 / 2", "", "64 - E5", "960", "960"});
+  }
+  // A song whose third bar holds a chord of three notes (none of them
+  // sounding just before it: the arpeggio would cut that note short).
   void ecrireDurAccord() {
-    std::ofstream f(chemin("Accord.Dur"), std::ios::binary);
-    for (const char* item : {"0", "WegNomErrorKey", "", "Staccato@4", "120", "120", "120", "60", "40", "30", "20",
-                             "15", "8", "Ecouter", "1", "0", "0", "1", "0", "FinEcouter", "FichierSco", "",
-                             "FinFichierSco", "TempoLocal", "1", "120", "0", "FinTempoLocal",
-                             "P", "1", "", "M", "4/4", "", "K#0", "", "", "!", "1 / 1", "", "60 - C5", "480", "480",
+    ecrireDur("Accord.Dur", {"P", "1", "", "M", "4/4", "", "K#0", "", "", "!", "1 / 1", "", "60 - C5", "480", "480",
                              "62 - D5", "480", "480", "!", "2 / 2", "", "62 - D5", "960", "960", "!", "3 / 3", "",
-                             "60 - C5", "960", "", "64 - E5", ",,,,,,,", "", "67 - G5", ",,,,,,,", "960",
-                             "4", "4", "4"})
-      f << '"' << item << "\"\r\n";
+                             "60 - C5", "960", "", "64 - E5", ",,,,,,,", "", "67 - G5", ",,,,,,,", "960"});
   }
   void touche(Qt::Key k, quint32 scan) { presser(k, QString(), scan); }
 };
