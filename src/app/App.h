@@ -41,6 +41,7 @@
 #include "pitch/PortKeyPC.h"
 #include "pitch/Portee.h"
 #include "pitch/TouchesKeyPC.h"
+#include "notepad/BlocNotes.h"
 #include "phrases/Phrases.h"
 #include "velocities/Velocites.h"
 
@@ -123,6 +124,8 @@ class App : public Context {
   velocities::Velocites velocites{*this, grid, gridKeys, midiOut, voice, durees, menusVelocites};
   // The phrases screen and its player, the route, the checks and the *.Qvx.
   phrases::Phrases phrases{*this, grid, gridKeys, midiOut, tick, velocites};
+  // The Notepad imports.
+  notepad::BlocNotes blocNotes{*this};
   // The screens of other subsystems, as the main window reaches them.
   Ports ports;
   // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr

@@ -187,7 +187,9 @@ void MenusVelocites::mnuOuvrirWikClick() {
     if (!DossierWek.empty()) a.DossierFichier = DossierWek;
     chemin = a.dialogueFichier(t[361], t[1027], "&*.Wek");
     if (chemin.empty()) {
-      arreter();
+      // A Notepad import goes on with the table on the screen.
+      a.NomFichier = nomAvant;
+      a.DossierFichier = dossierAvant;
       return;
     }
   }

@@ -27,7 +27,9 @@ void App::wire() {
   grid.MarquesLigne2 = &velocites.etat.MarquesLigne2;
   // The phrases screen's arrays, read by the bar list.
   grid.ports.phrases = &phrases.port;
-  // Not built yet: grid.ports.listening, .score, .notepad.
+  // The Notepad imports: a line of the velocities list shows its row.
+  grid.ports.notepad = &blocNotes.port;
+  // Not built yet: grid.ports.listening, .score.
 
   // --- What the tick steps ---------------------------------------------------
   tick.PlayMldAccpt = &phrases.port;  // the phrase-list player
@@ -102,6 +104,8 @@ void App::wire() {
   menus["mnuMidi"] = [this](int) { velocites.conversion.mnuMidiClick(); };
   menus["mnuOuvrirWik"] = [this](int) { menusVelocites.mnuOuvrirWikClick(); };
   menus["mnuSousWik"] = [this](int) { menusVelocites.mnuSousWikClick(); };
+  menus["mnuOuvrirVeloPalm"] = [this](int) { blocNotes.velo.mnuOuvrirVeloPalmClick(); };
+  menus["mnuAideVeloPalm"] = [this](int) { blocNotes.velo.mnuAideVeloPalmClick(); };
   menus["mnuEcran1"] = [this](int) { MenuEcran1_Click(); };
   menus["mnuArriere"] = [this](int) { grid.mnuArriere_Click(); };
   menus["mnuAvant"] = [this](int) { grid.mnuAvant_Click(); };
