@@ -41,7 +41,8 @@ std::vector<int16_t> calculerVeloSortie(const tl::Song& s) {
   const int32_t n = s.NbreLignes;
   std::vector<int16_t> velo(static_cast<size_t>(std::max(n, 0)) + 201, 0);
   auto poser = [&](int32_t z, double v) {
-    if (velocities::estFonctionNote(fonction(s, z))) velo[static_cast<size_t>(z)] = tl::clamp16(static_cast<int64_t>(v));
+    if (velocities::estFonctionNote(fonction(s, z)))
+      velo[static_cast<size_t>(z)] = static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
   };
   int32_t a = 1;
   while (a <= n) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <unordered_map>
 
 #include "app/Context.h"
 #include "common/Cp1252.h"
@@ -166,23 +167,18 @@ size_t longueurQvx(std::string_view texte) { return tl::utf8ToCp1252(texte).size
 int32_t compteLignesParcours(const tl::Song& s) {
   const int32_t n = std::min<int32_t>(s.NbreParcours, static_cast<int32_t>(s.ListeParcours.size()) - 1);
   auto phrase = [&](int32_t k) {
-    return std::abs(tl::ValInt(s.ListeParcours[static_cast<size_t>(k)]));
+    return std::abs(static_cast<int64_t>(tl::ValInt(s.ListeParcours[static_cast<size_t>(k)])));
   };
   auto debut = [&](int32_t k) {
     return static_cast<size_t>(k) < s.DebutPhrases.size() ? int64_t{s.DebutPhrases[static_cast<size_t>(k)]} : 0;
   };
   // The first entry of each phrase among entries 1..n-1.
-  std::vector<int32_t> premiere;
-  for (int32_t j = 1; j <= n - 1; ++j) {
-    const auto p = static_cast<size_t>(phrase(j));
-    if (p >= premiere.size()) premiere.resize(p + 1, 0);
-    if (premiere[p] == 0) premiere[p] = j;
-  }
+  std::unordered_map<int64_t, int32_t> premiere;
+  for (int32_t j = 1; j <= n - 1; ++j) premiere.emplace(phrase(j), j);
   int64_t total = 0;
   for (int32_t k = 1; k <= n; ++k) {
-    const auto suivante = static_cast<size_t>(phrase(k)) + 1;
-    const int32_t j = suivante < premiere.size() ? premiere[suivante] : 0;
-    const int64_t fin = j > 0 ? debut(j) : s.NbreLignes;
+    const auto j = premiere.find(phrase(k) + 1);
+    const int64_t fin = j != premiere.end() ? debut(j->second) : s.NbreLignes;
     total += std::max<int64_t>(0, fin - debut(k) + 1);
   }
   return total == 0 ? s.NbreLignes : tl::clamp32(total);

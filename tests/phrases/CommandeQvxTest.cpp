@@ -287,8 +287,7 @@ TEST_F(CommandeQvx, AnExistingFileIsReplacedWholeAndKeptWhenWritingFails) {
   // Written over an existing file: the new content stands in its place.
   std::ofstream(chemin("vieux.Qvx")) << "ancien";
   table(kTrop);
-  t.dialogs.answers.push_back(Answer::No);   // long bar
-  t.dialogs.answers.push_back(Answer::Yes);  // replace the existing file
+  t.dialogs.answers.push_back(Answer::No);  // long bar
   reponsesInchangees();
   t.dialogs.openSaveAnswers.push_back(chemin("vieux.Qvx"));
   a.menuClick("mnuFichierSortie");
@@ -298,10 +297,8 @@ TEST_F(CommandeQvx, AnExistingFileIsReplacedWholeAndKeptWhenWritingFails) {
   fs::create_directories(chemin("bloque.Qvx"));
   std::ofstream(chemin("bloque.Qvx") + "/dedans") << "x";
   t.dialogs.shown.clear();
-  t.dialogs.answers.clear();
   table(kTrop);
   t.dialogs.answers.push_back(Answer::No);
-  t.dialogs.answers.push_back(Answer::Yes);
   reponsesInchangees();
   t.dialogs.openSaveAnswers.push_back(chemin("bloque.Qvx"));
   a.menuClick("mnuFichierSortie");
