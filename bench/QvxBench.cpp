@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
 #include "common/SafeFile.h"
 #include "common/Song.h"
 #include "phrases/FichierQvx.h"
-#include "support/TestApp.h"
 #include "velocities/Brouilleur.h"
 
 namespace {
@@ -53,8 +54,9 @@ void remplir(Chanson& c, int32_t n) {
 }
 
 void BM_EcritureQvx(benchmark::State& state) {
-  testing_support::TempDir d;
-  const auto chemin = d.path() / "valse.Qvx";
+  const auto dossier = std::filesystem::temp_directory_path() / ("qvx_bench_" + velocities::tirerCle());
+  std::filesystem::create_directories(dossier);
+  const auto chemin = dossier / "valse.Qvx";
   Chanson c;
   remplir(c, static_cast<int32_t>(state.range(0)));
   phrases::ContenuQvx contenu;
@@ -66,6 +68,8 @@ void BM_EcritureQvx(benchmark::State& state) {
     if (!tl::writeFileAtomically(chemin, phrases::ecrireQvx(contenu, velocities::tirerCle())))
       state.SkipWithError("write");
   }
+  std::error_code ec;
+  std::filesystem::remove_all(dossier, ec);
 }
 BENCHMARK(BM_EcritureQvx)->Arg(80000)->Unit(benchmark::kMillisecond);
 

@@ -164,6 +164,17 @@ TEST_F(CommandeQvx, LongBarEndingOnTheLastRowGetsItsComplementAppended) {
   EXPECT_EQ(s.table.get(6, 2), "0");
 }
 
+TEST_F(CommandeQvx, AtTheEndOfAMidiImportNothingIsSplitAndNoTitleIsTakenElsewhere) {
+  table(kTrop);
+  s.TitreChanson.clear();
+  a.phrases.etat.SortieApresImport = true;
+  a.menuClick("mnuFichierSortie");  // cancelled at the title
+  EXPECT_TRUE(t.dialogs.messages().empty());
+  EXPECT_EQ(s.NbreLignes, 9);
+  EXPECT_EQ(s.table.get(5, 5), "480");
+  EXPECT_FALSE(a.phrases.etat.SortieApresImport);
+}
+
 TEST_F(CommandeQvx, NoToTheQuestionExaminesNoLaterBarAndNoteOffsTakeTheirNoteOnsTrack) {
   table({{"1", "F1E", "1", "", "", "", ""},
          {"1", "FMes", "", "3", "4", "", ""},
