@@ -41,6 +41,7 @@ struct CommandeQvx : ::testing::Test {
     t.startUp();
     for (int n = 1; n <= app::Texts::NbreTextes; ++n) t->texts.at(n) = "<" + std::to_string(n) + ">";
     t->cmdBoutonClick(0);
+    t.dialogs.shown.clear();
   }
   std::string chemin(const std::string& nom) const { return (t.dir.path() / "home" / nom).string(); }
 
@@ -221,7 +222,7 @@ TEST_F(CommandeQvx, OutputVelocitiesAndDurations) {
 }
 
 TEST_F(CommandeQvx, FirstSoundingRowWithoutVelocityGetsFifty) {
-  table({{"1", "F1E", "1", "", "", "", ""}, {"1", "FM", "60", "0", "480", "", ""}});
+  table({{"1", "F1E", "1", "", "", "", ""}, {"1", "FM", "60", "0", "480", "", ""}, {"1", "F1E", "2", "", "", "", ""}});
   a.menuClick("mnuFichierSortie");
   EXPECT_EQ(s.table.get(2, 6), "50");
   EXPECT_EQ(s.table.get(1, 7), "120");

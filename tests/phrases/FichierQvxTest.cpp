@@ -142,11 +142,13 @@ TEST(FichierQvx, RowLinesOfEveryKind) {
       "1 F1E  1  ",            "1 FMes    3  4      ", "1 FArm    2         ", "1 FM   60 80 0      ",
       "2 FA   48 80 1000   ",  "2 FAn  48 64 0      ", "1 FMn  60 64 500    ", "1 FR                ",
       "1 FM+  67 80 500    ",  "1 Ped  2  127       ", "1 Ped* 2  0         ", "1 FI   dolce",
-      "1 LonB1" + std::string(13, ' '), "1 FArm    -1        ", "1 FArm    2         ", "0           250    ",
+      "1 LonB1" + std::string(13, ' '), "1 FArm    -1        ", "1 FArm    2         ", "0" + std::string(12, ' ') + "250    ",
       "2 FA-  50 80 250    ",  "1 F1E  2  ",            "1 fs                ", "1 FM   62 80 1000   "};
   EXPECT_EQ(q.rangees, attendu);
   for (const std::string& l : q.rangees) {
-    if (l.substr(2, 3) != "F1E" && l.substr(2, 2) != "FI") EXPECT_EQ(l.size(), 20u) << l;
+    if (l.substr(2, 3) != "F1E" && l.substr(2, 2) != "FI") {
+      EXPECT_EQ(l.size(), 20u) << l;
+    }
   }
 }
 
@@ -191,10 +193,10 @@ TEST(FichierQvx, OriginMarksOnUnusedPitchesAtAQuarterAThirdAndAHalf) {
   ASSERT_EQ(q.marques.size(), 6u);
   // Rows 61, 81 and 121 are bar lines: each pair waits for the next row.
   EXPECT_EQ(q.rangAvantMarque, (std::vector<size_t>{61, 61, 81, 81, 121, 121}));
-  EXPECT_EQ(q.marques[0], "0 FMn  119 0  0      ");
-  EXPECT_EQ(q.marques[1], "0 FAn  119 0  0      ");
-  EXPECT_EQ(q.marques[2], "0 FMn  118 0  0      ");
-  EXPECT_EQ(q.marques[4], "0 FMn  117 0  0      ");
+  EXPECT_EQ(q.marques[0], "0 FMn  1190  0      ");
+  EXPECT_EQ(q.marques[1], "0 FAn  1190  0      ");
+  EXPECT_EQ(q.marques[2], "0 FMn  1180  0      ");
+  EXPECT_EQ(q.marques[4], "0 FMn  1170  0      ");
   EXPECT_EQ(q.rangees.size(), 240u);
 
   // A small table: one pair per row at most.
@@ -205,7 +207,7 @@ TEST(FichierQvx, OriginMarksOnUnusedPitchesAtAQuarterAThirdAndAHalf) {
   petite.route({{"1", 1}});
   const LectureQvx p = petite.lire();
   EXPECT_EQ(p.rangAvantMarque, (std::vector<size_t>{1, 1, 2, 2, 3, 3}));
-  EXPECT_EQ(p.marques[0], "0 FMn  120 0  0      ");
+  EXPECT_EQ(p.marques[0], "0 FMn  1200  0      ");
 }
 
 TEST(FichierQvx, AuthorCutAndQuotesKeptOutOfThePlainLines) {
