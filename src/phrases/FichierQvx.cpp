@@ -199,6 +199,9 @@ std::string ligneBornesVelocite(const tl::Song& s, const std::vector<int16_t>& v
   return l;
 }
 
+// One pitch per pair of marks.
+static_assert(velocities::kPairesMarqueQvx == 3);
+
 std::array<int32_t, 3> pitchesMarque(const tl::Song& s) {
   std::bitset<128> pris;
   for (int32_t r = 1; r <= s.NbreLignes; ++r) {
@@ -260,7 +263,7 @@ std::string ecrireQvx(const ContenuQvx& c, std::string_view cle) {
   e.ligneEntete("FR", "", "", "");
 
   // The rows, with the origin marks.
-  const std::array<int32_t, 3> seuils{n / 4, n / 3, n / 2};
+  const std::array<int32_t, velocities::kPairesMarqueQvx> seuils{n / 4, n / 3, n / 2};
   const std::array<int32_t, 3> pitches = pitchesMarque(s);
   size_t marque = 0;
   std::string ligne;
