@@ -286,6 +286,35 @@ class App : public Context {
    private:
     App& app_;
   } portSaisie_{*this};
+  // --- p-qvx: the window's side of the performance file ---
+  class FenetrePourQvx : public phrases::FenetreQvx {
+   public:
+    explicit FenetrePourQvx(App& app) : app_(app) {}
+    std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
+                                const std::string& nom, bool enregistrer) override {
+      // In the folder of the last *.Wek or *.Qvx; the names of the file in
+      // hand stay.
+      const std::string nomAvant = app_.NomFichier, dossierAvant = app_.DossierFichier;
+      if (!app_.menusVelocites.DossierWek.empty()) app_.DossierFichier = app_.menusVelocites.DossierWek;
+      std::string choisi = app_.dialogueFichier(titre, bouton, filtre, nom, enregistrer);
+      app_.NomFichier = nomAvant;
+      app_.DossierFichier = dossierAvant;
+      return choisi;
+    }
+    void enregistrerWek() override { app_.menusVelocites.mnuSousWikClick(); }
+    std::string nomFichier() const override { return app_.NomFichier; }
+    void dossierQvx(const std::string& dossier) override { app_.menusVelocites.DossierWek = dossier; }
+    void ecranDepart() override {
+      app_.MenuEcran1_Click();
+      // The score's marks and pages go with the song.
+      app_.NbreInscriptions = 0;
+      app_.TexteInscription.clear();
+    }
+
+   private:
+    App& app_;
+  } fenetrePourQvx_{*this};
+  // --- end p-qvx ---
 };
 
 // The splash picture: the next "Plumavo<n>.bmp"/".jpg" after `derniere` in

@@ -117,6 +117,10 @@ void App::wire() {
   menus["mnuFlamand"] = [this](int) { Taal_N(*this); };
   menus["mnuAnglais"] = [this](int) { Taal_UK(*this); };
   menus["mnuAide"] = [this](int) { aide.mnuAideClick(); };
+  // --- p-qvx: the performance file ---
+  phrases.commandeQvx.fenetre = &fenetrePourQvx_;
+  menus["mnuFichierSortie"] = [this](int) { phrases.commandeQvx.mnuFichierSortieClick(); };
+  // --- end p-qvx ---
 
   // --- Other controls: the grid's pop-up lists and option buttons ------------
   controlClicks["lstFct"] = [this](int) { gridKeys.lstFctClick(); };

@@ -51,6 +51,16 @@ struct EtatPhrases {
   bool EntreeRecue = false;
   std::vector<int32_t> EvenementsPedale;
   int32_t NbreEvenementsPedale = 0;
+
+  // --- p-qvx: the performance file ---
+  // Per row of the velocity table (index from 1): the output velocity and
+  // the output duration (ticks at tempo 120) the command computes.
+  std::vector<int16_t> VeloSortie;
+  std::vector<int32_t> DureeCalculee;
+  // The command runs at the end of a MIDI import: its questions are answered
+  // without asking.
+  bool SortieApresImport = false;
+  // --- end p-qvx ---
 };
 
 }  // namespace phrases

@@ -5,6 +5,7 @@
 // Windows-1252 bytes, which are written raw: a shifted byte may be one that
 // Windows-1252 leaves undefined.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,22 @@ inline constexpr unsigned kLimiteBrouillage = 255 - (kChiffreCleMax - '0');
 // Marks the next byte as written unchanged. A control byte no text holds;
 // no byte shifted by a key digit can become it.
 inline constexpr unsigned char kEchappement = 0x01;
+
+// --- p-qvx: the performance file's own marks ---
+// Added to the row count and to the route row count of a *.Qvx (the same
+// number in both).
+inline constexpr int32_t kDecalageComptesQvx = 7919;
+// The origin marks of a *.Qvx: three pairs of note-off lines (melody "FMn",
+// accompaniment "FAn") of track 0 with velocity 0 and duration 0, a form no
+// table row gives (a row's note-off always has velocity 64). Each pair is on
+// its own pitch: the three highest pitches at or below kPitchMarqueQvx that
+// no note of the song uses.
+inline constexpr int32_t kPairesMarqueQvx = 3;
+inline constexpr int32_t kPitchMarqueQvx = 120;
+inline constexpr std::string_view kPisteMarqueQvx = "0";
+inline constexpr std::string_view kVelociteMarqueQvx = "0";
+inline constexpr std::string_view kDureeMarqueQvx = "0";
+// --- end p-qvx ---
 
 // Whether `cle` is five digits of the key range.
 bool cleValide(std::string_view cle);
