@@ -863,8 +863,7 @@ void TouchesListes::lstPisteScroll(int index) {
   if (a.screen.EcranCourant != app::EcranPhrases) return;
   EtatPhrases& e = p_.etat;
   plat::Control& liste = a.form.ctl("lstPiste", index);
-  if (index == 1) return;  // the top line is the selected line
-  if (index != 0) return;
+  if (index != 0) return;  // the part list's top line is its selected line
   const int derniere = static_cast<int>(liste.items.size()) - 1;
   if (e.TempoAvantChiffre != 0) {
     // A digit typed on the list never changes the tempo.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "common/Text.h"
 #include "platform/Keys.h"
 #include "support/TestApp.h"
 
@@ -534,6 +535,48 @@ TEST_F(TouchesListesTest, TempoListSetsTheTempoButDigitsNeverChangeIt) {
   a.controlClicks.at("lstPiste")(0);
   EXPECT_EQ(e.TempoGeneral, 90);
   EXPECT_EQ(tempos.listIndex, 1200 - 90);
+}
+
+TEST_F(TouchesListesTest, ScorePaneKeysPassThroughTheList) {
+  ecran({barre(), note(60), note(62)});
+  a.PartitionChargee = true;
+  a.form.ctl("Picture4").visible = true;
+  tape('%');
+  EXPECT_EQ(a.gridKeys.ReponseOui, "Oui");
+  EXPECT_FALSE(e.EnLecture);
+  tape(' ');
+  EXPECT_EQ(a.gridKeys.ReponseOui, "Non");
+  EXPECT_TRUE(e.EnLecture);
+  bas('Q', vk::CtrlMask);
+  EXPECT_TRUE(a.gridKeys.drapeaux.ModeCtrlQ);
+}
+
+TEST_F(TouchesListesTest, RouteListsPickARangeWithShiftAndTheKeys) {
+  ecran({barre(), note(60)});
+  a.screen.set(app::EcranParcours);
+  plat::Control& phrases = a.form.ctl("lstPiste", 0);
+  plat::Control& route = a.form.ctl("lstPiste", 1);
+  phrases.items = {"    1        FR       1", "    2        FR       3", "    3        fs       5"};
+  route.items = {" "};
+  route.listIndex = 0;
+  bas(vk::Shift, vk::ShiftMask);
+  for (int i : {0, 2}) {
+    phrases.listIndex = i;
+    a.controlClicks.at("lstPiste")(0);
+  }
+  haut(vk::Shift);
+  EXPECT_EQ(route.items, (std::vector<std::string>{"1 " + std::string(tl::trim(a.texts[364])) + " 3", " "}));
+  EXPECT_EQ(route.listIndex, 1);
+  // Ctrl and Enter pick the selected phrase; the click of the arrow keys is ignored.
+  bas(vk::Control, vk::CtrlMask);
+  bas(vk::Down, vk::CtrlMask);
+  phrases.listIndex = 1;
+  a.controlClicks.at("lstPiste")(0);
+  haut(vk::Return, vk::CtrlMask);
+  haut(vk::Control);
+  EXPECT_EQ(route.items.size(), 3u);
+  EXPECT_EQ(route.items[1], "2");
+  EXPECT_TRUE(s.Modifie);
 }
 
 TEST_F(TouchesListesTest, OtherScreensAreLeftAlone) {
