@@ -149,6 +149,16 @@ void App::wire() {
   controlKeyPress["Picture1"] = [this](int, int keyAscii) {
     if (screen.EcranCourant == EcranSaisiePiano) capturePiano.Picture1KeyPress(keyAscii);
   };
+  // --- p-keys: the lists of the phrases and route screens ---
+  controlKeyDown["lstPiste"] = [this](int index, int keyCode, int shift) {
+    phrases.touches.lstPisteKeyDown(index, keyCode, shift);
+  };
+  controlKeyPress["lstPiste"] = [this](int index, int keyAscii) { phrases.touches.lstPisteKeyPress(index, keyAscii); };
+  controlKeyUp["lstPiste"] = [this](int index, int keyCode, int shift) {
+    phrases.touches.lstPisteKeyUp(index, keyCode, shift);
+  };
+  controlClicks["lstPiste"] = [this](int index) { phrases.touches.lstPisteClick(index); };
+  // --- end p-keys ---
   for (const char* opt : {"optNoteOnP1", "optNoteOnP2", "optNoteOnP3", "optI", "optFirstNote", "optAcroll", "optS",
                           "optPed", "optP"})
     controlKeyPress[opt] = [this, name = std::string(opt)](int, int keyAscii) { gridKeys.optKeyPress(name, keyAscii); };

@@ -2,6 +2,7 @@
 // per-row arrays, its settings, and the phrase-list player's playback state.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,6 +62,33 @@ struct EtatPhrases {
   // without asking.
   bool SortieApresImport = false;
   // --- end p-qvx ---
+
+  // --- p-keys: the list keys' state ---
+  // Both lists of a playback hold at most this many entries; a new entry is
+  // refused when fewer than 5 places remain.
+  static constexpr int32_t kMaxListesLecture = 10000;
+  bool PauseLecture = false;  // Space started or stopped the player and is still down
+  bool EntreeTenue = false;   // Enter is down
+  // The phrase starts typed during the playback: rows, ascending, no repeats.
+  std::vector<int32_t> ArretsLecture;
+  int32_t NbrePhrasesTapees = 0;
+  // Per pitch: a channel-1 note was sounding as Enter went down.
+  std::array<bool, 128> NotesSoutenues{};
+  int32_t TempoAvantChiffre = 0;  // the tempo shown when a digit was typed on the tempo list
+  // EvenementsPedale holds entries 1..NbreEvenementsPedale (entry 0 unused).
+  // Appends `ligne`; false when the list is full.
+  bool ajouterEvenementPedale(int32_t ligne) {
+    if (NbreEvenementsPedale > kMaxListesLecture - 5) return false;
+    EvenementsPedale.resize(static_cast<size_t>(NbreEvenementsPedale) + 1);
+    EvenementsPedale.push_back(ligne);
+    ++NbreEvenementsPedale;
+    return true;
+  }
+  void viderEvenementsPedale() {
+    EvenementsPedale.assign(1, 0);
+    NbreEvenementsPedale = 0;
+  }
+  // --- end p-keys ---
 };
 
 }  // namespace phrases

@@ -1,5 +1,13 @@
-// The keys of the phrase and route lists.
+// The keys and clicks of the lists of the phrases screen (tempo, part and
+// loudness lists) and of the route screen: starting and stopping the
+// phrase-list player, recording phrase starts and sustain-pedal passages
+// while it plays, moving the current row, moving and deleting marks, the bar
+// list, and the score-pane keys that pass through the lists.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace phrases {
 
@@ -11,9 +19,73 @@ class TouchesListes {
 
   // Keys of list `index` (0 tempo, 1 part or route, 2 loudness).
   void lstPisteKeyDown(int index, int keyCode, int shift);
+  // Remembers the tempo for a digit, then the character commands.
   void lstPisteKeyPress(int index, int keyAscii);
+  void lstPisteKeyUp(int index, int keyCode, int shift);
+  // The list's top line moved (the tempo and part lists follow it).
+  void lstPisteScroll(int index);
+  // A click on list `index` (a selection changed by the user or the keys).
+  void lstPisteClick(int index);
+
+  // The character commands (Space, letters, "+", "-", the score pane's).
+  void Executer_lstPiste_KeyPress(int index, int keyAscii);
+
+  // An empty row inserted at `ligne` of every per-row array: the rows below
+  // move one down, the note-off references and the row numbers in the marks
+  // follow them. False, with a message, when the arrays are full.
+  bool insererLigne(int32_t ligne);
 
  private:
+  // --- The phrases screen ----------------------------------------------------
+  void demarrerLecture();
+  void arreterLecture();
+  void enregistrerDebutPhrase();
+  void entreeEnfoncee();
+  void entreeRelachee();
+  // Rows of the typed phrase starts inserted, in the numbering before.
+  std::vector<int32_t> inserePhrasesTapees();
+  // `phrases`: the rows where phrase starts were just inserted.
+  void inserePassagesPedale(const std::vector<int32_t>& phrases);
+  void touchesFonction(int keyCode, int shift);
+  void deplacerLigneCourante(int keyCode, bool ctrl);
+  void deplacerMarquePhrase(bool plusTard);
+  void deplacerMarquePedale(bool plusTard, bool relachement);
+  void supprimerPassagePedale();
+  void supprimerMarquePhrase();
+  void listeMesures();
+  void touchesPartition(int keyAscii);
+  void changerPartie(int sens);
+
+  // The current row moved: the phrase number, the bar and the score pane.
+  void afficherPosition(int32_t ajout = 0);
+  void indicateurPedale(bool enfoncee);
+
+  // --- Rows of the per-row arrays ---------------------------------------------
+  std::string code(int32_t r) const;
+  bool estNote(int32_t r) const;
+  bool estBarre(int32_t r) const;
+  bool estMarquePhrase(int32_t r) const;
+  bool estPed(int32_t r) const;
+  bool estPedRelache(int32_t r) const;
+  int32_t duree(int32_t r) const;
+  const std::string& marque(int32_t r) const;
+  bool placePourUneLigne();
+  void supprimerLigne(int32_t ligne);
+  // Row `de` taken out and put back at `vers`; references follow.
+  void deplacerLigne(int32_t de, int32_t vers);
+  // A pedal or phrase row at `r`: track 0, `code`, every other value 0 or
+  // empty, the ramp markers of the row after it kept.
+  void ligneMarque(int32_t r, const std::string& code, int32_t hauteur);
+  // The row numbers in the marks above `seuil` moved by `delta`.
+  void decalerMarques(int32_t seuil, int32_t delta);
+
+  // --- The route screen --------------------------------------------------------
+  void toucheBasParcours(int keyCode);
+  void toucheHautParcours(int keyCode, int shift);
+  void caractereParcours(int keyAscii);
+  void clicParcours(int index);
+
+  bool partitionVisible() const;
   Phrases& p_;
 };
 
