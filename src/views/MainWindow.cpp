@@ -327,6 +327,8 @@ void MainWindow::update(QWidget* w, const plat::Control& c) {
   } else if (auto* il = dynamic_cast<ImageLabel*>(w)) {
     il->setPath(q(c.picture));
     il->setDrawing(c);
+    const QFrame::Shape cadre = c.border ? QFrame::Box : QFrame::NoFrame;
+    if (il->frameShape() != cadre) il->setFrameShape(cadre);
   } else if (auto* l = qobject_cast<QLabel*>(w)) {
     // A label shows "&" as it is.
     QString t = cap;

@@ -61,7 +61,9 @@ QPointF PictureBoxView::versEchelle(QPointF px) const {
 
 void PictureBoxView::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), c_.backColor == plat::kWindowColour ? palette().color(QPalette::Window) : couleur(c_.backColor));
+  // The window's own colour, or the box's.
+  p.fillRect(rect(), c_.backColor == plat::kWindowColour ? window()->palette().color(QPalette::Window)
+                                                         : couleur(c_.backColor));
   const double sx = width() / echelleL(), sy = height() / echelleH();
   if (!c_.picture.empty()) {
     QRectF dest(rect());

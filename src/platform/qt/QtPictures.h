@@ -1,12 +1,19 @@
 // The page pictures through Qt's image readers: BMP and JPEG only, sizes
 // from the headers, decoded pages kept in a cache bounded in memory (the page
-// shown and its neighbours), each with halved copies so that a part of it is
-// scaled smoothly to a pane in a few milliseconds.
+// shown and its neighbours, decoded in the background once kept), each with
+// halved copies so that a part of it is scaled smoothly to a pane in a few
+// milliseconds.
 #pragma once
 #include <QImage>
 #include <QString>
+#include <QThreadPool>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <list>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +32,7 @@ class QtPictures : public Pictures {
   // about 280 MB).
   static constexpr int kAllocationLimitMb = 1024;
   explicit QtPictures(size_t budgetBytes = size_t{900} << 20);
+  ~QtPictures() override;
 
   PictureInfo size(const std::string& path) override;
   PictureInfo load(const std::string& path) override;
@@ -38,18 +46,39 @@ class QtPictures : public Pictures {
   // Bytes held by the decoded pages, and their paths (the most wanted first).
   size_t cachedBytes() const;
   std::vector<std::string> cachedPaths() const;
+  // Waits for the pages being decoded in the background and takes them in.
+  void finishPrefetch();
 
  private:
   struct Page {
     std::string path;
     std::vector<QImage> levels;  // the picture, then each half of the one before
     size_t bytes = 0;
+    uint64_t usage = 0;  // when it was last asked for
   };
   size_t budget_;
   std::list<Page> pages_;  // the most wanted first
+  std::vector<std::string> voulues_;  // the last keep
+  uint64_t horloge_ = 0;
+  // What the background decoding hands over: the pages being decoded and
+  // those ready.
+  struct Partage {
+    std::mutex mutex;
+    std::condition_variable fini;
+    std::set<std::string> enCours;
+    std::vector<Page> prets;
+  };
+  std::shared_ptr<Partage> partage_;
+  QThreadPool pool_;
+  static Page decoder(const std::string& path, PictureInfo& info);
+  // Takes in the pages decoded in the background, after waiting for
+  // `attendue` when it is being decoded.
+  void recolter(const std::string& attendue);
   Page* trouver(const std::string& path);
   Page* charger(const std::string& path, PictureInfo& info);
-  void rogner();
+  // Orders the pages (those kept in their order, then the last asked for
+  // first) and drops the least wanted over the bound, never `garder`.
+  void rogner(const Page* garder);
 };
 
 }  // namespace plat
