@@ -24,8 +24,9 @@ static void BM_StartupToSplash(benchmark::State& state) {
     plat::ManualClock clock;
     plat::ManualTimer timer(&clock);
     plat::SilentWavePlayer wave;
+    plat::FakePictures pictures;
     plat::Paths paths{TRELLUDIO_SOURCE_DATA_DIR, "/tmp", "/tmp"};
-    app::App a({out, in, clock, timer, wave, dialogs, paths});
+    app::App a({out, in, clock, timer, wave, dialogs, paths, pictures});
     a.Inleiding(1920, 1000);
     benchmark::DoNotOptimize(a.screen.EcranCourant);
   }

@@ -27,8 +27,9 @@ void BM_TimerSteps125ms(benchmark::State& state) {
     plat::RecordingMidiOut out;
     plat::ScriptedMidiIn in;
     plat::SilentWavePlayer wave;
+    plat::FakePictures pictures;
     plat::Paths paths{dir.path(), dir.path(), dir.path()};
-    app::App a({out, in, clock, timer, wave, dialogs, paths});
+    app::App a({out, in, clock, timer, wave, dialogs, paths, pictures});
     a.screen.set(app::EcranEcoute);
 
     retards.clear();

@@ -8,6 +8,7 @@
 #include "platform/SystemMidiOut.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtMidiIn.h"
+#include "platform/qt/QtPictures.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/QtWavePlayer.h"
 #include "views/MainWindow.h"
@@ -24,9 +25,10 @@ int main(int argc, char** argv) {
   plat::QtTimer timer(hold);
   plat::QtWavePlayer wave(hold);
   plat::QtDialogs dialogs;
+  plat::QtPictures pictures;
   plat::Paths paths = plat::Paths::forExecutable(QCoreApplication::applicationDirPath().toStdString());
 
-  app::App app({midiOut, midiIn, clock, timer, wave, dialogs, paths});
+  app::App app({midiOut, midiIn, clock, timer, wave, dialogs, paths, pictures});
   wave.onDone = [&app] { app.voice.Done(); };
   app::MainWindow window(app);
   dialogs.setParent(&window);

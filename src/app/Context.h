@@ -12,6 +12,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Paths.h"
+// --- s-plat: page pictures ---
+#include "platform/Pictures.h"
+// --- end s-plat ---
 
 namespace app {
 
@@ -23,6 +26,9 @@ struct Services {
   plat::WavePlayer& wave;
   plat::Dialogs& dialogs;
   plat::Paths paths;
+  // --- s-plat: page pictures ---
+  plat::Pictures& pictures;
+  // --- end s-plat ---
 };
 
 class Context {

@@ -2,12 +2,19 @@
 // answers, a scripted MIDI input, a manual clock and timer, a silent wave
 // player that records what it was asked to play.
 #pragma once
+#include <cstdint>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Devices.h"
+#include "platform/Pictures.h"
 
 namespace plat {
 
@@ -139,5 +146,99 @@ class SilentWavePlayer : public WavePlayer {
   }
   void close() override { opened = false; }
 };
+
+// --- s-plat: pictures without Qt ---
+// Pictures for the logic tests: a BMP or JPEG file answers its size from its
+// header, as the Qt service does; a BMP shorter than its header says is
+// corrupt on loading. `answers` overrides what a path gives (by the path as
+// passed). writeBmp writes a plain 24-bit picture.
+class FakePictures : public Pictures {
+ public:
+  std::map<std::string, PictureInfo> answers;
+  std::vector<std::string> loaded;  // every load, in order
+  std::vector<std::string> kept;    // the last keep
+  std::vector<std::string> families{"DejaVu Sans", "Liberation Mono", "Courier New", "Liberation Serif"};
+
+  PictureInfo size(const std::string& path) override { return lire(path, false); }
+  PictureInfo load(const std::string& path) override {
+    loaded.push_back(path);
+    return lire(path, true);
+  }
+  void keep(const std::vector<std::string>& paths) override { kept = paths; }
+  std::vector<std::string> fontFamilies() override { return families; }
+
+  static void writeBmp(const std::filesystem::path& path, int width, int height) {
+    const uint32_t ligne = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4;
+    const uint32_t donnees = ligne * static_cast<uint32_t>(height);
+    std::string b = "BM";
+    auto u32 = [&b](uint32_t v) {
+      for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto u16 = [&b](uint16_t v) {
+      b.push_back(static_cast<char>(v & 0xFF));
+      b.push_back(static_cast<char>(v >> 8));
+    };
+    u32(54 + donnees);
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(static_cast<uint32_t>(width));
+    u32(static_cast<uint32_t>(height));
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(donnees);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    b.append(donnees, '\xFF');
+    std::ofstream(path, std::ios::binary).write(b.data(), static_cast<std::streamsize>(b.size()));
+  }
+
+ private:
+  static PictureInfo probleme(PictureProblem p, const char* reason) {
+    PictureInfo i;
+    i.problem = p;
+    i.reason = reason;
+    return i;
+  }
+  static uint32_t le(const std::string& s, size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(s[at + static_cast<size_t>(i)]);
+    return v;
+  }
+  static uint32_t be(const std::string& s, size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(s[at]) << 8 | static_cast<uint8_t>(s[at + 1]));
+  }
+  PictureInfo lire(const std::string& path, bool decoder) const {
+    if (auto it = answers.find(path); it != answers.end()) return it->second;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return probleme(PictureProblem::Missing, "fichier introuvable");
+    const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    PictureInfo i;
+    if (s.size() >= 26 && s.compare(0, 2, "BM") == 0) {
+      i.width = static_cast<int>(le(s, 18, 4));
+      i.height = std::abs(static_cast<int>(le(s, 22, 4)));
+      if (decoder && s.size() < le(s, 10, 4) + (uint64_t{le(s, 28, 2)} * i.width + 31) / 32 * 4 * i.height)
+        return probleme(PictureProblem::Corrupt, "image tronquée ou illisible");
+    } else if (s.size() >= 4 && static_cast<uint8_t>(s[0]) == 0xFF && static_cast<uint8_t>(s[1]) == 0xD8) {
+      for (size_t at = 2; at + 9 <= s.size() && static_cast<uint8_t>(s[at]) == 0xFF;) {
+        const int m = static_cast<uint8_t>(s[at + 1]);
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+          i.height = static_cast<int>(be(s, at + 5));
+          i.width = static_cast<int>(be(s, at + 7));
+          break;
+        }
+        at += 2 + be(s, at + 2);
+      }
+    } else {
+      return probleme(PictureProblem::NotBmpOrJpeg, "ni BMP ni JPEG");
+    }
+    if (i.width <= 0 || i.height <= 0) return probleme(PictureProblem::Corrupt, "image tronquée ou illisible");
+    return i;
+  }
+};
+// --- end s-plat ---
 
 }  // namespace plat

@@ -118,4 +118,32 @@ void Form::unloadMenu(const std::string& name, int index) {
   if (it != menus_.end()) menus_.erase(it);
 }
 
+// --- s-plat: events of scroll bars and picture boxes ---
+void Form::setScrollValue(const std::string& name, int value, int index) {
+  Control* c = find(name, index);
+  if (!c) return;
+  const int lo = std::min(c->scrollMin, c->scrollMax), hi = std::max(c->scrollMin, c->scrollMax);
+  value = std::clamp(value, lo, hi);
+  if (value == c->scrollValue) return;
+  c->scrollValue = value;
+  raiseChange(name, index);
+}
+
+void Form::raiseChange(const std::string& name, int index) {
+  // A copy: the handler may replace itself.
+  auto it = changeEvents.find(name);
+  if (it == changeEvents.end() || !it->second) return;
+  auto handler = it->second;
+  handler(index);
+}
+
+void Form::raiseMouse(std::map<std::string, std::function<void(int, const MouseEvent&)>>& events,
+                      const std::string& name, int index, const MouseEvent& m) {
+  auto it = events.find(name);
+  if (it == events.end() || !it->second) return;
+  auto handler = it->second;
+  handler(index, m);
+}
+// --- end s-plat ---
+
 }  // namespace plat

@@ -3,6 +3,7 @@
 // (app/MainWindow) and tests read it directly.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <set>
@@ -49,8 +50,32 @@ struct DrawOp {
   std::string text;
   double fontSize = 10;
   double lineWidth = 1;  // lines, in pixels
+  // --- s-plat: line style and text font ---
+  bool dotted = false;   // lines
+  bool bold = false;     // text: bold (else the box's own font weight)
+  std::string fontName = {};  // text: "" for the box's own font
+  // --- end s-plat ---
   bool operator==(const DrawOp&) const = default;
 };
+
+// --- s-plat: picture areas and mouse events ---
+// A part of a picture or of a box: left, top, width, height. A width of 0
+// stands for the whole.
+struct Area {
+  double left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Area&) const = default;
+};
+
+// A mouse event on a picture box: button 1 left, 2 right, 4 middle (0 for a
+// move without a button); shift state 1 Shift, 2 Ctrl, 4 Alt; the place in
+// the box's scale (scaleWidth x scaleHeight, else its logical size).
+struct MouseEvent {
+  int button = 0;
+  int shift = 0;
+  double x = 0, y = 0;
+  bool operator==(const MouseEvent&) const = default;
+};
+// --- end s-plat ---
 
 struct Control {
   std::string name;
@@ -77,15 +102,43 @@ struct Control {
   // scaleWidth x scaleHeight units (0: the box's own logical size).
   std::vector<DrawOp> drawing;
   double scaleWidth = 0, scaleHeight = 0;
+  // --- s-plat: scroll bars, picture sources, drawing style ---
+  // Scroll bars: the value within scrollMin..scrollMax and the steps of a
+  // click on an arrow (small) and on the track (large). Set the value with
+  // Form::setScrollValue, which raises the change event.
+  int scrollValue = 0, scrollMin = 0, scrollMax = 32767, smallChange = 1, largeChange = 1;
+  // Picture boxes: the part of `picture` shown, in page units (pixels x 15),
+  // painted over `destination`, in the box's scale; width 0: the whole
+  // picture, the whole box. The drawing goes over the picture.
+  Area source, destination;
+  // The style of the lines drawn next: width in pixels, dotted.
+  double drawWidth = 1;
+  bool drawDotted = false;
+  // Sets the box's scale to its size in twips on a surface (15 per pixel).
+  void scaleToTwips(const Surface& s) {
+    scaleWidth = r.width * static_cast<double>(s.FacteurLargeur);
+    scaleHeight = r.height * static_cast<double>(s.FacteurEchelle);
+  }
+  void circle(double x, double y, double radius, uint32_t c) {
+    drawing.push_back({DrawOp::Kind::FilledCircle, x, y, radius, radius, c, {}, 0});
+  }
+  // --- end s-plat ---
   void line(double x1, double y1, double x2, double y2, uint32_t c) {
-    drawing.push_back({DrawOp::Kind::Line, x1, y1, x2, y2, c, {}, 0});
+    DrawOp op{DrawOp::Kind::Line, x1, y1, x2, y2, c, {}, 0};
+    op.lineWidth = drawWidth;
+    op.dotted = drawDotted;
+    drawing.push_back(std::move(op));
   }
   void pset(double x, double y, uint32_t c) { drawing.push_back({DrawOp::Kind::Pixel, x, y, x, y, c, {}, 0}); }
   void fillRect(double x1, double y1, double x2, double y2, uint32_t c) {
     drawing.push_back({DrawOp::Kind::FilledRect, x1, y1, x2, y2, c, {}, 0});
   }
+  // Text whose top left corner is (x, y), in the box's font name and weight.
   void print(double x, double y, std::string t, uint32_t c, double size) {
-    drawing.push_back({DrawOp::Kind::Text, x, y, x, y, c, std::move(t), size});
+    DrawOp op{DrawOp::Kind::Text, x, y, x, y, c, std::move(t), size};
+    op.bold = bold;
+    op.fontName = fontName;
+    drawing.push_back(std::move(op));
   }
   void cls() { drawing.clear(); }
 };
@@ -165,6 +218,21 @@ class Form {
     filledRects.clear();
     drawing.clear();
   }
+
+  // --- s-plat: events of scroll bars and picture boxes ---
+  // What the program does on these events, by control name (the index is
+  // the member's). The view raises them for the user's actions.
+  std::map<std::string, std::function<void(int index)>> changeEvents;  // scroll bars
+  std::map<std::string, std::function<void(int index, const MouseEvent&)>> mouseDownEvents, mouseMoveEvents,
+      mouseUpEvents;  // picture boxes
+  // Sets a scroll bar's value, bounded by its range; a value that differs
+  // from the one it had raises the change event before this returns.
+  void setScrollValue(const std::string& name, int value, int index = -1);
+  // Raises a control's change or mouse event (nothing when it has none).
+  void raiseChange(const std::string& name, int index);
+  void raiseMouse(std::map<std::string, std::function<void(int, const MouseEvent&)>>& events,
+                  const std::string& name, int index, const MouseEvent& m);
+  // --- end s-plat ---
 
  private:
   std::list<Control> controls_;  // references stay valid while others come and go

@@ -22,17 +22,18 @@
 #include <functional>
 
 #include "platform/qt/QtKeys.h"
+#include "platform/qt/QtPictures.h"
+#include "views/Drawing.h"
 #include "views/Views.h"
 
 namespace app {
 
+using views::couleur;
+using views::dessinerOps;
+
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-QColor couleur(uint32_t v) {
-  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
-}
 
 // What a widget's font and colours were last made from (a property of the
 // widget): the control's colours, font and kind, and the window's font size.
@@ -48,40 +49,6 @@ QByteArray cleStyle(const plat::Control& c, int taillePolice) {
   ajouter(taillePolice);
   k.append(c.fontName.data(), static_cast<qsizetype>(c.fontName.size()));
   return k;
-}
-
-// Retained drawing operations, scaled by (sx, sy) from their units to pixels.
-void dessinerOps(QPainter& p, const std::vector<plat::DrawOp>& ops, double sx, double sy, const QFont& police) {
-  for (const plat::DrawOp& d : ops) {
-    QColor col = couleur(d.color);
-    switch (d.kind) {
-      case plat::DrawOp::Kind::Line:
-        p.setPen(QPen(col, d.lineWidth));
-        p.drawLine(QPointF(d.x1 * sx, d.y1 * sy), QPointF(d.x2 * sx, d.y2 * sy));
-        break;
-      case plat::DrawOp::Kind::Pixel:
-        p.setPen(col);
-        p.drawPoint(QPointF(d.x1 * sx, d.y1 * sy));
-        break;
-      case plat::DrawOp::Kind::FilledRect:
-        p.fillRect(QRectF(QPointF(d.x1 * sx, d.y1 * sy), QPointF(d.x2 * sx, d.y2 * sy)), col);
-        break;
-      case plat::DrawOp::Kind::Text: {
-        QFont f = police;
-        f.setPointSizeF(std::max(4.0, d.fontSize));
-        p.setFont(f);
-        p.setPen(col);
-        p.drawText(QPointF(d.x1 * sx, d.y1 * sy + QFontMetricsF(f).ascent()), QString::fromStdString(d.text));
-        break;
-      }
-      case plat::DrawOp::Kind::FilledCircle:
-        p.setPen(Qt::NoPen);
-        p.setBrush(col);
-        p.drawEllipse(QPointF(d.x1 * sx, d.y1 * sy), d.x2 * sx, d.x2 * sy);
-        p.setBrush(Qt::NoBrush);
-        break;
-    }
-  }
 }
 
 // A label that raises its click: a left button pressed and released on it.
@@ -201,7 +168,15 @@ MainWindow::MainWindow(App& app) : app_(app) {
   setWindowTitle("Trelado");
   QFont f("Liberation Serif", 12);
   setFont(f);
+  registerFactory("Fg2", [](App& a, const plat::Control& c, QWidget* parent) {
+    return views::gridView(a, c.index, parent);
+  });
+  registerFactory("txtEdit",
+                  [](App& a, const plat::Control&, QWidget* parent) { return views::cellEditorView(a, parent); });
+  views::registerPictureBoxes(*this);
 }
+
+void MainWindow::registerFactory(const std::string& name, Factory make) { factories_[name] = std::move(make); }
 
 MainWindow::~MainWindow() = default;
 
@@ -234,8 +209,12 @@ void MainWindow::clicked(const std::string& name, int index) {
 }
 
 QWidget* MainWindow::create(const plat::Control& c, QWidget* parent) {
-  if (c.name == "Fg2") return views::gridView(app_, c.index, parent);
-  if (c.name == "txtEdit") return views::cellEditorView(app_, parent);
+  if (auto it = factories_.find(c.name); it != factories_.end()) {
+    QWidget* w = it->second(app_, c, parent);
+    // A picture box given the focus gets its keys.
+    if (c.kind == plat::Kind::Picture) w->installEventFilter(this);
+    return w;
+  }
   const std::string name = c.name;
   const int index = c.index;
   switch (c.kind) {
@@ -288,7 +267,14 @@ QWidget* MainWindow::create(const plat::Control& c, QWidget* parent) {
     }
     case plat::Kind::ScrollBar: {
       auto* sb = new QScrollBar(c.name.rfind("H", 0) == 0 ? Qt::Horizontal : Qt::Vertical, parent);
-      sb->installEventFilter(this);
+      // The scroll bars never keep the focus; the user's moves set the
+      // model's value, which raises the change event.
+      sb->setFocusPolicy(Qt::NoFocus);
+      connect(sb, &QScrollBar::valueChanged, this, [this, name, index](int v) {
+        if (syncing_) return;
+        app_.form.setScrollValue(name, v, index);
+        sync();
+      });
       return sb;
     }
     case plat::Kind::Grid: {
@@ -309,7 +295,7 @@ void MainWindow::update(QWidget* w, const plat::Control& c) {
   const QByteArray style = cleStyle(c, canvas_->font().pointSize());
   if (w->property(kStyleApplique).toByteArray() != style) {
     QFont f = canvas_->font();
-    if (!c.fontName.empty()) f.setFamily(c.fontName == "Arial" ? "Liberation Sans" : q(c.fontName));
+    if (!c.fontName.empty()) f.setFamily(plat::systemFamily(c.fontName));
     if (c.fontSize > 0) f.setPointSizeF(std::max(4.0, c.fontSize));
     f.setBold(c.bold);
     w->setFont(f);
@@ -328,11 +314,21 @@ void MainWindow::update(QWidget* w, const plat::Control& c) {
     w->setProperty(kStyleApplique, style);
   }
   const QString cap = q(c.caption);
-  if (auto* b = qobject_cast<QPushButton*>(w)) {
+  if (auto* mv = dynamic_cast<views::ModelView*>(w)) {
+    mv->refresh(c);
+  } else if (auto* sb = qobject_cast<QScrollBar*>(w)) {
+    const QSignalBlocker bloque(sb);
+    sb->setRange(std::min(c.scrollMin, c.scrollMax), std::max(c.scrollMin, c.scrollMax));
+    sb->setSingleStep(c.smallChange);
+    sb->setPageStep(c.largeChange);
+    sb->setValue(c.scrollValue);
+  } else if (auto* b = qobject_cast<QPushButton*>(w)) {
     if (b->text() != cap) b->setText(cap);
   } else if (auto* il = dynamic_cast<ImageLabel*>(w)) {
     il->setPath(q(c.picture));
     il->setDrawing(c);
+    const QFrame::Shape cadre = c.border ? QFrame::Box : QFrame::NoFrame;
+    if (il->frameShape() != cadre) il->setFrameShape(cadre);
   } else if (auto* l = qobject_cast<QLabel*>(w)) {
     // A label shows "&" as it is.
     QString t = cap;

@@ -5,6 +5,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,13 @@ class MainWindow : public QMainWindow {
   QWidget* widgetFor(const std::string& name, int index = -1) const;
   QAction* actionFor(const std::string& name, int index = -1) const;
 
+  // The maker of the widgets of the controls of one name (the grid, the
+  // cell editor, the picture boxes of the score pages): used in place of the
+  // plain widget of their kind for the controls created after. A widget that
+  // is a views::ModelView is brought in line with its control at each sync.
+  using Factory = std::function<QWidget*(App& app, const plat::Control& c, QWidget* parent)>;
+  void registerFactory(const std::string& name, Factory make);
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +53,7 @@ class MainWindow : public QMainWindow {
   std::map<std::pair<std::string, int>, QPointer<QWidget>> widgets_;
   std::map<std::pair<std::string, int>, QPointer<QAction>> actions_;
   std::string menuSignature_;
+  std::map<std::string, Factory> factories_;
   // Qt's own texts (the message boxes' standard buttons) in the program's
   // language; the language they were loaded for, -1 none yet.
   std::unique_ptr<QTranslator> traductionQt_;

@@ -13,7 +13,23 @@ struct KeyInput;
 struct KeyCodes;
 }
 
+namespace app {
+class MainWindow;
+}
+
 namespace views {
+
+// A widget that paints its control from the model: the main window hands it
+// the control at each sync.
+class ModelView {
+ public:
+  virtual ~ModelView() = default;
+  virtual void refresh(const plat::Control& c) = 0;
+};
+
+// The picture boxes of the score pages (the pane Picture4, the page view
+// Picture2, the note-read box Picture3): each a views::PictureBoxView.
+void registerPictureBoxes(app::MainWindow& window);
 
 // Fg2(index): the grid widget over the App's grid model of that index.
 QWidget* gridView(app::App& app, int index, QWidget* parent);

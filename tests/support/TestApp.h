@@ -17,6 +17,11 @@
 
 #include "app/App.h"
 #include "platform/Fakes.h"
+// --- s-plat: page pictures ---
+#if TRELLUDIO_TEST_WIDGETS
+#include "platform/qt/QtPictures.h"
+#endif
+// --- end s-plat ---
 
 #if TRELLUDIO_GTEST
 #include <gtest/gtest.h>
@@ -66,6 +71,14 @@ struct TestApp {
   plat::ManualClock clock;
   plat::ManualTimer timer{&clock};
   plat::SilentWavePlayer wave;
+  // --- s-plat: page pictures ---
+  // The widgets' binaries read real pictures; the logic tests the fake.
+#if TRELLUDIO_TEST_WIDGETS
+  plat::QtPictures pictures;
+#else
+  plat::FakePictures pictures;
+#endif
+  // --- end s-plat ---
   std::unique_ptr<app::App> app;
   size_t inconnusAvant = plat::Form::unknownNames().size();
 
@@ -75,7 +88,7 @@ struct TestApp {
     std::filesystem::create_directories(dir.path() / "settings");
     std::filesystem::create_directories(dir.path() / "home");
     plat::Paths paths{dir.path() / "program", dir.path() / "settings", dir.path() / "home"};
-    app = std::make_unique<app::App>(app::Services{midiOut, midiIn, clock, timer, wave, dialogs, paths});
+    app = std::make_unique<app::App>(app::Services{midiOut, midiIn, clock, timer, wave, dialogs, paths, pictures});
   }
 #if TRELLUDIO_GTEST
   // A control or menu looked up by a name the program never created is a
