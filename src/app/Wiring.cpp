@@ -27,7 +27,10 @@ void App::wire() {
   grid.MarquesLigne2 = &velocites.etat.MarquesLigne2;
   // The phrases screen's arrays, read by the bar list.
   grid.ports.phrases = &phrases.port;
-  // Not built yet: grid.ports.listening, .score, .notepad.
+  // --- s-score: the score pane's keys, page keys and placements ---
+  grid.ports.score = &partition;
+  // --- end s-score ---
+  // Not built yet: grid.ports.listening, .notepad.
 
   // --- What the tick steps ---------------------------------------------------
   tick.PlayMldAccpt = &phrases.port;  // the phrase-list player
@@ -43,7 +46,10 @@ void App::wire() {
 
   // --- MIDI input: every message, dispatched by screen -------------------------
   svc.midiIn.onMessage = [this](int statut, int d1, int d2) { messageEntreeMidi(statut, d1, d2); };
-  // Not built yet: ports.listening, .score.
+  // --- s-score: the *.sco saved and read by the work files ---
+  ports.score = &partition;
+  // --- end s-score ---
+  // Not built yet: ports.listening.
 
   // --- The command buttons, in the dispatcher's order ------------------------
   // A branch without an action serves a screen that is not built.
@@ -113,6 +119,26 @@ void App::wire() {
   menus["mnuFlamand"] = [this](int) { Taal_N(*this); };
   menus["mnuAnglais"] = [this](int) { Taal_UK(*this); };
   menus["mnuAide"] = [this](int) { aide.mnuAideClick(); };
+  // --- s-score: the menu "Partition_Papier" and the *.sco entries ---
+  menus["mnuPartition"] = [this](int) { partition.menuPartition(); };
+  menus["mnuNouvelleSerie"] = [this](int) { partition.NouvelleSerie(); };
+  menus["mnuContinuerSerie"] = [this](int) { partition.ContinuerSerie(); };
+  menus["mnuSupprimerSerie"] = [this](int) { partition.SupprimerSerie(); };
+  menus["mnuLargeurEcran"] = [this](int) {
+    partition.LargeurEcran();
+    partition.AfficherPartitionJpeg();
+  };
+  menus["mnu4parties"] = [this](int) { partition.Parties(score::ZoomQuatre); };
+  menus["mnu9parties"] = [this](int) { partition.Parties(score::ZoomNeuf); };
+  menus["mnuOuvrirPartition"] = [this](int) { partition.OuvrirPartition(); };
+  for (const char* m : {"mnuSousSco", "mnuSousSco2", "mnuSavePartition"})
+    menus[m] = [this](int) { partition.EnregistrerSousSco(); };
+  menus["mnuAidePartition"] = [this](int) { partition.AidePartition(); };
+  // The pane's own events.
+  controlClicks["Picture4"] = [this](int) { partition.Picture4Click(); };
+  controlKeyPress["Picture4"] = [this](int, int keyAscii) { partition.Picture4KeyPress(keyAscii); };
+  controlKeyUp["Picture4"] = [this](int, int keyCode, int shift) { partition.Picture4KeyUp(keyCode, shift); };
+  // --- end s-score ---
 
   // --- Other controls: the grid's pop-up lists and option buttons ------------
   controlClicks["lstFct"] = [this](int) { gridKeys.lstFctClick(); };
