@@ -273,10 +273,14 @@ int32_t Partition::retirerPage(int32_t p) {
   if (i < pa.HauteursPages.size()) pa.HauteursPages.erase(pa.HauteursPages.begin() + static_cast<std::ptrdiff_t>(i));
   if (i < pa.LargeursPages.size()) pa.LargeursPages.erase(pa.LargeursPages.begin() + static_cast<std::ptrdiff_t>(i));
   Marques& m = pa.marques;
-  const int32_t b = m.premiereDePage(p);
-  int32_t a = 0;
-  for (int32_t k = 1; k <= m.nbre() && a == 0; ++k)
-    if (m.at(k).PageInscription > p) a = k;
+  // The first numbered marks of the removed page and of the later ones.
+  int32_t b = 0, a = 0;
+  for (int32_t k = 1; k <= m.nbre(); ++k) {
+    const Inscription& x = m.at(k);
+    if (numeroInscription(x.TexteInscription) <= 0 && !finDePage(x.TexteInscription)) continue;
+    if (x.PageInscription == p && b == 0) b = k;
+    if (x.PageInscription > p && a == 0) a = k;
+  }
   const int32_t ecart = b > 0 && a > 0 ? numeroInscription(m.at(a).TexteInscription) -
                                              numeroInscription(m.at(b).TexteInscription)
                                        : 0;
@@ -588,7 +592,8 @@ void Partition::tournerVers(int32_t mesure, bool forcer) {
 }
 
 void Partition::AfficherMesureEtPortee(std::string& label) {
-  app_.form.ctl("lblEndroit").caption = app_.texts[129] + label;
+  // An empty text (already shown and handed back) leaves the label as it is.
+  if (!label.empty()) app_.form.ctl("lblEndroit").caption = app_.texts[129] + label;
   label.clear();
 }
 
