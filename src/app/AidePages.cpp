@@ -175,7 +175,7 @@ void AidePages::PreparerEcranKeyPcApresAide() {
   // The score beside the grid.
   if (a.PartitionChargee) {
     f.ctl("Picture4").visible = true;
-    std::string nom = a.NomPartition;
+    std::string nom = a.partition.NomPartition;
     App::RienQueLeNom(nom);
     l.caption = t[798] + nom;
     l.r.height = 300;

@@ -43,6 +43,7 @@
 #include "pitch/TouchesKeyPC.h"
 #include "notepad/BlocNotes.h"
 #include "phrases/Phrases.h"
+#include "score/Partition.h"
 #include "velocities/Velocites.h"
 
 namespace app {
@@ -126,6 +127,11 @@ class App : public Context {
   phrases::Phrases phrases{*this, grid, gridKeys, midiOut, tick, velocites};
   // The Notepad imports.
   notepad::BlocNotes blocNotes{*this};
+  // --- s-score: the scanned score ---
+  // The page series, its bar-number marks, the pane beside the work screens
+  // and the *.sco file.
+  score::Partition partition{*this};
+  // --- end s-score ---
   // The screens of other subsystems, as the main window reaches them.
   Ports ports;
   // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr
@@ -139,8 +145,6 @@ class App : public Context {
   bool ReglagesLus = false;
   bool IgnorerClicBouton = false;
   std::string CheminChoisi, DossierFichier, NomFichier;
-  bool ScoModifie = false;
-  std::string NomPartition;
 
   // --- Settings file and recent files -------------------------------------
   // Recent lists, four full paths each, most recent first ("" empty). A
@@ -246,10 +250,6 @@ class App : public Context {
 
   // --- Position label (lblEndroit) ----------------------------------------
   void Situation(int row);
-  double LoupePartition = 1;
-  int NbreSystemesPage = 3;
-  int NbreInscriptions = 0;
-  std::vector<std::string> TexteInscription;  // bar-number marks on the score pages, from 1
   // With the score pane shown, magnified, and marks on its pages: the last
   // mark (a "%" mark is none) at or before bar `mesure`; false when none.
   bool marqueDebutPortee(double mesure, std::string& texte);

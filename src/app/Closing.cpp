@@ -46,9 +46,8 @@ bool Form_QueryUnload(App& app) {
     }
   }
   // Changed bar-number marks are saved, also when the program stays open.
-  if (app.ScoModifie) {
+  if (app.partition.ScoModifie) {
     app.ports.score->EnregistrerSousSco();
-    app.ScoModifie = false;
   }
   if (!fermer) return false;
   // The devices.

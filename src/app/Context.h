@@ -48,6 +48,11 @@ class Context {
 
   // A score is loaded: the score pane can show beside the work screens.
   bool PartitionChargee = false;
+  // --- s-score: long work guard ---
+  // A long conversion, output or import runs: the score pane neither turns
+  // nor redraws.
+  bool TraitementEnCours = false;
+  // --- end s-score ---
   // A Notepad import is replaying its text through the screens' keys: the
   // grid, the spoken names and the messages behave accordingly.
   bool ModeBlocNotes = false;

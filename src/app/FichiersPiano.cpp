@@ -68,7 +68,7 @@ void FichiersPiano::LireFichierPia() {
     e.NoteExtremeHaute = e.BorneHaute = lu.NoteExtremeHaute;
     e.NotesExtremesConnues = true;
   }
-  if (lu.avecNomPartition) a.NomPartition = lu.NomPartition;
+  if (lu.avecNomPartition) a.partition.NomPartition = lu.NomPartition;
   // Recording resumes in the last track, at its last mark.
   e.PisteCourante = lu.PisteCourante;
   e.IndexBarre = lu.IndexBarre;
@@ -122,7 +122,7 @@ void FichiersPiano::EnregistrerPit() {
   if (avertir) d.message(t[994] + a.NomFichier + ".Pia", plat::Buttons::OK);
 
   pitch::FichierPia f;
-  f.NomPartition = a.NomPartition;
+  f.NomPartition = a.partition.NomPartition;
   f.NoteExtremeBasse = e.NoteExtremeBasse;
   f.NoteExtremeHaute = e.NoteExtremeHaute;
   f.NbrePistes = e.NbrePistes;

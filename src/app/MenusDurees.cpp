@@ -21,7 +21,7 @@ std::string MenusDurees::choisirFichierDur() {
 }
 
 void MenusDurees::reprendreFichier(const durations::FichierDurees& f) {
-  if (!f.NomPartition.empty()) app_.NomPartition = f.NomPartition;
+  if (!f.NomPartition.empty()) app_.partition.NomPartition = f.NomPartition;
 }
 
 void MenusDurees::mnuOuvrirDurClick() {
@@ -96,7 +96,7 @@ void MenusDurees::mnuOuvrirDurClick() {
 
   a.NomFichier = chemin;
   a.NomEtWeg();
-  a.NomPartition = lu.NomPartition;
+  a.partition.NomPartition = lu.NomPartition;
   if (lu.avecTrilleStaccato && a.grid.TrilleStaccato) *a.grid.TrilleStaccato = lu.TrilleStaccato;
   ajouterRecent(a, App::RecentsDur, chemin);
   a.dureesEcran.afficherFichierLu(lu, *a.ports.score);
@@ -126,7 +126,7 @@ bool MenusDurees::MenuSousDurClick() {
   durations::EcritureDurees e;
   e.FichierErreursBlo = a.dureesEcran.FichierErreursBlo;
   e.TrilleStaccato = a.ModeBlocNotes ? a.grid.TrilleStaccato : nullptr;
-  e.NomPartition = a.NomPartition;
+  e.NomPartition = a.partition.NomPartition;
   e.NomsBemols = a.grid.NomsBemols;
   std::error_code ec;
   bool ecrit;
@@ -135,9 +135,8 @@ bool MenusDurees::MenuSousDurClick() {
     ecrit = a.durees.enregistrer(chemin, a.song, e, &ec);
   }
   // Changed bar-number marks are saved in either case.
-  if (a.ScoModifie) {
+  if (a.partition.ScoModifie) {
     a.ports.score->EnregistrerSousSco();
-    a.ScoModifie = false;
   }
   if (!ecrit) {
     // The old file, if any, is as it was; the work stays marked changed.

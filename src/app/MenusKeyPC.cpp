@@ -34,7 +34,7 @@ pitch::FichierKey MenusKeyPC::fichierEnMain() const {
   f.NbreLignes = a.song.NbreLignes;
   f.entrees = a.etatKeyPC.entrees;
   f.OctaveKeyPC = a.etatKeyPC.OctaveKeyPC;
-  f.NomPartition = a.NomPartition;
+  f.NomPartition = a.partition.NomPartition;
   return f;
 }
 
@@ -47,7 +47,7 @@ void MenusKeyPC::mnuSousKeyPCClick() {
     return;
   }
   const std::string nomAvant = a.NomFichier, dossierAvant = a.DossierFichier;
-  const std::string propose = nomAvant.empty() ? a.NomPartition : nomAvant;
+  const std::string propose = nomAvant.empty() ? a.partition.NomPartition : nomAvant;
   const std::string enCours = nomAvant.empty() ? std::string() : dossierAvant + nomAvant + ".Key";
   const std::string choisi = a.dialogueFichier(t[540], t[1032], "&*.Key", propose, true, enCours);
   if (choisi.empty()) return;
@@ -77,9 +77,8 @@ void MenusKeyPC::mnuSousKeyPCClick() {
   a.form.caption = a.legendeFichier(".Key");
   ajouterRecent(a, App::RecentsKey, chemin);
   MontrerRecents(a, App::RecentsKey);
-  if (a.ScoModifie) {
+  if (a.partition.ScoModifie) {
     a.ports.score->EnregistrerSousSco();
-    a.ScoModifie = false;
   }
 }
 
@@ -105,7 +104,7 @@ void MenusKeyPC::mnuOuvrirKeyPCClick() {
   // The whole file is read into a new entry before anything in hand changes.
   pitch::FichierKey lu;
   lu.OctaveKeyPC = a.etatKeyPC.OctaveKeyPC;
-  lu.NomPartition = a.NomPartition;
+  lu.NomPartition = a.partition.NomPartition;
   pitch::LectureKey r;
   {
     plat::BusyCursor sablier(d);
@@ -134,7 +133,7 @@ void MenusKeyPC::reprendreEntree(pitch::FichierKey lu, const std::string& chemin
   e.entrees = std::move(lu.entrees);
   e.NbreEntreesKeyPC = lu.NbreLignes;
   e.OctaveKeyPC = lu.OctaveKeyPC;
-  a.NomPartition = lu.NomPartition;
+  a.partition.NomPartition = lu.NomPartition;
   a.gridKeys.EtatListeBlocNotes.clear();
 
   ajouterRecent(a, App::RecentsKey, chemin);

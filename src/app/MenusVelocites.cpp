@@ -22,7 +22,7 @@ velocities::FichierWek fichierDuChant(App& a) {
   f.TitreChanson = s.TitreChanson;
   f.Instrumentation = e.Instrumentation;
   f.AuteurChanson = s.AuteurChanson;
-  f.NomPartition = a.NomPartition;
+  f.NomPartition = a.partition.NomPartition;
   const int32_t parcours = std::min<int32_t>(s.NbreParcours, static_cast<int32_t>(s.ListeParcours.size()) - 1);
   for (int32_t k = 1; k <= parcours; ++k) f.ListeParcours.push_back(s.ListeParcours[static_cast<size_t>(k)]);
   f.ParcoursEtoile = e.ParcoursEtoile;
@@ -92,9 +92,8 @@ bool MenusVelocites::HDwik() {
   auto fin = [&] {
     a.velocites.ecran.Decor();
     // Changed bar-number marks are saved in either case.
-    if (a.ScoModifie) {
+    if (a.partition.ScoModifie) {
       a.ports.score->EnregistrerSousSco();
-      a.ScoModifie = false;
     }
   };
   if (!a.song.Modifie) {
@@ -285,7 +284,7 @@ void MenusVelocites::afficherFichierLu(velocities::FichierWek& lu) {
   s.AuteurChanson = lu.AuteurChanson;
   v.etat.Instrumentation = lu.InstrumentationLue ? lu.Instrumentation : t[1081];
   v.etat.ParcoursEtoile = lu.ParcoursEtoile;
-  a.NomPartition = lu.NomPartition == "0" ? std::string() : lu.NomPartition;
+  a.partition.NomPartition = lu.NomPartition == "0" ? std::string() : lu.NomPartition;
   s.clearRoute();
   const size_t entrees = lu.ListeParcours.size();
   if (entrees + 1 > s.ListeParcours.size()) {

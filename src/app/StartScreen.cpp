@@ -138,10 +138,7 @@ void App::MenuEcran1_Click() {
     song.Modifie = false;
   }
   // Changed bar-number marks.
-  if (ScoModifie) {
-    ports.score->EnregistrerSousSco();
-    ScoModifie = false;
-  }
+  if (partition.ScoModifie) ports.score->EnregistrerSousSco();
   // A fresh song table; the undo ring forgets the song left.
   song.NbreLignes = 0;
   song.LigneCourante = 0;
@@ -154,7 +151,7 @@ void App::MenuEcran1_Click() {
   if (quitte == EcranDurees) song.emptyTempoLocal();
   // No score is loaded; the table's capacity steps start again from one.
   PartitionChargee = false;
-  NomPartition.clear();
+  partition.NomPartition.clear();
   song.PaliersCapacite = 1;
   // The screen left is remembered; piano entry becomes current.
   screen.EcranRetourAide = quitte;

@@ -126,8 +126,7 @@ void App::Inleiding(int widthPx, int heightPx) {
   form.ctl("Fg2", 0).visible = false;
   grid.miseEnPlaceDepart();
   // Score page scales.
-  LoupePartition = 1;
-  NbreSystemesPage = 3;
+  partition.reinitialiserLoupe();
   // Labels.
   plat::Control& endroit = form.ctl("lblEndroit");
   endroit.caption = "P = 1    ! = 1";

@@ -13,8 +13,8 @@ constexpr const char* kDeuxLignes = "\r\n\r\n";
 
 void TachesDepart::mnuNouveauPia() {
   // The score pane's view back to its start: no magnification, 3 systems a page.
-  app_.LoupePartition = 1;
-  app_.NbreSystemesPage = 3;
+  app_.partition.LoupePartition = 1;
+  app_.partition.NbreSystemesPage = 3;
   app_.MenuEcran1_Click();
   if (app_.screen.EcranCourant == EcranDepart) app_.cmdBoutonClick(1);
 }

@@ -29,7 +29,9 @@ void App::wire() {
   grid.ports.phrases = &phrases.port;
   // The Notepad imports: a line of the velocities list shows its row.
   grid.ports.notepad = &blocNotes.port;
-  // Not built yet: grid.ports.listening, .score.
+  // The score pane's keys, page keys and placements.
+  grid.ports.score = &partition;
+  // Not built yet: grid.ports.listening.
 
   // --- What the tick steps ---------------------------------------------------
   tick.PlayMldAccpt = &phrases.port;  // the phrase-list player
@@ -45,7 +47,10 @@ void App::wire() {
 
   // --- MIDI input: every message, dispatched by screen -------------------------
   svc.midiIn.onMessage = [this](int statut, int d1, int d2) { messageEntreeMidi(statut, d1, d2); };
-  // Not built yet: ports.listening, .score.
+  // --- s-score: the *.sco saved and read by the work files ---
+  ports.score = &partition;
+  // --- end s-score ---
+  // Not built yet: ports.listening.
 
   // --- The command buttons, in the dispatcher's order ------------------------
   // A branch without an action serves a screen that is not built.
@@ -121,6 +126,26 @@ void App::wire() {
   phrases.commandeQvx.fenetre = &fenetrePourQvx_;
   menus["mnuFichierSortie"] = [this](int) { phrases.commandeQvx.mnuFichierSortieClick(); };
   // --- end p-qvx ---
+  // --- s-score: the menu "Partition_Papier" and the *.sco entries ---
+  menus["mnuPartition"] = [this](int) { partition.menuPartition(); };
+  menus["mnuNouvelleSerie"] = [this](int) { partition.NouvelleSerie(); };
+  menus["mnuContinuerSerie"] = [this](int) { partition.ContinuerSerie(); };
+  menus["mnuSupprimerSerie"] = [this](int) { partition.SupprimerSerie(); };
+  menus["mnuLargeurEcran"] = [this](int) {
+    partition.LargeurEcran();
+    partition.AfficherPartitionJpeg();
+  };
+  menus["mnu4parties"] = [this](int) { partition.Parties(score::ZoomQuatre); };
+  menus["mnu9parties"] = [this](int) { partition.Parties(score::ZoomNeuf); };
+  menus["mnuOuvrirPartition"] = [this](int) { partition.OuvrirPartition(); };
+  for (const char* m : {"mnuSousSco", "mnuSousSco2", "mnuSavePartition"})
+    menus[m] = [this](int) { partition.EnregistrerSousSco(); };
+  menus["mnuAidePartition"] = [this](int) { partition.AidePartition(); };
+  // The pane's own events.
+  controlClicks["Picture4"] = [this](int) { partition.Picture4Click(); };
+  controlKeyPress["Picture4"] = [this](int, int keyAscii) { partition.Picture4KeyPress(keyAscii); };
+  controlKeyUp["Picture4"] = [this](int, int keyCode, int shift) { partition.Picture4KeyUp(keyCode, shift); };
+  // --- end s-score ---
 
   // --- Other controls: the grid's pop-up lists and option buttons ------------
   controlClicks["lstFct"] = [this](int) { gridKeys.lstFctClick(); };

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "common/Song.h"
+// --- s-score: the application's long work guard ---
+#include "app/Context.h"
+// --- end s-score ---
 
 namespace velocities {
 
@@ -44,7 +47,10 @@ struct EtatVelocites {
     std::vector<int32_t> VeloPctLignes, DureeLignes, VeloLignes, TempoLignes;
     void clear() { *this = LignesPhrases{}; }
   } phrases;
-  bool TraitementEnCours = false;  // a conversion runs (the score pane waits)
+  // --- s-score: the application's long work guard ---
+  explicit EtatVelocites(app::Context& app) : TraitementEnCours(app.TraitementEnCours) {}
+  bool& TraitementEnCours;  // a conversion runs (the score pane waits)
+  // --- end s-score ---
   // --- end screen ---
 
   // --- Gradual accents ------------------------------------------------------------

@@ -53,7 +53,7 @@ class Velocites {
   durations::Durees& durees;  // the bar numbering (Comptage, NbreMesures) on this screen too
   FenetreVelocites& fenetre;
 
-  EtatVelocites etat;
+  EtatVelocites etat{app};
 
   // The parts.
   Conversion conversion{*this};

@@ -133,12 +133,12 @@ TEST(Closing, ThePhrasePlayerStopsAndChangedMarksAreSavedEvenWhenTheProgramStays
   doubles.EnregistrerSousSco = [&] { ++sauvegardes; };
   t->screen.set(app::EcranPhrases);
   t->song.Modifie = true;
-  t->ScoModifie = true;
+  t->partition.ScoModifie = true;
   t.dialogs.answers.push_back(plat::Answer::Yes);
   EXPECT_FALSE(t->demanderFermeture());
   EXPECT_FALSE(enLecture);
   EXPECT_EQ(sauvegardes, 1);
-  EXPECT_FALSE(t->ScoModifie);
+  // The score file's writer clears the flag once written (a failed write keeps it).
   EXPECT_FALSE(reglagesEcrits(t));
 }
 

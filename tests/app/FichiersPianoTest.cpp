@@ -66,7 +66,7 @@ struct FichiersPiano : ::testing::Test {
     e.NotesExtremesConnues = true;
     for (int16_t c : {60, -60, 64, -64, 67, -67}) e.enr.stocker(1, c);
     e.NbrePistes = 2;
-    a.NomPartition = "Sonate";
+    a.partition.NomPartition = "Sonate";
     a.song.Modifie = true;
   }
   void enregistrer(const std::string& p) {
@@ -102,7 +102,7 @@ TEST_F(FichiersPiano, TheExampleIsSavedLineForLineAndReadBack) {
   e.enr.stocker(1, 40);
   e.NoteExtremeBasse = e.BorneBasse = 21;
   e.NoteExtremeHaute = e.BorneHaute = 108;
-  a.NomPartition = "autre";
+  a.partition.NomPartition = "autre";
   a.NomFichier.clear();
   a.form.caption.clear();
   ouvrir(chemin("exemple.Pia"));
@@ -119,7 +119,7 @@ TEST_F(FichiersPiano, TheExampleIsSavedLineForLineAndReadBack) {
   EXPECT_EQ(e.NoteExtremeHaute, 106);
   EXPECT_EQ(e.BorneHaute, 106);
   EXPECT_TRUE(e.NotesExtremesConnues);
-  EXPECT_EQ(a.NomPartition, "Sonate");
+  EXPECT_EQ(a.partition.NomPartition, "Sonate");
   EXPECT_EQ(e.PisteCourante, 1);
   EXPECT_EQ(e.NumeroMesure, 1);
   EXPECT_FALSE(a.song.Modifie);
@@ -256,7 +256,7 @@ TEST_F(FichiersPiano, AFileThatCannotBeReadIsNamedAndTheRecordingInHandStays) {
     EXPECT_EQ(e.NbrePistes, 3);
     EXPECT_EQ(e.PisteCourante, 2);
     EXPECT_EQ(e.NumeroMesure, 5);
-    EXPECT_EQ(a.NomPartition, "Sonate");
+    EXPECT_EQ(a.partition.NomPartition, "Sonate");
     EXPECT_EQ(a.NomFichier, "avant");
     EXPECT_TRUE(a.Recents[app::App::RecentsPia][0].empty());
   }
@@ -289,7 +289,7 @@ TEST_F(FichiersPiano, AFileWithoutExtremesOpensOnlyWhenTheyAreKnownAndKeepsThem)
   e.NoteExtremeBasse = e.BorneBasse = 21;
   e.NoteExtremeHaute = e.BorneHaute = 108;
   e.NotesExtremesConnues = true;
-  a.NomPartition = "garde";
+  a.partition.NomPartition = "garde";
   ouvrir(p);
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(e.enr.CodesPiste[1], (std::vector<int16_t>{62, -62}));
@@ -297,7 +297,7 @@ TEST_F(FichiersPiano, AFileWithoutExtremesOpensOnlyWhenTheyAreKnownAndKeepsThem)
   EXPECT_EQ(e.BorneBasse, 21);
   EXPECT_EQ(e.BorneHaute, 108);
   EXPECT_EQ(e.NoteExtremeBasse, 21);
-  EXPECT_EQ(a.NomPartition, "garde") << "no score name in the file";
+  EXPECT_EQ(a.partition.NomPartition, "garde") << "no score name in the file";
   EXPECT_EQ(e.enr.barre(1, 0), 1) << "no marks in the file: track 1 starts at bar 1";
   EXPECT_EQ(e.enr.barre(1, 1), 1);
   EXPECT_EQ(a.Recents[app::App::RecentsPia][0], p);
@@ -315,7 +315,7 @@ TEST_F(FichiersPiano, RecordingResumesInTheLastTrackAfterItsLastMark) {
   EXPECT_EQ(e.NumeroMesure, 7) << "the next bar line tapped is bar 8, the track's fourth mark";
   EXPECT_EQ(e.enr.barre(2, 0), 3);
   EXPECT_EQ(e.enr.pisteBarre(2, 2), 2) << "a mark of the marking button";
-  EXPECT_EQ(a.NomPartition, "Sonate") << "the score name is a bare name";
+  EXPECT_EQ(a.partition.NomPartition, "Sonate") << "the score name is a bare name";
 }
 
 TEST_F(FichiersPiano, ARecentFileOpensWithoutTheDialog) {

@@ -106,8 +106,8 @@ struct Menus : ::testing::Test, Outils {};
 TEST_F(Menus, TheOneTrackEntryIsSavedByteForByteAndReadBack) {
   entree(kExemple, 5);
   a.etatKeyPC.OctaveKeyPC = 3;
-  a.NomPartition = "Sonate";
-  a.ScoModifie = true;
+  a.partition.NomPartition = "Sonate";
+  a.partition.ScoModifie = true;
   enregistrer(chemin("exemple.Key"));
 
   ASSERT_EQ(t.dialogs.openSaveRequests.size(), 1u);
@@ -119,7 +119,7 @@ TEST_F(Menus, TheOneTrackEntryIsSavedByteForByteAndReadBack) {
   EXPECT_EQ(lire(chemin("exemple.Key")), octetsExemple("Sonate", 3));
   EXPECT_TRUE(messages().empty());
   EXPECT_FALSE(a.song.Modifie);
-  EXPECT_FALSE(a.ScoModifie);
+  EXPECT_FALSE(a.partition.ScoModifie);
   EXPECT_EQ(a.form.caption, chemin("exemple.Key"));
   EXPECT_EQ(a.Recents[app::App::RecentsKey][0], chemin("exemple.Key"));
   EXPECT_EQ(a.form.menu("mnuFichierRecent", 0).caption, "1  exemple");
@@ -128,7 +128,7 @@ TEST_F(Menus, TheOneTrackEntryIsSavedByteForByteAndReadBack) {
   // Read back over a fresh entry: the rows, the counts and the state in hand.
   a.menuClick("mnuNouveauKeyPC");
   EXPECT_TRUE(messages().empty()) << "nothing to ask: the entry was saved";
-  a.NomPartition.clear();
+  a.partition.NomPartition.clear();
   a.etatKeyPC.OctaveKeyPC = 0;
   ouvrir(chemin("exemple.Key"));
   EXPECT_TRUE(messages().empty());
@@ -139,7 +139,7 @@ TEST_F(Menus, TheOneTrackEntryIsSavedByteForByteAndReadBack) {
   EXPECT_EQ(a.song.LigneCurseur, 5);
   EXPECT_EQ(a.song.NumeroMesure, 2);
   EXPECT_EQ(a.etatKeyPC.OctaveKeyPC, 3);
-  EXPECT_EQ(a.NomPartition, "Sonate");
+  EXPECT_EQ(a.partition.NomPartition, "Sonate");
   EXPECT_EQ(a.etatKeyPC.ArmatureCourante, 1);
   EXPECT_EQ(a.etatKeyPC.OctaveFlash, 67 / 12);
   EXPECT_FALSE(a.song.Modifie);
@@ -297,17 +297,17 @@ TEST_F(Menus, WhatAFileMayLackOrHoldAmiss) {
   const std::string entier = octetsExemple("../../partitions/Sonate", 4);
   // Without its last four items the file reads; the values in hand stay.
   a.etatKeyPC.OctaveKeyPC = 9;
-  a.NomPartition = "Autre";
+  a.partition.NomPartition = "Autre";
   ouvrir(ecrire("court.Key", entier.substr(0, entier.find("4\r\n\"FichierSco"))));
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(hauteurs(), (std::vector<int32_t>{-11, -44, 66, 67, -22}));
   EXPECT_EQ(a.etatKeyPC.OctaveKeyPC, 9);
-  EXPECT_EQ(a.NomPartition, "Autre");
+  EXPECT_EQ(a.partition.NomPartition, "Autre");
 
   // A score name with folders is taken as a bare name.
   ouvrir(ecrire("chemin.Key", entier));
   EXPECT_TRUE(messages().empty());
-  EXPECT_EQ(a.NomPartition, "Sonate");
+  EXPECT_EQ(a.partition.NomPartition, "Sonate");
   EXPECT_EQ(a.etatKeyPC.OctaveKeyPC, 4);
 
   // A row in hand outside the entry is taken as its last row or its first.

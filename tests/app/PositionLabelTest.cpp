@@ -106,20 +106,19 @@ TEST_F(PositionFixture, ZoomedScoreAddsTheStaffsFirstBar) {
   durees();
   a().durees.mesures.NomsMesures = {"", "1", "7"};
   a().form.ctl("Picture4").visible = true;
-  a().LoupePartition = 2;
-  a().TexteInscription = {"", "1", "5%", "9"};
-  a().NbreInscriptions = 3;
+  a().partition.LoupePartition = 2;
+  for (const char* t : {"1", "5%", "9"}) a().partition.marques.liste.push_back({.TexteInscription = t});
   a().Situation(6);
   EXPECT_EQ(label(), "P = 1     ! =  7\r\n  ! en début de portée =  1");
   a().durees.mesures.NomsMesures = {"", "1", "12"};
   a().Situation(6);
   EXPECT_EQ(label(), "P = 1     ! =  12\r\n  ! en début de portée =  9");
   // Not zoomed, or the pane hidden: one line.
-  a().LoupePartition = 1;
-  a().NbreSystemesPage = 3;
+  a().partition.LoupePartition = 1;
+  a().partition.NbreSystemesPage = 3;
   a().Situation(6);
   EXPECT_EQ(label(), "P = 1     ! =  12");
-  a().NbreSystemesPage = 4;
+  a().partition.NbreSystemesPage = 4;
   a().form.ctl("Picture4").visible = false;
   a().Situation(6);
   EXPECT_EQ(label(), "P = 1     ! =  12");

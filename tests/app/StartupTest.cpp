@@ -92,8 +92,8 @@ TEST(StartUp, EndsOnTheSplashWithTheReminder) {
   EXPECT_EQ(t.timer.interval, 4);
   EXPECT_EQ(a.song.table.upperRow(), 80000);
   EXPECT_EQ(a.song.TempoLocal[1].tempo, 120);
-  EXPECT_EQ(a.LoupePartition, 1);
-  EXPECT_EQ(a.NbreSystemesPage, 3);
+  EXPECT_EQ(a.partition.LoupePartition, 1);
+  EXPECT_EQ(a.partition.NbreSystemesPage, 3);
 }
 
 TEST(StartUp, TheSplashPictureIsLoadedWhateverTheCaseOfItsName) {

@@ -195,7 +195,7 @@ TEST_F(Ecran, OpeningAFileReplacesTheSongAndShowsIt) {
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
   EXPECT_EQ(a.NomFichier, "Menuet");
   EXPECT_EQ(a.form.caption, p);
-  EXPECT_EQ(a.NomPartition, "Menuet é");
+  EXPECT_EQ(a.partition.NomPartition, "Menuet é");
   EXPECT_EQ(partitions.ouvertures, 1);
   // The cursor on the row the file names, in column 2.
   EXPECT_EQ(a.song.LigneCurseur, 5);
@@ -343,10 +343,10 @@ TEST_F(Ecran, SavingWritesTheFileNamesItAndListsItFirst) {
   EXPECT_EQ(messages().back(), a.texts[994] + "Autre.Dur" + a.texts[1046]);
 
   // Changed bar-number marks are saved with the work.
-  a.ScoModifie = true;
+  a.partition.ScoModifie = true;
   ASSERT_TRUE(enregistrer(chemin("Essai.Dur")));
   EXPECT_EQ(partitions.enregistrements, 1);
-  EXPECT_FALSE(a.ScoModifie);
+  // The score file's writer clears the flag once written (a failed write keeps it).
 }
 
 TEST_F(Ecran, AFailedSaveIsToldKeepsTheWorkChangedAndTellsTheCaller) {

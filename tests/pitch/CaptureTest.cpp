@@ -454,8 +454,7 @@ TEST_F(Capture, RecordKeysActOnThePianoScreenOnly) {
 
 TEST_F(Capture, F8ListsTheBarsOfTheScoreMarksAndEnterComesBack) {
   // Bar marks on the score pages (the one with "%" is no bar start).
-  a.NbreInscriptions = 3;
-  a.TexteInscription = {"", "1", "4 %", "9"};
+  for (const char* t : {"1", "4 %", "9"}) a.partition.marques.liste.push_back({.TexteInscription = t});
   e.NumeroMesure = 3;
   a.controlKeyUp.at("cmdRecord")(-1, plat::vk::F8, 0);
   ASSERT_EQ(a.screen.EcranCourant, app::EcranListeMesuresPiano);

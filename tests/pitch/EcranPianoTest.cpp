@@ -163,8 +163,7 @@ TEST(EcranPiano, TheLayoutClosesTheMidiInputAndShowsBarOneLeavingTheRecording) {
 TEST(EcranPiano, ThePlaceLabelAddsTheStaffStartMarkOnlyOnAnAdjustedVisiblePane) {
   Piano p;
   app::App& a = p.a;
-  a.TexteInscription = {"", "1", "5%", "9"};
-  a.NbreInscriptions = 3;
+  for (const char* t : {"1", "5%", "9"}) a.partition.marques.liste.push_back({.TexteInscription = t});
   struct Cas {
     bool visible;
     double loupe;
@@ -175,8 +174,8 @@ TEST(EcranPiano, ThePlaceLabelAddsTheStaffStartMarkOnlyOnAnAdjustedVisiblePane) 
   for (const Cas& c : {Cas{true, 2, 3, 7, "1"}, Cas{true, 1, 4, 12, "9"}, Cas{true, 1, 4, 9, "9"},
                        Cas{true, 1, 3, 7, ""}, Cas{false, 2, 4, 7, ""}}) {
     a.form.ctl("Picture4").visible = c.visible;
-    a.LoupePartition = c.loupe;
-    a.NbreSystemesPage = c.systemes;
+    a.partition.LoupePartition = c.loupe;
+    a.partition.NbreSystemesPage = c.systemes;
     a.etatPiano.NumeroMesure = c.mesure;
     a.ecranPiano.AfficherEndroitPiano();
     const std::string attendu = p.mesure(c.mesure) + (c.marque.empty() ? "" : "\r\n" + a.texts[907] + c.marque);
@@ -291,12 +290,12 @@ TEST(EcranPiano, ContinueTheTrackTakesTheChoiceOnlyOnThePianoScreen) {
 
 TEST(EcranPiano, NewPiaFileResetsTheScorePaneView) {
   Piano p;
-  p.a.LoupePartition = 2.5;
-  p.a.NbreSystemesPage = 6;
+  p.a.partition.LoupePartition = 2.5;
+  p.a.partition.NbreSystemesPage = 6;
   p.t.dialogs.shown.clear();
   p.a.menuClick("mnuNouveauPia");
-  EXPECT_EQ(p.a.LoupePartition, 1);
-  EXPECT_EQ(p.a.NbreSystemesPage, 3);
+  EXPECT_EQ(p.a.partition.LoupePartition, 1);
+  EXPECT_EQ(p.a.partition.NbreSystemesPage, 3);
   EXPECT_EQ(p.a.screen.EcranCourant, app::EcranSaisiePiano);
   EXPECT_EQ(p.t.dialogs.shown.back().text, p.texte(1054));
 }

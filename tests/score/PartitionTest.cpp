@@ -1,0 +1,439 @@
+// The scanned score beside the durations grid, as the program is wired: the
+// page series, the marks that follow the cursor's bar, the pane's keys and
+// mouse, the automatic placement and the *.sco file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "grid/GridFixture.h"
+#include "platform/Keys.h"
+#include "score/Partition.h"
+#include "score/TailleImage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using score::Inscription;
+namespace vk = plat::vk;
+using namespace grid_fixture;
+
+// A bitmap of w x h pixels (24 bits, white), as a scanner leaves it.
+void bitmap(const fs::path& chemin, int w, int h) {
+  const int ligne = (w * 3 + 3) / 4 * 4;
+  std::string o(54 + static_cast<size_t>(ligne) * h, '\xFF');
+  auto le = [&](size_t i, uint32_t v) {
+    for (int k = 0; k < 4; ++k) o[i + k] = static_cast<char>(v >> (8 * k));
+  };
+  o[0] = 'B', o[1] = 'M';
+  le(2, static_cast<uint32_t>(o.size()));
+  le(10, 54);
+  le(14, 40);
+  le(18, static_cast<uint32_t>(w));
+  le(22, static_cast<uint32_t>(h));
+  o[26] = 1, o[27] = 0, o[28] = 24, o[29] = 0;
+  for (size_t i = 30; i < 54; ++i) o[i] = 0;
+  std::ofstream(chemin, std::ios::binary) << o;
+}
+
+// The start of a JPEG up to its frame header.
+void jpeg(const fs::path& chemin, int w, int h) {
+  std::string o = {'\xFF', '\xD8', '\xFF', '\xC0', 0, 11, 8, char(h >> 8), char(h & 0xFF), char(w >> 8),
+                   char(w & 0xFF), 1, 1, 0x11, 0};
+  std::ofstream(chemin, std::ios::binary) << o;
+}
+
+Inscription marque(const std::string& texte, int32_t page, float y) {
+  Inscription m;
+  m.TexteInscription = texte;
+  m.PageInscription = page;
+  m.YInscription = y;
+  m.EchelleInscription = 0.12f;
+  return m;
+}
+
+class PartitionTest : public GrilleTest {
+ protected:
+  score::Partition& pa = app.partition;
+  plat::ScriptedDialogs& d = t.dialogs;
+  fs::path dossier = t.dir.path() / "pages";
+
+  void SetUp() override {
+    fs::create_directories(dossier);
+    app.texts.Babel();
+    durees(morceau(80));
+    app.form.ctl("Picture4").r = {4250, 360, 4000, 11640};
+  }
+
+  // A series of `n` pages Page1.bmp .. opened through the menu, the marks
+  // then given.
+  void serie(int n, const std::vector<Inscription>& marques = {}) {
+    for (int i = 1; i <= n; ++i) bitmap(dossier / ("Page" + std::to_string(i) + ".bmp"), 40, 60);
+    d.openSaveAnswers.push_back((dossier / "Page1.bmp").string());
+    d.answers = {plat::Answer::OK, plat::Answer::OK, plat::Answer::Yes, plat::Answer::OK};
+    app.menuClick("mnuNouvelleSerie");
+    ASSERT_EQ(pa.NbrePages(), n);
+    pa.marques.liste = marques;
+    avecPartition();
+    d.shown.clear();
+  }
+  std::vector<std::string> textes() const {
+    std::vector<std::string> v;
+    for (const Inscription& m : pa.marques.liste) v.push_back(m.TexteInscription);
+    return v;
+  }
+  // Turns the pane to bar n as a cursor move does.
+  void tourner(int32_t n) {
+    g.PartitionAActualiser = true;
+    pa.AfficherPartitionEnNMes(n);
+  }
+  // The pointer at page fractions (x, y) of the band shown.
+  void pointer(double x, double y) {
+    const plat::Control& p = app.form.ctl("Picture4");
+    const double h = 60 * 15;
+    pa.XPointeur = static_cast<int32_t>(x * p.r.width);
+    pa.YPointeur = static_cast<int32_t>((y * h - pa.HautBande) / pa.HauteurBande * p.r.height);
+  }
+  void clic(int bouton, int shift, double x, double y) {
+    pointer(x, y);
+    pa.Picture4MouseUp(bouton, shift, pa.XPointeur, pa.YPointeur);
+  }
+};
+
+TEST(TailleImage, ReadsBitmapAndJpegSizesFromTheirHeaders) {
+  testing_support::TempDir dir;
+  bitmap(dir.path() / "a.bmp", 31, 17);
+  jpeg(dir.path() / "b.jpg", 640, 480);
+  std::ofstream(dir.path() / "c.bmp") << "BM";
+  EXPECT_EQ(score::tailleFichierImage(dir.path() / "a.bmp").hauteur, 17);
+  EXPECT_EQ(score::tailleFichierImage(dir.path() / "b.jpg").largeur, 640);
+  EXPECT_FALSE(score::tailleFichierImage(dir.path() / "c.bmp")) << "a truncated picture";
+  EXPECT_FALSE(score::tailleFichierImage(dir.path() / "d.bmp")) << "a missing picture";
+}
+
+TEST_F(PartitionTest, ASeriesTakesTheNumberedPicturesOfTheFolderInNumberOrder) {
+  bitmap(dossier / "Page1.bmp", 40, 60);
+  jpeg(dossier / "Page2.jpg", 40, 60);
+  bitmap(dossier / "Page10.bmp", 40, 60);
+  bitmap(dossier / "Pagex.bmp", 40, 60);
+  d.openSaveAnswers.push_back((dossier / "Page1.bmp").string());
+  d.answers = {plat::Answer::OK, plat::Answer::OK, plat::Answer::Yes, plat::Answer::OK};
+  app.menuClick("mnuNouvelleSerie");
+  ASSERT_EQ(pa.NbrePages(), 3);
+  std::vector<std::string> noms;
+  for (const auto& p : pa.pages) noms.push_back(fs::path(p.fichier).filename().string());
+  EXPECT_EQ(noms, (std::vector<std::string>{"Page1.bmp", "Page2.jpg", "Page10.bmp"}));
+  EXPECT_TRUE(app.PartitionChargee);
+  EXPECT_TRUE(pa.ScoModifie);
+  EXPECT_EQ(pa.NomPartition, "Page1");
+  EXPECT_EQ(pa.HauteursPages[0], 60 * 15) << "page units are pixels x 15";
+  EXPECT_TRUE(app.form.ctl("Picture4").visible);
+}
+
+TEST_F(PartitionTest, ANameWithoutNumberOpensOnePageWithoutTheSeriesMessages) {
+  bitmap(dossier / "Valse.bmp", 40, 60);
+  d.openSaveAnswers.push_back((dossier / "Valse.bmp").string());
+  app.menuClick("mnuNouvelleSerie");
+  EXPECT_EQ(pa.NbrePages(), 1);
+  for (const auto& m : d.shown) EXPECT_NE(m.kind, "message") << m.text;
+}
+
+TEST_F(PartitionTest, CancellingOrAWrongTypeLeavesTheSeriesAndMarksInHand) {
+  serie(2, {marque("1", 1, .1f), marque("5", 1, .3f)});
+  std::ofstream(dossier / "notes.txt") << "x";
+  for (const std::string& reponse : {std::string(), (dossier / "notes.txt").string()}) {
+    if (!reponse.empty()) d.openSaveAnswers.push_back(reponse);
+    app.menuClick("mnuNouvelleSerie");
+    EXPECT_EQ(pa.NbrePages(), 2) << reponse;
+    EXPECT_EQ(pa.NbreInscriptions(), 2) << reponse;
+    EXPECT_TRUE(app.PartitionChargee) << reponse;
+  }
+}
+
+TEST_F(PartitionTest, AMissingPictureOfTheSeriesIsSaidAndNothingIsReplaced) {
+  serie(1, {marque("1", 1, .1f)});
+  std::ofstream(dossier / "Autre1.bmp") << "BM";  // truncated
+  d.openSaveAnswers.push_back((dossier / "Autre1.bmp").string());
+  d.answers = {plat::Answer::OK, plat::Answer::OK, plat::Answer::No};
+  app.menuClick("mnuNouvelleSerie");
+  ASSERT_FALSE(d.shown.empty());
+  EXPECT_EQ(d.shown.back().title, app.texts[827]);
+  EXPECT_EQ(fs::path(pa.pages[0].fichier).filename(), "Page1.bmp");
+  EXPECT_EQ(pa.NbreInscriptions(), 1);
+}
+
+TEST_F(PartitionTest, ThePaneFollowsTheBarToItsMarkNeverToAnEndOfPageMark) {
+  serie(2, {marque("1", 1, .1f), marque("5", 1, .3f), marque("9", 1, .5f), marque("13%", 1, .9f),
+            marque("13", 2, .1f), marque("17", 2, .3f)});
+  struct Cas {
+    int32_t mesure, marque, page;
+  };
+  for (const Cas& c : {Cas{12, 3, 1}, Cas{13, 5, 2}, Cas{0, 1, 1}, Cas{99, 6, 2}, Cas{6, 2, 1}}) {
+    tourner(c.mesure);
+    EXPECT_EQ(pa.InscriptionCourante, c.marque) << c.mesure;
+    EXPECT_EQ(pa.PageCourante, c.page) << c.mesure;
+  }
+  // The same mark again is not redrawn; a forced turn is.
+  tourner(99);
+  pa.Defilement = 7;
+  tourner(99);
+  EXPECT_EQ(pa.Defilement, 7);
+  app.gridKeys.ChiffresCtrlQ = "a";
+  tourner(99);
+  EXPECT_NE(pa.Defilement, 7);
+}
+
+TEST_F(PartitionTest, TheVelocityScreensFindTheBarRowsThroughAnIndexThatFollowsTheTable) {
+  serie(1, {marque("1", 1, .1f)});
+  tl::Song& s = app.song;
+  s.table.set(10, 2, "F1E");
+  s.table.set(10, 3, "3 / 7");
+  std::string label;
+  ASSERT_TRUE(pa.etiquetteF1E(3, label));
+  EXPECT_EQ(label, "3 / 7");
+  s.table.set(10, 3, "4 / 8");
+  EXPECT_FALSE(pa.etiquetteF1E(3, label)) << "the index is rebuilt after a change of the table";
+  EXPECT_TRUE(pa.etiquetteF1E(4, label));
+}
+
+TEST_F(PartitionTest, TypingOnTheClickedPaneCommitsTheMarkAndMovesTheGrid) {
+  serie(2);
+  pointer(.05, .2);
+  pa.Picture4Click();
+  for (int c : {int('1'), int('2'), 8, int('4')}) app.controlKeyPress.at("Picture4")(-1, c);
+  EXPECT_EQ(pa.TexteTape, "14");
+  app.controlKeyPress.at("Picture4")(-1, 13);
+  EXPECT_EQ(textes(), std::vector<std::string>{"14"});
+  EXPECT_TRUE(pa.ScoModifie);
+  EXPECT_EQ(app.song.LigneCurseur, barre(14)) << "the grid goes to the bar of the mark";
+}
+
+TEST_F(PartitionTest, AMarkFarBelowThePreviousSpacingAsksAndNoWithdrawsIt) {
+  serie(1);
+  for (auto [texte, y] : {std::pair{"1", .1}, std::pair{"5", .2}}) {
+    pointer(.05, y);
+    pa.TexteTape = texte;
+    pa.Picture4KeyPress13();
+  }
+  ASSERT_EQ(pa.NbreInscriptions(), 2);
+  d.answers = {plat::Answer::No};
+  pointer(.05, .2 + 3.2 * .1);
+  pa.TexteTape = "9";
+  pa.Picture4KeyPress13();
+  ASSERT_FALSE(d.shown.empty());
+  EXPECT_EQ(d.shown.back().title, "Distance entre systèmes de portées très grande");
+  EXPECT_EQ(textes(), (std::vector<std::string>{"1", "5"}));
+}
+
+TEST_F(PartitionTest, CtrlRightClickOnAMarkRightAfterTheOneBeforeIsRefused) {
+  serie(1, {marque("4", 1, .1f), marque("5", 1, .3f), marque("9", 1, .5f)});
+  tourner(1);
+  pa.Defilement = 0;
+  pa.AfficherPartitionJpeg();
+  clic(2, vk::CtrlMask, 0, .3);
+  ASSERT_FALSE(d.shown.empty());
+  EXPECT_EQ(d.shown.back().title, app.texts[858]);
+  EXPECT_EQ(textes(), (std::vector<std::string>{"4", "5", "9"}));
+  clic(2, vk::CtrlMask, 0, .5);
+  EXPECT_EQ(textes(), (std::vector<std::string>{"4", "5", "8"}));
+}
+
+TEST_F(PartitionTest, InsertAtTheLastMarksEndsThePageAndTheNextClickRepeatsTheNumber) {
+  serie(2, {marque("13", 1, .1f), marque("17", 1, .3f), marque("21", 1, .5f)});
+  tourner(21);
+  app.controlKeyUp.at("Picture4")(-1, vk::Insert, 0);
+  EXPECT_EQ(textes().back(), "21%");
+  EXPECT_EQ(pa.PageCourante, 2);
+  EXPECT_EQ(pa.Defilement, 0) << "the next page from its top";
+  clic(1, 0, .05, .05);
+  EXPECT_EQ(textes(), (std::vector<std::string>{"13", "17", "21%", "21"}));
+  EXPECT_EQ(pa.marques.at(4).PageInscription, 2);
+}
+
+TEST_F(PartitionTest, PageBackTurnsToTheFirstMarkOfThePageBefore) {
+  serie(3, {marque("1", 1, .1f), marque("9", 2, .1f), marque("13", 2, .4f), marque("17%", 2, .9f),
+            marque("17", 3, .1f)});
+  tourner(17);
+  ASSERT_EQ(pa.PageCourante, 3);
+  app.controlKeyUp.at("Picture4")(-1, vk::Oem2, 0);
+  EXPECT_EQ(pa.InscriptionCourante, 2);
+  EXPECT_EQ(pa.PageCourante, 2);
+}
+
+TEST_F(PartitionTest, PercentHidesThePaneAndGivesTheGridItsFullHeight) {
+  serie(1, {marque("1", 1, .1f)});
+  pa.PartitionKeyPress('%');
+  EXPECT_FALSE(app.form.ctl("Picture4").visible);
+  EXPECT_EQ(app.form.ctl("Fg2", 0).r.height, 7800);
+  pa.PartitionKeyPress('%');
+  EXPECT_TRUE(app.form.ctl("Picture4").visible) << "and brings it back";
+}
+
+TEST_F(PartitionTest, AutomaticPlacementNumbersEveryPageAndCountsAsAChange) {
+  serie(3);
+  d.inputs = {"4"};
+  pa.ScoModifie = false;
+  app.gridKeys.Fg2KeyUp(0, 'S', vk::CtrlMask);
+  const std::vector<std::string> attendu = {"1",  "5",  "9",  "13", "17", "21", "25", "29%", "29",
+                                            "33", "37", "41", "45", "49", "53", "57", "61%", "61",
+                                            "65", "69", "73", "77", "81", "85", "89", "93%"};
+  EXPECT_EQ(textes(), attendu);
+  EXPECT_TRUE(pa.ScoModifie) << "placed marks are saved at closing";
+  EXPECT_FLOAT_EQ(pa.marques.at(9).YInscription, score::PlacementAuto::premierePageN);
+  // A second placement gives the same marks without asking again.
+  const auto avant = pa.marques.liste;
+  app.gridKeys.Fg2KeyUp(0, 'S', vk::CtrlMask);
+  EXPECT_EQ(pa.marques.liste, avant);
+  // "Slash1" on page 1 lowers its first mark by 2 %.
+  pa.PageCourante = 1;
+  pa.PoserNautomatiquement("Slash1");
+  EXPECT_FLOAT_EQ(pa.marques.at(1).YInscription, score::PlacementAuto::premierePage1 * 1.02f);
+}
+
+TEST_F(PartitionTest, AnAdjustingKeyBeforeAnyPlacementDoesNothing) {
+  serie(1, {marque("1", 1, .1f), marque("5", 1, .2f)});
+  const auto avant = pa.marques.liste;
+  pa.PoserNautomatiquement("Slash2");
+  EXPECT_EQ(pa.marques.liste, avant);
+}
+
+TEST_F(PartitionTest, CtrlQDigitsAboveTwentyAskAndNoClearsThem) {
+  serie(1, {marque("1", 1, .1f)});
+  app.gridKeys.drapeaux.ModeCtrlQ = true;
+  d.answers = {plat::Answer::No};
+  pa.commandesCtrlQ('2', 0);
+  EXPECT_EQ(pa.NbreSystemesPage, 2);
+  pa.commandesCtrlQ('5', 0);
+  ASSERT_FALSE(d.shown.empty());
+  EXPECT_EQ(d.shown.back().text, app.texts[930] + "25" + app.texts[931]);
+  EXPECT_TRUE(app.gridKeys.ChiffresCtrlQ.empty());
+  EXPECT_EQ(pa.NbreSystemesPage, 2);
+  pa.commandesCtrlQ('0', 0);
+  EXPECT_EQ(pa.NbreSystemesPage, 2) << "no staff system count of 0";
+}
+
+TEST_F(PartitionTest, RemovingAPageRenumbersOnlyNumberedMarksAndOnlyWhenItHeldMarks) {
+  struct Cas {
+    const char* nom;
+    std::vector<Inscription> marques;
+    int32_t page;
+    std::vector<std::string> attendu;
+  };
+  const std::vector<Cas> cas = {
+      {"marks on the removed page", {marque("1", 1, .1f), marque("9%", 1, .9f), marque("9", 2, .1f),
+                                     marque("Stop", 3, .1f), marque("17", 3, .2f), marque("21%", 3, .9f)},
+       2, {"1", "9%", "Stop", "9", "13%"}},
+      {"no mark on the removed page", {marque("1", 1, .1f), marque("5", 3, .1f)}, 2, {"1", "5"}},
+      {"the last page", {marque("1", 1, .1f), marque("5", 3, .1f)}, 3, {"1"}},
+  };
+  for (const Cas& c : cas) {
+    serie(3, c.marques);
+    pa.retirerPage(c.page);
+    EXPECT_EQ(textes(), c.attendu) << c.nom;
+    EXPECT_EQ(pa.NbrePages(), 2) << c.nom;
+    for (const Inscription& m : pa.marques.liste) EXPECT_LE(m.PageInscription, 2) << c.nom;
+  }
+}
+
+TEST_F(PartitionTest, DDeletesOnlyAStopMarkUnderThePointer) {
+  serie(1, {marque("Stop", 1, .3f), marque("1", 1, .1f)});
+  pa.marques.classer();
+  tourner(1);
+  pa.Defilement = 0;
+  pa.AfficherPartitionJpeg();
+  pointer(0, .1);
+  g.PartitionAActualiser = false;
+  pa.effacerMarqueStop();
+  EXPECT_EQ(pa.NbreInscriptions(), 2) << "a bar number is no Stop mark";
+  pointer(0, .3);
+  pa.effacerMarqueStop();
+  EXPECT_EQ(textes(), std::vector<std::string>{"1"});
+  EXPECT_TRUE(pa.ScoModifie);
+}
+
+TEST_F(PartitionTest, TheScoreFileIsSavedAndReadBackWithItsMarks) {
+  serie(2, {marque("1", 1, .1f), marque("5%", 1, .9f), marque("5", 2, .1f)});
+  d.openSaveAnswers.push_back((dossier / "Valse.txt").string());
+  app.menuClick("mnuSousSco2");
+  EXPECT_FALSE(pa.ScoModifie);
+  ASSERT_TRUE(fs::exists(dossier / "Valse.sco"));
+  const auto marques = pa.marques.liste;
+  pa.marques.liste.clear();
+  pa.NomPartition = "Valse";
+  app.DossierFichier = dossier.string() + "/";
+  app.song.NumeroMesure = 5;
+  pa.OuvrirSco();
+  EXPECT_EQ(pa.marques.liste, marques);
+  EXPECT_EQ(pa.NbrePages(), 2);
+  EXPECT_EQ(pa.PageCourante, 2) << "the pane turned to the work's bar";
+}
+
+TEST_F(PartitionTest, AFailedWriteIsSaidAndTheMarksStayUnsaved) {
+  serie(1, {marque("1", 1, .1f)});
+  d.openSaveAnswers.push_back((dossier / "absent" / "Valse.sco").string());
+  app.menuClick("mnuSousSco");
+  EXPECT_TRUE(pa.ScoModifie);
+  ASSERT_FALSE(d.shown.empty());
+  EXPECT_NE(d.shown.back().text.find("Valse.sco"), std::string::npos);
+  // A cancelled dialog clears the flag.
+  app.menuClick("mnuSousSco");
+  EXPECT_FALSE(pa.ScoModifie);
+}
+
+TEST_F(PartitionTest, AScoreFileThatLiesChangesNothing) {
+  serie(1, {marque("1", 1, .1f)});
+  struct Cas {
+    const char* nom;
+    std::string octets;
+  };
+  for (const Cas& c : {Cas{"missing picture", "\"F\"\r\n\"1\"\r\n\"Absent1.bmp\"\r\n\"0\"\r\n\"0\"\r\n"},
+                       Cas{"truncated", "\"F\"\r\n\"2\"\r\n\"Page1.bmp\"\r\n"},
+                       Cas{"leaves the folder", "\"F\"\r\n\"1\"\r\n\"../x.bmp\"\r\n\"0\"\r\n\"0\"\r\n"}}) {
+    std::ofstream(dossier / "Faux.sco", std::ios::binary) << c.octets;
+    d.shown.clear();
+    pa.lireSco((dossier / "Faux.sco").string());
+    EXPECT_EQ(d.shown.size(), 1u) << c.nom;
+    EXPECT_EQ(pa.NbreInscriptions(), 1) << c.nom;
+    EXPECT_EQ(fs::path(pa.pages[0].fichier).filename(), "Page1.bmp") << c.nom;
+  }
+}
+
+TEST_F(PartitionTest, TheHelpChainStoppedEarlyLeavesTheClipboardAlone) {
+  d.clipboard = "avant";
+  d.answers = {plat::Answer::OK, plat::Answer::OK, plat::Answer::Cancel};
+  app.menuClick("mnuAidePartition");
+  EXPECT_EQ(d.clipboard, "avant");
+  d.answers.clear();
+  app.menuClick("mnuAidePartition");
+  EXPECT_NE(d.clipboard, "avant");
+  EXPECT_EQ(d.clipboard.rfind(app.texts[948]), d.clipboard.size() - app.texts[948].size());
+}
+
+TEST_F(PartitionTest, EachPlacementRunTwiceGivesTheSameLayout) {
+  serie(1, {marque("1", 1, .1f)});
+  struct Cas {
+    int ecran;
+    void (score::Partition::*placement)();
+  };
+  for (const Cas& c : {Cas{app::EcranDurees, &score::Partition::AfficherEcranDureesPic4},
+                       Cas{app::EcranVelocites, &score::Partition::AfficherEcranTempoPic4},
+                       Cas{app::EcranKeyPCNotes, &score::Partition::AfficherEcranKeyPcPic4},
+                       Cas{app::EcranSaisiePiano, &score::Partition::AfficherEcranPianoPic4},
+                       Cas{app::EcranPhrases, &score::Partition::AfficherEcranPhrasesPic4},
+                       Cas{app::EcranParcours, &score::Partition::AfficherEcranParcoursPic4}}) {
+    app.screen.set(c.ecran);
+    (pa.*c.placement)();
+    std::vector<plat::Rect> premier;
+    for (const auto& ctl : app.form.controls()) premier.push_back(ctl.r);
+    (pa.*c.placement)();
+    size_t k = 0;
+    for (const auto& ctl : app.form.controls()) {
+      EXPECT_EQ(ctl.r.top, premier[k].top) << c.ecran << " " << ctl.name;
+      EXPECT_EQ(ctl.r.height, premier[k].height) << c.ecran << " " << ctl.name;
+      ++k;
+    }
+    EXPECT_TRUE(app.form.ctl("Picture4").visible) << c.ecran;
+  }
+}
+
+}  // namespace
