@@ -75,6 +75,9 @@ struct TestApp {
     std::filesystem::create_directories(dir.path() / "settings");
     std::filesystem::create_directories(dir.path() / "home");
     plat::Paths paths{dir.path() / "program", dir.path() / "settings", dir.path() / "home"};
+    // --- p-player: the recording sink stamps each message with the clock ---
+    midiOut.clock = &clock;
+    // --- end p-player ---
     app = std::make_unique<app::App>(app::Services{midiOut, midiIn, clock, timer, wave, dialogs, paths});
   }
 #if TRELLUDIO_GTEST
