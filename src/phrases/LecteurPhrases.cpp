@@ -169,6 +169,7 @@ void LecteurPhrases::PlayMldAccpt() {
   EtatPhrases& e = p_.etat;
   app::Context& a = p_.app;
   tl::Song& s = a.song;
+  if (!e.EnLecture) return;
   int64_t attente = 0;
   int32_t pause = 0;
   int32_t r = s.LigneCourante;

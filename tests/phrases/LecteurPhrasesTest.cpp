@@ -208,6 +208,9 @@ TEST_F(LecteurFixture, VelocitiesAreBroughtWithinRangeAsThePartRequires) {
       {"FA", false, 0, 0, {144, 60, 0}},       // kept as it is
       {"FA", true, 0, 140, {144, 60, 127}},    // the sender's cap
       {"FA+", true, 0, 40, {144, 60, 40}},
+      // A row tagged as melody plays as melody, on channel 1 and unchanged.
+      {"FM     :FA", true, 10, 50, {144, 60, 50}},
+      {"FM     :FA", false, 0, 50, {144, 60, 50}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.velo));
