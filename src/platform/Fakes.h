@@ -41,6 +41,9 @@ class RecordingMidiOut : public MidiOutBackend {
   }
   int shortMessage(uint32_t word) override {
     sent.push_back(word);
+    // --- p-player: each message stamped with the clock ---
+    timed.push_back({clock ? clock->nowMs() : 0, decode(word)});
+    // --- end p-player ---
     if (!answers.empty()) {
       int a = answers.front();
       answers.pop_front();
@@ -67,6 +70,20 @@ class RecordingMidiOut : public MidiOutBackend {
                      static_cast<int>((w >> 16) & 0xFF)});
     return out;
   }
+  // --- p-player: each message stamped with the clock ---
+  // The clock that stamps the messages (none: time 0), and every message
+  // passed to the device with the time it was sent, kept apart from `sent`.
+  const Clock* clock = nullptr;
+  struct Timed {
+    int64_t ms;
+    Msg msg;
+    bool operator==(const Timed&) const = default;
+  };
+  std::vector<Timed> timed;
+  static Msg decode(uint32_t w) {
+    return {static_cast<int>(w & 0xFF), static_cast<int>((w >> 8) & 0xFF), static_cast<int>((w >> 16) & 0xFF)};
+  }
+  // --- end p-player ---
 };
 
 class ScriptedMidiIn : public MidiInBackend {

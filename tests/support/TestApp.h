@@ -88,6 +88,8 @@ struct TestApp {
     std::filesystem::create_directories(dir.path() / "settings");
     std::filesystem::create_directories(dir.path() / "home");
     plat::Paths paths{dir.path() / "program", dir.path() / "settings", dir.path() / "home"};
+    // The recording sink stamps each message with the clock.
+    midiOut.clock = &clock;
     app = std::make_unique<app::App>(app::Services{midiOut, midiIn, clock, timer, wave, dialogs, paths, pictures});
   }
 #if TRELLUDIO_GTEST
