@@ -127,15 +127,6 @@ void LecteurPhrases::indicateurPedale(bool enfoncee) {
   }
 }
 
-void LecteurPhrases::ajouterEvenementPedale(int32_t valeur) {
-  EtatPhrases& e = p_.etat;
-  if (e.NbreEvenementsPedale >= kMaxEvenementsPedale) return;
-  ++e.NbreEvenementsPedale;
-  const auto i = static_cast<size_t>(e.NbreEvenementsPedale);
-  if (e.EvenementsPedale.size() <= i) e.EvenementsPedale.resize(i + 1, 0);
-  e.EvenementsPedale[i] = valeur;
-}
-
 void LecteurPhrases::demarrer(int32_t ligne) {
   EtatPhrases& e = p_.etat;
   tl::Song& s = p_.app.song;
@@ -148,13 +139,12 @@ void LecteurPhrases::demarrer(int32_t ligne) {
   e.FAMoinsSansAccent = false;
 
   // The table's own pedal marks up to the start row.
-  e.EvenementsPedale.assign(static_cast<size_t>(kMaxEvenementsPedale) + 1, 0);
-  e.NbreEvenementsPedale = 0;
+  e.viderEvenementsPedale();
   e.PedaleOuverte = e.PedaleEnfoncee = false;
   for (int32_t r = 1; r <= ligne; ++r) {
     const std::string_view c = tl::trim(type(r));
     if (c != "Ped" && c != "Ped*") continue;
-    ajouterEvenementPedale(-r);
+    e.ajouterEvenementPedale(-r);
     e.PedaleOuverte = e.PedaleEnfoncee = c == "Ped";
   }
   indicateurPedale(e.PedaleOuverte);
@@ -329,7 +319,7 @@ void LecteurPhrases::Interrompre() {
   EtatPhrases& e = p_.etat;
   if (e.EntreeRecue) {
     // The pedal passage held with Enter ends here.
-    ajouterEvenementPedale(p_.app.song.LigneCourante);
+    e.ajouterEvenementPedale(p_.app.song.LigneCourante);
     plat::Control& l = p_.app.form.ctl("lblLabel", 2);
     l.backColor = plat::kWindowColour;
     l.caption.clear();

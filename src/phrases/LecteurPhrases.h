@@ -30,8 +30,8 @@ class LecteurPhrases {
   // row, every note the players left sounding stops, the timer goes off.
   void Interrompre();
 
-  // Most entries of EvenementsPedale (from 1; entry 0 unused).
-  static constexpr int32_t kMaxEvenementsPedale = 10000;
+  // The pedal indicator: "Pédale" on red or blue while the pedal is down.
+  void indicateurPedale(bool enfoncee);
 
  private:
   // The row's code, its part code (first five characters, trimmed) and
@@ -45,8 +45,6 @@ class LecteurPhrases {
   bool jouee(int32_t r);
   // Whether an FA- note-on at row r sounds without its accent.
   bool sansAccentFAMoins(int32_t r) const;
-  void ajouterEvenementPedale(int32_t valeur);
-  void indicateurPedale(bool enfoncee);
 
   Phrases& p_;
 };

@@ -241,20 +241,6 @@ void TouchesListes::afficherPosition(int32_t ajout) {
   p_.grille.ports.score->AfficherMesureEtPortee(barre);
 }
 
-void TouchesListes::indicateurPedale(bool enfoncee) {
-  app::Context& a = p_.app;
-  plat::Control& l = a.form.ctl("lblLabel", 2);
-  if (enfoncee) {
-    l.caption = a.texts[130];
-    l.foreColor = plat::kWhite;
-    l.backColor = p_.etat.CouleurPedaleRouge ? plat::kRed : plat::kBlue;
-  } else {
-    l.caption.clear();
-    l.foreColor = plat::kBlack;
-    l.backColor = plat::kWindowColour;
-  }
-}
-
 // --- Entry points ------------------------------------------------------------------------
 
 void TouchesListes::lstPisteKeyDown(int index, int keyCode, int shift) {
@@ -348,26 +334,9 @@ void TouchesListes::demarrerLecture() {
   for (const char* c : {"Frame1", "Frame5"}) f.ctl(c).enabled = false;
   f.ctl("cmdBouton", 0).enabled = false;
   f.ctl("lstPiste", 1).enabled = false;
-  e.PremierPasLecture = true;
   e.NotesSoutenues.fill(false);
   e.ArretsLecture.clear();
-  e.viderEvenementsPedale();
-  e.PedaleOuverte = false;
-  e.PedaleEnfoncee = false;
-  // The table's own pedal marks up to the start row.
-  const int32_t n = a.song.NbreLignes;
-  const int32_t debut = std::min(a.song.LigneCourante, n);
-  for (int32_t r = 1; r <= debut; ++r) {
-    if (estPed(r) || estPedRelache(r)) {
-      e.ajouterEvenementPedale(-r);
-      e.PedaleOuverte = e.PedaleEnfoncee = estPed(r);
-    }
-  }
-  indicateurPedale(e.PedaleOuverte);
-  e.EntreeRecue = false;
-  e.EtatLecturePhrases = EtatPhrases::Sauter;
-  p_.tick.demarrer(0);
-  p_.lecteur.PlayMldAccpt();
+  p_.lecteur.demarrer(a.song.LigneCourante);
 }
 
 void TouchesListes::arreterLecture() {
@@ -385,7 +354,7 @@ void TouchesListes::arreterLecture() {
     e.ajouterEvenementPedale(s.LigneCourante);
     e.EntreeRecue = false;
     e.PedaleEnfoncee = false;
-    indicateurPedale(false);
+    p_.lecteur.indicateurPedale(false);
   }
   p_.lecteur.Interrompre();
   e.EntreeRecue = false;
@@ -437,7 +406,7 @@ void TouchesListes::entreeEnfoncee() {
   e.PedaleEnfoncee = true;
   e.EntreeRecue = true;
   if (e.PedaleOuverte) return;
-  indicateurPedale(false);
+  p_.lecteur.indicateurPedale(false);
   for (int h = 1; h <= 127; ++h)
     if (p_.midiOut.NotesEnCours[static_cast<size_t>(h)] >= 1) e.NotesSoutenues[static_cast<size_t>(h)] = true;
 }
@@ -450,7 +419,7 @@ void TouchesListes::entreeRelachee() {
   e.ajouterEvenementPedale(p_.app.song.LigneCourante);
   if (e.PedaleOuverte) return;
   e.PedaleEnfoncee = false;
-  indicateurPedale(false);
+  p_.lecteur.indicateurPedale(false);
   for (int h = 1; h <= 127; ++h) {
     const size_t i = static_cast<size_t>(h);
     if (!e.NotesSoutenues[i]) continue;
@@ -489,7 +458,7 @@ void TouchesListes::inserePassagesPedale(const std::vector<int32_t>& phrases) {
   EtatPhrases& e = p_.etat;
   const int32_t nbre = std::min<int32_t>(e.NbreEvenementsPedale, static_cast<int32_t>(e.EvenementsPedale.size()) - 1);
   if (nbre <= 0) return;
-  if (!e.PedaleOuverte) indicateurPedale(false);
+  if (!e.PedaleOuverte) p_.lecteur.indicateurPedale(false);
   bool ouverte = false;
   std::vector<int32_t> lignes;
   for (int32_t i = 1; i <= nbre; ++i) {

@@ -432,7 +432,7 @@ TEST_F(LecteurFixture, TheEndOfTheListStopsEveryNote) {
   demarrer();
   avancer(600);
   // The end hands a Space to the part list, which stops as the user's does.
-  if (etat().EnLecture) GTEST_SKIP() << "the part list's Space does not stop the playback yet";
+  EXPECT_FALSE(etat().EnLecture);
   EXPECT_FALSE(t.timer.on);
   EXPECT_EQ(t->midiOut.NotesEnCours[60] + t->midiOut.NotesEnCours[48], 0);
   const std::vector<Evt> j = journal();
