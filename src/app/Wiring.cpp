@@ -78,6 +78,9 @@ void App::wire() {
   brancherBoutons(10, {{EcranTranspositionSeuil}, transposer});
   brancherBoutons(11, {{EcranTranspositionPas}, transposer});
   brancherBoutons(19, {{EcranEnregistrementPianiste}, [this](int index) { velocites.pianiste.clic(index); }});
+  // --- p-route: the route screen's buttons ---
+  brancherBoutons(6, {{EcranParcours}, [this](int index) { phrases.parcours.clic(index); }});
+  // --- end p-route ---
   brancherBoutons(12, {{EcranErreursQvx}, [this](int index) { aide.boutonErreursQvx(index); }});
   brancherBoutons(13, {{EcranAideDurees}, [this](int) { aide.quitterAideDurees(); }});
   brancherBoutons(14, {{EcranAideVelocites}, [this](int) { aide.quitterAideVelocites(); }});
@@ -113,6 +116,25 @@ void App::wire() {
   menus["mnuFlamand"] = [this](int) { Taal_N(*this); };
   menus["mnuAnglais"] = [this](int) { Taal_UK(*this); };
   menus["mnuAide"] = [this](int) { aide.mnuAideClick(); };
+  // --- p-route: the route screen's menu entry and lists ---
+  menus["mnuParcours"] = [this](int) { phrases.parcours.mnuParcoursClick(); };
+  // The lists lstPiste: on the route screen its own clicks and keys, on the
+  // phrases screen the phrase lists' keys.
+  controlClicks["lstPiste"] = [this](int index) {
+    if (screen.EcranCourant == EcranParcours) phrases.parcours.lstPisteClick(index);
+  };
+  controlKeyDown["lstPiste"] = [this](int index, int keyCode, int shift) {
+    if (screen.EcranCourant == EcranParcours) phrases.parcours.lstPisteKeyDown(index, keyCode, shift);
+    else if (screen.EcranCourant == EcranPhrases) ports.phrases->lstPisteKeyDown(index, keyCode, shift);
+  };
+  controlKeyUp["lstPiste"] = [this](int index, int keyCode, int shift) {
+    if (screen.EcranCourant == EcranParcours) phrases.parcours.lstPisteKeyUp(index, keyCode, shift);
+  };
+  controlKeyPress["lstPiste"] = [this](int index, int keyAscii) {
+    if (screen.EcranCourant == EcranParcours) phrases.parcours.lstPisteKeyPress(index, keyAscii);
+    else if (screen.EcranCourant == EcranPhrases) ports.phrases->lstPisteKeyPress(index, keyAscii);
+  };
+  // --- end p-route ---
 
   // --- Other controls: the grid's pop-up lists and option buttons ------------
   controlClicks["lstFct"] = [this](int) { gridKeys.lstFctClick(); };
