@@ -307,8 +307,7 @@ class App : public Context {
     void ecranDepart() override {
       app_.MenuEcran1_Click();
       // The score's marks and pages go with the song.
-      app_.NbreInscriptions = 0;
-      app_.TexteInscription.clear();
+      app_.partition.marques.liste.clear();
     }
 
    private:

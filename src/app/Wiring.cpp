@@ -85,6 +85,9 @@ void App::wire() {
   brancherBoutons(10, {{EcranTranspositionSeuil}, transposer});
   brancherBoutons(11, {{EcranTranspositionPas}, transposer});
   brancherBoutons(19, {{EcranEnregistrementPianiste}, [this](int index) { velocites.pianiste.clic(index); }});
+  // --- p-route: the route screen's buttons ---
+  brancherBoutons(6, {{EcranParcours}, [this](int index) { phrases.parcours.clic(index); }});
+  // --- end p-route ---
   brancherBoutons(12, {{EcranErreursQvx}, [this](int index) { aide.boutonErreursQvx(index); }});
   brancherBoutons(13, {{EcranAideDurees}, [this](int) { aide.quitterAideDurees(); }});
   brancherBoutons(14, {{EcranAideVelocites}, [this](int) { aide.quitterAideVelocites(); }});
@@ -146,6 +149,27 @@ void App::wire() {
   controlKeyPress["Picture4"] = [this](int, int keyAscii) { partition.Picture4KeyPress(keyAscii); };
   controlKeyUp["Picture4"] = [this](int, int keyCode, int shift) { partition.Picture4KeyUp(keyCode, shift); };
   // --- end s-score ---
+  // --- p-route: the route screen's menu entry and lists ---
+  menus["mnuParcours"] = [this](int) { phrases.parcours.mnuParcoursClick(); };
+  // The lists lstPiste: on the route screen its own clicks and keys, on the
+  // phrases screen the phrase lists' keys.
+  controlClicks["lstPiste"] = [this](int index) {
+    if (screen.EcranCourant == EcranParcours) phrases.parcours.lstPisteClick(index);
+    else phrases.touches.lstPisteClick(index);
+  };
+  controlKeyDown["lstPiste"] = [this](int index, int keyCode, int shift) {
+    if (screen.EcranCourant == EcranParcours) phrases.parcours.lstPisteKeyDown(index, keyCode, shift);
+    else phrases.touches.lstPisteKeyDown(index, keyCode, shift);
+  };
+  controlKeyUp["lstPiste"] = [this](int index, int keyCode, int shift) {
+    if (screen.EcranCourant == EcranParcours) phrases.parcours.lstPisteKeyUp(index, keyCode, shift);
+    else phrases.touches.lstPisteKeyUp(index, keyCode, shift);
+  };
+  controlKeyPress["lstPiste"] = [this](int index, int keyAscii) {
+    if (screen.EcranCourant == EcranParcours) phrases.parcours.lstPisteKeyPress(index, keyAscii);
+    else phrases.touches.lstPisteKeyPress(index, keyAscii);
+  };
+  // --- end p-route ---
 
   // --- Other controls: the grid's pop-up lists and option buttons ------------
   controlClicks["lstFct"] = [this](int) { gridKeys.lstFctClick(); };
@@ -174,16 +198,6 @@ void App::wire() {
   controlKeyPress["Picture1"] = [this](int, int keyAscii) {
     if (screen.EcranCourant == EcranSaisiePiano) capturePiano.Picture1KeyPress(keyAscii);
   };
-  // --- p-keys: the lists of the phrases and route screens ---
-  controlKeyDown["lstPiste"] = [this](int index, int keyCode, int shift) {
-    phrases.touches.lstPisteKeyDown(index, keyCode, shift);
-  };
-  controlKeyPress["lstPiste"] = [this](int index, int keyAscii) { phrases.touches.lstPisteKeyPress(index, keyAscii); };
-  controlKeyUp["lstPiste"] = [this](int index, int keyCode, int shift) {
-    phrases.touches.lstPisteKeyUp(index, keyCode, shift);
-  };
-  controlClicks["lstPiste"] = [this](int index) { phrases.touches.lstPisteClick(index); };
-  // --- end p-keys ---
   for (const char* opt : {"optNoteOnP1", "optNoteOnP2", "optNoteOnP3", "optI", "optFirstNote", "optAcroll", "optS",
                           "optPed", "optP"})
     controlKeyPress[opt] = [this, name = std::string(opt)](int, int keyAscii) { gridKeys.optKeyPress(name, keyAscii); };

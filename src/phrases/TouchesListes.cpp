@@ -21,7 +21,6 @@ namespace {
 // The text shown when the per-row arrays hold no room for one more row.
 constexpr int kTexteTableauxPleins = 134;
 // The phrase list is being filled: its clicks wait.
-constexpr int32_t kRemplissageParcours = -27272;
 
 bool contient(const std::string& s, const char* t) { return s.find(t) != std::string::npos; }
 
@@ -245,10 +244,6 @@ void TouchesListes::afficherPosition(int32_t ajout) {
 
 void TouchesListes::lstPisteKeyDown(int index, int keyCode, int shift) {
   const int ecran = p_.app.screen.EcranCourant;
-  if (ecran == app::EcranParcours) {
-    toucheBasParcours(keyCode);
-    return;
-  }
   if (ecran != app::EcranPhrases) return;
   if (keyCode == 'Q' && (shift & (vk::ShiftMask | vk::CtrlMask | vk::AltMask)) == vk::CtrlMask) {
     p_.touchesGrille.drapeaux.ModeCtrlQ = true;
@@ -265,10 +260,6 @@ void TouchesListes::lstPisteKeyDown(int index, int keyCode, int shift) {
 void TouchesListes::lstPisteKeyPress(int index, int keyAscii) {
   app::Context& a = p_.app;
   const int ecran = a.screen.EcranCourant;
-  if (ecran == app::EcranParcours) {
-    caractereParcours(keyAscii);
-    return;
-  }
   if (ecran != app::EcranPhrases) return;
   if (index == 0 && keyAscii >= '0' && keyAscii <= '9') {
     const plat::Control& tempos = a.form.ctl("lstPiste", 0);
@@ -281,10 +272,6 @@ void TouchesListes::lstPisteKeyUp(int index, int keyCode, int shift) {
   (void)index;
   app::Context& a = p_.app;
   const int ecran = a.screen.EcranCourant;
-  if (ecran == app::EcranParcours) {
-    toucheHautParcours(keyCode, shift);
-    return;
-  }
   if (ecran != app::EcranPhrases) return;
   EtatPhrases& e = p_.etat;
   if (keyCode == vk::Space) e.PauseLecture = false;
@@ -852,10 +839,6 @@ void TouchesListes::lstPisteScroll(int index) {
 
 void TouchesListes::lstPisteClick(int index) {
   app::Context& a = p_.app;
-  if (a.screen.EcranCourant == app::EcranParcours) {
-    clicParcours(index);
-    return;
-  }
   if (a.screen.EcranCourant != app::EcranPhrases) return;
   plat::Control& liste = a.form.ctl("lstPiste", index);
   EtatPhrases& e = p_.etat;
@@ -874,97 +857,6 @@ void TouchesListes::lstPisteClick(int index) {
     default: return;
   }
   a.form.setFocus("lstPiste", 0);
-}
-
-// --- The route screen -------------------------------------------------------------------------
-
-void TouchesListes::toucheBasParcours(int keyCode) {
-  EcranParcours& e = p_.parcours;
-  int& etatMaj = p_.grille.EtatMaj;
-  if (keyCode == vk::Shift) {
-    if (etatMaj == 1) return;
-    etatMaj = 1;
-    e.ProfondeurParcours = e.DebutPlageParcours = e.FinPlageParcours = 0;
-  } else if (keyCode == vk::Control) {
-    p_.touchesGrille.drapeaux.PasDix = true;
-  } else if (keyCode == vk::Up || keyCode == vk::Down) {
-    e.IgnorerClicParcours = true;  // the selection move clicks the list
-  }
-}
-
-void TouchesListes::toucheHautParcours(int keyCode, int shift) {
-  app::Context& a = p_.app;
-  EcranParcours& e = p_.parcours;
-  if (keyCode == vk::Return && (shift & (vk::ShiftMask | vk::CtrlMask)) != 0) {
-    // The keyboard picks phrases and ranges as the mouse does.
-    e.IgnorerClicParcours = false;
-    clicParcours(0);
-  } else if (keyCode == vk::Shift) {
-    if (e.ProfondeurParcours >= 2) {
-      plat::Control& route = a.form.ctl("lstPiste", 1);
-      const std::string ligne = std::to_string(e.DebutPlageParcours) + " " +
-                                std::string(tl::trim(a.texts[364])) + " " + std::to_string(e.FinPlageParcours);
-      const int i = std::clamp(route.listIndex, 0, static_cast<int>(route.items.size()));
-      route.items.insert(route.items.begin() + i, ligne);
-      route.listIndex = i + 1;
-      a.song.Modifie = true;
-    }
-    e.ProfondeurParcours = 0;
-    p_.grille.EtatMaj = 0;
-  } else if (keyCode == vk::Control) {
-    p_.touchesGrille.drapeaux.PasDix = false;
-  }
-}
-
-void TouchesListes::clicParcours(int index) {
-  app::Context& a = p_.app;
-  EcranParcours& e = p_.parcours;
-  const plat::Control& phrases = a.form.ctl("lstPiste", 0);
-  const bool choisie = phrases.listIndex >= 0 && phrases.listIndex < static_cast<int>(phrases.items.size());
-  const std::string ligne = choisie ? phrases.items[static_cast<size_t>(phrases.listIndex)] : std::string();
-  if (index == 0) {
-    if (e.ProfondeurParcours == kRemplissageParcours) return;
-    if (e.IgnorerClicParcours) {
-      e.IgnorerClicParcours = false;
-    } else if (choisie) {
-      const int32_t numero = tl::ValInt(ligne);
-      plat::Control& route = a.form.ctl("lstPiste", 1);
-      if (p_.touchesGrille.drapeaux.PasDix && route.listIndex >= 0 &&
-          route.listIndex < static_cast<int>(route.items.size())) {
-        route.items.insert(route.items.begin() + route.listIndex, std::to_string(numero));
-        ++route.listIndex;
-        a.song.Modifie = true;
-      }
-      if (p_.grille.EtatMaj == 1) {
-        ++e.ProfondeurParcours;
-        if (e.ProfondeurParcours == 1) e.DebutPlageParcours = numero;
-        else if (numero > e.DebutPlageParcours) e.FinPlageParcours = numero;
-        else --e.ProfondeurParcours;
-      }
-    }
-  } else if (index != 1) {
-    return;
-  }
-  if (choisie && partitionVisible()) {
-    p_.grille.PartitionAActualiser = true;
-    int32_t mesure = ligne.size() > 21 ? tl::ValInt(std::string_view(ligne).substr(21)) : 0;
-    p_.grille.ports.score->AfficherPartitionEnNMes(mesure);
-  }
-}
-
-void TouchesListes::caractereParcours(int keyAscii) {
-  app::Context& a = p_.app;
-  if (!a.PartitionChargee) return;
-  plat::Form& f = a.form;
-  plat::Control& pane = f.ctl("Picture4");
-  if (keyAscii == '%' && pane.visible) {
-    pane.visible = false;
-    f.ctl("lblLabel", 0).visible = true;
-    f.ctl("VScroll2").visible = false;
-  } else if (!pane.visible) {
-    pane.visible = true;
-    p_.grille.ports.score->AfficherEcranPhrasesPic4();
-  }
 }
 
 }  // namespace phrases

@@ -77,12 +77,7 @@ class TouchesListes {
   // The row numbers in the marks above `seuil` moved by `delta`.
   void decalerMarques(int32_t seuil, int32_t delta);
 
-  // --- The route screen --------------------------------------------------------
-  void toucheBasParcours(int keyCode);
-  void toucheHautParcours(int keyCode, int shift);
-  void caractereParcours(int keyAscii);
-  void clicParcours(int index);
-
+  // Whether the score pane stands beside the list.
   bool partitionVisible() const;
   Phrases& p_;
 };
