@@ -1,6 +1,7 @@
 // The window's list boxes: a click or a key press first makes the model's
 // selected entry the one the user sees, then reaches the program's handlers
-// (the click table of the App; the keys of lstFct and lstBloc). As list
+// (the click table of the App; the keys of lstFct and lstBloc, and the key
+// tables of the App for the other lists). As list
 // boxes do, a change of the selected entry by the keys or by the program
 // raises Click as a mouse click does.
 #include <QKeyEvent>
@@ -55,6 +56,9 @@ class ListeTouches : public QListWidget {
     const plat::KeyInput in = plat::keyInputFrom(e, false);
     const bool code = plat::translateKey(in).keyCode != 0;
     const plat::KeyCodes k = toucheApresApercu(app_, in);
+    // Other lists (the phrases and route lists) have their own key handlers
+    // in the App, which see the key before the list moves.
+    if (!k.drop && k.keyCode != 0) appeler(app_.controlKeyDown, k.keyCode, k.shift);
     if (k.keyCode != 0 || !code) {
       ParUtilisateur u(*this);
       QListWidget::keyPressEvent(e);  // arrows and pages move the selection
@@ -63,6 +67,8 @@ class ListeTouches : public QListWidget {
     if (!k.drop && k.keyAscii != 0) {
       if (nom_ == "lstFct") app_.gridKeys.lstFctKeyPress(k.keyAscii);
       else if (nom_ == "lstBloc") app_.gridKeys.lstBlocKeyPress(k.keyAscii);
+      else if (auto it = app_.controlKeyPress.find(nom_); it != app_.controlKeyPress.end() && it->second)
+        it->second(index_, k.keyAscii);
     }
     fini();
   }
@@ -72,7 +78,16 @@ class ListeTouches : public QListWidget {
     const plat::KeyCodes k = toucheApresApercu(app_, in);
     if (k.keyCode != 0 || !code) QListWidget::keyReleaseEvent(e);
     if (!k.drop && k.keyCode != 0 && nom_ == "lstFct") app_.gridKeys.lstFctKeyUp(k.keyCode, k.shift);
+    else if (!k.drop && k.keyCode != 0) appeler(app_.controlKeyUp, k.keyCode, k.shift);
     fini();
+  }
+
+  // The App's key-down or key-up handler of this list, if it has one.
+  template <class Table>
+  void appeler(Table& table, int keyCode, int shift) {
+    if (nom_ == "lstFct" || nom_ == "lstBloc") return;
+    auto it = table.find(nom_);
+    if (it != table.end() && it->second) it->second(index_, keyCode, shift);
   }
 
  private:
