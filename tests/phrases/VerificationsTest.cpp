@@ -41,6 +41,8 @@ struct Banc {
     velo_test::remplirTableVelocites(a, rows);
     a.velocites.ecran.Load_Tempo();
     EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
+    pistes = rows;
+    remettrePistes();
     // The route as its screen establishes it: entry 1 from the first row,
     // the others from their phrase's mark.
     s.NbreParcours = static_cast<int>(parcours.size());
@@ -57,6 +59,12 @@ struct Banc {
       }
       s.DebutPhrases[k] = k == 1 ? (parcours.size() > 1 ? 0 : 1) : debut;
     }
+  }
+  // The tracks as given: the velocities screen moves the melody of a
+  // one-track table to a track of its own.
+  std::vector<Rangee> pistes;
+  void remettrePistes() {
+    for (size_t r = 1; r <= pistes.size(); ++r) s.table.set(static_cast<int>(r), 1, pistes[r - 1][0]);
   }
   bool verifier() { return a.phrases.verifications.Eteint3Bas(); }
   // The error list shown, without its heading.
@@ -192,6 +200,7 @@ TEST(Verifications, ASecondRunCountsAfreshWithNoPedalOpenAndOutsideAnyLongPassag
   // The user goes back and mends the note; run 2 finds nothing.
   b.a.cmdBoutonClick(0);
   ASSERT_EQ(b.a.screen.EcranCourant, app::EcranVelocites);
+  b.remettrePistes();
   b.s.table.set(5, 3, "62");
   b.s.table.set(6, 3, "62");
   EXPECT_TRUE(b.verifier());
@@ -228,8 +237,11 @@ TEST(Verifications, TheMarkerRowsAreTidied) {
   for (size_t i = 0; i < cas.size(); ++i) {
     SCOPED_TRACE(cas[i].row[1]);
     const auto r = static_cast<int>(i) + 1;
-    for (int c = 3; c <= 5; ++c)
-      if (const char* v = cas[i].colonnes345[static_cast<size_t>(c - 3)]) EXPECT_EQ(b.s.table.get(r, c), v) << c;
+    for (int c = 3; c <= 5; ++c) {
+      if (const char* v = cas[i].colonnes345[static_cast<size_t>(c - 3)]) {
+        EXPECT_EQ(b.s.table.get(r, c), v) << c;
+      }
+    }
   }
 }
 
@@ -250,7 +262,8 @@ TEST(Verifications, TheErrorScreenShowsTheListPrintsItAndLeadsBack) {
   EXPECT_FALSE(f.ctl("lblLabel", 0).visible);
   EXPECT_FALSE(f.ctl("Fg2", 0).visible);
   for (const char* n : {"mnuSynth", "mnuOuvrirWik", "mnuSousWik", "mnuTraiter"}) EXPECT_FALSE(f.menu(n).visible) << n;
-  EXPECT_EQ(f.focus, "cmdBouton(0)");
+  EXPECT_EQ(f.focus, "cmdBouton");
+  EXPECT_EQ(f.focusIndex, 0);
   EXPECT_TRUE(b.t.dialogs.shown.empty());
 
   // Printing prints the list and leaves the screen as it was.
