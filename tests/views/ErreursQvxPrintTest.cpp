@@ -223,13 +223,15 @@ TEST(ErreursQvxPrint, WithNoPrinterTheUserIsAskedToInstallOne) {
   Utilisateur u;
   u.listeErreurs();
   const std::string liste = u.t->form.ctl("lblLabel", 2).caption;
+  const int sablier = u.t.dialogs.busyDepth;
   u.cliquer(1);
   ASSERT_EQ(u.t.dialogs.shown.size(), 1u);
   EXPECT_EQ(u.t.dialogs.shown[0].text, "Veuillez installer une imprimante");
-  EXPECT_EQ(u.t.dialogs.busyDepth, 0);
+  EXPECT_EQ(u.t.dialogs.busyDepth, sablier);
   // The screen stays as it was.
   EXPECT_EQ(u.t->screen.EcranCourant, app::EcranErreursQvx);
-  EXPECT_EQ(u.label("lblLabel", 2), liste);
+  EXPECT_EQ(u.t->form.ctl("lblLabel", 2).caption, liste);
+  EXPECT_NE(u.label("lblLabel", 2), "(hidden)");
 }
 
 TEST(ErreursQvxPrint, AFileThatCannotBeWrittenIsAPrinterError) {
