@@ -139,7 +139,7 @@ void CommandeQvx::executer() {
 
   {
     plat::BusyCursor sablier(d);
-    p_.verifications.VerifierTable();
+    p_.verifications.Eteint3Bas();
   }
   if (a.screen.EcranCourant == app::EcranErreursQvx) {
     if (p_.grille.ports.durations) p_.grille.ports.durations->Comptage();

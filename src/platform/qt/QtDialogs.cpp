@@ -14,6 +14,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextDocument>
+#include <optional>
 
 #include "platform/qt/QtOpenSave.h"
 #include "platform/qt/QtTrackDialog.h"
@@ -155,15 +156,24 @@ std::optional<std::string> QtDialogs::chooseFolder(const DirListRequest& request
   return d.chosen();
 }
 
+// --- p-checks: printing to a PDF file ---
 Dialogs::PrintResult QtDialogs::printText(const std::string& text) {
-  QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return PrintResult::NoPrinter;
-  QPrinter printer(info);
+  std::optional<QPrinter> printer;
+  if (printToPdf.empty()) {
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return PrintResult::NoPrinter;
+    printer.emplace(info);
+  } else {
+    printer.emplace(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(q(printToPdf));
+  }
   QTextDocument doc;
   doc.setDefaultFont(QFont(QStringLiteral("Liberation Serif"), 12));
   doc.setPlainText(q(text));
-  doc.print(&printer);
-  return printer.printerState() == QPrinter::Error ? PrintResult::Failed : PrintResult::OK;
+  doc.print(&*printer);
+  return printer->printerState() == QPrinter::Error ? PrintResult::Failed : PrintResult::OK;
 }
+// --- end p-checks ---
 
 }  // namespace plat
