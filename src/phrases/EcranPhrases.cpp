@@ -32,10 +32,10 @@ int32_t valeurOuRampe(const std::string& cellule) {
 
 // A key signature's Velo% text ("#3", "b2") as a signed count.
 int32_t armature(const std::string& cellule) {
-  const std::string_view t = tl::trimLeft(cellule);
-  if (t.empty()) return 0;
-  const int32_t n = tl::ValInt(t.substr(1));
-  return t[0] == 'b' ? -n : n;
+  const std::string_view signe = tl::trimLeft(cellule);
+  if (signe.empty()) return 0;
+  const int32_t n = tl::ValInt(signe.substr(1));
+  return signe.front() == 'b' ? -n : n;
 }
 
 template <typename T>
@@ -107,12 +107,13 @@ void EcranPhrases::mnuPhrasesClick() {
   // Through the bar list: the screen's controls and menus enabled, the
   // focus on the tempo list.
   a.screen.set(app::EcranListeMesuresPhrases);
+  // The bar list holds the opening row's bar, so that the row stays (a row
+  // that is no bar line is matched by no bar).
   plat::Control& liste = f.ctl("lstFct");
-  if (liste.listIndex < 0 || liste.listIndex >= static_cast<int>(liste.items.size())) {
-    // No bar chosen in the list: the opening row's own bar.
-    liste.items = {std::string(tl::trim(e.MesuresLignes[static_cast<size_t>(s.LigneCourante)]))};
-    liste.listIndex = 0;
-  }
+  const std::string& barre = e.MesuresLignes[static_cast<size_t>(s.LigneCourante)];
+  liste.items = {estBarre(e.TypeEvenement[static_cast<size_t>(s.LigneCourante)]) ? std::string(tl::trim(barre))
+                                                                                  : std::string(" ")};
+  liste.listIndex = 0;
   p_.touchesGrille.lstFctKeyPress(plat::vk::Return);
   s.Modifie = modifie;
 }
@@ -395,7 +396,7 @@ bool EcranPhrases::InsereDansPhrases(int32_t r) {
   EtatPhrases& e = p_.etat;
   const int32_t n = s.NbreLignes;
   if (n >= e.Capacite || r < 1 || r > n + 1 || static_cast<size_t>(n) + 1 >= e.TypeEvenement.size()) {
-    a.svc.dialogs.message(a.texts[1096]);  // the arrays are full
+    a.svc.dialogs.message(a.texts[1087]);  // the arrays are full
     return false;
   }
   auto decaler = [&](auto& v, auto vide) {
