@@ -157,7 +157,9 @@ class App : public Context {
   bool OuvertureRecent = false;
   int IndexRecent = 0;
   bool MenuFichierOuvert = false;     // the File menu was opened
-  std::string ReglagesPhrases;        // the phrases screen's settings: empty at each start, stored at closing
+  // --- p-screen: one copy of the phrases screen's settings, kept by that screen ---
+  std::string& ReglagesPhrases = phrases.etat.ReglagesPhrases;  // empty at each start, stored at closing
+  // --- end p-screen ---
 
   // --- Start-up and the main window -------------------------------------
   // Start-up up to the splash. `widthPx`/`heightPx`: the maximised window's

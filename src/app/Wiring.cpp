@@ -97,6 +97,9 @@ void App::wire() {
   brancherBoutons(18, {{EcranKeyPCNotes, EcranKeyPCOctaves, EcranKeyPCAccords}, [this](int index) {
                          if (index == 0) menusKeyPC.SuiteKeyPc();
                        }});
+  // --- p-screen: the phrases screen's button 0, back to the velocities ---
+  brancherBoutons(7, {{EcranPhrases}, [this](int) { phrases.ecran.quitter(); }});
+  // --- end p-screen ---
 
   // --- Menus -----------------------------------------------------------------
   menus["mnuFichier"] = [this](int) { MenuFichierOuvert = true; };
@@ -170,6 +173,9 @@ void App::wire() {
     else phrases.touches.lstPisteKeyPress(index, keyAscii);
   };
   // --- end p-route ---
+  // --- p-screen: the phrases screen from the Traiter menu ---
+  menus["mnuPhrases"] = [this](int) { phrases.ecran.mnuPhrasesClick(); };
+  // --- end p-screen ---
 
   // --- Other controls: the grid's pop-up lists and option buttons ------------
   controlClicks["lstFct"] = [this](int) { gridKeys.lstFctClick(); };
@@ -182,10 +188,32 @@ void App::wire() {
   controlClicks["lstListe"] = [this](int) {
     if (screen.EcranCourant == EcranSaisiePiano) ecranPiano.lstListeClick();
   };
+  // --- p-screen: the sound options and the tempo reset of the phrases screen ---
+  // The accompaniment options serve the piano screen too.
   controlClicks["optPisteVierge"] = [this](int) {
     if (screen.EcranCourant == EcranSaisiePiano) ecranPiano.optPisteViergeMouseDown();
+    else phrases.ecran.optPisteViergeClick();
   };
-  controlClicks["optContinuerPiste"] = [this](int) { ecranPiano.optContinuerPisteClick(); };
+  controlClicks["optContinuerPiste"] = [this](int) {
+    if (screen.EcranCourant == EcranPhrases) phrases.ecran.optContinuerPisteClick();
+    else ecranPiano.optContinuerPisteClick();
+  };
+  controlClicks["optK"] = [this](int) { phrases.ecran.optKClick(); };
+  controlClicks["optM"] = [this](int) { phrases.ecran.optMClick(); };
+  controlClicks["cmdReset120"] = [this](int) { phrases.ecran.cmdReset120Click(); };
+  // Keys typed on optK: the phrases list's on that screen; back to the grid
+  // on the velocities and durations screens.
+  controlKeyPress["optK"] = [this](int, int keyAscii) {
+    if (screen.EcranCourant == EcranPhrases) {
+      phrases.ecran.optionKeyPress(keyAscii);
+    } else if (screen.EcranCourant == EcranVelocites || screen.EcranCourant == EcranDurees) {
+      if (screen.EcranCourant == EcranVelocites) gridKeys.ChoixAuClavier = true;
+      form.setFocus("Fg2", 0);
+    }
+  };
+  for (const char* opt : {"optPisteVierge", "optContinuerPiste"})
+    controlKeyPress[opt] = [this](int, int keyAscii) { phrases.ecran.optionKeyPress(keyAscii); };
+  // --- end p-screen ---
   controlKeyDown["cmdRecord"] = [this](int, int keyCode, int shift) {
     if (screen.EcranCourant == EcranSaisiePiano) capturePiano.cmdRecordKeyDown(keyCode, shift);
   };

@@ -39,6 +39,12 @@ struct EtatPhrases {
   bool PedaleOuverte = false;
   bool CouleurPedaleRouge = true;  // red, else blue
   bool ChangerCouleurPedale = false;
+  // --- p-screen: the screen's settings kept for the run ---
+  // Melody sound ("1" piano, "2" accordion), part heard ("d", "m", "a"),
+  // accompaniment sound, the loudness line (two digits): written when the
+  // screen is left, read on entry, stored in the settings file at closing.
+  std::string ReglagesPhrases;
+  // --- end p-screen ---
 
   // --- Playback state (the phrase-list player) -------------------------------
   bool EnLecture = false;
