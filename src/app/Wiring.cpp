@@ -130,7 +130,10 @@ void App::wire() {
   menus["mnuAide"] = [this](int) { aide.mnuAideClick(); };
   // --- p-qvx: the performance file ---
   phrases.commandeQvx.fenetre = &fenetrePourQvx_;
-  menus["mnuFichierSortie"] = [this](int) { phrases.commandeQvx.mnuFichierSortieClick(); };
+  menus["mnuFichierSortie"] = [this](int) {
+    phrases.ecran.ecrireTableDepuisPhrases();
+    phrases.commandeQvx.mnuFichierSortieClick();
+  };
   // --- end p-qvx ---
   // --- s-score: the menu "Partition_Papier" and the *.sco entries ---
   menus["mnuPartition"] = [this](int) { partition.menuPartition(); };
@@ -153,7 +156,11 @@ void App::wire() {
   controlKeyUp["Picture4"] = [this](int, int keyCode, int shift) { partition.Picture4KeyUp(keyCode, shift); };
   // --- end s-score ---
   // --- p-route: the route screen's menu entry and lists ---
-  menus["mnuParcours"] = [this](int) { phrases.parcours.mnuParcoursClick(); };
+  // From the phrases screen, its arrays go back into the table first.
+  menus["mnuParcours"] = [this](int) {
+    phrases.ecran.ecrireTableDepuisPhrases();
+    phrases.parcours.mnuParcoursClick();
+  };
   // The lists lstPiste: on the route screen its own clicks and keys, on the
   // phrases screen the phrase lists' keys.
   controlClicks["lstPiste"] = [this](int index) {

@@ -101,7 +101,7 @@ void EcranPhrases::mnuPhrasesClick() {
   restaurerReglages();
   if (e.TypeEvenement[static_cast<size_t>(s.LigneCourante)] == "Ped") {
     e.CouleurPedaleRouge = true;
-    indicateurPedale(true);
+    p_.lecteur.indicateurPedale(true);
   }
 
   // Through the bar list: the screen's controls and menus enabled, the
@@ -391,38 +391,9 @@ void EcranPhrases::calculerDurees() {
 }
 
 bool EcranPhrases::InsereDansPhrases(int32_t r) {
-  app::Context& a = p_.app;
-  tl::Song& s = a.song;
-  EtatPhrases& e = p_.etat;
-  const int32_t n = s.NbreLignes;
-  if (n >= e.Capacite || r < 1 || r > n + 1 || static_cast<size_t>(n) + 1 >= e.TypeEvenement.size()) {
-    a.svc.dialogs.message(a.texts[134]);  // the arrays are full
-    return false;
-  }
-  auto decaler = [&](auto& v, auto vide) {
-    std::move_backward(v.begin() + r, v.begin() + n + 1, v.begin() + n + 2);
-    v[static_cast<size_t>(r)] = vide;
-  };
-  decaler(e.PisteEvenement, 1);
-  decaler(e.TypeEvenement, std::string());
-  decaler(e.HauteurEvenement, 0);
-  decaler(e.VelociteEvenement, 0);
-  decaler(e.DureeEvenement, 0);
-  decaler(e.MesuresLignes, std::string());
-  decaler(e.VeloPctLignes, std::string("0"));
-  decaler(e.ParamLigne, 0);
-  decaler(e.DureeLignes, 0);
-  decaler(e.VeloLignes, 0);
-  decaler(e.TempoLignes, 0);
-  decaler(e.MarquesLignesPhrases, std::string());
-  s.NbreLignes = n + 1;
-  // Note-offs name their note-on's row.
-  for (int32_t i = r; i <= s.NbreLignes; ++i) {
-    std::string& code = e.TypeEvenement[static_cast<size_t>(i)];
-    const double ref = tl::Val(code);
-    if (ref > 0 && ref >= r) code = std::to_string(tl::ValInt(code) + 1);
-  }
-  return true;
+  // One insertion for the screen and its keys: references and marks follow,
+  // a full table refuses the row with a message.
+  return p_.touches.insererLigne(r);
 }
 
 // --- Position display ---------------------------------------------------------
@@ -462,7 +433,7 @@ std::string EcranPhrases::CalculerNFRnF1E() {
     e.CouleurPedaleRouge = !e.CouleurPedaleRouge;
     e.ChangerCouleurPedale = false;
   }
-  indicateurPedale(enfoncee);
+  p_.lecteur.indicateurPedale(enfoncee);
 
   if (a.form.ctl("Picture4").visible) {
     p_.grille.PartitionAActualiser = true;
@@ -472,25 +443,10 @@ std::string EcranPhrases::CalculerNFRnF1E() {
   return mesure;
 }
 
-void EcranPhrases::indicateurPedale(bool enfoncee) {
-  app::Context& a = p_.app;
-  if (!a.form.has("lblLabel", 2)) return;
-  plat::Control& l = a.form.ctl("lblLabel", 2);
-  if (enfoncee) {
-    l.caption = a.texts[130];
-    l.foreColor = plat::kWhite;
-    l.backColor = p_.etat.CouleurPedaleRouge ? plat::kRed : plat::kBlue;
-  } else {
-    l.caption.clear();
-    l.foreColor = plat::kBlack;
-    l.backColor = plat::kWindowColour;
-  }
-}
-
-void EcranPhrases::afficherPosition() {
+void EcranPhrases::afficherPosition(int32_t ajout) {
   app::Context& a = p_.app;
   std::string mesure = CalculerNFRnF1E();
-  a.form.ctl("lblMessage2").caption = a.texts[128] + std::to_string(p_.etat.NumeroPhrase);
+  a.form.ctl("lblMessage2").caption = a.texts[128] + std::to_string(p_.etat.NumeroPhrase + ajout);
   a.form.ctl("lblEndroit").caption = a.texts[129] + mesure;
   p_.grille.ports.score->AfficherMesureEtPortee(mesure);
 }

@@ -22,7 +22,7 @@ class EcranPhrases {
   std::string CalculerNFRnF1E();
   // The position display after the current row moved: phrase number, bar,
   // the score pane's mark.
-  void afficherPosition();
+  void afficherPosition(int32_t ajout = 0);
 
   // An empty row at `r` of every per-row array, note-off references that
   // follow renumbered. False, with a message and nothing changed, when the
@@ -59,7 +59,6 @@ class EcranPhrases {
   // that changed the selection.
   bool choisirOption(const std::string& nom);
   void sonOption(int statut, int programme, bool melodiePiano);
-  void indicateurPedale(bool enfoncee);
 
   Phrases& p_;
 };

@@ -115,6 +115,7 @@ bool LecteurPhrases::jouee(int32_t r) {
 
 void LecteurPhrases::indicateurPedale(bool enfoncee) {
   app::Context& a = p_.app;
+  if (!a.form.has("lblLabel", 2)) return;
   plat::Control& l = a.form.ctl("lblLabel", 2);
   if (enfoncee) {
     l.backColor = p_.etat.CouleurPedaleRouge ? plat::kRed : plat::kBlue;

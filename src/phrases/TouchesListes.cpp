@@ -230,16 +230,6 @@ void TouchesListes::ligneMarque(int32_t r, const std::string& c, int32_t hauteur
   e.TempoLignes[i] = suivante && e.TempoLignes[i + 1] == kRampe ? kRampe : 0;
 }
 
-// --- Display --------------------------------------------------------------------------
-
-void TouchesListes::afficherPosition(int32_t ajout) {
-  app::Context& a = p_.app;
-  std::string barre = p_.ecran.CalculerNFRnF1E();
-  a.form.ctl("lblMessage2").caption = a.texts[128] + std::to_string(p_.etat.NumeroPhrase + ajout);
-  a.form.ctl("lblEndroit").caption = a.texts[129] + barre;
-  p_.grille.ports.score->AfficherMesureEtPortee(barre);
-}
-
 // --- Entry points ------------------------------------------------------------------------
 
 void TouchesListes::lstPisteKeyDown(int index, int keyCode, int shift) {
@@ -382,7 +372,7 @@ void TouchesListes::enregistrerDebutPhrase() {
       static_cast<int32_t>(arrets.size()) <= EtatPhrases::kMaxListesLecture - 5)
     arrets.insert(place, ligne);
   ++e.NbrePhrasesTapees;
-  afficherPosition(e.NbrePhrasesTapees);
+  p_.ecran.afficherPosition(e.NbrePhrasesTapees);
   a.song.Modifie = true;
 }
 
@@ -546,7 +536,7 @@ void TouchesListes::deplacerLigneCourante(int keyCode, bool ctrl) {
   for (int32_t i = std::min(r, depart); i <= std::max(r, depart); ++i)
     if (i != depart && (estPed(i) || estPedRelache(i))) p_.etat.ChangerCouleurPedale = true;
   s.LigneCourante = r;
-  afficherPosition();
+  p_.ecran.afficherPosition();
 }
 
 void TouchesListes::deplacerMarquePhrase(bool plusTard) {
@@ -654,7 +644,7 @@ void TouchesListes::deplacerMarquePhrase(bool plusTard) {
     s.LigneCourante = cible;
   }
   s.Modifie = true;
-  afficherPosition();
+  p_.ecran.afficherPosition();
 }
 
 void TouchesListes::deplacerMarquePedale(bool plusTard, bool relachement) {
@@ -699,7 +689,7 @@ void TouchesListes::deplacerMarquePedale(bool plusTard, bool relachement) {
   ligneMarque(vers, code(vers), hauteur);
   s.LigneCourante = vers;
   s.Modifie = true;
-  afficherPosition();
+  p_.ecran.afficherPosition();
 }
 
 void TouchesListes::supprimerPassagePedale() {
@@ -722,7 +712,7 @@ void TouchesListes::supprimerPassagePedale() {
   }
   s.LigneCourante = std::clamp(s.LigneCourante, std::min(1, s.NbreLignes), s.NbreLignes);
   e.ChangerCouleurPedale = true;
-  afficherPosition();
+  p_.ecran.afficherPosition();
 }
 
 void TouchesListes::supprimerMarquePhrase() {
@@ -737,7 +727,7 @@ void TouchesListes::supprimerMarquePhrase() {
   supprimerLigne(r);
   s.LigneCourante = std::clamp(r, std::min(1, s.NbreLignes), s.NbreLignes);
   s.Modifie = true;
-  afficherPosition();
+  p_.ecran.afficherPosition();
 }
 
 // --- The bar list ------------------------------------------------------------------------------

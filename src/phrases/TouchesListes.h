@@ -56,8 +56,6 @@ class TouchesListes {
   void touchesPartition(int keyAscii);
   void changerPartie(int sens);
 
-  // The current row moved: the phrase number, the bar and the score pane.
-  void afficherPosition(int32_t ajout = 0);
 
   // --- Rows of the per-row arrays ---------------------------------------------
   std::string code(int32_t r) const;

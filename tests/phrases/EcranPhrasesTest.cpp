@@ -333,7 +333,7 @@ TEST_F(EcranPhrases, InsertedRowsShiftEveryArrayUpToTheCapacity) {
   EXPECT_FALSE(a.phrases.ecran.InsereDansPhrases(1));
   EXPECT_EQ(s.NbreLignes, 6);
   ASSERT_EQ(t.dialogs.messages().size(), 1u);
-  EXPECT_EQ(t.dialogs.messages()[0], a.texts[1087]);
+  EXPECT_EQ(t.dialogs.messages()[0], a.texts[134]);
   EXPECT_EQ(e.TypeEvenement[1], "F1E");
   // The rows inserted reach the table on the way back.
   quitter();
