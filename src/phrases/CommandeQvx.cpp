@@ -144,8 +144,9 @@ void CommandeQvx::executer() {
   if (a.screen.EcranCourant == app::EcranErreursQvx) {
     if (p_.grille.ports.durations) p_.grille.ports.durations->Comptage();
     p_.etat.SortieApresImport = false;
+    // Yes: the user corrects from the error list; No: the file is made with
+    // the errors left in the table.
     if (d.message(t[1127], plat::Buttons::YesNo, {}) == plat::Answer::Yes) return;
-    reconstruireEcranVelocites();
   }
 
   a.screen.set(app::EcranFichierQvx);

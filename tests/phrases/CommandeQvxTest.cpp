@@ -83,11 +83,12 @@ struct CommandeQvx : ::testing::Test {
 TEST_F(CommandeQvx, WritesTheFileAndReturnsToTheStartScreen) {
   table(kTrop);
   t.dialogs.answers.push_back(Answer::No);  // keep the long bar
+  t.dialogs.answers.push_back(Answer::No);  // its notes have no note-off: go on without correcting
   reponsesInchangees();
   t.dialogs.openSaveAnswers.push_back(chemin("chant"));
   a.menuClick("mnuFichierSortie");
 
-  EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<779>", "<994>chant.Qvx", "<249>"}));
+  EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<779>", "<1127>", "<994>chant.Qvx", "<249>"}));
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDepart);
   EXPECT_EQ(s.NbreLignes, 0);
   const auto octets = tl::readWholeFile(chemin("chant.Qvx"));
@@ -138,8 +139,9 @@ TEST_F(CommandeQvx, LongBarsSplitOnYes) {
   // bar line. Cancelled at the title: back on the velocities screen.
   table(kTrop);
   t.dialogs.answers.push_back(Answer::Yes);
+  t.dialogs.answers.push_back(Answer::No);  // the checks' question: go on
   a.menuClick("mnuFichierSortie");
-  EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<779>"}));
+  EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<779>", "<1127>"}));
   EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
   ASSERT_EQ(s.NbreLignes, 10);
   EXPECT_EQ(s.table.get(5, 5), "240");
@@ -169,8 +171,10 @@ TEST_F(CommandeQvx, AtTheEndOfAMidiImportNothingIsSplitAndNoTitleIsTakenElsewher
   table(kTrop);
   s.TitreChanson.clear();
   a.phrases.etat.SortieApresImport = true;
-  a.menuClick("mnuFichierSortie");  // cancelled at the title
-  EXPECT_TRUE(t.dialogs.messages().empty());
+  t.dialogs.answers.push_back(Answer::No);  // the checks' question: go on
+  a.menuClick("mnuFichierSortie");          // cancelled at the title
+  // Errors found: the writer asks its questions as from the menu.
+  EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<1127>", "<759>"}));
   EXPECT_EQ(s.NbreLignes, 9);
   EXPECT_EQ(s.table.get(5, 5), "480");
   EXPECT_FALSE(a.phrases.etat.SortieApresImport);
@@ -186,8 +190,9 @@ TEST_F(CommandeQvx, NoToTheQuestionExaminesNoLaterBarAndNoteOffsTakeTheirNoteOns
          {"1", "FM", "62", "0", "960", "", ""},
          {"1", "F1E", "3", "", "", "", ""}});
   t.dialogs.answers.push_back(Answer::No);
+  t.dialogs.answers.push_back(Answer::No);  // the checks' question: go on
   a.menuClick("mnuFichierSortie");
-  EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<779>"}));
+  EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<779>", "<1127>"}));
   EXPECT_EQ(s.NbreLignes, 8);
   EXPECT_EQ(s.table.get(4, 5), "960");
   EXPECT_EQ(s.table.get(5, 1), "2");
@@ -202,8 +207,11 @@ TEST_F(CommandeQvx, OutputVelocitiesAndDurations) {
          {"1", "FM", "64", "0", "240", "80", "60"},
          {"1", "FM", "65", "0", "240", "", ""}});
   s.TempoGeneral = 120;
-  a.menuClick("mnuFichierSortie");  // cancelled at the title
+  t.dialogs.answers.push_back(Answer::No);  // no note-offs: the checks' question, go on
+  a.menuClick("mnuFichierSortie");          // cancelled at the title
   const std::vector<int16_t>& v = a.phrases.etat.VeloSortie;
+  ASSERT_GT(v.size(), 5u);
+  ASSERT_GT(a.phrases.etat.DureeCalculee.size(), 5u);
   EXPECT_EQ(v[2], 40);
   EXPECT_EQ(v[3], 65);
   EXPECT_EQ(v[4], 80);
@@ -216,6 +224,7 @@ TEST_F(CommandeQvx, OutputVelocitiesAndDurations) {
 
   // A general tempo of 60 doubles every output duration.
   s.TempoGeneral = 60;
+  t.dialogs.answers.push_back(Answer::No);
   a.menuClick("mnuFichierSortie");
   EXPECT_EQ(a.phrases.etat.DureeCalculee[2], 960);
   EXPECT_EQ(a.phrases.etat.DureeCalculee[3], 1280);
@@ -223,6 +232,7 @@ TEST_F(CommandeQvx, OutputVelocitiesAndDurations) {
 
 TEST_F(CommandeQvx, FirstSoundingRowWithoutVelocityGetsFifty) {
   table({{"1", "F1E", "1", "", "", "", ""}, {"1", "FM", "60", "0", "480", "", ""}, {"1", "F1E", "2", "", "", "", ""}});
+  t.dialogs.answers.push_back(Answer::No);  // no note-off: the checks' question, go on
   a.menuClick("mnuFichierSortie");
   EXPECT_EQ(s.table.get(2, 6), "50");
   EXPECT_EQ(s.table.get(1, 7), "120");
@@ -232,6 +242,7 @@ TEST_F(CommandeQvx, FirstSoundingRowWithoutVelocityGetsFifty) {
 TEST_F(CommandeQvx, TitleAndAuthorAskedAgainOnAQuoteOrTooLong) {
   table(kTrop);
   t.dialogs.answers.push_back(Answer::No);
+  t.dialogs.answers.push_back(Answer::No);  // the checks' question: go on
   for (const std::string& r : {std::string(217, 't'), std::string("a\"b"), std::string(216, 't'),
                                std::string("piano \"x\""), std::string("piano"), std::string(109, 'a'),
                                std::string("Auteur")})
@@ -256,6 +267,7 @@ TEST_F(CommandeQvx, TitleAndAuthorAskedAgainOnAQuoteOrTooLong) {
 TEST_F(CommandeQvx, UnchangedTextsDoNotSaveTheWekAgain) {
   table(kTrop);
   t.dialogs.answers.push_back(Answer::No);
+  t.dialogs.answers.push_back(Answer::No);  // the checks' question: go on
   reponsesInchangees();
   t.dialogs.openSaveAnswers.push_back(chemin("x.Qvx"));
   a.menuClick("mnuFichierSortie");
@@ -273,10 +285,11 @@ TEST_F(CommandeQvx, TitleTakenFromAnotherSongsWek) {
   table(kTrop);
   s.TitreChanson.clear();
   t.dialogs.answers.push_back(Answer::No);   // long bar
+  t.dialogs.answers.push_back(Answer::No);   // the checks' question: go on
   t.dialogs.answers.push_back(Answer::Yes);  // take another song's title
   t.dialogs.openSaveAnswers.push_back(chemin("autre.Wek"));
   a.menuClick("mnuFichierSortie");  // cancelled at the title
-  EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<779>", "<759>"}));
+  EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<779>", "<1127>", "<759>"}));
   EXPECT_EQ(s.TitreChanson, "Sonate");
   EXPECT_EQ(a.velocites.etat.Instrumentation, "violon");
   EXPECT_EQ(s.AuteurChanson, "Quelqu'un");
@@ -287,6 +300,7 @@ TEST_F(CommandeQvx, TitleTakenFromAnotherSongsWek) {
 TEST_F(CommandeQvx, CancelledFileDialogKeepsTheTableOnTheVelocitiesScreen) {
   table(kTrop);
   t.dialogs.answers.push_back(Answer::No);
+  t.dialogs.answers.push_back(Answer::No);  // the checks' question: go on
   reponsesInchangees();
   a.menuClick("mnuFichierSortie");  // no file chosen
   EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
@@ -300,6 +314,7 @@ TEST_F(CommandeQvx, AnExistingFileIsReplacedWholeAndKeptWhenWritingFails) {
   std::ofstream(chemin("vieux.Qvx")) << "ancien";
   table(kTrop);
   t.dialogs.answers.push_back(Answer::No);  // long bar
+  t.dialogs.answers.push_back(Answer::No);  // the checks' question: go on
   reponsesInchangees();
   t.dialogs.openSaveAnswers.push_back(chemin("vieux.Qvx"));
   a.menuClick("mnuFichierSortie");
@@ -311,6 +326,7 @@ TEST_F(CommandeQvx, AnExistingFileIsReplacedWholeAndKeptWhenWritingFails) {
   t.dialogs.shown.clear();
   table(kTrop);
   t.dialogs.answers.push_back(Answer::No);
+  t.dialogs.answers.push_back(Answer::No);  // the checks' question: go on
   reponsesInchangees();
   t.dialogs.openSaveAnswers.push_back(chemin("bloque.Qvx"));
   a.menuClick("mnuFichierSortie");
