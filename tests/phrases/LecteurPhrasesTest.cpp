@@ -99,6 +99,10 @@ struct LecteurFixture : ::testing::Test {
       attendu.push_back({fin, 176 + c, 67, 0});
     }
     for (int c = 0; c < 16; ++c) attendu.push_back({fin, 176 + c, 123, 0});
+    // The part list's Space, which ends the playback, silences both parts
+    // once more.
+    attendu.push_back({fin, 176, 123, 0});
+    attendu.push_back({fin, 177, 123, 0});
     return attendu;
   }
   void verifier(const std::vector<Evt>& joue, const std::vector<Evt>& attendu) {

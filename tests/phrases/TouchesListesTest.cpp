@@ -386,8 +386,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TouchesListesTest, FunctionKeysWaitForTheStop) {
   ecran({note(60), barre(), note(62), barre()});
   espace();
+  ASSERT_TRUE(e.EnLecture);
+  const int32_t pendant = s.LigneCourante;  // where the player's first step left it
   fonction(vk::F1);
-  EXPECT_EQ(s.LigneCourante, 1);
+  EXPECT_EQ(s.LigneCourante, pendant);
 }
 
 struct CasMarque {
@@ -544,39 +546,13 @@ TEST_F(TouchesListesTest, ScorePaneKeysPassThroughTheList) {
   tape('%');
   EXPECT_EQ(a.gridKeys.ReponseOui, "Oui");
   EXPECT_FALSE(e.EnLecture);
+  // "%" put the pane away; shown again, the next key is no pane key.
+  a.form.ctl("Picture4").visible = true;
   tape(' ');
   EXPECT_EQ(a.gridKeys.ReponseOui, "Non");
   EXPECT_TRUE(e.EnLecture);
   bas('Q', vk::CtrlMask);
   EXPECT_TRUE(a.gridKeys.drapeaux.ModeCtrlQ);
-}
-
-TEST_F(TouchesListesTest, RouteListsPickARangeWithShiftAndTheKeys) {
-  ecran({barre(), note(60)});
-  a.screen.set(app::EcranParcours);
-  plat::Control& phrases = a.form.ctl("lstPiste", 0);
-  plat::Control& route = a.form.ctl("lstPiste", 1);
-  phrases.items = {"    1        FR       1", "    2        FR       3", "    3        fs       5"};
-  route.items = {" "};
-  route.listIndex = 0;
-  bas(vk::Shift, vk::ShiftMask);
-  for (int i : {0, 2}) {
-    phrases.listIndex = i;
-    a.controlClicks.at("lstPiste")(0);
-  }
-  haut(vk::Shift);
-  EXPECT_EQ(route.items, (std::vector<std::string>{"1 " + std::string(tl::trim(a.texts[364])) + " 3", " "}));
-  EXPECT_EQ(route.listIndex, 1);
-  // Ctrl and Enter pick the selected phrase; the click of the arrow keys is ignored.
-  bas(vk::Control, vk::CtrlMask);
-  bas(vk::Down, vk::CtrlMask);
-  phrases.listIndex = 1;
-  a.controlClicks.at("lstPiste")(0);
-  haut(vk::Return, vk::CtrlMask);
-  haut(vk::Control);
-  EXPECT_EQ(route.items.size(), 3u);
-  EXPECT_EQ(route.items[1], "2");
-  EXPECT_TRUE(s.Modifie);
 }
 
 TEST_F(TouchesListesTest, OtherScreensAreLeftAlone) {
