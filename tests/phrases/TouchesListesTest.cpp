@@ -378,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasDeplacement{"CtrlF3NextPed", vk::F3, vk::CtrlMask, 1, 7, 0},
                       CasDeplacement{"CtrlF3NoPedBeeps", vk::F3, vk::CtrlMask, 8, 8, 1},
                       CasDeplacement{"F4PreviousMark", vk::F4, 0, 8, 4, 0},
-                      CasDeplacement{"F4RowOne", vk::F4, 0, 3, 1, 0},
+                      // Row 1 lies before the first bar line: the position shown is that bar line's.
+                      CasDeplacement{"F4RowOneShowsTheFirstBar", vk::F4, 0, 3, 2, 0},
                       CasDeplacement{"CtrlF4NoPedBeeps", vk::F4, vk::CtrlMask, 5, 5, 1},
                       CasDeplacement{"ShiftCtrlIsPlain", vk::F3, vk::CtrlMask | vk::ShiftMask, 1, 4, 0}),
     [](const auto& info) { return std::string(info.param.nom); });
