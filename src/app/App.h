@@ -41,6 +41,7 @@
 #include "pitch/PortKeyPC.h"
 #include "pitch/Portee.h"
 #include "pitch/TouchesKeyPC.h"
+#include "listening/Ecoute.h"
 #include "notepad/BlocNotes.h"
 #include "phrases/Phrases.h"
 #include "score/Partition.h"
@@ -125,6 +126,9 @@ class App : public Context {
   velocities::Velocites velocites{*this, grid, gridKeys, midiOut, voice, durees, menusVelocites};
   // The phrases screen and its player, the route, the checks and the *.Qvx.
   phrases::Phrases phrases{*this, grid, gridKeys, midiOut, tick, velocites};
+  // Listening and MIDI files: the listening screen and its player, the MIDI
+  // keyboard heard, the MIDI file export and import.
+  listening::Ecoute ecoute{*this, grid, gridKeys, midiOut, tick, durees, velocites, phrases};
   // The Notepad imports.
   notepad::BlocNotes blocNotes{*this};
   // --- s-score: the scanned score ---

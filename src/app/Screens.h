@@ -41,6 +41,7 @@ enum Ecran : int {
   EcranListeMesuresPhrases = 47,
   EcranListeMesuresEcoute = 48,
   EcranMesuresDifferentes = 49,
+  EcranEcouteMidiIn = 52,
   EcranRechercheMK = 53,
   EcranListeMesuresPiano = 54,
   EcranArpegeLiaisons = 55,

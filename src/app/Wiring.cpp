@@ -31,11 +31,12 @@ void App::wire() {
   grid.ports.notepad = &blocNotes.port;
   // The score pane's keys, page keys and placements.
   grid.ports.score = &partition;
-  // Not built yet: grid.ports.listening.
+  // The listen grid and the export options.
+  grid.ports.listening = &ecoute.port;
 
   // --- What the tick steps ---------------------------------------------------
   tick.PlayMldAccpt = &phrases.port;  // the phrase-list player
-  // Not built yet: tick.PlayDur (listening).
+  tick.PlayDur = &ecoute.port;  // the durations player
   svc.timer.onTick = [this] { tick.Timer(); };
 
   // --- What the main window asks of the screens --------------------------------
@@ -50,7 +51,7 @@ void App::wire() {
   // --- s-score: the *.sco saved and read by the work files ---
   ports.score = &partition;
   // --- end s-score ---
-  // Not built yet: ports.listening.
+  ports.listening = &ecoute.port;  // the MIDI-file import
 
   // --- The command buttons, in the dispatcher's order ------------------------
   // A branch without an action serves a screen that is not built.

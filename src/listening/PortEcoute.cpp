@@ -1,0 +1,15 @@
+#include "listening/PortEcoute.h"
+
+#include "listening/Ecoute.h"
+
+namespace listening {
+
+// Each entry point is filled by the part that owns it.
+void PortEcoute::OuvrirMidDefinitif() {}
+void PortEcoute::ecouteKeyPress(int keyAscii) { (void)keyAscii; }
+void PortEcoute::commandesEcoute(int keyCode, int shift) { (void)keyCode, (void)shift; }
+void PortEcoute::NiemeF1EecouterDur(int32_t mesure) { (void)mesure; }
+void PortEcoute::optMKeyPress(int keyAscii) { (void)keyAscii; }
+void PortEcoute::pas() {}
+
+}  // namespace listening
