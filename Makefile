@@ -5,13 +5,21 @@ PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multim
             libgl-dev librtmidi-dev libfluidsynth-dev timgm6mb-soundfont fonts-liberation2 \
             libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
             espeak-ng sox libsox-fmt-all qt6-translations-l10n
+# Only the tests use these: readers of standard MIDI files that check ours.
+TEST_PACKAGES := python3-mido midicsv
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
-.PHONY: deps run build test bench fuzz clean
+.PHONY: deps test-deps install-missing run build test bench fuzz clean
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do \
+	@$(MAKE) --no-print-directory install-missing LIST="$(PACKAGES)"
+
+test-deps:
+	@$(MAKE) --no-print-directory install-missing LIST="$(PACKAGES) $(TEST_PACKAGES)"
+
+install-missing:
+	@missing=$$(for p in $(LIST); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	    echo "Installing: $$missing"; \
@@ -26,7 +34,7 @@ build: deps
 run: build
 	./build/trelludio
 
-build-test: deps
+build-test: test-deps
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRELLUDIO_TESTS=ON -DTRELLUDIO_SANITIZE=ON
 	cmake --build build-test -j $(JOBS)
 
