@@ -1,14 +1,19 @@
 // The phrases screen tried as a new user would, in the window: a durations
 // file converted with "&Velo", "P&hrases" from the Traiter menu, the
 // screen's lists, frames and button shown, a sound chosen, the way back with
-// the button, the velocity table as it was.
+// the button, the velocity table as it was. Then the whole last stretch:
+// phrase starts typed by ear, the route, the performance file.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "common/SafeFile.h"
+#include "support/LecteurQvx.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 #include "views/Utilisateur.h"
@@ -17,18 +22,11 @@ namespace {
 
 class Utilisateur : public view_test::Utilisateur {
  public:
-  std::string chemin(const std::string& nom) const { return (t.dir.path() / "home" / nom).string(); }
-
-  // A one-track song of two bars in 4/4 as a durations work file.
+  // A one-track song of two bars in 4/4.
   void ecrireDur() {
-    std::ofstream f(chemin("Valse.Dur"), std::ios::binary);
-    for (const char* item : {"0", "WegNomErrorKey", "", "Staccato@4", "120", "120", "120", "60", "40", "30", "20",
-                             "15", "8", "Ecouter", "1", "0", "0", "1", "0", "FinEcouter", "FichierSco", "",
-                             "FinFichierSco", "TempoLocal", "1", "120", "0", "FinTempoLocal",
-                             "P", "1", "", "M", "4/4", "", "K#0", "", "", "!", "1 / 1", "", "60 - C5", "480", "480",
-                             "62 - D5", "480", "480", "!", "2 / 2", "", "64 - E5", "960", "960",
-                             "4", "4", "4"})
-      f << '"' << item << "\"\r\n";
+    view_test::Utilisateur::ecrireDur("Valse.Dur", {"P", "1", "", "M", "4/4", "", "K#0", "", "", "!", "1 / 1", "",
+                                                    "60 - C5", "480", "480", "62 - D5", "480", "480", "!", "2 / 2",
+                                                    "", "64 - E5", "960", "960"});
   }
   bool visible(const std::string& nom, int index = -1) {
     QWidget* w = this->w.widgetFor(nom, index);
@@ -52,15 +50,8 @@ TEST(PhrasesWindow, ThePhrasesScreenOpensFromTheVelocitiesAndGivesTheTableBack) 
   tl::Song& s = t->song;
   u.ecrireDur();
 
-  u.cliquer(0);
-  u.cliquer(7);
-  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Dur"));
-  u.menu("mnuOuvrirDur");
-  ASSERT_EQ(t->screen.EcranCourant, app::EcranDurees);
-  t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& d) { d.ok(); });
-  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Wek"));
-  u.menu("mnuMidi");
-  ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+  ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Valse.Dur"));
+  ASSERT_NO_FATAL_FAILURE(u.versVelocites("Valse.Wek"));
   const auto avant = u.table();
 
   u.menu("mnuPhrases");
@@ -100,4 +91,107 @@ TEST(PhrasesWindow, ThePhrasesScreenOpensFromTheVelocitiesAndGivesTheTableBack) 
     for (size_t c = 0; c < avant[r].size(); ++c)
       EXPECT_EQ(apres[r][c], avant[r][c] == "" && c == 3 ? "0" : avant[r][c]) << "row " << r + 1 << " col " << c + 1;
   (void)s;
+}
+
+// The last stretch of the road: phrase starts typed while the table plays,
+// the route picked from them, and the performance file written.
+TEST(PhrasesWindow, PhrasesMarkedByEarMakeTheRouteAndThePerformanceFile) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  tl::Song& s = t->song;
+  phrases::EtatPhrases& e = t->phrases.etat;
+  u.ecrireDur();
+  ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Valse.Dur"));
+  ASSERT_NO_FATAL_FAILURE(u.versVelocites("Valse.Wek"));
+  u.menu("mnuPhrases");
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranPhrases);
+
+  // The screen opens at the bar the velocities screen showed, the first.
+  EXPECT_EQ(s.LigneCourante, 1);
+  // Space plays the table; a letter typed while a note sounds marks a phrase
+  // start there. The ticks until the note of `hauteur` sounds: the last note played lies
+  // above the row the player waits on.
+  auto jouerJusqua = [&](int32_t hauteur) {
+    auto sonne = [&] {
+      for (auto r = static_cast<size_t>(s.LigneCourante) - 1; r >= 1; --r)
+        if (e.TypeEvenement[r] == "FM") return e.HauteurEvenement[r] == hauteur;
+      return false;
+    };
+    for (int n = 0; n < 5000 && t.timer.on; ++n) {
+      if (sonne()) return;
+      t.timer.tick();
+    }
+    FAIL() << "the player never played " << hauteur;
+  };
+  u.presser(Qt::Key_Space, " ", 65);
+  ASSERT_TRUE(e.EnLecture);
+  ASSERT_NO_FATAL_FAILURE(jouerJusqua(62));
+  u.taper("x");
+  ASSERT_NO_FATAL_FAILURE(jouerJusqua(64));
+  u.taper("x");
+  if (e.EnLecture) u.presser(Qt::Key_Space, " ", 65);
+  EXPECT_FALSE(e.EnLecture);
+  std::vector<std::string> types;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) types.push_back(e.TypeEvenement[static_cast<size_t>(r)]);
+  EXPECT_EQ(std::count(types.begin(), types.end(), "FR"), 2);
+
+  // Back on the velocities screen, the marks are rows of the table.
+  u.cliquer(0);
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+  int marques = 0;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) marques += s.table.get(r, 2) == "FR";
+  EXPECT_EQ(marques, 2);
+
+  // The route screen lists three phrases; Ctrl + clicks pick 3, then 1.
+  u.menu("mnuParcours");
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranParcours);
+  auto* phrasesListe = qobject_cast<QListWidget*>(u.w.widgetFor("lstPiste", 0));
+  ASSERT_NE(phrasesListe, nullptr);
+  ASSERT_EQ(phrasesListe->count(), 3);
+  auto ctrlClic = [&](int phrase) {
+    phrasesListe->setFocus();
+    u.appuyer(Qt::Key_Control, QString(), 37, Qt::ControlModifier);
+    QWidget* vue = phrasesListe->viewport();
+    const QPoint p = phrasesListe->visualItemRect(phrasesListe->item(phrase - 1)).center();
+    QMouseEvent bas(QEvent::MouseButtonPress, p, vue->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                    Qt::ControlModifier);
+    QApplication::sendEvent(vue, &bas);
+    QMouseEvent haut(QEvent::MouseButtonRelease, p, vue->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                     Qt::ControlModifier);
+    QApplication::sendEvent(vue, &haut);
+    u.w.sync();
+    u.relacher(Qt::Key_Control, QString(), 37);
+  };
+  ctrlClic(3);
+  ctrlClic(1);
+  auto* route = qobject_cast<QListWidget*>(u.w.widgetFor("lstPiste", 1));
+  ASSERT_NE(route, nullptr);
+  std::vector<std::string> lignes;
+  for (int i = 0; i < route->count(); ++i) lignes.push_back(route->item(i)->text().toStdString());
+  EXPECT_EQ(lignes, (std::vector<std::string>{"3", "1", " "}));
+  u.cliquer(0);
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+  ASSERT_EQ(s.NbreParcours, 2);
+
+  // The marks and the route saved, then "Faire *.qvx": the title, the
+  // instrumentation and the author asked, the *.Wek saved with them, then the
+  // file; the program goes back to the start screen.
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse phrases.Wek"));
+  u.menu("mnuSousWik");
+  EXPECT_FALSE(s.Modifie);
+  t.dialogs.answers.push_back(plat::Answer::No);  // no title taken from another song
+  t.dialogs.inputs.push_back("Valse");
+  t.dialogs.inputs.push_back("1 piano");
+  t.dialogs.inputs.push_back("Moi");
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse phrases.Wek"));  // saved again with its new title
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse"));
+  u.menu("mnuFichierSortie");
+  EXPECT_EQ(t->screen.EcranCourant, app::EcranDepart);
+  const auto octets = tl::readWholeFile(u.chemin("Valse.Qvx"));
+  ASSERT_TRUE(octets) << ::testing::PrintToString(t.dialogs.messages());
+  const testing_support::LectureQvx q = testing_support::lireQvx(*octets);
+  EXPECT_TRUE(q.guillemetsEtCrLf);
+  EXPECT_EQ(q.titre, "Valse");
+  // Each route entry names its phrase and the bar where it starts.
+  EXPECT_EQ(q.parcours, (std::vector<std::string>{"3@2 / 2", "1@1 / 1"}));
 }

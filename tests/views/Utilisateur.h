@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <cctype>
+#include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "support/TestApp.h"
@@ -85,8 +87,12 @@ class Utilisateur {
     }
   }
   // The widget keys go to: the cell editor while it is open, else the grid.
+  // On a screen without the grid (the phrase lists), the widget that has the
+  // focus.
   QWidget* cible() {
-    return t->form.ctl("txtEdit").visible ? w.widgetFor("txtEdit") : w.widgetFor("Fg2", 0);
+    if (t->form.ctl("txtEdit").visible) return w.widgetFor("txtEdit");
+    QWidget* grille = w.widgetFor("Fg2", 0);
+    return grille && grille->isVisible() ? grille : QApplication::focusWidget();
   }
   void presser(Qt::Key key, const QString& texte, quint32 scan, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     appuyer(key, texte, scan, mods);
@@ -107,6 +113,38 @@ class Utilisateur {
     QApplication::sendEvent(c, &haut);
     w.sync();
   }
+  // A file of the user's home folder.
+  std::string chemin(const std::string& nom) const { return (t.dir.path() / "home" / nom).string(); }
+  // A durations work file of one track: its settings, `rangees` (three cells
+  // a row) and the trailer.
+  void ecrireDur(const std::string& nom, std::initializer_list<const char*> rangees) {
+    std::ofstream f(chemin(nom), std::ios::binary);
+    auto ecrire = [&f](std::initializer_list<const char*> items) {
+      for (const char* item : items) f << '"' << item << "\"\r\n";
+    };
+    ecrire({"0", "WegNomErrorKey", "", "Staccato@4", "120", "120", "120", "60", "40", "30", "20", "15", "8",
+            "Ecouter", "1", "0", "0", "1", "0", "FinEcouter", "FichierSco", "", "FinFichierSco", "TempoLocal", "1",
+            "120", "0", "FinTempoLocal"});
+    ecrire(rangees);
+    ecrire({"4", "4", "4"});
+  }
+  // From the start screen to the durations screen on the file `dur`.
+  void ouvrirDurees(const std::string& dur) {
+    cliquer(0);
+    cliquer(7);
+    t.dialogs.openSaveAnswers.push_back(chemin(dur));
+    menu("mnuOuvrirDur");
+    ASSERT_EQ(t->screen.EcranCourant, app::EcranDurees);
+  }
+  // Then "&Velo": the track dialog as it stands (track 1 the melody), and the
+  // first save of the velocity table as `wek`.
+  void versVelocites(const std::string& wek) {
+    t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& d) { d.ok(); });
+    t.dialogs.openSaveAnswers.push_back(chemin(wek));
+    menu("mnuMidi");
+    ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+  }
+
   std::string label(const char* nom, int index = -1) const {
     auto* l = qobject_cast<QLabel*>(w.widgetFor(nom, index));
     return l && l->isVisible() ? l->text().toStdString() : std::string("(hidden)");

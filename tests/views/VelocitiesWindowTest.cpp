@@ -19,21 +19,7 @@ namespace {
 
 class Utilisateur : public view_test::Utilisateur {
  public:
-  std::string chemin(const std::string& nom) const { return (t.dir.path() / "home" / nom).string(); }
-
-  // A durations work file of one track in 4/4: its settings, `rangees`
-  // (three cells a row) and the trailer.
-  void ecrireDur(const std::string& nom, std::initializer_list<const char*> rangees) {
-    std::ofstream f(chemin(nom), std::ios::binary);
-    auto ecrire = [&f](std::initializer_list<const char*> items) {
-      for (const char* item : items) f << '"' << item << "\"\r\n";
-    };
-    ecrire({"0", "WegNomErrorKey", "", "Staccato@4", "120", "120", "120", "60", "40", "30", "20", "15", "8",
-            "Ecouter", "1", "0", "0", "1", "0", "FinEcouter", "FichierSco", "", "FinFichierSco", "TempoLocal", "1",
-            "120", "0", "FinTempoLocal"});
-    ecrire(rangees);
-    ecrire({"4", "4", "4"});
-  }
+  using view_test::Utilisateur::ecrireDur;
   // A song of two bars.
   void ecrireDur() {
     ecrireDur("Valse.Dur", {"P", "1", "", "M", "4/4", "", "K#0", "", "", "!", "1 / 1", "", "60 - C5", "480", "480",
@@ -58,17 +44,10 @@ TEST(VelocitiesWindow, AnAccentTypedOnTheVelocitiesScreenIsSavedAndOpenedAgain) 
   u.ecrireDur();
 
   // The durations screen on the file.
-  u.cliquer(0);
-  u.cliquer(7);
-  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Dur"));
-  u.menu("mnuOuvrirDur");
-  ASSERT_EQ(t->screen.EcranCourant, app::EcranDurees);
+  ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Valse.Dur"));
 
   // "&Velo": the track dialog (track 1 the melody), then the first save.
-  t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& d) { d.ok(); });
-  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Wek"));
-  u.menu("mnuMidi");
-  ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+  ASSERT_NO_FATAL_FAILURE(u.versVelocites("Valse.Wek"));
   ASSERT_FALSE(t.dialogs.trackModels.empty());
   ASSERT_EQ(t.dialogs.openSaveRequests.back().title, t->texts[254]);
   EXPECT_TRUE(t.dialogs.openSaveRequests.back().saving);
@@ -136,15 +115,8 @@ TEST(VelocitiesWindow, AChordSpreadIntoAnArpeggioIsSavedAndRemovedAgain) {
   testing_support::TestApp& t = u.t;
   tl::Song& s = t->song;
   u.ecrireDurAccord();
-  u.cliquer(0);
-  u.cliquer(7);
-  t.dialogs.openSaveAnswers.push_back(u.chemin("Accord.Dur"));
-  u.menu("mnuOuvrirDur");
-  ASSERT_EQ(t->screen.EcranCourant, app::EcranDurees);
-  t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& d) { d.ok(); });
-  t.dialogs.openSaveAnswers.push_back(u.chemin("Accord.Wek"));
-  u.menu("mnuMidi");
-  ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+  ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Accord.Dur"));
+  ASSERT_NO_FATAL_FAILURE(u.versVelocites("Accord.Wek"));
   // The table's cells; an empty cell as "0", as the *.Wek file keeps it.
   auto table = [&s] {
     std::vector<std::string> v;
