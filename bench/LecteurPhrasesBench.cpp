@@ -115,7 +115,7 @@ void BM_PhrasesPlayer5MinManualClockLateTicks(benchmark::State& state) {
     t->midiOut.ouvrirDepuisEcran();
     t->screen.set(app::EcranPhrases);
     testing_support::chargerPhrases(t->phrases.etat, t->song, lignes);
-    t->phrases.etat.TempoGeneral = kTempo;
+    t->song.TempoGeneral = kTempo;
     t.midiOut.timed.clear();
     PasNote notes;
     notes.lecteur = t->tick.PlayMldAccpt;
@@ -155,7 +155,7 @@ void BM_PhrasesPlayer5MinQtTimer(benchmark::State& state) {
     a.midiOut.ouvrirDepuisEcran();
     a.screen.set(app::EcranPhrases);
     testing_support::chargerPhrases(a.phrases.etat, a.song, lignes);
-    a.phrases.etat.TempoGeneral = kTempo;
+    a.song.TempoGeneral = kTempo;
     out.timed.clear();
 
     QEventLoop boucle;

@@ -130,14 +130,14 @@ void EcranPhrases::placerControles() {
   b0.fontSize = a.taille(7, 1);
   b0.visible = true;
 
-  if (e.TempoGeneral < 10 || e.TempoGeneral > 1200) e.TempoGeneral = 120;
+  if (p_.app.song.TempoGeneral < 10 || p_.app.song.TempoGeneral > 1200) p_.app.song.TempoGeneral = 120;
   plat::Control& tempo = f.ctl("lstPiste", 0);
   tempo.r = {6540, 10000, 9, 750};
   tempo.fontSize = a.taille(10);
   tempo.items.clear();
   tempo.items.reserve(1191);
   for (int v = 1200; v >= 10; --v) tempo.items.push_back(std::to_string(v));
-  tempo.listIndex = 1200 - e.TempoGeneral;
+  tempo.listIndex = 1200 - p_.app.song.TempoGeneral;
   tempo.visible = true;
 
   plat::Control& reset = f.ctl("cmdReset120");
@@ -421,7 +421,6 @@ std::string EcranPhrases::CalculerNFRnF1E() {
     else if (code == "Ped*") enfoncee = false;
   }
   if (e.TypeEvenement[static_cast<size_t>(s.LigneCourante)] == "Ped*") enfoncee = true;
-  e.NumeroPhrase = phrase;
   s.NumeroPhrase = phrase;
   e.PedaleOuverte = enfoncee;
   // A move through the bar list that passed a pedal mark.
@@ -446,7 +445,7 @@ std::string EcranPhrases::CalculerNFRnF1E() {
 void EcranPhrases::afficherPosition(int32_t ajout) {
   app::Context& a = p_.app;
   std::string mesure = CalculerNFRnF1E();
-  a.form.ctl("lblMessage2").caption = a.texts[128] + std::to_string(p_.etat.NumeroPhrase + ajout);
+  a.form.ctl("lblMessage2").caption = a.texts[128] + std::to_string(p_.app.song.NumeroPhrase + ajout);
   a.form.ctl("lblEndroit").caption = a.texts[129] + mesure;
   p_.grille.ports.score->AfficherMesureEtPortee(mesure);
 }
@@ -552,7 +551,6 @@ void EcranPhrases::optionKeyPress(int keyAscii) {
 void EcranPhrases::cmdReset120Click() {
   app::Context& a = p_.app;
   if (a.screen.EcranCourant != app::EcranPhrases) return;
-  p_.etat.TempoGeneral = 120;
   a.song.TempoGeneral = 120;
   a.form.ctl("lstPiste", 0).listIndex = 1200 - 120;
   a.form.setFocus("lstPiste", 0);

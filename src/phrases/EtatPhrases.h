@@ -34,8 +34,6 @@ struct EtatPhrases {
   std::string PartieJouee = "Duo";  // "Duo", "Mld", "Accpt"
   bool SonsDifferents = false;
   int32_t OffsetMelodie = 0;  // -30..30
-  int32_t TempoGeneral = 120;
-  int32_t NumeroPhrase = 1;
   bool PedaleOuverte = false;
   bool CouleurPedaleRouge = true;  // red, else blue
   bool ChangerCouleurPedale = false;

@@ -192,7 +192,7 @@ void LecteurPhrases::PlayMldAccpt() {
           attente = duree;
           if (tl::startsWithTrimmed(t, "F1E")) {
             const std::string& mesure = texte(e.MesuresLignes, r);
-            a.form.ctl("lblMessage2").caption = a.texts[128] + std::to_string(e.NumeroPhrase);
+            a.form.ctl("lblMessage2").caption = a.texts[128] + std::to_string(p_.app.song.NumeroPhrase);
             a.form.ctl("lblEndroit").caption = a.texts[129] + mesure;
             std::string etiquette(tl::trim(mesure));
             p_.grille.ports.score->AfficherMesureEtPortee(etiquette);
@@ -200,9 +200,9 @@ void LecteurPhrases::PlayMldAccpt() {
             int32_t numero = tl::ValInt(mesure);
             p_.grille.ports.score->AfficherPartitionEnNMes(numero);
           } else if (estDebutPhrase(tl::trim(t))) {
-            ++e.NumeroPhrase;
+            ++p_.app.song.NumeroPhrase;
             plat::Control& m2 = a.form.ctl("lblMessage2");
-            m2.caption = a.texts[128] + std::to_string(e.NumeroPhrase);
+            m2.caption = a.texts[128] + std::to_string(p_.app.song.NumeroPhrase);
             m2.backColor = plat::kGreen;
             attente = 100;
             pause = 2000;
@@ -259,8 +259,8 @@ void LecteurPhrases::PlayMldAccpt() {
 
   if (pause != 0) {
     p_.tick.AttenteMs = pause;
-  } else if (e.TempoGeneral > 0) {
-    p_.tick.AttenteMs = enMs(tl::CLng(static_cast<double>(attente) * 250.0 / e.TempoGeneral));
+  } else if (p_.app.song.TempoGeneral > 0) {
+    p_.tick.AttenteMs = enMs(tl::CLng(static_cast<double>(attente) * 250.0 / p_.app.song.TempoGeneral));
   } else {
     p_.tick.AttenteMs = enMs(attente);
   }

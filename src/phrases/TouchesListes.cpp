@@ -822,8 +822,8 @@ void TouchesListes::lstPisteScroll(int index) {
     e.TempoAvantChiffre = 0;
     return;
   }
-  if (liste.listIndex > 0 && liste.listIndex <= derniere) e.TempoGeneral = 1200 - liste.listIndex;
-  else liste.listIndex = 1200 - e.TempoGeneral;
+  if (liste.listIndex > 0 && liste.listIndex <= derniere) p_.app.song.TempoGeneral = 1200 - liste.listIndex;
+  else liste.listIndex = 1200 - p_.app.song.TempoGeneral;
   a.song.Modifie = true;
 }
 

@@ -258,10 +258,10 @@ TEST_F(EcranPhrases, ResetTempoSelects120) {
   entrer();
   plat::Control& tempo = a.form.ctl("lstPiste", 0);
   tempo.listIndex = 1200 - 66;
-  a.phrases.etat.TempoGeneral = 66;
+  a.song.TempoGeneral = 66;
   a.form.setFocus("cmdReset120");
   a.controlClicks.at("cmdReset120")(-1);
-  EXPECT_EQ(a.phrases.etat.TempoGeneral, 120);
+  EXPECT_EQ(a.song.TempoGeneral, 120);
   EXPECT_EQ(tempo.items[static_cast<size_t>(tempo.listIndex)], "120");
   EXPECT_EQ(a.form.focus, "lstPiste");
 }

@@ -54,7 +54,7 @@ struct LecteurFixture : ::testing::Test {
   void regler(const char* partie, bool sonsDifferents = false, int32_t tempo = 120, int32_t offset = 0) {
     etat().PartieJouee = partie;
     etat().SonsDifferents = sonsDifferents;
-    etat().TempoGeneral = tempo;
+    t->song.TempoGeneral = tempo;
     etat().OffsetMelodie = offset;
   }
 
@@ -297,7 +297,7 @@ TEST_F(LecteurFixture, APhraseStartPauses2000MsAndShowsThePhraseInGreen) {
     SCOPED_TRACE(c.partie);
     charger(kPhrase);
     regler(c.partie, false, std::string(c.partie) == "Accpt" ? 60 : 120);
-    etat().NumeroPhrase = 1;
+    t->song.NumeroPhrase = 1;
     verifier(jouer(), c.attendu);
     lecteur().Interrompre();
   }
@@ -305,12 +305,12 @@ TEST_F(LecteurFixture, APhraseStartPauses2000MsAndShowsThePhraseInGreen) {
   // The label during the pause and after it.
   charger(kPhrase);
   regler("Duo");
-  etat().NumeroPhrase = 1;
+  t->song.NumeroPhrase = 1;
   demarrer();
   avancer(500);
   EXPECT_EQ(label("lblMessage2").caption, "Phrase # 2");
   EXPECT_EQ(label("lblMessage2").backColor, plat::kGreen);
-  EXPECT_EQ(etat().NumeroPhrase, 2);
+  EXPECT_EQ(t->song.NumeroPhrase, 2);
   avancer(2400);
   EXPECT_EQ(label("lblMessage2").backColor, plat::kGreen);
   avancer(2500);
@@ -327,7 +327,7 @@ TEST_F(LecteurFixture, BarLinesShowTheBarExceptAtTheStartRow) {
            {"FM", 62, 80, 240},
            {"6", 62, 0, 0}});
   regler("Duo");
-  etat().NumeroPhrase = 3;
+  t->song.NumeroPhrase = 3;
   label("lblEndroit").caption = "avant";
   label("lblMessage2").caption = "avant";
   t->grid.PartitionAActualiser = false;
@@ -338,14 +338,14 @@ TEST_F(LecteurFixture, BarLinesShowTheBarExceptAtTheStartRow) {
   avancer(500);
   EXPECT_EQ(label("lblEndroit").caption, "Mesure = 12a");
   EXPECT_TRUE(t->grid.PartitionAActualiser);
-  EXPECT_EQ(etat().NumeroPhrase, 4) << "the phrase start after the bar line in the same step";
+  EXPECT_EQ(t->song.NumeroPhrase, 4) << "the phrase start after the bar line in the same step";
   lecteur().Interrompre();
 
   // Starting on a phrase start: no pause, no phrase counted.
   charger(kPhrase);
-  etat().NumeroPhrase = 2;
+  t->song.NumeroPhrase = 2;
   verifier(jouer(4), {{0, 144, 48, 60}, {500, 128, 48, 60}, {500, 144, 62, 95}, {1000, 128, 62, 80}});
-  EXPECT_EQ(etat().NumeroPhrase, 2);
+  EXPECT_EQ(t->song.NumeroPhrase, 2);
   lecteur().Interrompre();
 }
 

@@ -228,7 +228,7 @@ TEST_F(TouchesListesTest, TheShownPhraseNumberCountsTheLettersTyped) {
     s.LigneCourante = r;
     lettre('x');
   }
-  EXPECT_EQ(a.form.ctl("lblMessage2").caption, a.texts[128] + std::to_string(e.NumeroPhrase + 3));
+  EXPECT_EQ(a.form.ctl("lblMessage2").caption, a.texts[128] + std::to_string(s.NumeroPhrase + 3));
   EXPECT_EQ(e.ArretsLecture, (std::vector<int32_t>{2, 4, 5}));
 }
 
@@ -526,17 +526,17 @@ TEST_F(TouchesListesTest, TempoListSetsTheTempoButDigitsNeverChangeIt) {
   for (int v = 1200; v >= 10; --v) tempos.items.push_back(std::to_string(v));
   tempos.listIndex = 1200 - 90;
   a.controlClicks.at("lstPiste")(0);
-  EXPECT_EQ(e.TempoGeneral, 90);
+  EXPECT_EQ(s.TempoGeneral, 90);
   // A digit typed: the list jumps to a line beginning with it, then back.
   tape('5');
   tempos.listIndex = 1200 - 500;
   a.controlClicks.at("lstPiste")(0);
-  EXPECT_EQ(e.TempoGeneral, 90);
+  EXPECT_EQ(s.TempoGeneral, 90);
   EXPECT_EQ(tempos.listIndex, 1200 - 90);
   // The top line 1200 cannot be chosen.
   tempos.listIndex = 0;
   a.controlClicks.at("lstPiste")(0);
-  EXPECT_EQ(e.TempoGeneral, 90);
+  EXPECT_EQ(s.TempoGeneral, 90);
   EXPECT_EQ(tempos.listIndex, 1200 - 90);
 }
 
