@@ -237,6 +237,30 @@ void App::wire() {
   for (const char* opt : {"optNoteOnP1", "optNoteOnP2", "optNoteOnP3", "optI", "optFirstNote", "optAcroll", "optS",
                           "optPed", "optP"})
     controlKeyPress[opt] = [this, name = std::string(opt)](int, int keyAscii) { gridKeys.optKeyPress(name, keyAscii); };
+
+  // --- l-midiin: the MIDI keyboard heard (screen 52) ---
+  // Its button 0 and the menu "Ecran de départ" lead back to the start
+  // screen once the input is closed; its lists choose channel and
+  // instrument. Elsewhere the menu and the lists keep their handlers.
+  auto retourEcouteMidiIn = [this] {
+    ecoute.midiIn.quitter();
+    MenuEcran1_Click();
+  };
+  brancherBoutons(20, {{EcranEcouteMidiIn}, [retourEcouteMidiIn](int index) {
+                         if (index == 0) retourEcouteMidiIn();
+                       }});
+  auto surEcouteMidiIn = [this](std::function<void(int)>& handler, std::function<void(int)> action) {
+    handler = [this, avant = handler, action](int index) {
+      if (screen.EcranCourant == EcranEcouteMidiIn) action(index);
+      else if (avant) avant(index);
+    };
+  };
+  surEcouteMidiIn(menus["mnuEcran1"], [retourEcouteMidiIn](int) { retourEcouteMidiIn(); });
+  surEcouteMidiIn(controlClicks["lstListe"], [this](int) { ecoute.midiIn.lstListeClick(); });
+  surEcouteMidiIn(controlClicks["lstPiste"], [this](int index) {
+    if (index == 0) ecoute.midiIn.lstPisteClick();
+  });
+  // --- end l-midiin ---
 }
 
 bool App::FenetrePourKeyPC::marqueDebutPortee(int32_t mesure, std::string& texte) {

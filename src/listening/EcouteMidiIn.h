@@ -2,16 +2,48 @@
 // out without being kept.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 namespace listening {
 
 class Ecoute;
+
+// The 128 General MIDI instrument names in program order (item i is
+// program i, as sent).
+const std::array<const char*, 128>& instrumentsGM();
 
 class EcouteMidiIn {
  public:
   explicit EcouteMidiIn(Ecoute& e) : e_(e) {}
 
+  // The channel the music arrives on, as the index of the item chosen in
+  // lstListe (0 = channel 1); 16 and above let nothing through.
+  int16_t CanalEcoute = 1;
+
+  // Builds the screen: opens MIDI out (or shows the device dialog), opens
+  // and starts the MIDI input, lays out the channel and instrument lists
+  // and the way back. Without a MIDI input that can be opened, a message
+  // and the screen in hand stays.
+  void EcouterSansMiseEnMem();
+  // A message from the MIDI input while the screen is shown: note-ons and
+  // note-offs of the chosen channel go out unchanged, the rest is dropped.
+  void message(int statut, int d1, int d2);
+  // The channel list (lstListe) and the instrument list (lstPiste(0)).
+  void lstListeClick();
+  void lstPisteClick();
+  // Leaving the screen: the MIDI input stopped and closed, and the notes
+  // echoed and not yet released silenced.
+  void quitter();
+  // Re-captions the screen in the current language.
+  void Traduire();
+
  private:
-  [[maybe_unused]] Ecoute& e_;
+  // Opens and starts the MIDI input unless it runs; false when it cannot.
+  bool ouvrirEntree();
+  Ecoute& e_;
+  // Per channel and pitch: notes echoed and not yet released.
+  std::array<std::array<int32_t, 128>, 16> enCours_{};
 };
 
 }  // namespace listening
