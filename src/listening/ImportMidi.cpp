@@ -118,15 +118,18 @@ void lierFormat0(tl::ListeEvenements& e, int32_t n) {
   }
 }
 
+void avancerTempo(std::vector<int32_t>& TempsImport, int64_t ticks) {
+  for (size_t k = 1; k < TempsImport.size() && ticks > 0; ++k) {
+    const int64_t pris = std::min<int64_t>(TempsImport[k], ticks);
+    TempsImport[k] = static_cast<int32_t>(TempsImport[k] - pris);
+    ticks -= pris;
+  }
+}
+
 void sansDureeEnTete(tl::ListeEvenements& e, std::vector<int32_t>& TempsImport) {
   if (e.DureeEvenement.size() < 2) return;
-  int64_t retire = std::max(e.DureeEvenement[1], 0);
+  avancerTempo(TempsImport, std::max(e.DureeEvenement[1], 0));
   e.DureeEvenement[1] = 0;
-  for (size_t k = 1; k < TempsImport.size() && retire > 0; ++k) {
-    const int64_t pris = std::min<int64_t>(TempsImport[k], retire);
-    TempsImport[k] = static_cast<int32_t>(TempsImport[k] - pris);
-    retire -= pris;
-  }
 }
 
 int32_t barresEtPhrases(tl::ListeEvenements& e, int32_t n, int32_t TempoGeneral) {
@@ -283,6 +286,14 @@ bool ImportMidi::convertir(MidiImporte& f, Chanson& c) {
     p.NbreLignesPisteur = listees;
     p.ImportGardeOrdre = e_.velocites.etat.ImportGardeOrdre;
     p.importMidi = true;
+    // The merge drops the time before the first note (the markers' among
+    // it): the tempo map loses the same stretch of the file.
+    int64_t avant = 0, apres = 0;
+    for (int k = 1; k <= f.PisteCourante; ++k) {
+      int64_t piste = 0;
+      for (int32_t i = e.FinPiste[u(k - 1)] + 1; i <= e.FinPiste[u(k)]; ++i) piste += e.DureeEvenement[u(i)];
+      avant = std::max(avant, piste);
+    }
     const velocities::ResultatMidMem fusion = velocities::MidMem(e, p);
     if (fusion.statut != velocities::StatutMidMem::Ok) {
       message(enLangue("Les pistes de ce fichier MIDI n'ont pas pu être fusionnées.\r\nLe travail en cours n'a pas changé.",
@@ -292,6 +303,8 @@ bool ImportMidi::convertir(MidiImporte& f, Chanson& c) {
       return false;
     }
     n = fusion.NbreLignes;
+    for (int32_t i = 1; i <= n; ++i) apres += e.DureeEvenement[u(i)];
+    avancerTempo(f.TempsImport, avant - apres - kDureeMarqueur);
   } else {
     n = f.NbreEvenements;
     lierFormat0(e, n);

@@ -48,6 +48,8 @@ void lierFormat0(tl::ListeEvenements& e, int32_t n);
 // and a phrase start after every eleventh; note-off links follow their
 // note-ons. Returns the new count; `e` is replaced.
 int32_t barresEtPhrases(tl::ListeEvenements& e, int32_t n, int32_t TempoGeneral);
+// The tempo map without its first `ticks` ticks.
+void avancerTempo(std::vector<int32_t>& TempsImport, int64_t ticks);
 // Entry 1 lasts nothing: the tempo map loses the same ticks at its start.
 void sansDureeEnTete(tl::ListeEvenements& e, std::vector<int32_t>& TempsImport);
 // The kinds as the velocities screen shows them (index from 1).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/SafeFile.h"
+#include "common/NoteNames.h"
 #include "common/Text.h"
 #include "listening/ImportMidi.h"
 #include "listening/ImportMidiOctets.h"
@@ -300,6 +301,32 @@ TEST_F(ImportFixture, AFinishedFileOpensOnTheVelocitiesScreenThenTheQvxCommandAs
   EXPECT_FALSE(a.phrases.etat.SortieApresImport);
   EXPECT_NE(a.form.caption.find("chanson.Wek"), std::string::npos) << a.form.caption;
   EXPECT_TRUE(a.form.menu("mnuBarreQuitter").visible);
+}
+
+TEST_F(ImportFixture, TempoChangesLandOnTheirNotesAfterALeadIn) {
+  FichierMidi::Octets conducteur = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+  const FichierMidi::Octets d = FichierMidi::longueur(1920);
+  conducteur.insert(conducteur.end(), d.begin(), d.end());
+  conducteur.insert(conducteur.end(), {0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40});
+  FichierMidi::Octets melodie;
+  // Quarters from tick 480: the fourth starts at 1920.
+  for (int k = 0; k < 5; ++k) {
+    const FichierMidi::Octets n = FichierMidi::note(k == 0 ? 480 : 0, 60 + k, 480);
+    melodie.insert(melodie.end(), n.begin(), n.end());
+  }
+  importer(ecrire("entree.mid", FichierMidi(1, 480).piste(conducteur).piste(melodie).octets()));
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites);
+  int32_t soixante = 0;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+    EXPECT_FALSE(s.table.get(r, 2).empty()) << "no row cut by a tempo change, row " << r;
+    if (s.table.get(r, 7) == "60") soixante = r;
+  }
+  ASSERT_GT(soixante, 0);
+  // The first row of tick 1920: the third note's end or the fourth's start.
+  const std::string note = s.table.get(soixante, 3);
+  EXPECT_TRUE(note == tl::libelleNote(62, a.grid.NomsLettres, a.grid.NomsBemols) ||
+              note == tl::libelleNote(63, a.grid.NomsLettres, a.grid.NomsBemols))
+      << note;
 }
 
 TEST_F(ImportFixture, AFormatZeroFileHasItsNotesLinked) {
