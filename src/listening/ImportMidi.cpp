@@ -77,12 +77,15 @@ void insererConducteur(MidiImporte& f, int piste) {
   if (piste < 1 || piste > f.PisteCourante || f.conducteur.empty()) return;
   const int32_t debut = e.FinPiste[u(piste - 1)] + 1, fin = e.FinPiste[u(piste)];
   // The event each entry goes in front of.
+  // Entries of one instant go in front of the same event.
   std::vector<int32_t> devant;
   int64_t ecoule = 0;
   for (int32_t i = debut; i <= fin && devant.size() < f.conducteur.size(); ++i) {
-    if (ecoule > 0 && ecoule >= f.conducteur[devant.size()].ticks) {
+    bool ici = false;
+    while (devant.size() < f.conducteur.size() && (ecoule > 0 || ici) && ecoule >= f.conducteur[devant.size()].ticks) {
       devant.push_back(i);
       ecoule = 0;
+      ici = true;
     }
     ecoule += std::max(e.DureeEvenement[u(i)], 0);
   }

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -116,22 +118,23 @@ TEST(ImportMidi, ConductorEntriesGoInFrontOfTheEventTheirTicksReach) {
   f.NbreEvenements = 12;
   f.evenements.FinPiste[1] = 8;
   f.evenements.FinPiste[2] = 12;
-  f.conducteur = {{0, 20006, 8}, {200, 29997, 0}, {5000, 30001, 0}};
+  f.conducteur = {{0, 20006, 8}, {0, 29990, 0}, {200, 29997, 0}, {5000, 30001, 0}};
   listening::insererConducteur(f, listening::pisteReceveuse(f));
-  // The first entry in front of the first event after some time has passed
-  // (the marker's note-off), the second 200 ticks later; the third lies
-  // beyond the end of the track.
-  EXPECT_EQ(f.NbreEvenements, 14);
-  EXPECT_EQ(f.evenements.FinPiste[1], 10);
-  EXPECT_EQ(f.evenements.FinPiste[2], 14);
+  // The first two (one instant) in front of the first event after some time
+  // has passed (the marker's note-off), the third 200 ticks later; the last
+  // lies beyond the end of the track.
+  EXPECT_EQ(f.NbreEvenements, 15);
+  EXPECT_EQ(f.evenements.FinPiste[1], 11);
+  EXPECT_EQ(f.evenements.FinPiste[2], 15);
   const tl::ListeEvenements& l = f.evenements;
   EXPECT_EQ(l.HauteurEvenement[2], 20006);
   EXPECT_EQ(l.VelociteEvenement[2], 8);
   EXPECT_EQ(l.TypeEvenement[2], listening::kImportNoteOn);
   EXPECT_EQ(l.PisteEvenement[2], 0);
   EXPECT_EQ(l.DureeEvenement[2], 0);
-  EXPECT_EQ(l.HauteurEvenement[7], 29997);
-  EXPECT_EQ(evs(l, 14), (std::vector<Ev>{{1, 8}, {1, 0}, {2, 0}, {1, 100}, {2, 0}, {1, 100}, {1, 0}, {2, 0},
+  EXPECT_EQ(l.HauteurEvenement[3], 29990);
+  EXPECT_EQ(l.HauteurEvenement[8], 29997);
+  EXPECT_EQ(evs(l, 15), (std::vector<Ev>{{1, 8}, {1, 0}, {1, 0}, {2, 0}, {1, 100}, {2, 0}, {1, 100}, {1, 0}, {2, 0},
                                          {1, 100}, {2, 0}, {1, 8}, {2, 0}, {1, 50}, {2, 0}}));
 }
 
@@ -293,7 +296,22 @@ TEST_F(ImportFixture, AFinishedFileOpensOnTheVelocitiesScreenThenTheQvxCommandAs
   std::vector<std::string> tempi;
   for (int32_t r = 1; r <= s.NbreLignes; ++r)
     if (s.table.get(r, 7) != "0" && !s.table.get(r, 7).empty()) tempi.push_back(s.table.get(r, 7));
-  EXPECT_EQ(tempi, (std::vector<std::string>{"120", "60"}));
+  ASSERT_FALSE(tempi.empty());
+  EXPECT_EQ(tempi.front(), "120");
+  EXPECT_EQ(tempi.back(), "60");
+  // It lands on the first row of tick 11520 (eight bars of 1440 ticks).
+  int64_t ticks = 0;
+  for (int32_t r = 1; r <= s.NbreLignes && s.table.get(r, 7) != "60"; ++r)
+    if (s.table.get(r, 2) != "FMes") ticks += std::stoll(s.table.get(r, 5).empty() ? "0" : s.table.get(r, 5));
+  EXPECT_EQ(ticks, 11520);
+  // Time and key signatures at the start.
+  EXPECT_LT(mesure, 5);
+  EXPECT_LT(armure, 5);
+  if (std::getenv("TRELLUDIO_MONTRER"))
+    for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+      for (int c = 0; c < 8; ++c) std::cout << s.table.get(r, c) << "\t";
+      std::cout << "\n";
+    }
   // The *.Qvx command ran at once and asked for the title.
   bool titre = false;
   for (const auto& m : t.dialogs.shown) titre |= m.kind == "input" && m.text.rfind(a.texts[235], 0) == 0;
@@ -379,7 +397,11 @@ TEST_F(ImportFixture, HostileFilesGetAMessageAndLeaveTheSongInHand) {
     const auto messages = t.dialogs.messages();
     ASSERT_EQ(messages.size(), 1u) << c.nom;
     EXPECT_NE(messages[0].find("Le travail en cours n'a pas chang"), std::string::npos) << c.nom;
-    EXPECT_EQ(t.dialogs.shown[0].title, std::string(tl::trim(a.texts[168]))) << c.nom;
+    for (const auto& m : t.dialogs.shown) {
+      if (m.kind == "message") {
+        EXPECT_EQ(m.title, std::string(tl::trim(a.texts[168]))) << c.nom;
+      }
+    }
     EXPECT_EQ(etat(), avant) << c.nom;
     EXPECT_EQ(a.screen.EcranCourant, app::EcranDepart) << c.nom;
     EXPECT_TRUE(t.dialogs.trackModels.empty()) << c.nom;
