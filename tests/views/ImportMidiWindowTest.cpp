@@ -57,8 +57,15 @@ TEST(ImportMidiWindow, AFinishedFileGoesFromTheStartScreenToTheQvxCommand) {
   EXPECT_EQ(u.w.widgetFor("cmdBouton", 13), nullptr) << "the start screen's buttons are gone";
   EXPECT_NE(u.w.windowTitle().toStdString().find("chanson.Wek"), std::string::npos);
 
-  // The command again from its menu: the title is asked once more.
+  // The command again from its menu: the imported song is not saved yet
+  // (No: go on without saving), its bars of 1440 ticks stay longer than 6/8
+  // (No), no title taken from another file (No), then the title is asked
+  // once more.
+  for (int i = 0; i < 3; ++i) t.dialogs.answers.push_back(plat::Answer::No);
+  const size_t avant = t.dialogs.shown.size();
   u.menu("mnuFichierSortie");
+  ASSERT_GT(t.dialogs.shown.size(), avant);
+  EXPECT_EQ(t.dialogs.shown[avant].text, t->texts[387]);
   EXPECT_EQ(u.titresDemandes(), 2);
   EXPECT_EQ(t->screen.EcranCourant, app::EcranVelocites);
 }
