@@ -320,6 +320,25 @@ class App : public Context {
     App& app_;
   } fenetrePourQvx_{*this};
   // --- end p-qvx ---
+  // --- l-import: the window's side of the MIDI import ---
+  class FenetrePourImportMidi : public listening::FenetreImportMidi {
+   public:
+    explicit FenetrePourImportMidi(App& app) : app_(app) {}
+    void lireReglages() override;
+    std::string choisirFichier(const std::string& titre, const std::string& bouton,
+                               const std::string& filtre) override {
+      return app_.dialogueFichier(titre, bouton, filtre);
+    }
+    void nommerFichier(const std::string& chemin) override {
+      app_.NomFichier = chemin;
+      app_.NomEtWeg();
+      app_.form.caption = app_.legendeFichier(".Wek");
+    }
+
+   private:
+    App& app_;
+  } fenetrePourImportMidi_{*this};
+  // --- end l-import ---
 };
 
 // The splash picture: the next "Plumavo<n>.bmp"/".jpg" after `derniere` in

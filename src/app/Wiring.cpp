@@ -52,6 +52,9 @@ void App::wire() {
   ports.score = &partition;
   // --- end s-score ---
   ports.listening = &ecoute.port;  // the MIDI-file import
+  // --- l-import: the MIDI import's open dialog, settings and caption ---
+  ecoute.importMidi.fenetre = &fenetrePourImportMidi_;
+  // --- end l-import ---
 
   // --- The command buttons, in the dispatcher's order ------------------------
   // A branch without an action serves a screen that is not built.
@@ -272,3 +275,9 @@ std::string App::FenetrePourKeyPC::legendeFichierKey() {
 }
 
 }  // namespace app
+
+// --- l-import: the MIDI import reads the settings itself ---
+namespace app {
+void App::FenetrePourImportMidi::lireReglages() { OuvrirLyr(app_); }
+}  // namespace app
+// --- end l-import ---

@@ -1,16 +1,94 @@
-// The import of a finished standard MIDI file into the velocities screen.
+// The import of a finished standard MIDI file into the velocities screen:
+// the open dialog, the reading (listening/LectureMidi), the conductor's
+// signatures merged into the main track, the tracks merged (format 1) or the
+// note-offs linked (format 0), bar lines and phrase starts at fixed
+// intervals, the velocities screen, a default route and the *.Qvx command.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/Song.h"
+#include "listening/LectureMidi.h"
 
 namespace listening {
 
 class Ecoute;
 
+// What the import asks of the main window.
+class FenetreImportMidi {
+ public:
+  virtual ~FenetreImportMidi() = default;
+  // The settings file read (once a run).
+  virtual void lireReglages() {}
+  // The program's open dialog: the path chosen, "" when cancelled.
+  virtual std::string choisirFichier(const std::string& titre, const std::string& bouton, const std::string& filtre) {
+    (void)titre, (void)bouton, (void)filtre;
+    return {};
+  }
+  // The file's folder and name become those of the work in hand; the window
+  // caption names its *.Wek.
+  virtual void nommerFichier(const std::string& chemin) { (void)chemin; }
+};
+
+// A phrase start among the kinds of the velocities subsystem's event list.
+inline constexpr int32_t kGenreFR = 1000;
+
+// The track of 1..PisteCourante with the most note-ons below the marker
+// pitch, the lowest on a tie; 0 when there is none.
+int pisteReceveuse(const MidiImporte& f);
+// The conductor's signatures put into track `piste`'s span, each in front of
+// the first event at which the ticks since the previous one are reached.
+// Entries beyond the end of the track are dropped.
+void insererConducteur(MidiImporte& f, int piste);
+// Format 0: note-ons become accompaniment notes, each note-off a link to the
+// latest still-sounding note-on of its pitch.
+void lierFormat0(tl::ListeEvenements& e, int32_t n);
+// Bar lines every 6 x TempoGeneral ticks (one always in front of entry 1)
+// and a phrase start after every eleventh; note-off links follow their
+// note-ons. Returns the new count; `e` is replaced.
+int32_t barresEtPhrases(tl::ListeEvenements& e, int32_t n, int32_t TempoGeneral);
+// The tempo map without its first `ticks` ticks.
+void avancerTempo(std::vector<int32_t>& TempsImport, int64_t ticks);
+// Entry 1 lasts nothing: the tempo map loses the same ticks at its start.
+void sansDureeEnTete(tl::ListeEvenements& e, std::vector<int32_t>& TempsImport);
+// The kinds as the velocities screen shows them (index from 1).
+std::vector<std::string> textesGenresImport(const tl::ListeEvenements& e, int32_t n);
+// The route "1@1 / 1", then one entry a "FR" row, with the bar text of the
+// row before it; NbreParcours and DebutPhrases with it.
+void parcoursParDefaut(tl::Song& s);
+
 class ImportMidi {
  public:
   explicit ImportMidi(Ecoute& e) : e_(e) {}
 
+  // The window's side (installed by the wiring).
+  FenetreImportMidi* fenetre = nullptr;
+
+  // Start button 13: the whole import, from the open dialog to the *.Qvx
+  // command.
+  void OuvrirMidDefinitif();
+
+  // A file read turned into the velocities subsystem's merged event list,
+  // with the track dialog for a format-1 file. False when the user closed
+  // the dialog or the file holds no note (after its message); the song is
+  // not touched.
+  struct Chanson {
+    tl::ListeEvenements evenements;
+    std::vector<std::string> genres;
+    int32_t NbreLignes = 0;
+  };
+  bool convertir(MidiImporte& f, Chanson& c);
+  // The converted song replaces the one in hand and the velocities screen
+  // shows it, with the file's tempo map in its tempo column.
+  void remplacerChanson(MidiImporte& f, Chanson& c);
+
  private:
-  [[maybe_unused]] Ecoute& e_;
+  Ecoute& e_;
+  std::string enLangue(const char* fr, const char* nl, const char* en) const;
+  std::string messageLecture(const ResultatLectureMidi& r) const;
+  void message(const std::string& texte);
+  void abandonner();
 };
 
 }  // namespace listening

@@ -5,7 +5,7 @@
 namespace listening {
 
 // Each entry point is filled by the part that owns it.
-void PortEcoute::OuvrirMidDefinitif() {}
+void PortEcoute::OuvrirMidDefinitif() { e_.importMidi.OuvrirMidDefinitif(); }
 void PortEcoute::ecouteKeyPress(int keyAscii) { (void)keyAscii; }
 void PortEcoute::commandesEcoute(int keyCode, int shift) { (void)keyCode, (void)shift; }
 void PortEcoute::NiemeF1EecouterDur(int32_t mesure) { (void)mesure; }

@@ -62,9 +62,9 @@ TEST_F(StartFixture, ImportHelpShowsSevenBoxesAndFillsTheClipboard) {
   EXPECT_EQ(t.dialogs.clipboard, "<916>\r\n\r\n<917>\r\n\r\n<918>\r\n\r\n<919>\r\n\r\n<920>");
 }
 
-TEST(StartTasks, ATaskWhoseScreenIsNotBuiltKeepsTheStartScreen) {
-  // The program as it is wired: the import of a finished MIDI file is not
-  // there yet.
+TEST(StartTasks, AnImportCancelledAtItsOpenDialogKeepsTheStartScreen) {
+  // The program as it is wired: the import of a finished MIDI file, its
+  // open dialog cancelled.
   for (int bouton : {13}) {
     TestApp t;
     t.startUp();
@@ -88,8 +88,9 @@ TEST(StartTasks, ATaskWhoseScreenIsNotBuiltKeepsTheStartScreen) {
     EXPECT_FALSE(a.form.menu("mnuBarreQuitter").visible) << bouton;
     for (const char* m : {"mnuOuvrirWik", "mnuSousWik", "mnuTraiter"}) EXPECT_FALSE(a.form.menu(m).visible) << m;
     EXPECT_EQ(a.song.table.get(1, 1), "P") << bouton;
-    EXPECT_TRUE(t.dialogs.shown.empty()) << bouton;
-    EXPECT_EQ(t.dialogs.beeps, 1) << bouton;
+    EXPECT_TRUE(t.dialogs.messages().empty()) << bouton;
+    EXPECT_EQ(t.dialogs.openSaveRequests.size(), 1u) << bouton;
+    EXPECT_EQ(t.dialogs.beeps, 0) << bouton;
   }
 }
 
@@ -161,13 +162,15 @@ TEST_F(StartFixture, OtherTasksHandOverToTheirScreens) {
   EXPECT_EQ(import, 1);
   EXPECT_EQ(pianiste, 1);
   EXPECT_TRUE(a().ReglagesLus);
-  // Without their screens the buttons only beep.
+  // The program's own import: its open dialog, cancelled, keeps the start
+  // screen without a beep.
   app::App& b = a();
   doubles.OuvrirMidDefinitif = nullptr;
   t.dialogs.beeps = 0;
   b.cmdBoutonClick(13);
   EXPECT_EQ(b.screen.EcranCourant, app::EcranDepart);
-  EXPECT_EQ(t.dialogs.beeps, 1);
+  EXPECT_EQ(t.dialogs.beeps, 0);
+  EXPECT_EQ(t.dialogs.openSaveRequests.size(), 1u);
 }
 
 TEST_F(StartFixture, NewPianoFileMenuGoesBackThenStartsTheRecording) {

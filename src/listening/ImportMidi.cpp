@@ -1,0 +1,411 @@
+#include "listening/ImportMidi.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "app/Context.h"
+#include "common/SafeFile.h"
+#include "common/Text.h"
+#include "listening/Ecoute.h"
+#include "phrases/Phrases.h"
+#include "velocities/Evenements.h"
+#include "velocities/Velocites.h"
+
+namespace listening {
+
+static_assert(kImportVide == velocities::GenreVide && kImportNoteOn == velocities::GenreNoteOn &&
+              kImportNoteOff == velocities::GenreNoteOff && kImportPed == velocities::GenrePed &&
+              kImportPedRelache == velocities::GenrePedRelache && kImportFMes == velocities::GenreFMes &&
+              kImportFArm == velocities::GenreFArm);
+static_assert(kGenreFR > velocities::GenreZero);
+
+namespace {
+
+inline size_t u(int32_t i) { return static_cast<size_t>(i); }
+
+using Colonne = std::vector<int32_t> tl::ListeEvenements::*;
+constexpr std::array<Colonne, 6> kColonnes = {
+    &tl::ListeEvenements::TypeEvenement,     &tl::ListeEvenements::PisteEvenement,
+    &tl::ListeEvenements::HauteurEvenement,  &tl::ListeEvenements::VelociteEvenement,
+    &tl::ListeEvenements::DureeEvenement,    &tl::ListeEvenements::TempoEvenement};
+
+// Appends entry i of `de` to `vers`.
+void copier(const tl::ListeEvenements& de, int32_t i, tl::ListeEvenements& vers) {
+  for (Colonne c : kColonnes) (vers.*c).push_back(u(i) < (de.*c).size() ? (de.*c)[u(i)] : 0);
+}
+void ajouter(tl::ListeEvenements& vers, int32_t genre, int32_t piste, int32_t hauteur, int32_t velocite) {
+  vers.TypeEvenement.push_back(genre);
+  vers.PisteEvenement.push_back(piste);
+  vers.HauteurEvenement.push_back(hauteur);
+  vers.VelociteEvenement.push_back(velocite);
+  vers.DureeEvenement.push_back(0);
+  vers.TempoEvenement.push_back(0);
+}
+// An empty list with its entry 0.
+tl::ListeEvenements nouvelleListe(size_t reserve) {
+  tl::ListeEvenements l;
+  for (Colonne c : kColonnes) {
+    (l.*c).reserve(reserve + 1);
+    (l.*c).push_back(0);
+  }
+  return l;
+}
+
+}  // namespace
+
+int pisteReceveuse(const MidiImporte& f) {
+  const tl::ListeEvenements& e = f.evenements;
+  int meilleure = 0;
+  int32_t plus = -1;
+  for (int p = 1; p <= f.PisteCourante; ++p) {
+    int32_t notes = 0;
+    for (int32_t i = e.FinPiste[u(p - 1)] + 1; i <= e.FinPiste[u(p)]; ++i)
+      if (e.TypeEvenement[u(i)] == kImportNoteOn && e.HauteurEvenement[u(i)] < kHauteurMarqueur) ++notes;
+    if (notes > plus) {
+      plus = notes;
+      meilleure = p;
+    }
+  }
+  return meilleure;
+}
+
+void insererConducteur(MidiImporte& f, int piste) {
+  tl::ListeEvenements& e = f.evenements;
+  if (piste < 1 || piste > f.PisteCourante || f.conducteur.empty()) return;
+  const int32_t debut = e.FinPiste[u(piste - 1)] + 1, fin = e.FinPiste[u(piste)];
+  // The event each entry goes in front of.
+  // Entries of one instant go in front of the same event.
+  std::vector<int32_t> devant;
+  int64_t ecoule = 0;
+  for (int32_t i = debut; i <= fin && devant.size() < f.conducteur.size(); ++i) {
+    bool ici = false;
+    while (devant.size() < f.conducteur.size() && (ecoule > 0 || ici) && ecoule >= f.conducteur[devant.size()].ticks) {
+      devant.push_back(i);
+      ecoule = 0;
+      ici = true;
+    }
+    ecoule += std::max(e.DureeEvenement[u(i)], 0);
+  }
+  if (devant.empty()) return;
+  tl::ListeEvenements l = nouvelleListe(u(f.NbreEvenements) + devant.size());
+  l.FinPiste = e.FinPiste;
+  size_t k = 0;
+  for (int32_t i = 1; i <= f.NbreEvenements; ++i) {
+    for (; k < devant.size() && devant[k] == i; ++k)
+      ajouter(l, kImportNoteOn, 0, f.conducteur[k].code, f.conducteur[k].velocite);
+    copier(e, i, l);
+  }
+  const auto n = static_cast<int32_t>(devant.size());
+  for (int p = piste; p <= f.PisteCourante; ++p) l.FinPiste[u(p)] += n;
+  f.NbreEvenements += n;
+  e = std::move(l);
+}
+
+void lierFormat0(tl::ListeEvenements& e, int32_t n) {
+  std::array<std::vector<int32_t>, 128> sonnent;
+  for (int32_t i = 1; i <= n; ++i) {
+    int32_t& t = e.TypeEvenement[u(i)];
+    const int32_t h = e.HauteurEvenement[u(i)];
+    if (h < 0 || h > 127) continue;
+    std::vector<int32_t>& pile = sonnent[u(h)];
+    if (t == kImportNoteOn) {
+      t = velocities::GenreFA;
+      pile.push_back(i);
+    } else if (t == kImportNoteOff && !pile.empty()) {
+      t = velocities::genreLien(pile.back());
+      pile.pop_back();
+    }
+  }
+}
+
+void avancerTempo(std::vector<int32_t>& TempsImport, int64_t ticks) {
+  for (size_t k = 1; k < TempsImport.size() && ticks > 0; ++k) {
+    const int64_t pris = std::min<int64_t>(TempsImport[k], ticks);
+    TempsImport[k] = static_cast<int32_t>(TempsImport[k] - pris);
+    ticks -= pris;
+  }
+}
+
+void sansDureeEnTete(tl::ListeEvenements& e, std::vector<int32_t>& TempsImport) {
+  if (e.DureeEvenement.size() < 2) return;
+  avancerTempo(TempsImport, std::max(e.DureeEvenement[1], 0));
+  e.DureeEvenement[1] = 0;
+}
+
+int32_t barresEtPhrases(tl::ListeEvenements& e, int32_t n, int32_t TempoGeneral) {
+  const int64_t mesure = 6 * int64_t{std::max(TempoGeneral, 1)};
+  tl::ListeEvenements l = nouvelleListe(u(n) + u(n) / 8 + 2);
+  std::vector<int32_t> nouvel(u(n) + 1, 0);
+  int64_t somme = 0;
+  int32_t barres = 0;
+  auto barre = [&] { ajouter(l, velocities::GenreF1E, 1, 0, 0); };
+  auto noteOff = [](int32_t t) { return velocities::estNoteOffFusion(t) || t == kImportNoteOff; };
+  for (int32_t k = 1; k <= n; ++k) {
+    // somme: the ticks from the last bar line to event k.
+    if (k == 1) {
+      barre();
+    } else if (somme >= mesure && !(noteOff(e.TypeEvenement[u(k)]) && e.DureeEvenement[u(k)] == 0)) {
+      // Note-offs of the bar's last instant stay in the bar they end.
+      barre();
+      if (++barres % 11 == 0) ajouter(l, kGenreFR, 1, 0, 0);
+      somme = 0;
+    }
+    somme += e.DureeEvenement[u(k)];
+    nouvel[u(k)] = static_cast<int32_t>(l.TypeEvenement.size());
+    copier(e, k, l);
+  }
+  // Note-off links follow their note-ons.
+  for (int32_t& t : l.TypeEvenement) {
+    if (!velocities::estLien(t)) continue;
+    const int32_t ancien = velocities::lienVers(t);
+    if (ancien >= 1 && ancien <= n && velocities::estGenreNote(e.TypeEvenement[u(ancien)]))
+      t = velocities::genreLien(nouvel[u(ancien)]);
+  }
+  const auto total = static_cast<int32_t>(l.TypeEvenement.size()) - 1;
+  l.FinPiste.fill(0);
+  l.FinPiste[1] = total;
+  e = std::move(l);
+  return total;
+}
+
+std::vector<std::string> textesGenresImport(const tl::ListeEvenements& e, int32_t n) {
+  std::vector<std::string> textes = velocities::textesGenres(e, n);
+  for (size_t i = 1; i < textes.size(); ++i)
+    if (e.TypeEvenement[i] == kGenreFR) textes[i] = "FR";
+  return textes;
+}
+
+void parcoursParDefaut(tl::Song& s) {
+  s.clearRoute();
+  const auto place = static_cast<int32_t>(s.ListeParcours.size()) - 1;
+  int32_t n = 1;
+  s.ListeParcours[1] = "1@1 / 1";
+  s.DebutPhrases[1] = 1;
+  for (int32_t r = 2; r <= s.NbreLignes && n < place; ++r) {
+    if (tl::trim(s.table.get(r, 2)) != "FR") continue;
+    ++n;
+    s.ListeParcours[u(n)] = std::to_string(n) + "@" + s.table.get(r - 1, 3);
+    s.DebutPhrases[u(n)] = r;
+  }
+  s.NbreParcours = n;
+}
+
+// --- The command --------------------------------------------------------------
+
+std::string ImportMidi::enLangue(const char* fr, const char* nl, const char* en) const {
+  const int l = e_.app.Langue;
+  return l == 1 ? nl : l == 2 ? en : fr;
+}
+
+void ImportMidi::message(const std::string& texte) {
+  app::Context& a = e_.app;
+  a.svc.dialogs.message(texte, plat::Buttons::OK, std::string(tl::trim(a.texts[168])));
+}
+
+void ImportMidi::abandonner() {
+  app::Context& a = e_.app;
+  a.screen.set(app::EcranDepart);
+  a.screen.EcranRetourAide = app::EcranDepart;
+}
+
+std::string ImportMidi::messageLecture(const ResultatLectureMidi& r) const {
+  const std::string octet = " (" + enLangue("octet ", "byte ", "byte ") + std::to_string(r.position) + ").";
+  std::string cause;
+  switch (r.erreur) {
+    case ErreurLectureMidi::PasDEntete:
+      cause = enLangue("Ce fichier n'est pas un fichier MIDI : il n'a pas d'en-tête MThd.",
+                       "Dit bestand is geen MIDI-bestand: het heeft geen MThd-kop.",
+                       "This file is no MIDI file: it has no MThd header.");
+      break;
+    case ErreurLectureMidi::FormatNonPris:
+      cause = enLangue("Seuls les fichiers MIDI de format 0 ou 1 s'importent ; celui-ci est de format ",
+                       "Alleen MIDI-bestanden van formaat 0 of 1 kunnen worden ingevoerd; dit is formaat ",
+                       "Only MIDI files of format 0 or 1 can be imported; this one is of format ") +
+              std::to_string(r.format) + ".";
+      break;
+    case ErreurLectureMidi::DivisionSmpte:
+      cause = enLangue("Ce fichier MIDI compte le temps en images SMPTE ; seuls les fichiers qui le comptent "
+                       "en fractions de noire s'importent.",
+                       "Dit MIDI-bestand telt de tijd in SMPTE-beelden; alleen bestanden die hem in delen van "
+                       "een kwartnoot tellen, kunnen worden ingevoerd.",
+                       "This MIDI file counts time in SMPTE frames; only files that count it in parts of a "
+                       "quarter note can be imported.");
+      break;
+    case ErreurLectureMidi::TempoNul:
+      cause = enLangue("Ce fichier MIDI donne un tempo de 0 microseconde par noire",
+                       "Dit MIDI-bestand geeft een tempo van 0 microseconden per kwartnoot",
+                       "This MIDI file gives a tempo of 0 microseconds a quarter note") +
+              octet;
+      break;
+    case ErreurLectureMidi::TropDePistes:
+      cause = enLangue("Ce fichier MIDI a trop de pistes : au plus 129.",
+                       "Dit MIDI-bestand heeft te veel sporen: hoogstens 129.",
+                       "This MIDI file has too many tracks: at most 129.");
+      break;
+    case ErreurLectureMidi::AucunePiste:
+      cause = enLangue("Ce fichier MIDI n'annonce aucune piste.", "Dit MIDI-bestand kondigt geen spoor aan.",
+                       "This MIDI file announces no track.");
+      break;
+    case ErreurLectureMidi::PisteSansFin:
+      cause = enLangue("Une piste de ce fichier MIDI n'a pas de fin de piste", "Een spoor van dit MIDI-bestand heeft "
+                       "geen einde van spoor", "A track of this MIDI file has no end-of-track event") +
+              octet;
+      break;
+    default:
+      cause = enLangue("Ce fichier MIDI est abîmé ou incomplet", "Dit MIDI-bestand is beschadigd of onvolledig",
+                       "This MIDI file is damaged or incomplete") +
+              octet;
+      break;
+  }
+  return cause + "\r\n" +
+         enLangue("Le travail en cours n'a pas changé.", "Het werk in uitvoering is niet veranderd.",
+                  "The work in hand has not changed.");
+}
+
+bool ImportMidi::convertir(MidiImporte& f, Chanson& c) {
+  tl::ListeEvenements& e = f.evenements;
+  bool note = false;
+  for (int32_t i = 1; i <= f.NbreEvenements && !note; ++i)
+    note = e.TypeEvenement[u(i)] == kImportNoteOn && e.HauteurEvenement[u(i)] < kHauteurMarqueur;
+  if (!note) {
+    message(enLangue("Ce fichier MIDI ne contient aucune note.\r\nLe travail en cours n'a pas changé.",
+                     "Dit MIDI-bestand bevat geen enkele noot.\r\nHet werk in uitvoering is niet veranderd.",
+                     "This MIDI file holds no note.\r\nThe work in hand has not changed."));
+    return false;
+  }
+  int32_t n = 0;
+  if (f.format == 1) {
+    insererConducteur(f, pisteReceveuse(f));
+    // Melody and accompaniment: the track dialog, then the merge.
+    std::vector<int> choisies;
+    const int listees = std::min(f.PisteCourante, 90);
+    if (!e_.velocites.fenetre.choisirPistesMelodie(listees, choisies)) return false;
+    velocities::ParametresMidMem p;
+    p.PisteCourante = f.PisteCourante;
+    p.PistesChoisies.assign(choisies.begin(), choisies.end());
+    p.NbreLignesPisteur = listees;
+    p.ImportGardeOrdre = e_.velocites.etat.ImportGardeOrdre;
+    p.importMidi = true;
+    // The merge drops the time before the first note (the markers' among
+    // it): the tempo map loses the same stretch of the file.
+    int64_t avant = 0, apres = 0;
+    for (int k = 1; k <= f.PisteCourante; ++k) {
+      int64_t piste = 0;
+      for (int32_t i = e.FinPiste[u(k - 1)] + 1; i <= e.FinPiste[u(k)]; ++i) piste += e.DureeEvenement[u(i)];
+      avant = std::max(avant, piste);
+    }
+    const velocities::ResultatMidMem fusion = velocities::MidMem(e, p);
+    if (fusion.statut != velocities::StatutMidMem::Ok) {
+      message(enLangue("Les pistes de ce fichier MIDI n'ont pas pu être fusionnées.\r\nLe travail en cours n'a pas changé.",
+                       "De sporen van dit MIDI-bestand konden niet worden samengevoegd.\r\nHet werk in uitvoering is "
+                       "niet veranderd.",
+                       "The tracks of this MIDI file could not be merged.\r\nThe work in hand has not changed."));
+      return false;
+    }
+    n = fusion.NbreLignes;
+    for (int32_t i = 1; i <= n; ++i) apres += e.DureeEvenement[u(i)];
+    avancerTempo(f.TempsImport, avant - apres - kDureeMarqueur);
+  } else {
+    n = f.NbreEvenements;
+    lierFormat0(e, n);
+  }
+  sansDureeEnTete(e, f.TempsImport);
+  n = barresEtPhrases(e, n, f.TempoGeneral);
+  c.genres = textesGenresImport(e, n);
+  c.evenements = std::move(e);
+  c.NbreLignes = n;
+  return true;
+}
+
+void ImportMidi::OuvrirMidDefinitif() {
+  app::Context& a = e_.app;
+  const app::Texts& t = a.texts;
+  plat::Dialogs& d = a.svc.dialogs;
+  plat::Form& fo = a.form;
+  tl::Song& s = a.song;
+  if (!fenetre) {
+    d.beep();
+    return;
+  }
+  fenetre->lireReglages();
+  const std::string chemin = fenetre->choisirFichier(t[407], t[1027], "&*.mid");
+  if (chemin.empty()) return abandonner();
+  if (chemin.size() < 3 || tl::lowerAscii(chemin.substr(chemin.size() - 3)) != "mid") {
+    message(enLangue("Seul un fichier dont le nom finit par « mid » s'importe : ",
+                     "Alleen een bestand waarvan de naam op \"mid\" eindigt, kan worden ingevoerd: ",
+                     "Only a file whose name ends in \"mid\" can be imported: ") +
+            chemin);
+    return abandonner();
+  }
+
+  // The whole file is read and converted before the song changes.
+  MidiImporte f;
+  ResultatLectureMidi lu;
+  std::optional<std::string> octets;
+  std::error_code ec;
+  {
+    plat::BusyCursor sablier(d);
+    octets = tl::readWholeFile(chemin, &ec);
+    if (octets) lu = lireMidiImport(*octets, f);
+  }
+  if (!octets) {
+    message(t[66] + chemin);
+    return abandonner();
+  }
+  if (!lu.ok()) {
+    message(messageLecture(lu) + "\r\n" + chemin);
+    return abandonner();
+  }
+  a.screen.EcranRetourAide = app::EcranImportMidi;
+  a.screen.set(app::EcranImportMidi);
+  Chanson c;
+  bool converti;
+  {
+    plat::BusyCursor sablier(d);
+    converti = convertir(f, c);
+  }
+  if (!converti) return abandonner();
+  remplacerChanson(f, c);
+  e_.phrases.etat.SortieApresImport = true;
+  parcoursParDefaut(s);
+  fo.menu("mnuBarreQuitter").visible = true;
+  fo.ctl("lblEndroit").caption = t[129] + "1";
+  fenetre->nommerFichier(chemin);
+  e_.phrases.commandeQvx.mnuFichierSortieClick();
+}
+
+void ImportMidi::remplacerChanson(MidiImporte& f, Chanson& c) {
+  app::Context& a = e_.app;
+  plat::Form& fo = a.form;
+  tl::Song& s = a.song;
+  velocities::Velocites& v = e_.velocites;
+  s.evenements = std::move(c.evenements);
+  s.NbreLignes = c.NbreLignes;
+  s.PisteCourante = f.PisteCourante;
+  s.TempoGeneral = f.TempoGeneral;
+  s.Modifie = true;
+  v.etat.GenresEvenements = std::move(c.genres);
+  v.etat.TempsImport = std::move(f.TempsImport);
+  v.etat.DureeImport = std::move(f.DureeImport);
+
+  // The start screen makes way for the velocities screen.
+  for (int i = 1; i <= 16; ++i) fo.unload("cmdBouton", i);
+  for (int i = 1; i <= 6; ++i) fo.unload("lblLabel", i);
+  fo.ctl("cmdBouton", 0).visible = false;
+  fo.ctl("lblLabel", 0).visible = true;
+  for (const char* m : {"lblMessage1", "lblMessage2"}) {
+    fo.ctl(m).caption.clear();
+    fo.ctl(m).visible = false;
+  }
+  for (const char* m : {"mnuSousDur", "mnuOuvrirDur", "mnuMidi", "mnuMidiFile", "mnuEcouterTop", "mnuOuvrirDurPalm",
+                        "mnuSousDurPalm", "mnuOuvrirVeloPalm"})
+    fo.menu(m).visible = false;
+  a.screen.set(app::EcranImportMidi);
+  v.ecran.Load_Tempo();
+  a.screen.EcranRetourAide = app::EcranVelocites;
+}
+
+}  // namespace listening

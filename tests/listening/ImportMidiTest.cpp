@@ -1,0 +1,438 @@
+// The import of a finished MIDI file: bar lines and phrase starts, the
+// conductor's signatures in the main track, the note-off links of a format-0
+// file, the default route; then the whole command on the program as wired,
+// from the start screen's button to the *.Qvx command, and the files it
+// refuses without touching the song in hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/SafeFile.h"
+#include "common/NoteNames.h"
+#include "common/Text.h"
+#include "listening/ImportMidi.h"
+#include "listening/ImportMidiOctets.h"
+#include "platform/TrackDialog.h"
+#include "support/TestApp.h"
+#include "velocities/EcranVelocites.h"
+#include "velocities/Evenements.h"
+
+namespace fs = std::filesystem;
+using testing_support::FichierMidi;
+using testing_support::TestApp;
+
+namespace {
+
+constexpr int32_t F1E = velocities::GenreF1E, FA = velocities::GenreFA, FR = listening::kGenreFR;
+
+// Events 1..n of a list: kind, duration.
+struct Ev {
+  int32_t genre, duree;
+  bool operator==(const Ev&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Ev& e) { return o << "{" << e.genre << "," << e.duree << "}"; }
+
+tl::ListeEvenements liste(const std::vector<Ev>& evs) {
+  tl::ListeEvenements l;
+  l.resize(static_cast<int>(evs.size()));
+  for (size_t i = 0; i < evs.size(); ++i) {
+    l.TypeEvenement[i + 1] = evs[i].genre;
+    l.DureeEvenement[i + 1] = evs[i].duree;
+    l.HauteurEvenement[i + 1] = 60;
+  }
+  return l;
+}
+std::vector<Ev> evs(const tl::ListeEvenements& l, int32_t n) {
+  std::vector<Ev> v;
+  for (int32_t i = 1; i <= n; ++i) v.push_back({l.TypeEvenement[static_cast<size_t>(i)], l.DureeEvenement[static_cast<size_t>(i)]});
+  return v;
+}
+
+}  // namespace
+
+TEST(ImportMidi, BarLinesEverySixHalfDivisionsAndAPhraseStartAfterEveryEleventh) {
+  // Quarter notes (note-on lasting a quarter, its note-off nothing) at the
+  // general tempos that divisions 480, 96 and 25 give: a bar is three of them.
+  for (int32_t tempo : {240, 48, 12}) {
+    std::vector<Ev> notes;
+    for (int k = 0; k < 36; ++k) {
+      notes.push_back({FA, 2 * tempo});
+      notes.push_back({velocities::genreLien(2 * k + 1), 0});
+    }
+    tl::ListeEvenements l = liste(notes);
+    const int32_t n = listening::barresEtPhrases(l, static_cast<int32_t>(notes.size()), tempo);
+    // A bar line in front of entry 1 and of every third note-on; a phrase
+    // start after the 11th bar line after it (the 34th note-on).
+    std::vector<int32_t> attendu;
+    for (int k = 0; k < 36; ++k) {
+      if (k % 3 == 0) attendu.push_back(F1E);
+      if (k == 33) attendu.push_back(FR);
+      attendu.push_back(FA);
+      attendu.push_back(-1);
+    }
+    ASSERT_EQ(n, static_cast<int32_t>(attendu.size())) << tempo;
+    for (int32_t i = 1; i <= n; ++i) {
+      const int32_t t = l.TypeEvenement[static_cast<size_t>(i)];
+      if (attendu[static_cast<size_t>(i - 1)] == -1) {
+        // Each note-off still names its own note-on, just before it.
+        EXPECT_EQ(t, velocities::genreLien(i - 1)) << tempo << " entry " << i;
+      } else {
+        EXPECT_EQ(t, attendu[static_cast<size_t>(i - 1)]) << tempo << " entry " << i;
+      }
+    }
+    EXPECT_EQ(l.PisteEvenement[1], 1);
+    EXPECT_EQ(l.DureeEvenement[1], 0);
+  }
+}
+
+TEST(ImportMidi, PhraseStartsFollowEveryEleventhBarLine) {
+  tl::ListeEvenements l = liste(std::vector<Ev>(100, Ev{FA, 6}));
+  const int32_t n = listening::barresEtPhrases(l, 100, 1);
+  std::vector<int32_t> barresAvantPhrase;
+  int32_t barres = -1;  // the one in front of entry 1 is not counted
+  for (int32_t i = 1; i <= n; ++i) {
+    if (l.TypeEvenement[static_cast<size_t>(i)] == F1E) ++barres;
+    if (l.TypeEvenement[static_cast<size_t>(i)] == FR) {
+      EXPECT_EQ(l.TypeEvenement[static_cast<size_t>(i - 1)], F1E);
+      barresAvantPhrase.push_back(barres);
+    }
+  }
+  EXPECT_EQ(barres, 99);
+  EXPECT_EQ(barresAvantPhrase, (std::vector<int32_t>{11, 22, 33, 44, 55, 66, 77, 88, 99}));
+}
+
+TEST(ImportMidi, ConductorEntriesGoInFrontOfTheEventTheirTicksReach) {
+  listening::MidiImporte f;
+  f.format = 1;
+  f.PisteCourante = 2;
+  // Track 1: marker pair, three notes of 100 ticks; track 2: marker pair,
+  // one note.
+  const std::vector<Ev> e = {{1, 8}, {2, 0}, {1, 100}, {2, 0}, {1, 100}, {2, 0}, {1, 100}, {2, 0},
+                             {1, 8}, {2, 0}, {1, 50}, {2, 0}};
+  f.evenements = liste(e);
+  f.NbreEvenements = 12;
+  f.evenements.FinPiste[1] = 8;
+  f.evenements.FinPiste[2] = 12;
+  f.conducteur = {{0, 20006, 8}, {0, 29990, 0}, {200, 29997, 0}, {5000, 30001, 0}};
+  listening::insererConducteur(f, listening::pisteReceveuse(f));
+  // The first two (one instant) in front of the first event after some time
+  // has passed (the marker's note-off), the third 200 ticks later; the last
+  // lies beyond the end of the track.
+  EXPECT_EQ(f.NbreEvenements, 15);
+  EXPECT_EQ(f.evenements.FinPiste[1], 11);
+  EXPECT_EQ(f.evenements.FinPiste[2], 15);
+  const tl::ListeEvenements& l = f.evenements;
+  EXPECT_EQ(l.HauteurEvenement[2], 20006);
+  EXPECT_EQ(l.VelociteEvenement[2], 8);
+  EXPECT_EQ(l.TypeEvenement[2], listening::kImportNoteOn);
+  EXPECT_EQ(l.PisteEvenement[2], 0);
+  EXPECT_EQ(l.DureeEvenement[2], 0);
+  EXPECT_EQ(l.HauteurEvenement[3], 29990);
+  EXPECT_EQ(l.HauteurEvenement[8], 29997);
+  EXPECT_EQ(evs(l, 15), (std::vector<Ev>{{1, 8}, {1, 0}, {1, 0}, {2, 0}, {1, 100}, {2, 0}, {1, 100}, {1, 0}, {2, 0},
+                                         {1, 100}, {2, 0}, {1, 8}, {2, 0}, {1, 50}, {2, 0}}));
+}
+
+TEST(ImportMidi, ReceivingTrackHasTheMostNotes) {
+  listening::MidiImporte f;
+  f.PisteCourante = 3;
+  // Markers (pitch 127) do not count; the lowest track wins a tie.
+  const std::vector<std::pair<int32_t, int32_t>> evenements = {{1, 127}, {1, 60}, {1, 127}, {1, 61}, {1, 62},
+                                                               {1, 127}, {1, 40}, {1, 41}};
+  f.evenements.resize(8);
+  for (size_t i = 0; i < evenements.size(); ++i) {
+    f.evenements.TypeEvenement[i + 1] = evenements[i].first;
+    f.evenements.HauteurEvenement[i + 1] = evenements[i].second;
+  }
+  f.evenements.FinPiste[1] = 2;
+  f.evenements.FinPiste[2] = 5;
+  f.evenements.FinPiste[3] = 8;
+  EXPECT_EQ(listening::pisteReceveuse(f), 2);
+}
+
+TEST(ImportMidi, FormatZeroLinksEachNoteOffToTheLatestSoundingNoteOfItsPitch) {
+  using listening::kImportNoteOff;
+  using listening::kImportNoteOn;
+  tl::ListeEvenements l;
+  l.resize(7);
+  const int32_t genres[] = {0, kImportNoteOn, kImportNoteOn, kImportNoteOn, kImportNoteOff, kImportNoteOff,
+                            kImportNoteOff, listening::kImportPed};
+  const int32_t hauteurs[] = {0, 60, 60, 64, 60, 64, 60, 1};
+  for (size_t i = 1; i <= 7; ++i) {
+    l.TypeEvenement[i] = genres[i];
+    l.HauteurEvenement[i] = hauteurs[i];
+  }
+  listening::lierFormat0(l, 7);
+  EXPECT_EQ(l.TypeEvenement, (std::vector<int32_t>{0, FA, FA, FA, velocities::genreLien(2), velocities::genreLien(3),
+                                                   velocities::genreLien(1), listening::kImportPed}));
+}
+
+TEST(ImportMidi, EntryOneLosesItsTicksAndTheTempoMapTheSame) {
+  struct Case {
+    int32_t duree;
+    std::vector<int32_t> avant, apres;
+  };
+  for (const Case& c : {Case{0, {0, 0, 96}, {0, 0, 96}}, Case{96, {0, 96, 200}, {0, 0, 200}},
+                        Case{150, {0, 96, 200, 10}, {0, 0, 146, 10}}, Case{500, {0, 96, 200}, {0, 0, 0}}}) {
+    tl::ListeEvenements l = liste({{0, c.duree}, {FA, 10}});
+    std::vector<int32_t> temps = c.avant;
+    listening::sansDureeEnTete(l, temps);
+    EXPECT_EQ(l.DureeEvenement[1], 0);
+    EXPECT_EQ(l.DureeEvenement[2], 10);
+    EXPECT_EQ(temps, c.apres) << c.duree;
+  }
+}
+
+TEST(ImportMidi, DefaultRouteHasAnEntryAPhraseStartWithItsBarText) {
+  tl::Song s;
+  s.table.create(20, 8);
+  const std::vector<std::pair<std::string, std::string>> lignes = {
+      {"F1E", "1 / 1"}, {"FA", "C5"},  {"F1E", "2 / 2"}, {"FR", ""}, {"FA", "D5"},
+      {"F1E", "3 / 3"}, {"FR", ""},    {"FA", "E5"},     {"F1E", "4 / 4"}, {"FR", ""}, {"FA", "F5"}};
+  for (size_t i = 0; i < lignes.size(); ++i) {
+    s.table.set(static_cast<int32_t>(i + 1), 2, lignes[i].first);
+    s.table.set(static_cast<int32_t>(i + 1), 3, lignes[i].second);
+  }
+  s.NbreLignes = static_cast<int32_t>(lignes.size());
+  s.ListeParcours[7] = "an old entry";
+  listening::parcoursParDefaut(s);
+  EXPECT_EQ(s.NbreParcours, 4);
+  EXPECT_EQ(std::vector<std::string>(s.ListeParcours.begin() + 1, s.ListeParcours.begin() + 8),
+            (std::vector<std::string>{"1@1 / 1", "2@2 / 2", "3@3 / 3", "4@4 / 4", "", "", ""}));
+  EXPECT_EQ(std::vector<int32_t>(s.DebutPhrases.begin() + 1, s.DebutPhrases.begin() + 5),
+            (std::vector<int32_t>{1, 4, 7, 10}));
+}
+
+// --- The command on the program as wired ---------------------------------------
+
+namespace {
+
+struct ImportFixture : ::testing::Test {
+  TestApp t;
+  app::App& a = *t;
+  tl::Song& s = a.song;
+  void SetUp() override {
+    t.startUp();
+    a.cmdBoutonClick(0);  // the splash's OK: the start screen
+    t.dialogs.shown.clear();
+  }
+  std::string chemin(const std::string& nom) const { return (t.dir.path() / "home" / nom).string(); }
+  std::string ecrire(const std::string& nom, const std::string& octets) {
+    std::ofstream(chemin(nom), std::ios::binary) << octets;
+    return chemin(nom);
+  }
+  std::string fixture(const std::string& nom) {
+    const fs::path p = fs::path(TRELLUDIO_FIXTURES_DIR) / "midi-import" / nom;
+    fs::copy_file(p, chemin(nom), fs::copy_options::overwrite_existing);
+    return chemin(nom);
+  }
+  // Button 13 on `chemin`: the track dialog answered OK, the title asked
+  // by the *.Qvx command left empty (Cancel).
+  void importer(const std::string& chemin) {
+    t.dialogs.openSaveAnswers.push_back(chemin);
+    t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& d) { d.ok(); });
+    a.cmdBoutonClick(13);
+  }
+  // The song in hand: its cells, rows and events.
+  std::vector<std::string> etat() const {
+    std::vector<std::string> v{std::to_string(s.NbreLignes), std::to_string(s.evenements.count()), a.NomFichier,
+                               std::to_string(s.TempoGeneral), std::to_string(s.NbreParcours)};
+    for (int32_t r = 1; r <= 4; ++r)
+      for (int c = 0; c < 4; ++c) v.push_back(s.table.get(r, c));
+    return v;
+  }
+  void chansonEnMain() {
+    s.table.set(1, 1, "P");
+    s.table.set(2, 1, "!");
+    s.table.set(2, 2, "1 / 1");
+    s.table.set(3, 1, "60 - C5");
+    s.NbreLignes = 3;
+    s.TempoGeneral = 77;
+    s.evenements.resize(5);
+    a.NomFichier = "Valse";
+  }
+  int lignesDe(const std::string& fct) const {
+    int n = 0;
+    for (int32_t r = 1; r <= s.NbreLignes; ++r) n += s.table.get(r, 2) == fct;
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(ImportFixture, AFinishedFileOpensOnTheVelocitiesScreenThenTheQvxCommandAsksForTheTitle) {
+  importer(fixture("chanson.mid"));
+  EXPECT_FALSE(t.dialogs.trackModels.empty()) << "the track dialog was shown";
+  EXPECT_EQ(t.dialogs.openSaveRequests.at(0).title, a.texts[407]);
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
+  EXPECT_EQ(s.TempoGeneral, 240);
+  // The first row is a bar line; 6/8 and three flats from the conductor.
+  EXPECT_EQ(s.table.get(1, 2), "F1E");
+  int32_t mesure = 0, armure = 0;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+    if (s.table.get(r, 2) == "FMes" && !mesure) mesure = r;
+    if (s.table.get(r, 2) == "FArm" && !armure) armure = r;
+  }
+  ASSERT_GT(mesure, 0);
+  ASSERT_GT(armure, 0);
+  EXPECT_EQ(s.table.get(mesure, 4), "6");
+  EXPECT_EQ(s.table.get(mesure, 5), "8");
+  EXPECT_EQ(s.table.get(armure, 4), velocities::texteArmature(-3));
+  // The sustain pedal of channel 1 only: pressed and released.
+  EXPECT_EQ(lignesDe("Ped"), 1);
+  EXPECT_EQ(lignesDe("Ped*"), 1);
+  // 48 quarters of melody: 16 bars of 1440 ticks, a phrase start after the
+  // 11th bar line; the route has an entry per phrase.
+  EXPECT_EQ(lignesDe("FR"), lignesDe("F1E") / 12);
+  EXPECT_GE(lignesDe("F1E"), 16);
+  EXPECT_EQ(s.NbreParcours, 1 + lignesDe("FR"));
+  EXPECT_EQ(s.ListeParcours[1], "1@1 / 1");
+  // The tempo map: 120 at the start, 60 from bar 9.
+  std::vector<std::string> tempi;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r)
+    if (s.table.get(r, 7) != "0" && !s.table.get(r, 7).empty()) tempi.push_back(s.table.get(r, 7));
+  ASSERT_FALSE(tempi.empty());
+  EXPECT_EQ(tempi.front(), "120");
+  EXPECT_EQ(tempi.back(), "60");
+  // It lands on the first row of tick 11520 (eight bars of 1440 ticks).
+  int64_t ticks = 0;
+  for (int32_t r = 1; r <= s.NbreLignes && s.table.get(r, 7) != "60"; ++r)
+    if (s.table.get(r, 2) != "FMes") ticks += std::stoll(s.table.get(r, 5).empty() ? "0" : s.table.get(r, 5));
+  EXPECT_EQ(ticks, 11520);
+  // Time and key signatures at the start.
+  EXPECT_LT(mesure, 5);
+  EXPECT_LT(armure, 5);
+  if (std::getenv("TRELLUDIO_MONTRER"))
+    for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+      for (int c = 0; c < 8; ++c) std::cout << s.table.get(r, c) << "\t";
+      std::cout << "\n";
+    }
+  // The *.Qvx command ran at once and asked for the title.
+  bool titre = false;
+  for (const auto& m : t.dialogs.shown) titre |= m.kind == "input" && m.text.rfind(a.texts[235], 0) == 0;
+  EXPECT_TRUE(titre);
+  EXPECT_FALSE(a.phrases.etat.SortieApresImport);
+  EXPECT_NE(a.form.caption.find("chanson.Wek"), std::string::npos) << a.form.caption;
+  EXPECT_TRUE(a.form.menu("mnuBarreQuitter").visible);
+}
+
+TEST_F(ImportFixture, TempoChangesLandOnTheirNotesAfterALeadIn) {
+  FichierMidi::Octets conducteur = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+  const FichierMidi::Octets d = FichierMidi::longueur(1920);
+  conducteur.insert(conducteur.end(), d.begin(), d.end());
+  conducteur.insert(conducteur.end(), {0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40});
+  FichierMidi::Octets melodie;
+  // Quarters from tick 480: the fourth starts at 1920.
+  for (int k = 0; k < 5; ++k) {
+    const FichierMidi::Octets n = FichierMidi::note(k == 0 ? 480 : 0, 60 + k, 480);
+    melodie.insert(melodie.end(), n.begin(), n.end());
+  }
+  importer(ecrire("entree.mid", FichierMidi(1, 480).piste(conducteur).piste(melodie).octets()));
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites);
+  int32_t soixante = 0;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+    EXPECT_FALSE(s.table.get(r, 2).empty()) << "no row cut by a tempo change, row " << r;
+    if (s.table.get(r, 7) == "60") soixante = r;
+  }
+  ASSERT_GT(soixante, 0);
+  // The first row of tick 1920: the third note's end or the fourth's start.
+  const std::string note = s.table.get(soixante, 3);
+  EXPECT_TRUE(note == tl::libelleNote(62, a.grid.NomsLettres, a.grid.NomsBemols) ||
+              note == tl::libelleNote(63, a.grid.NomsLettres, a.grid.NomsBemols))
+      << note;
+}
+
+TEST_F(ImportFixture, AFormatZeroFileHasItsNotesLinked) {
+  importer(fixture("simple0.mid"));
+  EXPECT_TRUE(t.dialogs.trackModels.empty()) << "no track dialog for one track";
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites);
+  EXPECT_EQ(s.TempoGeneral, 48);
+  // Bar line, the empty entry 1, then four notes, each note-off naming the
+  // row of its note-on.
+  EXPECT_EQ(s.table.get(1, 2), "F1E");
+  int notes = 0;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+    const std::string& f = s.table.get(r, 2);
+    if (f == "FA") ++notes;
+    if (!f.empty() && f.find_first_not_of("0123456789") == std::string::npos) {
+      const int32_t on = std::stoi(f);
+      EXPECT_EQ(s.table.get(on, 2), "FA");
+      EXPECT_EQ(s.table.get(on, 3), s.table.get(r, 3));
+    }
+  }
+  EXPECT_EQ(notes, 4);
+  EXPECT_EQ(s.NbreParcours, 1);
+}
+
+TEST_F(ImportFixture, HostileFilesGetAMessageAndLeaveTheSongInHand) {
+  const std::string bon = FichierMidi(1, 96).piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20})
+                              .piste(FichierMidi::note(0, 60, 96)).octets();
+  std::string menteur = bon;
+  menteur[bon.size() - 16] = 0x40;
+  struct Case {
+    const char* nom;
+    std::string octets;
+  };
+  const std::vector<Case> cases = {
+      {"a chunk length that lies", menteur},
+      {"truncated", bon.substr(0, bon.size() - 5)},
+      {"SMPTE", FichierMidi(0, 0xE728).piste(FichierMidi::note(0, 60, 96)).octets()},
+      {"tempo 0", FichierMidi(0, 96).piste({0x00, 0xFF, 0x51, 0x03, 0, 0, 0}).octets()},
+      {"format 2", FichierMidi(2, 96).piste(FichierMidi::note(0, 60, 96)).octets()},
+      {"no header", "not a MIDI file at all"},
+      {"no end of track", FichierMidi(0, 96).piste(FichierMidi::note(0, 60, 96), false).octets()},
+      {"no note", FichierMidi(0, 96).piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}).octets()},
+  };
+  chansonEnMain();
+  const std::vector<std::string> avant = etat();
+  for (const Case& c : cases) {
+    t.dialogs.shown.clear();
+    t.dialogs.trackScripts.clear();
+    importer(ecrire("hostile.mid", c.octets));
+    const auto messages = t.dialogs.messages();
+    ASSERT_EQ(messages.size(), 1u) << c.nom;
+    EXPECT_NE(messages[0].find("Le travail en cours n'a pas chang"), std::string::npos) << c.nom;
+    for (const auto& m : t.dialogs.shown) {
+      if (m.kind == "message") {
+        EXPECT_EQ(m.title, std::string(tl::trim(a.texts[168]))) << c.nom;
+      }
+    }
+    EXPECT_EQ(etat(), avant) << c.nom;
+    EXPECT_EQ(a.screen.EcranCourant, app::EcranDepart) << c.nom;
+    EXPECT_TRUE(t.dialogs.trackModels.empty()) << c.nom;
+  }
+}
+
+TEST_F(ImportFixture, WrongNameCancelMissingFileAndClosedTrackDialogLeaveTheSongInHand) {
+  chansonEnMain();
+  const std::vector<std::string> avant = etat();
+  struct Case {
+    const char* nom;
+    std::string chemin;  // "" : Cancel
+    size_t messages;
+  };
+  const std::string bon = fixture("chanson.mid");
+  fs::copy_file(bon, chemin("chanson.txt"));
+  for (const Case& c : {Case{"cancel", "", 0}, Case{"wrong name", chemin("chanson.txt"), 1},
+                        Case{"missing file", chemin("absent.mid"), 1}}) {
+    t.dialogs.shown.clear();
+    t.dialogs.openSaveAnswers.push_back(c.chemin);
+    a.cmdBoutonClick(13);
+    EXPECT_EQ(t.dialogs.messages().size(), c.messages) << c.nom;
+    EXPECT_EQ(etat(), avant) << c.nom;
+    EXPECT_EQ(a.screen.EcranCourant, app::EcranDepart) << c.nom;
+  }
+  // The track dialog closed by its close box.
+  t.dialogs.shown.clear();
+  t.dialogs.openSaveAnswers.push_back(bon);
+  a.cmdBoutonClick(13);
+  EXPECT_FALSE(t.dialogs.trackModels.empty());
+  EXPECT_TRUE(t.dialogs.messages().empty());
+  EXPECT_EQ(etat(), avant);
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranDepart);
+}

@@ -1,0 +1,252 @@
+// The reader of finished MIDI files: what each message stores, the tempo
+// map, the conductor's signatures, the chunk walk, and the files it refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "listening/ImportMidiOctets.h"
+#include "listening/LectureMidi.h"
+
+using listening::ErreurLectureMidi;
+using listening::MidiImporte;
+using testing_support::FichierMidi;
+using Octets = FichierMidi::Octets;
+
+namespace {
+
+// One stored event as the tests compare it.
+struct Ev {
+  int32_t genre, piste, hauteur, velocite, duree;
+  bool operator==(const Ev&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Ev& e) {
+  return o << "{" << e.genre << "," << e.piste << "," << e.hauteur << "," << e.velocite << "," << e.duree << "}";
+}
+
+std::vector<Ev> evenements(const MidiImporte& f, int32_t depuis = 1) {
+  std::vector<Ev> v;
+  const tl::ListeEvenements& e = f.evenements;
+  for (int32_t i = depuis; i <= f.NbreEvenements; ++i) {
+    const auto k = static_cast<size_t>(i);
+    v.push_back({e.TypeEvenement[k], e.PisteEvenement[k], e.HauteurEvenement[k], e.VelociteEvenement[k],
+                 e.DureeEvenement[k]});
+  }
+  return v;
+}
+
+MidiImporte lire(const std::string& octets) {
+  MidiImporte f;
+  const listening::ResultatLectureMidi r = listening::lireMidiImport(octets, f);
+  EXPECT_TRUE(r.ok()) << static_cast<int>(r.erreur) << " at " << r.position;
+  return f;
+}
+
+// A format-0 file of one track holding `evenements`.
+std::string format0(const Octets& evenements, int division = 96) {
+  return FichierMidi(0, division).piste(evenements).octets();
+}
+
+constexpr int32_t On = listening::kImportNoteOn, Off = listening::kImportNoteOff, Ped = listening::kImportPed,
+                  PedR = listening::kImportPedRelache, FMes = listening::kImportFMes, FArm = listening::kImportFArm;
+
+}  // namespace
+
+TEST(LectureMidi, DivisionGivesTheGeneralTempo) {
+  struct Case {
+    int division;
+    int32_t tempo;
+  };
+  // Halved, a half to the even neighbour; never 0.
+  for (const Case& c : {Case{480, 240}, Case{96, 48}, Case{25, 12}, Case{27, 14}, Case{3, 2}, Case{1, 1}, Case{0, 1}}) {
+    const MidiImporte f = lire(format0(FichierMidi::note(0, 60, 10), c.division));
+    EXPECT_EQ(f.division, c.division);
+    EXPECT_EQ(f.TempoGeneral, c.tempo) << c.division;
+  }
+}
+
+TEST(LectureMidi, ChannelMessagesStoreTheirEvents) {
+  struct Case {
+    const char* nom;
+    Octets octets;
+    std::vector<Ev> attendus;  // from entry 2 (entry 1 holds the first delta)
+  };
+  const std::vector<Case> cases = {
+      {"running status: two note-ons at once",
+       {0x00, 0x90, 0x3C, 0x40, 0x00, 0x3E, 0x40, 0x60, 0x80, 0x3C, 0x40, 0x00, 0x3E, 0x40},
+       {{On, 0, 60, 64, 0}, {On, 0, 62, 64, 96}, {Off, 0, 60, 64, 0}, {Off, 0, 62, 64, 0}}},
+      {"velocity 0 as a note-off",
+       {0x00, 0x90, 0x3C, 0x50, 0x30, 0x90, 0x3C, 0x00},
+       {{On, 0, 60, 80, 48}, {Off, 0, 60, 0, 0}}},
+      {"a note-off of a pitch not held stores nothing",
+       {0x00, 0x80, 0x40, 0x40, 0x10, 0x90, 0x3C, 0x50, 0x10, 0x80, 0x3C, 0x40},
+       {{On, 0, 60, 80, 16}, {Off, 0, 60, 64, 0}}},
+      {"a note still held is closed at the track's end",
+       {0x00, 0x90, 0x3C, 0x50, 0x00, 0x90, 0x3C, 0x51, 0x20, 0xFF, 0x01, 0x01, 0x41},
+       {{On, 0, 60, 80, 0}, {On, 0, 60, 81, 32}, {Off, 0, 60, 64, 0}, {Off, 0, 60, 64, 0}}},
+      {"sustain and soft pedal on channel 1, nothing on channel 2",
+       {0x00, 0xB0, 64, 100, 0x10, 0xB1, 64, 100, 0x10, 0xB0, 64, 0, 0x00, 0xB0, 67, 70},
+       {{Ped, 0, 1, 100, 32}, {PedR, 0, 1, 0, 0}, {Ped, 0, 3, 70, 0}}},
+      {"other channel and system messages are passed by their bytes",
+       {0x00, 0xA0, 1, 2, 0x01, 0xC0, 5, 0x01, 0xD0, 6, 0x01, 0xE0, 0, 64, 0x01, 0xF0, 0x02, 0x11, 0xF7,
+        0x01, 0xFF, 0x03, 0x02, 'A', 'b', 0x01, 0x90, 0x3C, 0x40},
+       {{On, 0, 60, 64, 0}, {Off, 0, 60, 64, 0}}},
+      {"time and key signatures in a track",
+       {0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x18, 0x08, 0x00, 0xFF, 0x59, 0x02, 0xFD, 0x00, 0x00, 0xFF, 0x59, 0x02,
+        200, 0x00},
+       {{FMes, 0, 6, 8, 0}, {FArm, 0, -3, 0, 0}, {FArm, 0, 200, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    const MidiImporte f = lire(format0(c.octets));
+    ASSERT_GE(f.NbreEvenements, 1) << c.nom;
+    EXPECT_EQ(evenements(f, 2), c.attendus) << c.nom;
+    EXPECT_EQ(f.evenements.FinPiste[0], f.NbreEvenements) << c.nom;
+  }
+}
+
+TEST(LectureMidi, FormatZeroKeepsEntryOneEmptyWithTheFirstDelta) {
+  const MidiImporte f = lire(format0(FichierMidi::note(100, 60, 50)));
+  EXPECT_EQ(evenements(f), (std::vector<Ev>{{0, 0, 0, 0, 100}, {On, 0, 60, 64, 50}, {Off, 0, 60, 64, 0}}));
+  EXPECT_EQ(f.format, 0);
+  EXPECT_EQ(f.PisteCourante, 0);
+}
+
+TEST(LectureMidi, TempoEventsMakeTheTempoMap) {
+  struct Case {
+    Octets tempo;
+    int32_t attendu;
+  };
+  for (const Case& c : {Case{{0x07, 0xA1, 0x20}, 120}, Case{{0x0F, 0x42, 0x40}, 60}, Case{{0x09, 0x27, 0xC0}, 100}}) {
+    Octets conducteur = {0x00, 0xFF, 0x51, 0x03};
+    conducteur.insert(conducteur.end(), c.tempo.begin(), c.tempo.end());
+    // A second tempo event 192 ticks later.
+    conducteur.insert(conducteur.end(), {0x81, 0x40, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
+    const MidiImporte f = lire(FichierMidi(1, 96).piste(conducteur).piste(FichierMidi::note(0, 60, 400)).octets());
+    // Stretch 1 runs to the first tempo event, at 120.
+    EXPECT_EQ(f.DureeImport, (std::vector<int32_t>{0, 120, c.attendu, 120}));
+    EXPECT_EQ(f.TempsImport, (std::vector<int32_t>{0, 0, 192, 0}));
+  }
+}
+
+TEST(LectureMidi, FormatZeroCountsItsTempoMapInItsOwnTrack) {
+  Octets o = FichierMidi::note(0, 60, 96);
+  o.insert(o.end(), {0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40});
+  const Octets n = FichierMidi::note(48, 62, 96);
+  o.insert(o.end(), n.begin(), n.end());
+  const MidiImporte f = lire(format0(o));
+  EXPECT_EQ(f.DureeImport, (std::vector<int32_t>{0, 120, 60}));
+  EXPECT_EQ(f.TempsImport, (std::vector<int32_t>{0, 96, 144}));
+}
+
+TEST(LectureMidi, ConductorSignaturesBecomeEntries) {
+  const Octets conducteur = {0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x18, 0x08, 0x00, 0xFF, 0x59, 0x02, 0xFD, 0x00,
+                             0x83, 0x60, 0xFF, 0x59, 0x02, 0x02, 0x00};
+  const MidiImporte f = lire(FichierMidi(1, 96).piste(conducteur).piste(FichierMidi::note(0, 60, 96)).octets());
+  ASSERT_EQ(f.conducteur.size(), 3u);
+  EXPECT_EQ(f.conducteur[0].code, 20006);
+  EXPECT_EQ(f.conducteur[0].velocite, 8);
+  EXPECT_EQ(f.conducteur[1].code, 29997);
+  EXPECT_EQ(f.conducteur[1].ticks, 0);
+  EXPECT_EQ(f.conducteur[2].code, 30002);
+  EXPECT_EQ(f.conducteur[2].ticks, 480);
+  // Nothing of the conductor is stored; the track after it opens with the
+  // marker pair.
+  EXPECT_EQ(f.evenements.FinPiste[0], 0);
+  EXPECT_EQ(evenements(f), (std::vector<Ev>{{On, 1, 127, 63, 8}, {Off, 1, 127, 64, 0}, {On, 1, 60, 64, 96},
+                                            {Off, 1, 60, 64, 0}}));
+}
+
+TEST(LectureMidi, EveryTrackAfterTheFirstOpensWithTheMarkerPair) {
+  const MidiImporte f = lire(FichierMidi(1, 96)
+                                 .piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20})
+                                 .piste(FichierMidi::note(10, 60, 96))
+                                 .piste(FichierMidi::note(20, 48, 96))
+                                 .octets());
+  EXPECT_EQ(f.PisteCourante, 2);
+  EXPECT_EQ(f.evenements.FinPiste[1], 4);
+  EXPECT_EQ(f.evenements.FinPiste[2], 8);
+  // Before a track's first note the time waits on its marker.
+  EXPECT_EQ(evenements(f), (std::vector<Ev>{{On, 1, 127, 63, 8}, {Off, 1, 127, 64, 10}, {On, 1, 60, 64, 96},
+                                            {Off, 1, 60, 64, 0}, {On, 2, 127, 63, 8}, {Off, 2, 127, 64, 20},
+                                            {On, 2, 48, 64, 96}, {Off, 2, 48, 64, 0}}));
+}
+
+TEST(LectureMidi, OtherChunksAndTrailingBytesAreWalkedOver) {
+  const std::string simple = FichierMidi(1, 96).piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20})
+                                 .piste(FichierMidi::note(0, 60, 96)).octets();
+  const MidiImporte attendu = lire(simple);
+  struct Case {
+    const char* nom;
+    std::string octets;
+  };
+  const std::vector<Case> cases = {
+      {"a chunk of another kind between the tracks",
+       FichierMidi(1, 96).piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}).chunk("XFIH", {1, 2, 3, 4, 5})
+           .piste(FichierMidi::note(0, 60, 96)).octets(2)},
+      {"bytes after the last track", simple + std::string("\x00\x01\x02garbage", 10)},
+      {"a chunk after the last track whose length runs past the end", simple + "MTrk" + std::string("\x7F\0\0\0", 4)},
+      {"bytes after the end-of-track inside its chunk",
+       FichierMidi(1, 96).piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20})
+           .piste([] {
+             Octets o = FichierMidi::note(0, 60, 96);
+             o.insert(o.end(), {0, 0xFF, 0x2F, 0, 0x90, 0x90});
+             return o;
+           }(), false).octets()},
+      {"junk before the header", "RIFF1234" + simple},
+  };
+  for (const Case& c : cases) {
+    const MidiImporte f = lire(c.octets);
+    EXPECT_EQ(evenements(f), evenements(attendu)) << c.nom;
+    EXPECT_EQ(f.PisteCourante, 1) << c.nom;
+  }
+}
+
+TEST(LectureMidi, FormatOneOfOneTrackIsReadAsFormatZero) {
+  const MidiImporte f = lire(FichierMidi(1, 96).piste(FichierMidi::note(0, 60, 96)).octets());
+  EXPECT_EQ(f.format, 0);
+  EXPECT_EQ(evenements(f, 2), (std::vector<Ev>{{On, 0, 60, 64, 96}, {Off, 0, 60, 64, 0}}));
+}
+
+TEST(LectureMidi, HostileFilesAreRefusedAndLeaveTheResultAsItWas) {
+  const std::string bon = FichierMidi(1, 96).piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20})
+                              .piste(FichierMidi::note(0, 60, 96)).octets();
+  std::string menteur = bon;
+  menteur[bon.size() - 16] = 0x40;  // the last track's length, far past the end
+  struct Case {
+    const char* nom;
+    std::string octets;
+    ErreurLectureMidi erreur;
+  };
+  const std::vector<Case> cases = {
+      {"no header", std::string("MTrk\0\0\0\0", 8), ErreurLectureMidi::PasDEntete},
+      {"empty", "", ErreurLectureMidi::PasDEntete},
+      {"a header cut short", std::string("MThd\0\0\0\6\0\1", 10), ErreurLectureMidi::LongueurTrompeuse},
+      {"a header of 4 bytes", std::string("MThd\0\0\0\4\0\1\0\1", 12), ErreurLectureMidi::EnteteCourt},
+      {"format 2", FichierMidi(2, 96).piste(FichierMidi::note(0, 60, 96)).octets(), ErreurLectureMidi::FormatNonPris},
+      {"format 256", FichierMidi(256, 96).piste(FichierMidi::note(0, 60, 96)).octets(),
+       ErreurLectureMidi::FormatNonPris},
+      {"SMPTE division", FichierMidi(0, 0xE728).piste(FichierMidi::note(0, 60, 96)).octets(),
+       ErreurLectureMidi::DivisionSmpte},
+      {"no track", FichierMidi(0, 96).octets(0), ErreurLectureMidi::AucunePiste},
+      {"tempo 0", format0({0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00}), ErreurLectureMidi::TempoNul},
+      {"a chunk length that lies", menteur, ErreurLectureMidi::LongueurTrompeuse},
+      {"truncated inside a track", bon.substr(0, bon.size() - 6), ErreurLectureMidi::LongueurTrompeuse},
+      {"a missing track", bon.substr(0, 14 + 8 + 11), ErreurLectureMidi::PisteManquante},
+      {"no end of track", FichierMidi(0, 96).piste(FichierMidi::note(0, 60, 96), false).octets(),
+       ErreurLectureMidi::PisteSansFin},
+      {"an event cut at the chunk's end", FichierMidi(0, 96).piste({0x00, 0x90, 0x3C}, false).octets(),
+       ErreurLectureMidi::EvenementCoupe},
+      {"a status byte where a data byte belongs", format0({0x00, 0x90, 0x3C, 0x90}), ErreurLectureMidi::EvenementCoupe},
+      {"a meta length past the chunk", format0({0x00, 0xFF, 0x01, 0x7F, 'a'}), ErreurLectureMidi::EvenementCoupe},
+      {"too many tracks", FichierMidi(1, 96).octets(130), ErreurLectureMidi::TropDePistes},
+  };
+  for (const Case& c : cases) {
+    MidiImporte f;
+    f.NbreEvenements = -7;  // a mark no file gives
+    const listening::ResultatLectureMidi r = listening::lireMidiImport(c.octets, f);
+    EXPECT_EQ(r.erreur, c.erreur) << c.nom;
+    EXPECT_EQ(f.NbreEvenements, -7) << c.nom;
+    EXPECT_TRUE(f.conducteur.empty() && f.evenements.TypeEvenement.empty()) << c.nom;
+    EXPECT_LE(r.position, c.octets.size()) << c.nom;
+  }
+}
