@@ -1097,7 +1097,7 @@ void EcranSouris::quitter() {
     f.unload("Image1", i);
     f.unload("lstPiste", i);
   }
-  for (int i = 7; i <= 9; ++i) f.unload("lblLabel", i);
+  for (int i = 1; i <= 9; ++i) f.unload("lblLabel", i);
   for (const char* n : {"Picture1", "Picture2", "Picture3", "VScroll1", "HScroll1"}) f.ctl(n).visible = false;
   f.ctl("Image1", 0).visible = false;
   f.ctl("Image1", 0).border = false;
@@ -1411,6 +1411,30 @@ void EcranSouris::supprimer() {
   }
 }
 
+void EcranSouris::supprimerPortee() {
+  if (PorteeCourante() == 0) return;
+  doc.portees.pop_back();
+  app_.song.Modifie = true;
+  if (PorteeCourante() == 0) {
+    etatDebutChanson();
+  } else {
+    const int32_t reste = std::clamp(doc.portees.back().HauteurPorteePage, 0, NbreNotesPartition());
+    doc.notes.resize(static_cast<size_t>(reste));
+    if (doc.notes.empty()) {
+      etatDebutChanson();
+    } else {
+      choixDepuisEntree(doc.notes.back());
+      decrireDerniere();
+    }
+    BonneTaille(doc.portees.back().XCoinsPortees[0]);
+  }
+  ClicPorteeAttendu = true;
+  ObjetClic = "Note";
+  peindre();
+  AfficherTraits();
+  AfficherNoteLue();
+}
+
 void EcranSouris::Picture2KeyDown(int keyCode, int shift) {
   if (app_.screen.EcranCourant != app::EcranSaisieSouris) return;
   plat::Form& f = app_.form;
@@ -1420,6 +1444,7 @@ void EcranSouris::Picture2KeyDown(int keyCode, int shift) {
                      f.ctl("lstPiste", 1).listIndex >= 0 && f.ctl("lstPiste", 2).listIndex >= 0;
   switch (keyCode) {
     case 112: supprimer(); break;
+    case 113: supprimerPortee(); break;
     case 114: zoom(false); break;
     case 115: zoom(true); break;
     case 116: case 117: case 118: case 119: case 120: alteration(keyCode - 115); break;

@@ -213,6 +213,7 @@ class EcranSouris {
   void messageMarqueurs();
   int32_t longueurMarqueurs() const;
   void supprimer();
+  void supprimerPortee();
   void etatDebutChanson();
   void decrireDerniere();
   bool redimensionner_ = false;  // the zoom search runs silently
