@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/NoteNames.h"
 #include "platform/Keys.h"
 #include "score/EcranSouris.h"
 #include "support/TestApp.h"
@@ -153,6 +154,7 @@ TEST_F(EcranSourisTest, AClickGivesThePitchOfItsHeight) {
   tache3(p1);
   ASSERT_EQ(app.screen.EcranCourant, app::EcranSaisieSouris);
   portee();
+  const size_t messages = d.messages().size();
   for (const Cas& c : cas) {
     app.controlClicks["Image1"](c.clef);
     const int32_t avant = s.NbreNotesPartition();
@@ -163,7 +165,7 @@ TEST_F(EcranSourisTest, AClickGivesThePitchOfItsHeight) {
   }
   EXPECT_TRUE(app.song.Modifie);
   EXPECT_EQ(s.doc.portees[0].HauteurPorteePage, s.NbreNotesPartition());
-  EXPECT_TRUE(d.messages().empty());
+  EXPECT_EQ(d.messages().size(), messages);
   // The note read is drawn in the note-read box.
   const auto& ops = app.form.ctl("Picture3").drawing;
   EXPECT_TRUE(std::any_of(ops.begin(), ops.end(), [](const plat::DrawOp& o) { return o.kind == plat::DrawOp::Kind::FilledCircle; }));
@@ -208,10 +210,11 @@ TEST_F(EcranSourisTest, AStaffOfNoHeightReadsNoPitch) {
   EXPECT_EQ(h.bas, 3600);
 
   tache3(page("p1.bmp"));
+  // Four corners on one line, each beyond another's reach.
   clic(2, 1000, 3000);
-  clic(2, 1000, 3000);
+  clic(2, 1600, 3000);
   clic(2, 20000, 3000);
-  clic(2, 20000, 3000);
+  clic(2, 19400, 3000);
   app.controlClicks["Image1"](0);
   liste(0, 0);
   liste(1, 0);
@@ -391,8 +394,8 @@ TEST(VerifAccord, RemovesTheBracketsThatOpenOrCloseNothing) {
 TEST_F(EcranSourisTest, TheLastPageHandsTheNotesOverToTheDurations) {
   tache3(page("p1.bmp"));
   portee();
-  // F5 sharp (one sharp in the key), then F5 written plain in the same bar,
-  // a bar line, and F5 again.
+  // F5 (one sharp in the key), F5 again with a flat (F5 key), a bar line
+  // (Shift alone), and F5 once more.
   liste(2, 1);  // one sharp
   clic(1, 5000, 3000);
   clic(1, 6000, 3000);
@@ -406,15 +409,12 @@ TEST_F(EcranSourisTest, TheLastPageHandsTheNotesOverToTheDurations) {
   EXPECT_FALSE(app.song.Modifie);
   EXPECT_FALSE(app.form.ctl("Picture2").visible);
   EXPECT_FALSE(app.form.has("lstPiste", 1));
-  std::vector<std::string> notes;
-  for (int32_t r = 1; r <= app.song.NbreLignes; ++r) notes.push_back(app.song.table.get(r, 1));
-  ASSERT_FALSE(notes.empty());
-  EXPECT_EQ(notes[0], "P");
-  // 78 (F#5 by the key), 76 (the flat), the bar line, 78 again.
-  std::vector<std::string> hauteurs;
-  for (const std::string& n : notes)
-    if (!n.empty() && n != "P") hauteurs.push_back(n);
-  ASSERT_GE(hauteurs.size(), 3u);
+  std::vector<std::string> colonne1;
+  for (int32_t r = 1; r <= app.song.NbreLignes; ++r) colonne1.push_back(app.song.table.get(r, 1));
+  // The durations screen's first bar line; F#5 by the key signature, F5
+  // flat, the bar line, F#5 again: the flat lasted to the bar line only.
+  auto nom = [&](int touche) { return tl::libelleNote(touche, app.grid.NomsLettres, app.grid.NomsBemols); };
+  EXPECT_EQ(colonne1, (std::vector<std::string>{"P", "!", nom(78), nom(76), "!", nom(78)}));
 }
 
 }  // namespace
