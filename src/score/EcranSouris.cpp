@@ -40,6 +40,12 @@ constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return r + (g << 8)
 constexpr uint32_t kViolet = rgb(200, 0, 200);
 constexpr uint32_t kRose = rgb(255, 192, 203);
 
+// A label shows "&" as it is: the access key of a caption goes.
+std::string sansEsperluette(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '&'), s.end());
+  return s;
+}
+
 bool crochet(int32_t c) { return c == 2 || c == -2 || c == 3 || c == -3 || marqueur(c); }
 
 }  // namespace
@@ -686,6 +692,7 @@ void EcranSouris::lblLabelClick(int index) {
 }
 
 void EcranSouris::legende() {
+  if (doc.pages.empty()) return;
   std::string c = fenetre ? fenetre->legendeFichier(".sca") : std::string();
   if (c.empty()) c = app_.texts[124];
   else c += app_.texts[30];
@@ -715,7 +722,7 @@ void EcranSouris::tournerPage() {
   p.PremierePorteePage = PorteeCourante() + 1;
   PremierClicPage = true;
   app_.form.caption = t[124] + std::to_string(doc.PageSca) + "/" + std::to_string(NbrePagesSca());
-  if (doc.PageSca == NbrePagesSca()) app_.form.ctl("lblLabel", 5).caption = t[29];
+  if (doc.PageSca == NbrePagesSca()) app_.form.ctl("lblLabel", 5).caption = sansEsperluette(t[29]);
   AfficherPage();
   ClicPorteeAttendu = true;
   HauteurNotePage = 0;
@@ -879,7 +886,9 @@ void EcranSouris::placerControles() {
   }
   plat::Control& b = f.ctl("Picture3");
   b.r = {50, 10400, 3000, 1450};
-  b.scaleToTwips(app_.surface);
+  // Drawn in the box's own units, so that the staff fills it on any screen.
+  b.scaleWidth = b.r.width;
+  b.scaleHeight = b.r.height;
   b.backColor = plat::kWhite;
   b.border = true;
   b.visible = true;
@@ -950,7 +959,7 @@ void EcranSouris::Traduire() {
   f.ctl("lblLabel", 2).caption = t[7];
   f.ctl("lblLabel", 3).caption = t[8];
   f.ctl("lblLabel", 4).caption = t[9];
-  f.ctl("lblLabel", 5).caption = doc.PageSca >= NbrePagesSca() ? t[29] : t[10];
+  f.ctl("lblLabel", 5).caption = doc.PageSca >= NbrePagesSca() ? sansEsperluette(t[29]) : t[10];
   if (doc.notes.empty() && ClefAlterationChoisie == 0) f.ctl("lblLabel", 6).caption = t[11];
   for (int i = 7; i <= 9; ++i) f.ctl("lblLabel", i).caption.clear();
   legende();
@@ -1017,6 +1026,7 @@ void EcranSouris::demarrer() {
   for (int i = 1; i <= 16; ++i) f.unload("cmdBouton", i);
   f.ctl("cmdBouton", 0).visible = false;
   placerControles();
+  Traduire();
   // The instructions on the view until a page comes.
   plat::Control& v = vue();
   for (int n = 12; n <= 20; ++n) v.print(200, 200 + 400.0 * (n - 12), t[n], plat::kBlack, app_.taille(8));

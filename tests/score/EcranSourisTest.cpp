@@ -102,7 +102,7 @@ TEST_F(EcranSourisTest, Task3OpensAScaWhosePictureStandsBesideItAndRestoresTheLa
   EXPECT_TRUE(app.form.ctl("lblLabel", 7).visible);
   EXPECT_EQ(s.ClefAlterationChoisie, 100);
   // A one-page series hands over from its label 5.
-  EXPECT_EQ(app.form.ctl("lblLabel", 5).caption, app.texts[29]);
+  EXPECT_EQ(app.form.ctl("lblLabel", 5).caption, "Encodage des durées");
   EXPECT_NE(app.form.caption.find("Valse.sca"), std::string::npos);
   EXPECT_EQ(app.Recents[app::App::RecentsPartition][0], sca.string());
   EXPECT_EQ(app.form.focus, "Picture2");
