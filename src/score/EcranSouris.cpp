@@ -1285,11 +1285,16 @@ void EcranSouris::zoom(bool plus) {
   const int32_t x = doc.portees.back().XCoinsPortees[0];
   // Each press changes the zoom by a whole part; bounded, whatever the staff.
   for (int essai = 0; essai < 200; ++essai) {
+    const int32_t accepte = HauteurCible;
     HauteurCible = arrondi(plus ? HauteurCible * 1.1 : HauteurCible / 1.1);
     BonneTaille(x);
+    if (plus && !redimensionner_) {
+      // Refused (text 191): the zoom stays where it was.
+      HauteurCible = accepte;
+      break;
+    }
     if (entierProche(NbreRangeesPage) != r0) break;
     if (!plus && NbreRangeesPage == 1.1f) break;
-    if (plus && !redimensionner_) break;
     if (HauteurCible <= 1) break;
   }
   redimensionner_ = false;

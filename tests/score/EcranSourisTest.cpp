@@ -365,6 +365,29 @@ TEST_F(EcranSourisTest, TheEntriesGrowByWholeStepsAndLoseNothing) {
   EXPECT_EQ(s.doc.notes.back().HauteursNotesPage, 77);
 }
 
+// F4 zooms in by whole parts until a staff would need 3000 parts, which is
+// refused with text 191; F3 zooms out down to 1.1 parts. Neither key runs on.
+TEST_F(EcranSourisTest, ZoomKeysStopAtTheirBounds) {
+  tache3(page("p1.bmp"));
+  portee();
+  const size_t avant = d.messages().size();
+  float rangees = s.NbreRangeesPage;
+  int appuis = 0;
+  while (d.messages().size() == avant && appuis < 200) {
+    app.controlKeyDown["Picture2"](-1, 115, 0);
+    ++appuis;
+    if (d.messages().size() == avant) {
+      EXPECT_GT(s.NbreRangeesPage, rangees) << appuis;
+    }
+    rangees = s.NbreRangeesPage;
+  }
+  ASSERT_EQ(d.messages().size(), avant + 1);
+  EXPECT_EQ(d.messages().back(), app.texts[191]);
+  for (int i = 0; i < 200 && s.NbreRangeesPage != 1.1f; ++i) app.controlKeyDown["Picture2"](-1, 114, 0);
+  EXPECT_FLOAT_EQ(s.NbreRangeesPage, 1.1f);
+  EXPECT_EQ(d.messages().size(), avant + 1);  // F3 searches silently
+}
+
 TEST(VerifAccord, RemovesTheBracketsThatOpenOrCloseNothing) {
   struct Cas {
     std::vector<int32_t> avant, apres;
