@@ -45,6 +45,9 @@
 #include "notepad/BlocNotes.h"
 #include "phrases/Phrases.h"
 #include "score/Partition.h"
+// --- s-souris: the mouse-entry screen ---
+#include "score/EcranSouris.h"
+// --- end s-souris ---
 #include "velocities/Velocites.h"
 
 namespace app {
@@ -136,6 +139,10 @@ class App : public Context {
   // and the *.sco file.
   score::Partition partition{*this};
   // --- end s-score ---
+  // --- s-souris: the mouse-entry screen ---
+  // Pitches picked with the mouse on scanned pages, and their *.Sca.
+  score::EcranSouris souris{*this, tick, grid};
+  // --- end s-souris ---
   // The screens of other subsystems, as the main window reaches them.
   Ports ports;
   // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr
@@ -339,6 +346,23 @@ class App : public Context {
     App& app_;
   } fenetrePourImportMidi_{*this};
   // --- end l-import ---
+  // --- s-souris: the window's side of the mouse-entry screen (Wiring.cpp) ---
+  class FenetrePourSouris : public score::FenetreSouris {
+   public:
+    explicit FenetrePourSouris(App& app) : app_(app) {}
+    std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
+                                bool enregistrer) override;
+    std::string recentChoisi() override;
+    void fichierEnCours(const std::string& chemin, bool recent) override;
+    std::string legendeFichier(const std::string& extension) override;
+    void lireReglages() override;
+    void ecranDepart() override;
+    void ecranDurees() override;
+
+   private:
+    App& app_;
+  } fenetrePourSouris_{*this};
+  // --- end s-souris ---
 };
 
 // The splash picture: the next "Plumavo<n>.bmp"/".jpg" after `derniere` in

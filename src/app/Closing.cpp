@@ -25,6 +25,9 @@ bool Form_QueryUnload(App& app) {
   // The phrase-list player stops.
   if (app.ports.phrases->phrasesEnLecture()) app.ports.phrases->Interrompre();
   bool fermer = true;
+  // --- s-souris: unsaved entries of the mouse-entry screen ---
+  if (app.screen.EcranCourant == EcranSaisieSouris && app.souris.garderTravail()) fermer = false;
+  // --- end s-souris ---
   // Unsaved work: asked by the family of the screen, or of the work
   // screen under a help page or list mode (its work would be lost too).
   if (app.song.Modifie) {

@@ -127,6 +127,12 @@ void App::MenuEcran1_Click() {
     else if (quitte >= EcranKeyPCNotes && quitte <= EcranKeyPCAccords && !CheminChoisi.empty())
       ajouterRecent(*this, RecentsKey, CheminChoisi);
   }
+  // --- s-souris: unsaved entries of the mouse-entry screen ---
+  if (quitte == EcranSaisieSouris) {
+    if (souris.garderTravail()) return;
+    souris.quitter();
+  }
+  // --- end s-souris ---
   // Unsaved work: asked by the family of the screen left, or of the work
   // screen under a help page or a list mode.
   if (song.Modifie) {

@@ -258,6 +258,9 @@ void App::Traduire() {
     case EcranTranspositionZone: ecranTransposition(*this, L, false); break;
     case EcranTranspositionPas: ecranTransposition(*this, L, true); break;
     case EcranErreursQvx: L("cmdBouton", 0, texts[315]); break;
+    // --- s-souris: the mouse-entry screen ---
+    case EcranSaisieSouris: souris.Traduire(); break;
+    // --- end s-souris ---
     case EcranListeMesuresDurees:
       L("lblMax", texts[721]);
       etiquetteAideGrille(*this);

@@ -168,6 +168,9 @@ void App::wire() {
   // The lists lstPiste: on the route screen its own clicks and keys, on the
   // phrases screen the phrase lists' keys.
   controlClicks["lstPiste"] = [this](int index) {
+    // --- s-souris: the track and key lists of the mouse-entry screen ---
+    if (screen.EcranCourant == EcranSaisieSouris) return souris.lstPisteClick(index);
+    // --- end s-souris ---
     if (screen.EcranCourant == EcranParcours) phrases.parcours.lstPisteClick(index);
     else phrases.touches.lstPisteClick(index);
   };
@@ -192,10 +195,35 @@ void App::wire() {
   controlClicks["lstFct"] = [this](int) { gridKeys.lstFctClick(); };
   controlClicks["lstBloc"] = [this](int) { gridKeys.lstBlocClick(); };
   controlClicks["cmdRecord"] = [this](int) { cmdRecordClick(); };
-  controlClicks["Image1"] = [this](int index) { portee.Image1Click(index); };
   // The piano screen: the labels end the capture; the track frame; the
   // record button's keys and the pause picture.
-  controlClicks["lblLabel"] = [this](int index) { score::lblLabelClick(*this, capturePiano, index); };
+  // --- s-souris: the mouse-entry screen's controls and menu ---
+  souris.fenetre = &fenetrePourSouris_;
+  menus["mnuSousSca"] = [this](int) {
+    MenuFichierOuvert = false;
+    souris.mnuSousScaClick();
+  };
+  // Its labels turn the pages; the clef pictures, the track and key lists.
+  controlClicks["lblLabel"] = [this](int index) {
+    if (screen.EcranCourant == EcranSaisieSouris) souris.lblLabelClick(index);
+    else score::lblLabelClick(*this, capturePiano, index);
+  };
+  controlClicks["Image1"] = [this](int index) {
+    if (screen.EcranCourant == EcranSaisieSouris) souris.Image1Click(index);
+    else portee.Image1Click(index);
+  };
+  controlClicks["Picture3"] = [this](int) { form.setFocus("Picture2"); };
+  form.mouseDownEvents["Picture2"] = [this](int, const plat::MouseEvent& m) { souris.Picture2MouseDown(m); };
+  form.changeEvents["HScroll1"] = [this](int) {
+    if (screen.EcranCourant == EcranSaisieSouris) souris.HScroll1Change();
+  };
+  form.changeEvents["VScroll1"] = [this](int) {
+    if (screen.EcranCourant == EcranSaisieSouris) souris.VScroll1Change();
+  };
+  controlKeyDown["Picture2"] = [this](int, int keyCode, int shift) { souris.Picture2KeyDown(keyCode, shift); };
+  controlKeyUp["Picture2"] = [this](int, int keyCode, int) { souris.Picture2KeyUp(keyCode); };
+  controlKeyPress["Picture2"] = [this](int, int keyAscii) { souris.Picture2KeyPress(keyAscii); };
+  // --- end s-souris ---
   controlClicks["lstListe"] = [this](int) {
     if (screen.EcranCourant == EcranSaisiePiano) ecranPiano.lstListeClick();
   };
@@ -265,6 +293,43 @@ void App::wire() {
   });
   // --- end l-midiin ---
 }
+
+// --- s-souris: the window's side of the mouse-entry screen ---
+std::string App::FenetrePourSouris::dialogueFichier(const std::string& titre, const std::string& bouton,
+                                                    const std::string& filtre, bool enregistrer) {
+  return app_.dialogueFichier(titre, bouton, filtre, {}, enregistrer);
+}
+
+std::string App::FenetrePourSouris::recentChoisi() {
+  return prendreCheminRecent(app_, App::RecentsPartition).value_or(std::string());
+}
+
+void App::FenetrePourSouris::fichierEnCours(const std::string& chemin, bool recent) {
+  app_.NomFichier = chemin;
+  if (!chemin.empty()) app_.NomEtWeg();
+  if (!recent || chemin.empty()) return;
+  ajouterRecent(app_, App::RecentsPartition, chemin);
+  MontrerRecents(app_, App::RecentsPartition);
+}
+
+std::string App::FenetrePourSouris::legendeFichier(const std::string& extension) {
+  return app_.NomFichier.empty() ? std::string() : app_.legendeFichier(extension);
+}
+
+void App::FenetrePourSouris::lireReglages() { OuvrirLyr(app_); }
+
+void App::FenetrePourSouris::ecranDepart() { app_.EcranEntree(); }
+
+void App::FenetrePourSouris::ecranDurees() {
+  plat::Form& f = app_.form;
+  f.ctl("Fg2", 0).r.height = 7800;
+  app_.ports.durations->PreparerEcranDurees();
+  if (app_.song.NbreLignes > 0) app_.grid.ports.durations->Comptage();
+  f.ctl("lblMax").caption = app_.grid.ligneCompteurs();
+  f.menu("mnuBarreQuitter").visible = true;
+  app_.screen.EcranRetourAide = EcranDurees;
+}
+// --- end s-souris ---
 
 bool App::FenetrePourKeyPC::marqueDebutPortee(int32_t mesure, std::string& texte) {
   return app_.marqueDebutPortee(mesure, texte);

@@ -25,6 +25,9 @@ bool ecranAttente(int ecran) {
     case app::EcranKeyPCNotes:
     case app::EcranKeyPCOctaves:
     case app::EcranKeyPCAccords:
+    // --- s-souris: the flash of the mouse-entry screen ---
+    case app::EcranSaisieSouris:
+    // --- end s-souris ---
       return true;
     default:
       return false;
@@ -108,6 +111,22 @@ void TimerTick::Timer() {
         arreter();
       }
       break;
+    // --- s-souris: the flash of the mouse-entry screen ---
+    case app::EcranSaisieSouris:
+      // The clef pictures and the page labels get their borders back, the
+      // page view the focus.
+      ++NbreTicks;
+      if (echu(maintenant)) {
+        arreter();
+        plat::Form& f = app_.form;
+        for (int i = 0; i <= 2; ++i)
+          if (f.has("Image1", i)) f.ctl("Image1", i).border = true;
+        for (int i : {4, 5})
+          if (f.has("lblLabel", i)) f.ctl("lblLabel", i).border = true;
+        f.setFocus("Picture2");
+      }
+      break;
+    // --- end s-souris ---
     default:
       break;
   }

@@ -44,7 +44,8 @@ TEST(Screens, FamiliesOfTheSaveQuestions) {
                {10, Famille::Velocites}, {17, Famille::Velocites}, {0, Famille::Aucune},
                {39, Famille::Aucune},    {45, Famille::Aucune},   {57, Famille::Aucune}};
   for (const Case& c : cases) EXPECT_EQ(app::familleEcran(c.screen), c.f) << c.screen;
-  EXPECT_FALSE(app::isScreenValue(2));
+  EXPECT_TRUE(app::isScreenValue(2));  // the mouse entry
+  EXPECT_FALSE(app::isScreenValue(7));
   EXPECT_TRUE(app::isScreenValue(60));
 }
 
