@@ -307,7 +307,10 @@ StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const P
   const int32_t n = d.NbreEvenementsDeveloppes;
   static const std::vector<std::string> kAucune;
   const std::vector<std::string>& fonctions = p.fonctionsLignes ? *p.fonctionsLignes : kAucune;
-  auto genreNoteOn = [&](int32_t ligne) { return tl::trim(at(fonctions, ligne)); };
+  auto genreNoteOn = [&](int32_t ligne) -> std::string_view {
+    if (ligne < 1 || static_cast<size_t>(ligne) >= fonctions.size()) return {};
+    return tl::trim(fonctions[static_cast<size_t>(ligne)]);
+  };
 
   // The pedal track: the reference track when it has accompaniment, else the
   // track of the first accompaniment note.

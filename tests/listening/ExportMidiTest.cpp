@@ -96,7 +96,8 @@ TEST_F(ExportMidi, TheRouteIsWrittenAsWorkedOutByHand) {
   EXPECT_EQ(s.table.get(1, 6), "55");
   EXPECT_EQ(colonne(4), velo);
   EXPECT_EQ(colonne(5), durees);
-  EXPECT_EQ(a.NomFichier, "chanson.Mid");
+  EXPECT_EQ(a.NomFichier, "chanson") << "the name follows the file written";
+  EXPECT_EQ(a.DossierFichier, chemin(""));
 }
 
 TEST_F(ExportMidi, TheFileIsAlwaysNamedDotMid) {
