@@ -143,6 +143,17 @@ TEST_F(ExportMidi, WaysOutWriteNothing) {
       {"an empty table", [](ExportMidi& f) { f.s.NbreLignes = 0; }, {}, "", 1},
       {"a note without its track", [](ExportMidi& f) { f.s.table.set(5, 1, ""); }, {"<522>5\r\n\r\n<523>"}, "<524>", 0},
       {"another screen", [](ExportMidi& f) { f.a.screen.set(app::EcranPhrases); }, {}, "", 0},
+      {"257 tracks",
+       [](ExportMidi& f) {
+         for (int k = 3; k <= 257; ++k) {
+           const int r = f.s.NbreLignes + 1;
+           f.s.table.set(r, 1, std::to_string(k));
+           f.s.table.set(r, 2, "FA");
+           f.s.table.set(r, 3, "50");
+           f.s.NbreLignes = r;
+         }
+       },
+       {"<526>257"}, "<525>", 0},
       {"no note-on", [](ExportMidi& f) {
          f.s.table.set(4, 2, "FA-");
          f.s.table.set(5, 2, "FA-");
