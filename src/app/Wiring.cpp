@@ -187,6 +187,42 @@ void App::wire() {
     else phrases.touches.lstPisteKeyPress(index, keyAscii);
   };
   // --- end p-route ---
+  // --- l-fichiers: the MIDI-file export and its options ---
+  {
+    // The export's side of the window: the save dialog, the file in hand.
+    class FenetreExport : public listening::FenetreExport {
+     public:
+      explicit FenetreExport(App& app) : app_(app) {}
+      std::string dialogueEnregistrer(const std::string& titre, const std::string& bouton, const std::string& filtre,
+                                      const std::string& nom) override {
+        return app_.dialogueFichier(titre, bouton, filtre, nom, true);
+      }
+      std::string nomFichier() const override { return app_.NomFichier; }
+      void fichierEcrit(const std::string& chemin) override {
+        app_.NomFichier = chemin;
+        app_.NomEtWeg();
+      }
+
+     private:
+      App& app_;
+    };
+    ecoute.exportMidi.installerFenetre(std::make_unique<FenetreExport>(*this));
+  }
+  menus["mnuMidiFile"] = [this](int) { ecoute.exportMidi.mnuMidiFileClick(); };
+  // A key on optM: the export options on their screen; the phrase list's on
+  // the phrases screen; back to the grid on the velocities and durations screens.
+  controlKeyPress["optM"] = [this](int, int keyAscii) {
+    const int ecran = screen.EcranCourant;
+    if (ecran == EcranOptionsExportMidi) {
+      ecoute.port.optMKeyPress(keyAscii);
+    } else if (ecran == EcranPhrases) {
+      phrases.ecran.optionKeyPress(keyAscii);
+    } else if (ecran == EcranVelocites || ecran == EcranDurees) {
+      form.setFocus("Fg2", 0);
+      grid.Fg2(0).SetFocus();
+    }
+  };
+  // --- end l-fichiers ---
   // --- p-screen: the phrases screen from the Traiter menu ---
   menus["mnuPhrases"] = [this](int) { phrases.ecran.mnuPhrasesClick(); };
   // --- end p-screen ---

@@ -9,7 +9,7 @@ void PortEcoute::OuvrirMidDefinitif() { e_.importMidi.OuvrirMidDefinitif(); }
 void PortEcoute::ecouteKeyPress(int keyAscii) { (void)keyAscii; }
 void PortEcoute::commandesEcoute(int keyCode, int shift) { (void)keyCode, (void)shift; }
 void PortEcoute::NiemeF1EecouterDur(int32_t mesure) { (void)mesure; }
-void PortEcoute::optMKeyPress(int keyAscii) { (void)keyAscii; }
+void PortEcoute::optMKeyPress(int keyAscii) { e_.exportMidi.optMKeyPress(keyAscii); }
 void PortEcoute::pas() {}
 
 }  // namespace listening

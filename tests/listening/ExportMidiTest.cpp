@@ -1,0 +1,317 @@
+// The menu "&Midi" on the App as it is wired, with scripted dialogs: the
+// velocities screen's route written through the options screen, the names
+// given to the file, the melody alone, the ways out, a write that fails, and
+// the durations screen's entry.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "listening/EcritureMidiLecteurs.h"
+#include "listening/ExportMidi.h"
+#include "support/TestApp.h"
+#include "velocities/TableVelocites.h"
+
+using testing_support::TestApp;
+using plat::Answer;
+using velo_test::Rangee;
+namespace fs = std::filesystem;
+using midi_test::hex;
+
+namespace {
+
+// A 2/4 bar in 3 flats: a melody note over an accompaniment note; the first
+// row has no velocity yet.
+const std::vector<Rangee> kTable = {
+    {"1", "FMes", "", "2", "4", "", ""},   {"1", "FArm", "", "b3", "", "", ""},   {"1", "F1E", "1", "", "", "", ""},
+    {"1", "FM", "60", "", "0", "80", "120"}, {"2", "FA", "48", "", "240", "50", ""}, {"1", "4", "60", "", "0", "", ""},
+    {"2", "5", "48", "", "240", "", ""},   {"1", "F1E", "2", "", "", "", ""}};
+
+struct ExportMidi : ::testing::Test {
+  TestApp t;
+  app::App& a = *t;
+  tl::Song& s = a.song;
+
+  void SetUp() override {
+    t.startUp();
+    for (int n = 1; n <= app::Texts::NbreTextes; ++n) t->texts.at(n) = "<" + std::to_string(n) + ">";
+    t->cmdBoutonClick(0);
+  }
+  std::string chemin(const std::string& nom) const { return (t.dir.path() / "home" / nom).string(); }
+
+  // The table on the velocities screen with a route of its one phrase.
+  void table(const std::vector<Rangee>& rows = kTable) {
+    velo_test::remplirTableVelocites(a, rows);
+    s.ListeParcours.assign(2, "");
+    s.DebutPhrases.assign(2, 0);
+    s.ListeParcours[1] = "1";
+    s.NbreParcours = 1;
+    s.PisteReference = 1;
+    a.NomFichier = "chanson.Wek";
+    t.dialogs.shown.clear();
+    t.dialogs.beeps = 0;
+  }
+  // Every track (No), the name, the file chosen.
+  void exporter(const std::string& choisi, Answer melodie = Answer::No, const std::string& nom = "Test") {
+    t.dialogs.answers.push_back(melodie);
+    t.dialogs.inputs.push_back(nom);
+    t.dialogs.openSaveAnswers.push_back(choisi);
+    a.menuClick("mnuMidiFile");
+  }
+  std::vector<std::string> colonne(int c) const {
+    std::vector<std::string> v;
+    for (int r = 1; r <= s.NbreLignes; ++r) v.push_back(s.table.get(r, c));
+    return v;
+  }
+};
+
+TEST_F(ExportMidi, TheRouteIsWrittenAsWorkedOutByHand) {
+  table();
+  const std::vector<std::string> velo = colonne(4), durees = colonne(5);
+  exporter(chemin("chanson"));
+  const fs::path ecrit = chemin("chanson.Mid");
+  ASSERT_TRUE(fs::exists(ecrit));
+  EXPECT_EQ(hex(midi_test::lireFichier(ecrit)),
+            hex(midi_test::lireFichier(fs::path(TRELLUDIO_FIXTURES_DIR) / "midi" / "parcours.mid")));
+  EXPECT_EQ(t.dialogs.messages(),
+            (std::vector<std::string>{"<1131>", "<944>\r\n\r\nchanson.mid", "<994>chanson.Mid",
+                                      "<258>\r\n\r\n" + ecrit.string() + "\r\n\r\n<259>"}));
+  ASSERT_EQ(t.dialogs.openSaveRequests.size(), 1u);
+  const plat::OpenSaveRequest& r = t.dialogs.openSaveRequests[0];
+  EXPECT_EQ(r.title, "<257>");
+  EXPECT_EQ(r.filter, "*.mid");
+  EXPECT_EQ(r.name, "chanson.mid");
+  // Back on the velocities screen; the table as it was but the first
+  // velocity, which the export set.
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
+  EXPECT_FALSE(a.form.ctl("Frame1").visible);
+  EXPECT_TRUE(a.form.ctl("lblMessage1").visible);
+  EXPECT_EQ(a.form.focus, "Fg2");
+  EXPECT_EQ(s.table.get(1, 6), "55");
+  EXPECT_EQ(colonne(4), velo);
+  EXPECT_EQ(colonne(5), durees);
+  EXPECT_EQ(a.NomFichier, "chanson") << "the name follows the file written";
+  EXPECT_EQ(a.DossierFichier, chemin(""));
+}
+
+TEST_F(ExportMidi, TheFileIsAlwaysNamedDotMid) {
+  struct Cas {
+    const char* choisi;
+    const char* ecrit;
+    bool avis;  // the name message
+  };
+  for (const Cas& c : {Cas{"valse", "valse.Mid", true}, Cas{"valse.Mid", "valse.Mid", false},
+                       Cas{"valse.mid", "valse.Mid", true}, Cas{"valse.lente.txt", "valse.Mid", true}}) {
+    SCOPED_TRACE(c.choisi);
+    table();
+    fs::remove(chemin(c.ecrit));
+    exporter(chemin(c.choisi));
+    EXPECT_TRUE(fs::exists(chemin(c.ecrit)));
+    const auto m = t.dialogs.messages();
+    EXPECT_EQ(std::count(m.begin(), m.end(), std::string("<994>valse.Mid")), c.avis ? 1 : 0);
+    EXPECT_EQ(m.back().substr(0, 5), "<258>");
+  }
+}
+
+TEST_F(ExportMidi, TheMelodyAloneIsProposedWithDollarZ) {
+  table();
+  exporter(chemin("chanson$z.mid"), Answer::Yes);
+  EXPECT_EQ(t.dialogs.messages()[1], "<944>\r\n\r\nchanson$z.mid\r\n\r\n<946>");
+  EXPECT_EQ(t.dialogs.openSaveRequests.at(0).name, "chanson$z.mid");
+  const std::string f = midi_test::lireFichier(chemin("chanson$z.Mid"));
+  ASSERT_GT(f.size(), 12u);
+  EXPECT_EQ(hex(f.substr(10, 2)), "00 02") << "the conductor and the melody";
+  EXPECT_EQ(f.find("\x91"), std::string::npos) << "no accompaniment channel";
+}
+
+TEST_F(ExportMidi, WaysOutWriteNothing) {
+  struct Cas {
+    const char* nom;
+    std::function<void(ExportMidi&)> preparer;
+    std::vector<std::string> messages;
+    std::string titre;
+    int beeps;
+  };
+  const std::vector<Cas> cas = {
+      {"no route", [](ExportMidi& f) { f.s.NbreParcours = 0; }, {"<939>"}, "<940>", 0},
+      {"an empty table", [](ExportMidi& f) { f.s.NbreLignes = 0; }, {}, "", 1},
+      {"a note without its track", [](ExportMidi& f) { f.s.table.set(5, 1, ""); }, {"<522>5\r\n\r\n<523>"}, "<524>", 0},
+      {"another screen", [](ExportMidi& f) { f.a.screen.set(app::EcranPhrases); }, {}, "", 0},
+      {"257 tracks",
+       [](ExportMidi& f) {
+         for (int k = 3; k <= 257; ++k) {
+           const int r = f.s.NbreLignes + 1;
+           f.s.table.set(r, 1, std::to_string(k));
+           f.s.table.set(r, 2, "FA");
+           f.s.table.set(r, 3, "50");
+           f.s.NbreLignes = r;
+         }
+       },
+       {"<526>257"}, "<525>", 0},
+      {"no note-on", [](ExportMidi& f) {
+         f.s.table.set(4, 2, "FA-");
+         f.s.table.set(5, 2, "FA-");
+       },
+       {"<1131>", "Aucune piste ne contient de note : le fichier MIDI n'est pas écrit."}, "<260>", 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    table();
+    fs::remove(chemin("chanson.Mid"));
+    c.preparer(*this);
+    t.dialogs.openSaveAnswers.push_back(chemin("chanson"));
+    a.menuClick("mnuMidiFile");
+    t.dialogs.openSaveAnswers.clear();
+    EXPECT_EQ(t.dialogs.messages(), c.messages);
+    if (!c.messages.empty()) {
+      EXPECT_EQ(t.dialogs.shown.back().title, c.titre);
+    }
+    EXPECT_EQ(t.dialogs.beeps, c.beeps);
+    EXPECT_TRUE(t.dialogs.openSaveRequests.empty());
+    EXPECT_FALSE(fs::exists(chemin("chanson.Mid")));
+  }
+}
+
+TEST_F(ExportMidi, CancellingTheSaveDialogWritesNothing) {
+  table();
+  exporter("");
+  EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<1131>", "<944>\r\n\r\nchanson.mid"}));
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
+  EXPECT_TRUE(fs::is_empty(t.dir.path() / "home"));
+  EXPECT_EQ(a.NomFichier, "chanson.Wek");
+}
+
+// The old file stays whole and the user is told; no completion message.
+TEST_F(ExportMidi, AFailingWriteKeepsTheOldFile) {
+  struct Cas {
+    const char* nom;
+    fs::path dossier;
+    std::string base;
+  };
+  const std::vector<Cas> cas = {
+      {"a read-only folder", t.dir.path() / "home" / "lecture", "valse"},
+      // Its temporary file's name is too long for the file system.
+      {"a name at the length limit", t.dir.path() / "home", std::string(250, 'n')},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    fs::create_directories(c.dossier);
+    const fs::path cible = c.dossier / (c.base + ".Mid");
+    std::ofstream(cible) << "ancien";
+    fs::permissions(c.dossier, fs::perms::owner_read | fs::perms::owner_exec);
+    // The superuser writes in a read-only folder: that case cannot fail.
+    const bool peutEchouer = geteuid() != 0 || c.base.size() > 200;
+    table();
+    exporter((c.dossier / (c.base + ".Mid")).string());
+    fs::permissions(c.dossier, fs::perms::owner_all);
+    if (!peutEchouer) continue;
+    EXPECT_EQ(midi_test::lireFichier(cible), "ancien");
+    const auto m = t.dialogs.messages();
+    EXPECT_EQ(m.back(), "<66>" + cible.string());
+    EXPECT_EQ(std::count_if(m.begin(), m.end(), [](const std::string& x) { return x.rfind("<258>", 0) == 0; }), 0);
+    EXPECT_EQ(a.NomFichier, "chanson.Wek");
+  }
+}
+
+TEST_F(ExportMidi, EscOnTheOptionsGoesBackToTheVelocities) {
+  table();
+  a.grid.Fg2(0).killFocus();
+  a.screen.set(app::EcranOptionsExportMidi);
+  a.form.ctl("Frame1").visible = true;
+  a.controlKeyPress["optM"](-1, 27);
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
+  EXPECT_FALSE(a.form.ctl("Frame1").visible);
+  EXPECT_EQ(a.form.focus, "Fg2");
+  EXPECT_TRUE(t.dialogs.shown.empty());
+}
+
+TEST(TableExport, VelocitiesFromValuesAndRamps) {
+  struct Cas {
+    const char* nom;
+    std::vector<std::string> velo;  // column 6, rows 1..5
+    std::vector<int32_t> attendu;
+    std::string premiere;           // column 6 of row 1 afterwards
+  };
+  const std::vector<Cas> cas = {
+      // 80 falls to 40 over 720 ticks: Int(40 × (720 − g) / 720 + 40).
+      {"a ramp down", {"80", ">", "", "40", ""}, {80, 66, 53, 40, 40}, "80"},
+      {"a ramp up", {"40", ">", "", "80", ""}, {40, 53, 66, 80, 80}, "40"},
+      {"flat", {"70", "", "90", "", ""}, {70, 70, 90, 90, 90}, "70"},
+      {"150 is written as 127", {"150", "", "", "", ""}, {127, 127, 127, 127, 127}, "150"},
+      {"no first value: 55", {"", "", "", "", ""}, {55, 55, 55, 55, 55}, "55"},
+      {"a ramp to the end falls to 0", {"80", ">", "", "", ""}, {80, 60, 40, 20, 0}, "80"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    tl::TableGrille table(10, 8);
+    for (int r = 1; r <= 5; ++r) {
+      table.set(r, 1, "1");
+      table.set(r, 2, "FM");
+      table.set(r, 3, std::to_string(59 + r));
+      table.set(r, 5, "240");
+      table.set(r, 6, c.velo[static_cast<size_t>(r - 1)]);
+    }
+    const listening::TableExport e = listening::lireTableExport(table, 5);
+    EXPECT_EQ(std::vector<int32_t>(e.VelociteEvenement.begin() + 1, e.VelociteEvenement.end()), c.attendu);
+    EXPECT_EQ(table.get(1, 6), c.premiere);
+  }
+}
+
+TEST_F(ExportMidi, TheDurationsScreenWritesItsTracks) {
+  // One track of 4/4, two bars, as the user typed it.
+  const std::vector<std::array<std::string, 3>> lignes = {
+      {"P", "", ""},       {"M", "4/4", ""},     {"K#0", "", ""}, {"!", "", ""},
+      {"60", "480", "480"}, {"62", "480", "480"}, {"!", "", ""},   {"64", "960", "960"}};
+  s.table.create(tl::TableGrille::kInitialUpper, 5);
+  for (size_t i = 0; i < lignes.size(); ++i)
+    for (int c = 0; c < 3; ++c) s.table.set(static_cast<int>(i) + 1, c + 1, lignes[i][static_cast<size_t>(c)]);
+  s.LigneCourante = static_cast<int>(lignes.size());
+  a.screen.set(app::EcranDurees);
+  a.ports.durations->PreparerEcranDurees();
+  s.Modifie = false;
+  s.ListeParcours.assign(2, "1");
+  s.DebutPhrases.assign(2, 0);
+  s.NbreParcours = 1;
+  std::vector<std::string> avant;
+  for (int r = 1; r <= s.NbreLignes; ++r) avant.push_back(s.table.get(r, 1) + "|" + s.table.get(r, 2) + "|" + s.table.get(r, 3));
+  t.dialogs.shown.clear();
+  t.dialogs.openSaveAnswers.push_back(chemin("durees.mid"));
+  a.menuClick("mnuMidiFile");
+
+  const std::string f = midi_test::lireFichier(chemin("durees.mid"));
+  EXPECT_EQ(hex(f.substr(0, 14)), "4D 54 68 64 00 00 00 06 00 01 00 02 00 F0");
+  for (const char* h : {"00 FF 51 03 07 A1 20", "FF 58 04 04 02 0C 08", "FF 59 02 00 00", "90 3C 3F", "83 60 80 3C 40",
+                        "90 3E 3F", "83 60 80 3E 40", "90 40 3F", "87 40 80 40 40"})
+    EXPECT_NE(f.find(midi_test::octets(h)), std::string::npos) << h << " in " << hex(f);
+  const auto m = t.dialogs.messages();
+  ASSERT_FALSE(m.empty());
+  EXPECT_EQ(m.back(), "<258>" + chemin("durees.mid") + "<259>");
+  EXPECT_EQ(t.dialogs.shown.back().icon, plat::Icon::Warning);
+  EXPECT_EQ(t.dialogs.openSaveRequests.at(0).filter, "&*.mid");
+  // The durations screen keeps the table the user typed.
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
+  std::vector<std::string> apres;
+  for (int r = 1; r <= s.NbreLignes; ++r) apres.push_back(s.table.get(r, 1) + "|" + s.table.get(r, 2) + "|" + s.table.get(r, 3));
+  EXPECT_EQ(apres, avant);
+  EXPECT_FALSE(a.velocites.etat.ExportDemande);
+}
+
+TEST_F(ExportMidi, EveryExportedFileIsReadWithoutComplaintByMidoAndMidicsv) {
+  if (!midi_test::lecteursPresents()) GTEST_SKIP() << "python3-mido or midicsv is not installed (make test-deps)";
+  table();
+  exporter(chemin("tout"));
+  table();
+  exporter(chemin("melodie$z.mid"), Answer::Yes, std::string(200, 'x'));
+  for (const char* f : {"tout.Mid", "melodie$z.Mid"}) {
+    ASSERT_TRUE(fs::exists(chemin(f))) << f;
+    EXPECT_EQ(midi_test::lectureExterne(chemin(f)), "") << f;
+  }
+}
+
+}  // namespace
