@@ -27,8 +27,11 @@ struct PasNote : midi::StepPlayer {
   std::function<size_t()> envoyes;
   std::function<void()> apres = [] {};
   std::vector<std::pair<double, size_t>> notes;
-  // Takes the place of the player that the tick steps.
-  void installer(midi::StepPlayer*& place) {
+  // Takes the place of the player that the tick steps, noting the time on
+  // `h` and the messages recorded by `out`.
+  void installer(midi::StepPlayer*& place, std::function<double()> h, const plat::RecordingMidiOut& out) {
+    horloge = std::move(h);
+    envoyes = [&out] { return out.timed.size(); };
     lecteur = place;
     place = this;
   }
@@ -77,6 +80,17 @@ inline void ticksEnRetard(testing_support::TestApp& t, int64_t jusqua) {
   int n = 0;
   while (t.timer.on && t.clock.now < jusqua) t.timer.tickAfter(t.timer.interval + (n++ % 2));
 }
+
+// The application as the tests build it: the manual clock at 5 s, MIDI out
+// opened.
+struct AppManuelle : testing_support::TestApp {
+  AppManuelle() {
+    clock.now = 5000;
+    app->midiOut.MidiOutPret = true;
+    app->midiOut.ouvrirDepuisEcran();
+  }
+  double maintenant() const { return static_cast<double>(clock.now); }
+};
 
 // The application on the real 4 ms timer and monotonic clock, MIDI out
 // recorded with that clock and opened.

@@ -69,20 +69,24 @@ std::vector<Ligne> chanson(int bars, std::vector<int64_t>& onsets) {
   return lignes;
 }
 
+// The song loaded as the listening screen leaves it; a refused conversion
+// ends the benchmark with an error.
+bool charger(benchmark::State& state, app::App& a, const std::vector<Ligne>& lignes,
+             const std::vector<tl::TempoLocalEntry>& tempi, int32_t depart = 1) {
+  if (ecoute_test::chargerEcoute(a, lignes, tempi, depart)) return true;
+  state.SkipWithError("conversion refused");
+  return false;
+}
+
 // Bars of the 5-minute song: 4 quarters at 97 take 2474 ms.
 constexpr int kBars5Min = 122;
 
 void BM_ListeningSilentPass80000Events(benchmark::State& state) {
   std::vector<int64_t> onsets;
   const std::vector<Ligne> lignes = chanson(2600, onsets);
-  testing_support::TestApp t;
-  t->midiOut.MidiOutPret = true;
-  t->midiOut.ouvrirDepuisEcran();
+  banc::AppManuelle t;
   // Ramps down and up again: the pass counts their onsets.
-  if (!ecoute_test::chargerEcoute(*t, lignes, {{1, kTempo, 0}, {900, 60, 3}, {1800, kTempo, 3}}, 1200)) {
-    state.SkipWithError("conversion refused");
-    return;
-  }
+  if (!charger(state, *t, lignes, {{1, kTempo, 0}, {900, 60, 3}, {1800, kTempo, 3}}, 1200)) return;
   state.counters["events"] = t->song.evenements.count();
   for (auto _ : state) {
     t->ecoute.lecteur.demarrer();
@@ -99,19 +103,11 @@ void BM_ListeningPlayer5MinManualClockLateTicks(benchmark::State& state) {
   const std::vector<Ligne> lignes = chanson(kBars5Min, onsets);
   std::vector<double> e;
   for (auto _ : state) {
-    testing_support::TestApp t;
-    t.clock.now = 5000;
-    t->midiOut.MidiOutPret = true;
-    t->midiOut.ouvrirDepuisEcran();
-    if (!ecoute_test::chargerEcoute(*t, lignes, {{1, kTempo, 0}}, 1)) {
-      state.SkipWithError("conversion refused");
-      return;
-    }
+    banc::AppManuelle t;
+    if (!charger(state, *t, lignes, {{1, kTempo, 0}})) return;
     t.midiOut.timed.clear();
     banc::PasNote notes;
-    notes.horloge = [&] { return static_cast<double>(t.clock.now); };
-    notes.envoyes = [&] { return t.midiOut.timed.size(); };
-    notes.installer(t->tick.PlayDur);
+    notes.installer(t->tick.PlayDur, [&] { return t.maintenant(); }, t.midiOut);
     const double debut = static_cast<double>(t.clock.now);
     t->ecoute.lecteur.demarrer();
     banc::ticksEnRetard(t, t.clock.now + onsets.back() + 10000);
@@ -128,20 +124,15 @@ void BM_ListeningPlayer5MinQtTimer(benchmark::State& state) {
   for (auto _ : state) {
     banc::AppQt q;
     app::App& a = *q.app;
-    if (!ecoute_test::chargerEcoute(a, lignes, {{1, kTempo, 0}}, 1)) {
-      state.SkipWithError("conversion refused");
-      return;
-    }
+    if (!charger(state, a, lignes, {{1, kTempo, 0}})) return;
     q.out.timed.clear();
     QEventLoop boucle;
     banc::PasNote notes;
-    notes.horloge = [&] { return q.clock.nowMsExact(); };
-    notes.envoyes = [&] { return q.out.timed.size(); };
     // The end of the song stops the playback.
     notes.apres = [&] {
       if (!a.ecoute.etat.EnLecture) boucle.quit();
     };
-    notes.installer(a.tick.PlayDur);
+    notes.installer(a.tick.PlayDur, [&] { return q.clock.nowMsExact(); }, q.out);
     const double debut = q.debutDeMilliseconde();
     a.ecoute.lecteur.demarrer();
     boucle.exec();

@@ -61,18 +61,13 @@ void BM_PhrasesPlayer5MinManualClockLateTicks(benchmark::State& state) {
   const std::vector<LignePhrases> lignes = chanson(onsets);
   std::vector<double> e;
   for (auto _ : state) {
-    testing_support::TestApp t;
-    t.clock.now = 5000;
-    t->midiOut.MidiOutPret = true;
-    t->midiOut.ouvrirDepuisEcran();
+    banc::AppManuelle t;
     t->screen.set(app::EcranPhrases);
     testing_support::chargerPhrases(t->phrases.etat, t->song, lignes);
     t->phrases.etat.TempoGeneral = kTempo;
     t.midiOut.timed.clear();
     PasNote notes;
-    notes.horloge = [&] { return static_cast<double>(t.clock.now); };
-    notes.envoyes = [&] { return t.midiOut.timed.size(); };
-    notes.installer(t->tick.PlayMldAccpt);
+    notes.installer(t->tick.PlayMldAccpt, [&] { return t.maintenant(); }, t.midiOut);
     const double debut = static_cast<double>(t.clock.now);
     t->phrases.lecteur.demarrer(1);
     banc::ticksEnRetard(t, t.clock.now + kDureeMs + 5000);
@@ -99,13 +94,12 @@ void BM_PhrasesPlayer5MinQtTimer(benchmark::State& state) {
 
     QEventLoop boucle;
     PasNote notes;
-    notes.horloge = [&] { return clock.nowMsExact(); };
-    notes.envoyes = [&] { return out.timed.size(); };
+
     // The song is over at its last row (or when the end stopped the playback).
     notes.apres = [&] {
       if (!a.phrases.etat.EnLecture || a.song.LigneCourante >= a.song.NbreLignes) boucle.quit();
     };
-    notes.installer(a.tick.PlayMldAccpt);
+    notes.installer(a.tick.PlayMldAccpt, [&] { return clock.nowMsExact(); }, out);
     const double debut = q.debutDeMilliseconde();
     a.phrases.lecteur.demarrer(1);
     boucle.exec();

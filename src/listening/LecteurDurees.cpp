@@ -314,8 +314,23 @@ void LecteurDurees::avancer() {
   }
 }
 
-// Steps 3 to 8 of a call: the step itself, the bar line, the tempo, the
-// advance and the end.
+void LecteurDurees::prochainPas() {
+  EtatEcoute& s = e_.etat;
+  const int32_t n = pistes();
+  // The tracks due load their wait: -1 at their last event.
+  int32_t pas = -1;
+  for (int32_t t = 1; t <= n; ++t) {
+    int32_t& a = s.AttentePiste[ix(t)];
+    if (a == 0) a = s.IndexPiste[ix(t)] >= fin(t) ? -1 : std::max(0, dureeEv(s.IndexPiste[ix(t)]));
+    if (a >= 0 && (pas < 0 || a < pas)) pas = a;
+  }
+  s.ProchainPas = std::max(pas, 0);
+  for (int32_t t = 1; t <= n; ++t)
+    if (s.AttentePiste[ix(t)] >= 0) s.AttentePiste[ix(t)] -= s.ProchainPas;
+}
+
+// One step: its notes, the bar line it may cross, its tempo and wait, the
+// advance to the next groups, and the end of the song.
 LecteurDurees::Issue LecteurDurees::etape() {
   EtatEcoute& s = e_.etat;
   const int32_t n = pistes();
@@ -327,15 +342,7 @@ LecteurDurees::Issue LecteurDurees::etape() {
     reprise = true;
   } else {
     if (!s.PasseSilencieuse) envoyerGroupes();
-    int32_t pas = -1;
-    for (int32_t t = 1; t <= n; ++t) {
-      int32_t& a = s.AttentePiste[ix(t)];
-      if (a == 0) a = s.IndexPiste[ix(t)] >= fin(t) ? -1 : std::max(0, dureeEv(s.IndexPiste[ix(t)]));
-      if (a >= 0 && (pas < 0 || a < pas)) pas = a;
-    }
-    s.ProchainPas = std::max(pas, 0);
-    for (int32_t t = 1; t <= n; ++t)
-      if (s.AttentePiste[ix(t)] >= 0) s.AttentePiste[ix(t)] -= s.ProchainPas;
+    prochainPas();
     if (s.MesureSuspendue == 0) s.PositionMesure += s.ProchainPas;
   }
 
@@ -623,19 +630,10 @@ void LecteurDurees::placerParBarres(bool montrer) {
 void LecteurDurees::DureeSuivanteEcouterDur() {
   EtatEcoute& s = e_.etat;
   const int32_t n = pistes();
-  int32_t pas = -1;
+  prochainPas();
   for (int32_t t = 1; t <= n; ++t) {
-    int32_t& a = s.AttentePiste[ix(t)];
-    if (a == 0) a = s.IndexPiste[ix(t)] >= fin(t) ? -1 : std::max(0, dureeEv(s.IndexPiste[ix(t)]));
-    if (a >= 0 && (pas < 0 || a < pas)) pas = a;
-  }
-  s.ProchainPas = std::max(pas, 0);
-  for (int32_t t = 1; t <= n; ++t) {
-    int32_t& a = s.AttentePiste[ix(t)];
-    if (a < 0) continue;
-    a -= s.ProchainPas;
     int32_t& i = s.IndexPiste[ix(t)];
-    if (a != 0 || i >= fin(t)) continue;
+    if (s.AttentePiste[ix(t)] != 0 || i >= fin(t)) continue;
     i = std::max(i, debut(t)) + 1;
     while (i < fin(t) && !(dureeEv(i) > 0 && estNoteOuSilence(hauteur(i)))) ++i;
   }

@@ -91,6 +91,9 @@ class LecteurDurees {
   void tempoDuPas();
   void calculerAttente(int32_t ticks);
   void envoyerGroupes();
+  // The tracks due load their wait; ProchainPas, the smallest, is taken
+  // from every wait.
+  void prochainPas();
   void avancer();
   void finDuMorceau();
   void afficherMesure(bool tournerPartition);
