@@ -390,7 +390,11 @@ LecteurDurees::Issue LecteurDurees::etape() {
 void LecteurDurees::PlayDur() {
   EtatEcoute& s = e_.etat;
   if (s.PasseSilencieuse) passeSilencieuse();
-  if (!s.EnLecture) return;
+  if (!s.EnLecture) {
+    // A tick while nothing plays: the timer has nothing to step.
+    e_.tick.arreter();
+    return;
+  }
   for (;;) {
     if (s.EcouteArretee) {
       afficherMesure(true);
