@@ -6,18 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QEventLoop>
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <numeric>
 #include <string>
 #include <vector>
 
+#include "BancLecteur.h"
 #include "common/Numbers.h"
-#include "midi/Ports.h"
 #include "phrases/LecteurPhrasesTable.h"
-#include "platform/qt/QtTimer.h"
-#include "support/TestApp.h"
 
 namespace {
 
@@ -58,75 +52,25 @@ std::vector<LignePhrases> chanson(std::vector<int64_t>& onsets) {
   return lignes;
 }
 
-// A step of the real player, noting when it came and how many messages
-// were sent before it.
-struct PasNote : midi::StepPlayer {
-  midi::StepPlayer* lecteur = nullptr;
-  std::function<double()> horloge;
-  std::function<size_t()> envoyes;
-  std::function<void()> apres = [] {};
-  std::vector<std::pair<double, size_t>> notes;
-  void pas() override {
-    notes.emplace_back(horloge(), envoyes());
-    lecteur->pas();
-    apres();
-  }
-};
-
-// The error of each note-on against its schedule, from the steps noted and
-// the messages sent (the step before the first tick was run at `debut`).
-std::vector<double> ecarts(const PasNote& notes, const std::vector<plat::RecordingMidiOut::Timed>& timed,
-                           double debut, const std::vector<int64_t>& onsets) {
-  std::vector<double> out;
-  size_t k = 0;  // the step that sent message i
-  for (size_t i = 0; i < timed.size() && out.size() < onsets.size(); ++i) {
-    while (k < notes.notes.size() && notes.notes[k].second <= i) ++k;
-    if (timed[i].msg.status != 144 || timed[i].msg.d2 == 0) continue;
-    const double quand = k == 0 ? debut : notes.notes[k - 1].first;
-    out.push_back(quand - debut - static_cast<double>(onsets[out.size()]));
-  }
-  return out;
-}
-
-void rapporter(benchmark::State& state, const std::vector<double>& e, size_t attendus) {
-  state.counters["onsets"] = static_cast<double>(e.size());
-  state.counters["onsets_expected"] = static_cast<double>(attendus);
-  if (e.empty()) return;
-  double pire = 0, somme = 0;
-  for (double x : e) {
-    pire = std::max(pire, std::fabs(x));
-    somme += std::fabs(x);
-  }
-  state.counters["worst_ms"] = pire;
-  state.counters["mean_ms"] = somme / static_cast<double>(e.size());
-  state.counters["last_onset_error_ms"] = e.back();
-  state.counters["over_1ms"] =
-      static_cast<double>(std::count_if(e.begin(), e.end(), [](double x) { return std::fabs(x) > 1.0; }));
-}
+using banc::ecarts;
+using banc::PasNote;
+using banc::rapporter;
 
 void BM_PhrasesPlayer5MinManualClockLateTicks(benchmark::State& state) {
   std::vector<int64_t> onsets;
   const std::vector<LignePhrases> lignes = chanson(onsets);
   std::vector<double> e;
   for (auto _ : state) {
-    testing_support::TestApp t;
-    t.clock.now = 5000;
-    t->midiOut.MidiOutPret = true;
-    t->midiOut.ouvrirDepuisEcran();
+    banc::AppManuelle t;
     t->screen.set(app::EcranPhrases);
     testing_support::chargerPhrases(t->phrases.etat, t->song, lignes);
-    t->song.TempoGeneral = kTempo;
+    t->phrases.etat.TempoGeneral = kTempo;
     t.midiOut.timed.clear();
     PasNote notes;
-    notes.lecteur = t->tick.PlayMldAccpt;
-    notes.horloge = [&] { return static_cast<double>(t.clock.now); };
-    notes.envoyes = [&] { return t.midiOut.timed.size(); };
-    t->tick.PlayMldAccpt = &notes;
+    notes.installer(t->tick.PlayMldAccpt, [&] { return t.maintenant(); }, t.midiOut);
     const double debut = static_cast<double>(t.clock.now);
     t->phrases.lecteur.demarrer(1);
-    // Every other tick comes 1 ms after the time asked for.
-    int n = 0;
-    while (t.timer.on && t.clock.now - debut < kDureeMs + 5000) t.timer.tickAfter(t.timer.interval + (n++ % 2));
+    banc::ticksEnRetard(t, t.clock.now + kDureeMs + 5000);
     e = ecarts(notes, t.midiOut.timed, debut, onsets);
     t->phrases.lecteur.Interrompre();
   }
@@ -135,45 +79,28 @@ void BM_PhrasesPlayer5MinManualClockLateTicks(benchmark::State& state) {
 BENCHMARK(BM_PhrasesPlayer5MinManualClockLateTicks)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PhrasesPlayer5MinQtTimer(benchmark::State& state) {
-  testing_support::ensureQtApp();
   std::vector<int64_t> onsets;
   const std::vector<LignePhrases> lignes = chanson(onsets);
   std::vector<double> e;
   for (auto _ : state) {
-    testing_support::TempDir dir;
-    plat::EventHold hold;
-    plat::QtTimer timer(hold);
-    plat::SteadyClock clock;
-    plat::ScriptedDialogs dialogs;
-    plat::RecordingMidiOut out;
-    out.clock = &clock;
-    plat::ScriptedMidiIn in;
-    plat::SilentWavePlayer wave;
-    plat::Paths paths{dir.path(), dir.path(), dir.path()};
-    plat::FakePictures pictures;
-    app::App a({out, in, clock, timer, wave, dialogs, paths, pictures});
-    a.midiOut.MidiOutPret = true;
-    a.midiOut.ouvrirDepuisEcran();
+    banc::AppQt q;
+    app::App& a = *q.app;
+    plat::RecordingMidiOut& out = q.out;
+    plat::SteadyClock& clock = q.clock;
     a.screen.set(app::EcranPhrases);
     testing_support::chargerPhrases(a.phrases.etat, a.song, lignes);
-    a.song.TempoGeneral = kTempo;
+    a.phrases.etat.TempoGeneral = kTempo;
     out.timed.clear();
 
     QEventLoop boucle;
     PasNote notes;
-    notes.lecteur = a.tick.PlayMldAccpt;
-    notes.horloge = [&] { return clock.nowMsExact(); };
-    notes.envoyes = [&] { return out.timed.size(); };
+
     // The song is over at its last row (or when the end stopped the playback).
     notes.apres = [&] {
       if (!a.phrases.etat.EnLecture || a.song.LigneCourante >= a.song.NbreLignes) boucle.quit();
     };
-    a.tick.PlayMldAccpt = &notes;
-    // Start at the turn of a millisecond, so that the waits count from `debut`.
-    const int64_t avant = clock.nowMs();
-    while (clock.nowMs() == avant) {
-    }
-    const double debut = clock.nowMsExact();
+    notes.installer(a.tick.PlayMldAccpt, [&] { return clock.nowMsExact(); }, out);
+    const double debut = q.debutDeMilliseconde();
     a.phrases.lecteur.demarrer(1);
     boucle.exec();
     a.phrases.lecteur.Interrompre();

@@ -8,28 +8,17 @@
 #include <numeric>
 #include <vector>
 
-#include "midi/Ports.h"
-#include "platform/qt/QtTimer.h"
-#include "support/TestApp.h"
+#include "BancLecteur.h"
 
 namespace {
 
 void BM_TimerSteps125ms(benchmark::State& state) {
-  testing_support::ensureQtApp();
   constexpr size_t kPas = 80;  // 10 s
   std::vector<double> retards;
   for (auto _ : state) {
-    testing_support::TempDir dir;
-    plat::EventHold hold;
-    plat::QtTimer timer(hold);
-    plat::SteadyClock clock;
-    plat::ScriptedDialogs dialogs;
-    plat::RecordingMidiOut out;
-    plat::ScriptedMidiIn in;
-    plat::SilentWavePlayer wave;
-    plat::FakePictures pictures;
-    plat::Paths paths{dir.path(), dir.path(), dir.path()};
-    app::App a({out, in, clock, timer, wave, dialogs, paths, pictures});
+    banc::AppQt q;
+    app::App& a = *q.app;
+    plat::SteadyClock& clock = q.clock;
     a.screen.set(app::EcranEcoute);
 
     retards.clear();

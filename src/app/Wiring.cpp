@@ -37,6 +37,9 @@ void App::wire() {
   // --- What the tick steps ---------------------------------------------------
   tick.PlayMldAccpt = &phrases.port;  // the phrase-list player
   tick.PlayDur = &ecoute.port;  // the durations player
+  // --- l-lecteur: the ramp count walks the durations player's tracks ---
+  velocites.tempo.voix = &ecoute.lecteur.voix;
+  // --- end l-lecteur ---
   svc.timer.onTick = [this] { tick.Timer(); };
 
   // --- What the main window asks of the screens --------------------------------

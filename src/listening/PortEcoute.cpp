@@ -8,8 +8,12 @@ namespace listening {
 void PortEcoute::OuvrirMidDefinitif() { e_.importMidi.OuvrirMidDefinitif(); }
 void PortEcoute::ecouteKeyPress(int keyAscii) { (void)keyAscii; }
 void PortEcoute::commandesEcoute(int keyCode, int shift) { (void)keyCode, (void)shift; }
-void PortEcoute::NiemeF1EecouterDur(int32_t mesure) { (void)mesure; }
+void PortEcoute::NiemeF1EecouterDur(int32_t mesure) {
+  e_.etat.NumeroMesure = mesure < 1 ? 1 : mesure;
+  std::string origine;
+  e_.lecteur.NiemeF1EecouterDur(origine);
+}
 void PortEcoute::optMKeyPress(int keyAscii) { e_.exportMidi.optMKeyPress(keyAscii); }
-void PortEcoute::pas() {}
+void PortEcoute::pas() { e_.lecteur.PlayDur(); }
 
 }  // namespace listening
