@@ -98,6 +98,13 @@ void App::wire() {
   brancherBoutons(18, {{EcranKeyPCNotes, EcranKeyPCOctaves, EcranKeyPCAccords}, [this](int index) {
                          if (index == 0) menusKeyPC.SuiteKeyPc();
                        }});
+  // --- l-ecran: the listening screen's return button ---
+  brancherBoutons(8, {{EcranEcoute}, [this](int) {
+                        ecoute.ecran.quitter(*ports.durations);
+                        // The score pane at the screen's width, on the bar reached.
+                        if (PartitionChargee) menuClick("mnuLargeurEcran");
+                      }});
+  // --- end l-ecran ---
   // --- p-screen: the phrases screen's button 0, back to the velocities ---
   brancherBoutons(7, {{EcranPhrases}, [this](int) { phrases.ecran.quitter(); }});
   // --- end p-screen ---
@@ -181,6 +188,15 @@ void App::wire() {
     else phrases.touches.lstPisteKeyPress(index, keyAscii);
   };
   // --- end p-route ---
+  // --- l-ecran: the menu "Ecouter la musique" and the instrument list ---
+  menus["mnuEcouter"] = [this](int) { ecoute.ecran.mnuEcouterClick(); };
+  // On the listening screen a click in lstPiste(2) chooses the track's
+  // instrument; elsewhere the lists keep the handler set above.
+  controlClicks["lstPiste"] = [this, autres = controlClicks["lstPiste"]](int index) {
+    if (screen.EcranCourant == EcranEcoute) ecoute.ecran.lstPisteClick(index);
+    else if (autres) autres(index);
+  };
+  // --- end l-ecran ---
   // --- p-screen: the phrases screen from the Traiter menu ---
   menus["mnuPhrases"] = [this](int) { phrases.ecran.mnuPhrasesClick(); };
   // --- end p-screen ---
