@@ -3,6 +3,7 @@
 // instrument list and the way back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -86,31 +87,48 @@ TEST_F(EcouteTest, EntryChecksStopWithTheirMessage) {
 }
 
 TEST_F(EcouteTest, TimeSignatureAfterTheFirstBarLineIsAccepted) {
-  durees({{"P", "", ""}, {"!", "", ""}, {"M", "4/4", ""}, {"60", "960", "960"}, {"!", "", ""}, {"62", "960", "960"}});
-  ecouter();
-  EXPECT_EQ(a.screen.EcranCourant, app::EcranEcoute);
-  EXPECT_TRUE(t.dialogs.messages() == std::vector<std::string>{"<137>"});
-}
-
-// A time-signature change after a bar that the bar check cannot total:
-// text 1075, the label of that bar, text 1076; the cursor on the "M" row.
-TEST_F(EcouteTest, TimeSignatureChangeNeedsAWholeBarBeforeIt) {
   durees({{"P", "", ""},
-          {"M", "4/4", ""},
           {"!", "", ""},
+          {"M", "4/4", ""},
+          {"K#0", "", ""},
           {"60", "960", "960"},
           {"!", "", ""},
-          {"!", "", ""},
-          {"M", "3/4", ""},
-          {"62", "720", "720"}});
+          {"62", "960", "960"}});
   ecouter();
-  ASSERT_FALSE(t.dialogs.shown.empty());
-  EXPECT_EQ(t.dialogs.shown[0].text, "<1075>" + s.table.get(5, 2) + "<1076>");
-  EXPECT_EQ(t.dialogs.shown[0].title, "");
-  EXPECT_EQ(s.LigneCurseur, 7);
-  EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
-  EXPECT_FALSE(a.grid.GrilleOccupee);
-  EXPECT_FALSE(a.grid.PositionnerBloque);
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranEcoute);
+  EXPECT_EQ(t.dialogs.messages(), std::vector<std::string>{"<137>"});
+}
+
+// Before each time-signature change the bar check runs on the bar above
+// it: a whole bar passes quietly; a short one is marked and shown by the
+// check itself, and the conversion then asks about the marked bars.
+TEST_F(EcouteTest, TimeSignatureChangeIsCheckedOnTheBarBeforeIt) {
+  struct Cas {
+    const char* nom;
+    std::string duree;  // of the bar before the change
+    bool question;
+  };
+  for (const Cas& c : {Cas{"whole bar", "960", false}, Cas{"short bar", "720", true}}) {
+    durees({{"P", "", ""},
+            {"M", "4/4", ""},
+            {"K#0", "", ""},
+            {"!", "", ""},
+            {"60", "960", "960"},
+            {"!", "", ""},
+            {"62", c.duree, c.duree},
+            {"!", "", ""},
+            {"M", "3/4", ""},
+            {"64", "720", "720"},
+            {"!", "", ""}});
+    ecouter();
+    const std::vector<std::string> m = t.dialogs.messages();
+    EXPECT_EQ(std::count(m.begin(), m.end(), "<149>"), c.question ? 1 : 0) << c.nom << testing::PrintToString(m);
+    EXPECT_EQ(a.screen.EcranCourant, app::EcranEcoute) << c.nom;
+    EXPECT_FALSE(a.grid.GrilleOccupee) << c.nom;
+    EXPECT_FALSE(a.grid.PositionnerBloque) << c.nom;
+    quitter();
+    EXPECT_EQ(s.table.get(8, 3), "") << c.nom;
+  }
 }
 
 TEST_F(EcouteTest, ListenGridShowsTracksAndLocalTempi) {
@@ -154,15 +172,24 @@ TEST_F(EcouteTest, ListenGridShowsTracksAndLocalTempi) {
   EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, "<131>");
 }
 
-TEST_F(EcouteTest, TracksWithoutDurationsStayMuted) {
-  durees(piste(2) + piste(2) + piste(2));
-  a.gridKeys.PistesMuettes = "2_";
+// A track without its key signature is muted by the conversion (Yes to its
+// question): it shows "Muet" and "+" cannot make it sound.
+TEST_F(EcouteTest, TracksTheConversionMutesStayMuted) {
+  Table sansArmature = piste(2);
+  sansArmature.erase(sansArmature.begin() + 2);
+  durees(piste(2) + sansArmature + piste(2));
   ecouter();
   ASSERT_EQ(a.screen.EcranCourant, app::EcranEcoute);
+  EXPECT_EQ(a.gridKeys.PistesMuettes, "2_");
   EXPECT_EQ(cellule(1, 5), "<569>");
   EXPECT_EQ(cellule(2, 5), "<568>");
   EXPECT_EQ(cellule(3, 5), "<569>");
   EXPECT_TRUE(s.ReglagesEcoute[2].muet);
+  aller(2, 5);
+  taper('+');
+  EXPECT_EQ(cellule(2, 5), "<568>");
+  quitter();
+  EXPECT_TRUE(a.gridKeys.PistesMuettes.empty());
 }
 
 // A *.Dur file with the settings of three tracks: channel, velocity,
@@ -200,7 +227,8 @@ TEST_F(EcouteTest, InstrumentListSetsTheTracksProgram) {
   EXPECT_EQ(s.ReglagesEcoute[2].programme, 41);
   EXPECT_EQ(cellule(2, 4), "41");
   EXPECT_TRUE(a.ecoute.etat.ProgrammesAEnvoyer);
-  EXPECT_EQ(a.form.focus, "Fg2(0)");
+  EXPECT_EQ(a.form.focus, "Fg2");
+  EXPECT_EQ(a.form.focusIndex, 0);
 }
 
 // The return button: the table as it was (a "Mes?" mark dropped), the

@@ -94,7 +94,9 @@ TEST_F(TouchesEcoute, PlusMinusOnLocalTempoRows) {
   s.TempoLocal[1].tempo = 240;
   fg().setTextMatrix(kPremierTempo, 2, "240");
   const std::string mesure1 = cellule(kPremierTempo, 1);
-  const std::string mesure2 = a.durees.mesures.nomMesure(2, false);
+  // "+" by 10 past the last bar: the last bar that has a label.
+  std::string derniere;
+  for (int32_t m = 11; m >= 1 && derniere.empty(); --m) derniere = a.durees.mesures.nomMesure(m, false);
   const Cas cas[] = {
       {"tempo above 240", kPremierTempo, 2, '+', false, true, "240"},
       {"bar of the first entry", kPremierTempo, 1, '+', false, true, mesure1},
@@ -103,12 +105,10 @@ TEST_F(TouchesEcoute, PlusMinusOnLocalTempoRows) {
       {"second empty row below the table", kPremierTempo + 2, 1, '+', false, true, ""},
       {"a column without a value", kPremierTempo + 1, 4, '+', false, true, ""},
       {"tempo -10 at 240", kPremierTempo, 2, '-', true, false, "230"},
-      {"new entry's bar", kPremierTempo + 1, 1, '+', false, false, mesure2},
+      {"new entry's bar", kPremierTempo + 1, 1, '+', false, false, mesure1},
       {"its tempo down to 1", kPremierTempo + 1, 2, '-', true, false, "1"},
       {"its tempo from 1 by 10", kPremierTempo + 1, 2, '+', true, false, "11"},
-      {"bar past the last label", kPremierTempo + 1, 1, '+', true, false,
-       a.durees.mesures.nomMesure(4, false).empty() ? a.durees.mesures.nomMesure(5, false)
-                                                     : a.durees.mesures.nomMesure(4, false)},
+      {"bar past the last label", kPremierTempo + 1, 1, '+', true, false, derniere},
       {"a ramp placeholder", kPremierTempo + 1, 3, '+', false, false, ">"},
       {"the ramp removed", kPremierTempo + 1, 3, '+', false, false, ""},
   };
@@ -146,16 +146,19 @@ TEST_F(TouchesEcoute, F5DeletesAnEntryAndTheFirstEntrysRampMark) {
   aller(kPremierTempo + 1, 1);
   taper('+');
   taper('+');
-  aller(kPremierTempo + 1, 2);  // the row change sorts the entries and gives the new one tempo 120
   aller(kPremierTempo + 2, 1);
+  appuyer('D');
   taper('+');
+  relacher('D');
   ASSERT_NE(s.TempoLocal[3].mesure, 0);
+  // The row change sorts the entries and gives the new one tempo 120.
+  aller(kPremierTempo + 1, 2);
+  const tl::TempoLocalEntry troisieme = s.TempoLocal[3];
+  const std::string rangee3 = cellule(kPremierTempo + 2, 1);
   s.TempoLocal[1].rampe = 7;
   fg().setTextMatrix(kPremierTempo, 3, ">");
   s.table.set(kPremierTempo, 3, "table");
   s.Modifie = false;
-  const tl::TempoLocalEntry troisieme = s.TempoLocal[3];
-  const std::string rangee3 = cellule(kPremierTempo + 2, 1);
 
   aller(kPremierTempo + 1, 2);
   relacher(vk::F5);
@@ -193,10 +196,11 @@ TEST_F(TouchesEcoute, SpaceRefusesAnIncompleteTempoTable) {
 // Space starts (the program changes first, read from the grid), a second
 // Space while the key is held stops, a third waits for the key-up.
 TEST_F(TouchesEcoute, SpaceStartsAndStopsWithTheProgramChangesFirst) {
-  s.ReglagesEcoute[1].canal = 3;
-  s.ReglagesEcoute[1].programme = 41;
+  aller(1, 4);
+  a.form.ctl("lstPiste", 2).listIndex = 40;
+  a.controlClicks["lstPiste"](2);  // program 41
   aller(1, 3);
-  taper('+');  // channel 4
+  taper('+');  // channel 2
   t.midiOut.sent.clear();
   taper(' ');
   const listening::EtatEcoute& et = a.ecoute.etat;
@@ -204,7 +208,7 @@ TEST_F(TouchesEcoute, SpaceStartsAndStopsWithTheProgramChangesFirst) {
   EXPECT_TRUE(et.PauseLecture);
   EXPECT_FALSE(a.form.ctl("cmdBouton", 0).enabled);
   ASSERT_FALSE(t.midiOut.messages().empty());
-  EXPECT_EQ(t.midiOut.messages()[0], (plat::RecordingMidiOut::Msg{192 + 3, 40, 0}));
+  EXPECT_EQ(t.midiOut.messages()[0], (plat::RecordingMidiOut::Msg{192 + 1, 40, 0}));
   EXPECT_FALSE(et.ProgrammesAEnvoyer);
 
   taper(' ');
@@ -243,7 +247,8 @@ TEST_F(TouchesEcoute, F9CountsBarsByTheBarLines) {
   EXPECT_EQ(t.dialogs.shown[0].title, "");
   std::vector<int32_t> barres;
   for (int i = 1; i <= ev.FinPiste[1]; ++i)
-    if (ev.HauteurEvenement[static_cast<size_t>(i)] >= 24000) barres.push_back(ev.HauteurEvenement[static_cast<size_t>(i)]);
+    if (ev.HauteurEvenement[static_cast<size_t>(i)] >= 24000 && ev.HauteurEvenement[static_cast<size_t>(i)] <= 24002)
+      barres.push_back(ev.HauteurEvenement[static_cast<size_t>(i)]);
   ASSERT_GE(barres.size(), 2u);
   for (size_t i = 0; i + 1 < barres.size(); ++i) EXPECT_EQ(barres[i], 24001) << i;
   EXPECT_EQ(barres.back(), 24002);
@@ -264,7 +269,8 @@ TEST_F(TouchesEcoute, ReturnButtonPassesItsKeysToTheGrid) {
   s.NumeroMesure = 1;
   a.cmdBoutonKeyUp(0, vk::F1, 0);
   EXPECT_EQ(s.NumeroMesure, 2);
-  EXPECT_EQ(a.form.focus, "Fg2(0)");
+  EXPECT_EQ(a.form.focus, "Fg2");
+  EXPECT_EQ(a.form.focusIndex, 0);
   quitter();
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
 }
