@@ -49,10 +49,15 @@ std::string EcranEcoute::nomMesure(int32_t mesure) const {
 }
 
 void EcranEcoute::afficherMesure() {
-  const int32_t mesure = e_.app.song.NumeroMesure;
+  const int32_t mesure = e_.etat.NumeroMesure;
   std::string nom = nomMesure(mesure);
   if (nom.empty()) nom = std::to_string(mesure);
   e_.app.form.ctl("lblEndroit").caption = e_.app.texts[129] + nom;
+}
+
+void EcranEcoute::placerMesure(int32_t mesure) {
+  e_.etat.NumeroMesure = mesure;
+  e_.app.song.NumeroMesure = mesure;
 }
 
 int32_t EcranEcoute::mesureDuCurseur() const {
@@ -130,6 +135,9 @@ void EcranEcoute::mnuEcouterClick() {
   }
   if (relais == 0) {
     a.screen.set(app::EcranDurees);
+    et.MesuresLignes.clear();
+    et.TexteEcoute1.clear();
+    et.TexteEcoute2.clear();
     g.EffacerRougePaint();
     for (int32_t r = 1; r <= s.NbreLignes; ++r) {
       if (s.table.get(r, 1) != "177") continue;
@@ -332,7 +340,7 @@ void EcranEcoute::construireEcran() {
   }
 
   // The start position.
-  s.NumeroMesure = g.MesureDepartEcoute != 0 ? g.MesureDepartEcoute : 1;
+  placerMesure(g.MesureDepartEcoute != 0 ? g.MesureDepartEcoute : 1);
   if (g.MesureDepartEcoute != 0) {
     std::string origine;
     e_.lecteur.NiemeF1EecouterDur(origine);
@@ -349,7 +357,7 @@ void EcranEcoute::construireEcran() {
     g.ports.score->AfficherEcranEcouterPic4();
     g.CellEntieresFg2_05();
     g.PartitionAActualiser = true;
-    int32_t mesure = s.NumeroMesure;
+    int32_t mesure = et.NumeroMesure;
     g.ports.score->AfficherPartitionEnNMes(mesure);
   } else {
     g.CellEntieresFg2_7800();
@@ -360,7 +368,6 @@ void EcranEcoute::construireEcran() {
     s.ColonneCurseur = 1;
     f.setFocus("Fg2", 0);
   }
-  et.EcouteArretee = false;
   e_.velocites.etat.ConversionPourEcoute = false;
   a.screen.set(app::EcranEcoute);
 }
@@ -528,7 +535,7 @@ void EcranEcoute::quitter(app::DurationsScreen& ecranDurees) {
   s.evenements.clear();
   s.NbreColonnes = 4;
   s.LigneCourante = s.NbreLignes;
-  g.MesureDepartEcoute = s.NumeroMesure;
+  g.MesureDepartEcoute = et.NumeroMesure;
   ecranDurees.PreparerEcranDurees();
 
   // The Notepad panels beside the grid.
@@ -545,7 +552,7 @@ void EcranEcoute::quitter(app::DurationsScreen& ecranDurees) {
   }
 
   // The first bar line of the bar reached.
-  const std::string label = tl::withoutBlanks(nomMesure(s.NumeroMesure));
+  const std::string label = tl::withoutBlanks(nomMesure(et.NumeroMesure));
   int32_t ligne = s.NbreLignes;
   for (int32_t r = 1; r <= s.NbreLignes; ++r) {
     if (durations::estBarre(s.table.get(r, 1)) && !label.empty() && tl::withoutBlanks(s.table.get(r, 2)) == label) {

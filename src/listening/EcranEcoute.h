@@ -42,6 +42,8 @@ class EcranEcoute {
   std::string nomMesure(int32_t mesure) const;
   // lblEndroit: "Mesure = " and the label of the bar reached.
   void afficherMesure();
+  // The bar reached, kept with its mirror in the song.
+  void placerMesure(int32_t mesure);
 
  private:
   Ecoute& e_;

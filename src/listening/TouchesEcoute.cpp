@@ -216,9 +216,10 @@ void TouchesEcoute::plusMoinsTempo(int rangee, int colonne, bool plus, int pas) 
         if (plus) {
           entree.rampe = 3;
         } else {
-          const int32_t mesureEnMain = s.NumeroMesure;
+          // The count moves the voices from bar to bar; the bar in hand stays.
+          const int32_t mesureEnMain = e_.etat.NumeroMesure;
           e_.velocites.tempo.CompterNotesRallTempoLocal(static_cast<int>(k));
-          s.NumeroMesure = mesureEnMain;
+          ecran_.placerMesure(mesureEnMain);
         }
         fg.setTextMatrix(rangee, 3, ">");
       }
@@ -269,26 +270,25 @@ void TouchesEcoute::tournerPartition() {
   app::Context& a = e_.app;
   if (!a.form.ctl("Picture4").visible) return;
   e_.grille.PartitionAActualiser = true;
-  int32_t mesure = a.song.NumeroMesure;
+  int32_t mesure = e_.etat.NumeroMesure;
   e_.grille.ports.score->AfficherPartitionEnNMes(mesure);
 }
 
 void TouchesEcoute::mesureSuivante() {
-  tl::Song& s = e_.app.song;
-  if (s.NumeroMesure < INT32_MAX) ++s.NumeroMesure;
+  const int32_t mesure = e_.etat.NumeroMesure;
+  if (mesure < INT32_MAX) ecran_.placerMesure(mesure + 1);
   std::string origine;
   e_.lecteur.NiemeF1EecouterDur(origine);
   tournerPartition();
 }
 
 void TouchesEcoute::mesurePrecedente() {
-  tl::Song& s = e_.app.song;
-  if (s.NumeroMesure <= 1) return;
-  while (s.NumeroMesure > 2 && ecran_.nomMesure(s.NumeroMesure).empty()) --s.NumeroMesure;
-  --s.NumeroMesure;
+  int32_t mesure = e_.etat.NumeroMesure;
+  if (mesure <= 1) return;
+  while (mesure > 2 && ecran_.nomMesure(mesure).empty()) --mesure;
+  ecran_.placerMesure(mesure - 1);
   std::string origine;
   e_.lecteur.NiemeF1EecouterDur(origine);
-  e_.etat.EcouteArretee = false;
   tournerPartition();
 }
 

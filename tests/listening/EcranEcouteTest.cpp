@@ -35,6 +35,7 @@ TEST_F(EcouteTest, StartBarComesFromTheCursorsBarLabel) {
     s.LigneCurseur = c.curseurAvantBarres ? 2 : barre15 + 1;
     ecouter();
     EXPECT_EQ(a.screen.EcranCourant, app::EcranEcoute) << c.nom;
+    EXPECT_EQ(a.ecoute.etat.NumeroMesure, c.attendue) << c.nom;
     EXPECT_EQ(s.NumeroMesure, c.attendue) << c.nom;
     quitter();
   }
@@ -244,7 +245,7 @@ TEST_F(EcouteTest, ReturnRestoresTheTableAtTheBarReached) {
   avant[static_cast<size_t>(barre3 - 1)][2] = "";
   ecouter();
   ASSERT_EQ(a.screen.EcranCourant, app::EcranEcoute);
-  s.NumeroMesure = 3;
+  a.ecoute.etat.NumeroMesure = 3;  // where the player stopped
   quitter();
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
   EXPECT_EQ(lignes(), avant);

@@ -223,18 +223,18 @@ TEST_F(TouchesEcoute, SpaceStartsAndStopsWithTheProgramChangesFirst) {
 }
 
 TEST_F(TouchesEcoute, FunctionKeysWaitWhilePlaying) {
-  s.NumeroMesure = 2;
+  a.ecoute.etat.NumeroMesure = 2;
   a.ecoute.etat.EnLecture = true;
   for (int k : {vk::F1, vk::F2}) relacher(k);
-  EXPECT_EQ(s.NumeroMesure, 2);
+  EXPECT_EQ(a.ecoute.etat.NumeroMesure, 2);
   a.ecoute.etat.EnLecture = false;
   relacher(vk::F1);
-  EXPECT_EQ(s.NumeroMesure, 3);
+  EXPECT_EQ(a.ecoute.etat.NumeroMesure, 3);
   relacher(vk::F2);
   relacher(vk::F2);
-  EXPECT_EQ(s.NumeroMesure, 1);
+  EXPECT_EQ(a.ecoute.etat.NumeroMesure, 1);
   relacher(vk::F2);
-  EXPECT_EQ(s.NumeroMesure, 1);
+  EXPECT_EQ(a.ecoute.etat.NumeroMesure, 1);
   relacher(vk::F8);
   EXPECT_EQ(a.screen.EcranCourant, app::EcranListeMesuresEcoute);
   EXPECT_FALSE(a.form.ctl("cmdBouton", 0).visible);
@@ -266,9 +266,9 @@ TEST_F(TouchesEcoute, ReturnButtonPassesItsKeysToTheGrid) {
   a.cmdBoutonKeyUp(0, vk::Space, 0);
   quitter();  // the click that comes with the key-up
   EXPECT_EQ(a.screen.EcranCourant, app::EcranEcoute);
-  s.NumeroMesure = 1;
+  a.ecoute.etat.NumeroMesure = 1;
   a.cmdBoutonKeyUp(0, vk::F1, 0);
-  EXPECT_EQ(s.NumeroMesure, 2);
+  EXPECT_EQ(a.ecoute.etat.NumeroMesure, 2);
   EXPECT_EQ(a.form.focus, "Fg2");
   EXPECT_EQ(a.form.focusIndex, 0);
   quitter();
