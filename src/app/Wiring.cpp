@@ -104,6 +104,13 @@ void App::wire() {
   brancherBoutons(18, {{EcranKeyPCNotes, EcranKeyPCOctaves, EcranKeyPCAccords}, [this](int index) {
                          if (index == 0) menusKeyPC.SuiteKeyPc();
                        }});
+  // --- l-ecran: the listening screen's return button ---
+  brancherBoutons(8, {{EcranEcoute}, [this](int) {
+                        ecoute.ecran.quitter(*ports.durations);
+                        // The score pane at the screen's width, on the bar reached.
+                        if (PartitionChargee) menuClick("mnuLargeurEcran");
+                      }});
+  // --- end l-ecran ---
   // --- p-screen: the phrases screen's button 0, back to the velocities ---
   brancherBoutons(7, {{EcranPhrases}, [this](int) { phrases.ecran.quitter(); }});
   // --- end p-screen ---
@@ -124,7 +131,11 @@ void App::wire() {
   menus["mnuSousWik"] = [this](int) { menusVelocites.mnuSousWikClick(); };
   menus["mnuOuvrirVeloPalm"] = [this](int) { blocNotes.velo.mnuOuvrirVeloPalmClick(); };
   menus["mnuAideVeloPalm"] = [this](int) { blocNotes.velo.mnuAideVeloPalmClick(); };
-  menus["mnuEcran1"] = [this](int) { MenuEcran1_Click(); };
+  menus["mnuEcran1"] = [this](int) {
+    // The MIDI keyboard heard (screen 52): its input is closed first.
+    if (screen.EcranCourant == EcranEcouteMidiIn) ecoute.midiIn.quitter();
+    MenuEcran1_Click();
+  };
   menus["mnuArriere"] = [this](int) { grid.mnuArriere_Click(); };
   menus["mnuAvant"] = [this](int) { grid.mnuAvant_Click(); };
   menus["mnuSynth"] = [this](int) { midiOut.mnuSynthClick(); };
@@ -170,12 +181,18 @@ void App::wire() {
   };
   // The lists lstPiste: on the route screen its own clicks and keys, on the
   // phrases screen the phrase lists' keys.
+  // The mouse-entry screen's track and key lists, the listening screen's
+  // instruments and the MIDI keyboard's instruments are lstPiste too.
   controlClicks["lstPiste"] = [this](int index) {
-    // --- s-souris: the track and key lists of the mouse-entry screen ---
-    if (screen.EcranCourant == EcranSaisieSouris) return souris.lstPisteClick(index);
-    // --- end s-souris ---
-    if (screen.EcranCourant == EcranParcours) phrases.parcours.lstPisteClick(index);
-    else phrases.touches.lstPisteClick(index);
+    switch (screen.EcranCourant) {
+      case EcranSaisieSouris: souris.lstPisteClick(index); break;
+      case EcranParcours: phrases.parcours.lstPisteClick(index); break;
+      case EcranEcoute: ecoute.ecran.lstPisteClick(index); break;
+      case EcranEcouteMidiIn:
+        if (index == 0) ecoute.midiIn.lstPisteClick();
+        break;
+      default: phrases.touches.lstPisteClick(index); break;
+    }
   };
   controlKeyDown["lstPiste"] = [this](int index, int keyCode, int shift) {
     if (screen.EcranCourant == EcranParcours) phrases.parcours.lstPisteKeyDown(index, keyCode, shift);
@@ -226,6 +243,9 @@ void App::wire() {
     }
   };
   // --- end l-fichiers ---
+  // --- l-ecran: the menu "Ecouter la musique" ---
+  menus["mnuEcouter"] = [this](int) { ecoute.ecran.mnuEcouterClick(); };
+  // --- end l-ecran ---
   // --- p-screen: the phrases screen from the Traiter menu ---
   menus["mnuPhrases"] = [this](int) { phrases.ecran.mnuPhrasesClick(); };
   // --- end p-screen ---
@@ -265,6 +285,7 @@ void App::wire() {
   // --- end s-souris ---
   controlClicks["lstListe"] = [this](int) {
     if (screen.EcranCourant == EcranSaisiePiano) ecranPiano.lstListeClick();
+    else if (screen.EcranCourant == EcranEcouteMidiIn) ecoute.midiIn.lstListeClick();
   };
   // --- p-screen: the sound options and the tempo reset of the phrases screen ---
   // The accompaniment options serve the piano screen too.
@@ -309,27 +330,12 @@ void App::wire() {
     controlKeyPress[opt] = [this, name = std::string(opt)](int, int keyAscii) { gridKeys.optKeyPress(name, keyAscii); };
 
   // --- l-midiin: the MIDI keyboard heard (screen 52) ---
-  // Its button 0 and the menu "Ecran de départ" lead back to the start
-  // screen once the input is closed; its lists choose channel and
-  // instrument. Elsewhere the menu and the lists keep their handlers.
-  auto retourEcouteMidiIn = [this] {
-    ecoute.midiIn.quitter();
-    MenuEcran1_Click();
-  };
-  brancherBoutons(20, {{EcranEcouteMidiIn}, [retourEcouteMidiIn](int index) {
-                         if (index == 0) retourEcouteMidiIn();
+  // Its button 0 leads back to the start screen once the input is closed.
+  brancherBoutons(20, {{EcranEcouteMidiIn}, [this](int index) {
+                         if (index != 0) return;
+                         ecoute.midiIn.quitter();
+                         MenuEcran1_Click();
                        }});
-  auto surEcouteMidiIn = [this](std::function<void(int)>& handler, std::function<void(int)> action) {
-    handler = [this, avant = handler, action](int index) {
-      if (screen.EcranCourant == EcranEcouteMidiIn) action(index);
-      else if (avant) avant(index);
-    };
-  };
-  surEcouteMidiIn(menus["mnuEcran1"], [retourEcouteMidiIn](int) { retourEcouteMidiIn(); });
-  surEcouteMidiIn(controlClicks["lstListe"], [this](int) { ecoute.midiIn.lstListeClick(); });
-  surEcouteMidiIn(controlClicks["lstPiste"], [this](int index) {
-    if (index == 0) ecoute.midiIn.lstPisteClick();
-  });
   // --- end l-midiin ---
 }
 

@@ -4,10 +4,9 @@
 
 namespace listening {
 
-// Each entry point is filled by the part that owns it.
 void PortEcoute::OuvrirMidDefinitif() { e_.importMidi.OuvrirMidDefinitif(); }
-void PortEcoute::ecouteKeyPress(int keyAscii) { (void)keyAscii; }
-void PortEcoute::commandesEcoute(int keyCode, int shift) { (void)keyCode, (void)shift; }
+void PortEcoute::ecouteKeyPress(int keyAscii) { e_.ecran.touches.KeyPress(keyAscii); }
+void PortEcoute::commandesEcoute(int keyCode, int shift) { e_.ecran.touches.KeyUp(keyCode, shift); }
 void PortEcoute::NiemeF1EecouterDur(int32_t mesure) {
   e_.etat.NumeroMesure = mesure < 1 ? 1 : mesure;
   std::string origine;
