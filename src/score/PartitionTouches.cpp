@@ -4,7 +4,10 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "durations/Durees.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
 #include "common/Numbers.h"
 #include "platform/Keys.h"
 #include "score/Partition.h"
@@ -25,6 +28,10 @@ void Partition::Picture4Click() {
   TexteTape.clear();
   EtatSaisieInscription = 1;
   if (app_.screen.EcranCourant == app::EcranPhrases) app_.form.setFocus("lstPiste", 0);
+  // A plain click that did nothing else leaves the keys with the pane, so
+  // that the number typed next becomes a mark there.
+  else if (clicPourSaisie_) app_.form.setFocus("Picture4");
+  clicPourSaisie_ = false;
 }
 
 int32_t Partition::marqueTouchee() const {
@@ -141,6 +148,7 @@ void Partition::Picture4MouseUp(int bouton, int shift, int x, int y) {
     InscriptionRepere = std::min(InscriptionRepere, marques.nbre());
     AfficherPartitionJpeg();
   }
+  clicPourSaisie_ = bouton == 1 && shift == 0 && !change;
   const bool grille = ecran == app::EcranDurees || ecran == app::EcranVelocites;
   if (agi > 0 && agi <= marques.nbre() && grille) {
     positionnerGrille(numeroInscription(marques.at(agi).TexteInscription));
@@ -149,9 +157,9 @@ void Partition::Picture4MouseUp(int bouton, int shift, int x, int y) {
     if (const int32_t i = marqueTouchee()) positionnerGrille(numeroInscription(marques.at(i).TexteInscription));
   }
   if (ecran != app::EcranPhrases && ecran != app::EcranParcours && ecran != app::EcranSaisiePiano) {
-    app_.grid.GrilleOccupee = true;
+    grille_.GrilleOccupee = true;
     app_.form.setFocus("Fg2", 0);
-    app_.grid.GrilleOccupee = false;
+    grille_.GrilleOccupee = false;
   }
 }
 
@@ -202,7 +210,7 @@ void Partition::Picture4KeyPress(int keyAscii) {
 
 void Partition::PartitionKeyPress(int keyAscii) {
   if (keyAscii != '%' || app_.screen.EcranCourant == app::EcranPhrases) return;
-  app_.gridKeys.ReponseOui = "Oui";
+  touches_.ReponseOui = "Oui";
   if (panneauVisible()) {
     Picture4KeyPress('%');
     return;
@@ -224,13 +232,13 @@ void Partition::PartitionKeyPress(int keyAscii) {
 void Partition::etapeEcran(int32_t n) {
   const int ecran = app_.screen.EcranCourant;
   app_.song.NumeroMesure = n;
-  if (ecran == app::EcranSaisiePiano) app_.gridKeys.ChiffresCtrlQ = "a";
+  if (ecran == app::EcranSaisiePiano) touches_.ChiffresCtrlQ = "a";
   MesureAffichee = -1;
   tournerVers(n, false);
   if (marques.nbre() > 0 && marques.liste.back().PageInscription >= PageCourante && InscriptionCourante >= 1)
     PageCourante = marques.at(InscriptionCourante).PageInscription;
   legende();
-  app_.gridKeys.ReponseOui = "Oui";
+  touches_.ReponseOui = "Oui";
 }
 
 void Partition::pageArriere() {
@@ -363,7 +371,7 @@ void Partition::Picture4KeyUp(int keyCode, int shift) {
 }
 
 bool Partition::touchesPages(int keyCode, int shift) {
-  std::string& oui = app_.gridKeys.ReponseOui;
+  std::string& oui = touches_.ReponseOui;
   if ((keyCode >= vk::PageUp && keyCode <= vk::Home) || keyCode == vk::Oem2) {
     Picture4KeyUp(keyCode, shift);
   } else if (keyCode == vk::Insert) {
@@ -409,7 +417,7 @@ void Partition::effacerMarqueStop() {
 
 void Partition::commandesCtrlQ(int keyCode, int shift) {
   (void)shift;
-  grid::GridKeys& k = app_.gridKeys;
+  grid::GridKeys& k = touches_;
   if (marques.nbre() > 0 && marques.liste.back().PageInscription < PageCourante) return;
   k.ChiffresCtrlQEnCours = true;
   const bool chiffre = (keyCode >= '0' && keyCode <= '9') || (keyCode >= vk::Numpad0 && keyCode <= vk::Numpad9);
