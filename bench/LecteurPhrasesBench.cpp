@@ -150,7 +150,8 @@ void BM_PhrasesPlayer5MinQtTimer(benchmark::State& state) {
     plat::ScriptedMidiIn in;
     plat::SilentWavePlayer wave;
     plat::Paths paths{dir.path(), dir.path(), dir.path()};
-    app::App a({out, in, clock, timer, wave, dialogs, paths});
+    plat::FakePictures pictures;
+    app::App a({out, in, clock, timer, wave, dialogs, paths, pictures});
     a.midiOut.MidiOutPret = true;
     a.midiOut.ouvrirDepuisEcran();
     a.screen.set(app::EcranPhrases);

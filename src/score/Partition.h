@@ -207,9 +207,6 @@ class Partition : public grid::ScorePanePort, public app::ScoreFiles {
     int32_t lignes = -1;
     std::vector<std::pair<int32_t, int32_t>> parNumero;  // (number, row), sorted, first row kept
   } indexF1E_;
-  // The last release on the pane was a plain left click that changed no
-  // mark: its click leaves the focus on the pane for the mark's number.
-  bool clicPourSaisie_ = false;
 
   bool panneauVisible() const;
   int32_t hauteurPage(int32_t p) const;

@@ -28,10 +28,6 @@ void Partition::Picture4Click() {
   TexteTape.clear();
   EtatSaisieInscription = 1;
   if (app_.screen.EcranCourant == app::EcranPhrases) app_.form.setFocus("lstPiste", 0);
-  // A plain click that did nothing else leaves the keys with the pane, so
-  // that the number typed next becomes a mark there.
-  else if (clicPourSaisie_) app_.form.setFocus("Picture4");
-  clicPourSaisie_ = false;
 }
 
 int32_t Partition::marqueTouchee() const {
@@ -148,7 +144,6 @@ void Partition::Picture4MouseUp(int bouton, int shift, int x, int y) {
     InscriptionRepere = std::min(InscriptionRepere, marques.nbre());
     AfficherPartitionJpeg();
   }
-  clicPourSaisie_ = bouton == 1 && shift == 0 && !change;
   const bool grille = ecran == app::EcranDurees || ecran == app::EcranVelocites;
   if (agi > 0 && agi <= marques.nbre() && grille) {
     positionnerGrille(numeroInscription(marques.at(agi).TexteInscription));
@@ -157,9 +152,15 @@ void Partition::Picture4MouseUp(int bouton, int shift, int x, int y) {
     if (const int32_t i = marqueTouchee()) positionnerGrille(numeroInscription(marques.at(i).TexteInscription));
   }
   if (ecran != app::EcranPhrases && ecran != app::EcranParcours && ecran != app::EcranSaisiePiano) {
-    grille_.GrilleOccupee = true;
-    app_.form.setFocus("Fg2", 0);
-    grille_.GrilleOccupee = false;
+    if (bouton == 1 && shift == 0 && !change) {
+      // A plain click that changed no mark leaves the keys with the pane:
+      // the number typed next is the mark placed there.
+      app_.form.setFocus("Picture4");
+    } else {
+      grille_.GrilleOccupee = true;
+      app_.form.setFocus("Fg2", 0);
+      grille_.GrilleOccupee = false;
+    }
   }
 }
 

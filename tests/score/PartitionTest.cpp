@@ -149,8 +149,7 @@ TEST_F(PartitionTest, APictureThatFailsIsSaidWithItsReasonAndNothingIsReplaced) 
     std::string raison;
   };
   const Cas cas[] = {
-      {"a header cut short", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "BM"; },
-       "image tronquée ou illisible"},
+      {"a header of no size", [](const fs::path& f) { bitmap(f, 0, 0); }, "image tronquée ou illisible"},
       {"pixel data cut short",
        [](const fs::path& f) {
          bitmap(f, 40, 60);
@@ -508,5 +507,27 @@ TEST_F(PartitionTest, TheScrollBarAndThePanesMouseReachTheScoreAsWired) {
   ASSERT_EQ(pa.NbreInscriptions(), 2);
   EXPECT_EQ(textes(), (std::vector<std::string>{"Stop", "1"}));
   EXPECT_TRUE(pa.ScoModifie);
+  EXPECT_EQ(f.focus, "Fg2");
+}
+
+// A plain click on the pane leaves the keys with it, so that the number
+// typed next is the mark's; a click that acted on a mark (Ctrl renumbers)
+// gives them back to the grid, as a committed mark does.
+TEST_F(PartitionTest, APlainClickKeepsTheKeysOnThePaneUntilTheMarkIsCommitted) {
+  serie(1, {marque("1", 1, .1f)});
+  plat::Form& f = app.form;
+  auto cliquer = [&](int shift, double x, double y) {
+    pointer(x, y);
+    f.setFocus("Picture4");
+    f.raiseMouse(f.mouseUpEvents, "Picture4", -1, {1, shift, double(pa.XPointeur), double(pa.YPointeur)});
+    app.controlClicks.at("Picture4")(-1);
+  };
+  cliquer(0, .5, .25);
+  EXPECT_EQ(f.focus, "Picture4");
+  for (int c : {int('5'), 13}) app.controlKeyPress.at("Picture4")(-1, c);
+  EXPECT_EQ(textes(), (std::vector<std::string>{"1", "5"}));
+  EXPECT_EQ(f.focus, "Fg2");
+  cliquer(vk::CtrlMask, .5, .25);
+  EXPECT_EQ(textes(), (std::vector<std::string>{"1", "6"}));
   EXPECT_EQ(f.focus, "Fg2");
 }
