@@ -94,13 +94,22 @@ class Utilisateur : public view_test::Utilisateur {
       }
     }
   }
-  // The grid's cursor moved row by row until bar `mesure` is current.
+  // The bar the grid's cursor is in: the number of the last bar line at or
+  // above its row.
+  int32_t mesureDuCurseur() {
+    const tl::Song& s = t->song;
+    for (int32_t r = static_cast<int32_t>(s.LigneCurseur); r >= 1; --r)
+      if (s.table.get(r, 1) == "!") return std::stoi(s.table.get(r, 2));
+    return 0;
+  }
+  // The grid's cursor moved row by row, as the arrow keys move it, until
+  // it stands in bar `mesure`.
   void curseurVersMesure(int32_t mesure) {
-    for (int i = 0; i < 60 && t->song.NumeroMesure != mesure; ++i) {
-      if (t->song.NumeroMesure < mesure) presser(Qt::Key_Down, QString(), 116);
+    for (int i = 0; i < 60 && mesureDuCurseur() != mesure; ++i) {
+      if (mesureDuCurseur() < mesure) presser(Qt::Key_Down, QString(), 116);
       else presser(Qt::Key_Up, QString(), 111);
     }
-    ASSERT_EQ(t->song.NumeroMesure, mesure);
+    ASSERT_EQ(mesureDuCurseur(), mesure);
   }
 };
 
@@ -182,7 +191,7 @@ TEST(ScorePaneWindow, MarksTypedOnThePaneFollowTheCursorAndComeBackWithTheFiles)
   EXPECT_EQ(pa.marques.at(2).TexteInscription, "5");
   EXPECT_GT(pa.marques.at(2).YInscription, 0.5f);
   // The grid went to bar 5.
-  EXPECT_EQ(t->song.NumeroMesure, 5);
+  EXPECT_EQ(u.mesureDuCurseur(), 5);
 
   // The cursor back to bar 2: the pane turns to mark 1 (blue, its red mark);
   // on to bar 6: mark 5 (green, its red mark).
