@@ -43,9 +43,9 @@ void TachesDepart::aide(int index) {
   switch (index) {
     case 0: d.message(avecLisezMoi(390), plat::Buttons::OK, ""); break;
     case 2: d.message(avecLisezMoi(392), plat::Buttons::OK, titre); break;
-    // --- s-pane: the help of the entry on scanned pages ---
+    // --- s-souris: the rules of the mouse entry on scanned pages ---
     case 4: d.message(avecLisezMoi(393), plat::Buttons::OK, titre); break;
-    // --- end s-pane ---
+    // --- end s-souris ---
     case 6: d.message(avecLisezMoi(503), plat::Buttons::OK, titre); break;
     case 8: d.message(avecLisezMoi(394), plat::Buttons::OK, titre); break;
     case 10: d.message(t[395], plat::Buttons::OK, titre); break;
