@@ -16,10 +16,7 @@
 # to a narrow context. An entry that no longer includes it fails too, so the
 # list only shrinks.
 set(APP_H_ALLOWED
-  src/notepad/ImportVelo.cpp
-  src/score/Partition.cpp
-  src/score/PartitionFichier.cpp
-  src/score/PartitionTouches.cpp)
+  src/notepad/ImportVelo.cpp)
 
 cmake_minimum_required(VERSION 3.25)
 

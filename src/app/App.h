@@ -136,8 +136,23 @@ class App : public Context {
   notepad::BlocNotes blocNotes{*this};
   // --- s-score: the scanned score ---
   // The page series, its bar-number marks, the pane beside the work screens
-  // and the *.sco file.
-  score::Partition partition{*this};
+  // and the *.sco file; what it asks of the window: the open and save
+  // dialog, the work files' folder, the start screen, the captions.
+  class FenetrePourPartition : public score::FenetrePartition {
+   public:
+    explicit FenetrePourPartition(App& app) : app_(app) {}
+    std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
+                                const std::string& nom, bool enregistrer) override {
+      return app_.dialogueFichier(titre, bouton, filtre, nom, enregistrer);
+    }
+    std::string dossierFichier() const override { return app_.DossierFichier; }
+    void ecranDepart() override { app_.MenuEcran1_Click(); }
+    void traduire() override { app_.Traduire(); }
+
+   private:
+    App& app_;
+  } fenetrePartition{*this};
+  score::Partition partition{*this, grid, gridKeys, durees, fenetrePartition};
   // --- end s-score ---
   // --- s-souris: the mouse-entry screen ---
   // Pitches picked with the mouse on scanned pages, and their *.Sca.

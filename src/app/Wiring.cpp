@@ -173,6 +173,17 @@ void App::wire() {
   controlKeyPress["Picture4"] = [this](int, int keyAscii) { partition.Picture4KeyPress(keyAscii); };
   controlKeyUp["Picture4"] = [this](int, int keyCode, int shift) { partition.Picture4KeyUp(keyCode, shift); };
   // --- end s-score ---
+  // --- s-pane: the pane's scroll bar and mouse ---
+  // The scroll bar moved by the user turns the band of the page; the pointer
+  // over the pane is kept for the marks, and a button released acts on them.
+  form.changeEvents["VScroll2"] = [this](int) { partition.deplacerDefilement(form.ctl("VScroll2").scrollValue); };
+  form.mouseMoveEvents["Picture4"] = [this](int, const plat::MouseEvent& m) {
+    partition.Picture4MouseMove(static_cast<int>(m.x), static_cast<int>(m.y));
+  };
+  form.mouseUpEvents["Picture4"] = [this](int, const plat::MouseEvent& m) {
+    partition.Picture4MouseUp(m.button, m.shift, static_cast<int>(m.x), static_cast<int>(m.y));
+  };
+  // --- end s-pane ---
   // --- p-route: the route screen's menu entry and lists ---
   // From the phrases screen, its arrays go back into the table first.
   menus["mnuParcours"] = [this](int) {

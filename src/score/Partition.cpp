@@ -7,11 +7,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "durations/Durees.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "platform/Keys.h"
-#include "score/TailleImage.h"
 
 namespace score {
 
@@ -75,6 +77,13 @@ void Partition::oublier() {
   app_.PartitionChargee = false;
 }
 
+void Partition::garderVoisines() {
+  std::vector<std::string> voulues;
+  for (int32_t q : {PageCourante, PageCourante + 1, PageCourante - 1})
+    if (q >= 1 && q <= NbrePages()) voulues.push_back(pages[static_cast<size_t>(q - 1)].fichier);
+  app_.svc.pictures.keep(voulues);
+}
+
 void Partition::legende() {
   if (PageCourante < 1 || PageCourante > NbrePages()) return;
   app_.form.caption = app_.texts[795] + nomSansDossier(pages[static_cast<size_t>(PageCourante - 1)].fichier) +
@@ -88,8 +97,8 @@ void Partition::activerMenus(bool serie) {
 
 void Partition::positionnerGrille(int32_t mesure) {
   int32_t ligne = -std::max(mesure, 1);
-  app_.grid.Positionner(ligne);
-  app_.Situation(static_cast<int>(app_.song.LigneCurseur));
+  grille_.Positionner(ligne);
+  grille_.ports.window->Situation(static_cast<int32_t>(app_.song.LigneCurseur));
 }
 
 // --- Menu "Partition_Papier" ----------------------------------------------
@@ -105,41 +114,44 @@ void Partition::menuPartition() {
   activerMenus(false);
 }
 
-bool Partition::chargerPages(std::vector<PageSco>& neuves, std::vector<int32_t>& hauteurs,
+void Partition::signalerImage(const std::string& fichier, const plat::PictureInfo& info) {
+  std::string texte = app_.texts[825] + fichier + app_.texts[826];
+  if (!info.reason.empty()) texte += "\r\n(" + info.reason + ")";
+  app_.svc.dialogs.message(texte, plat::Buttons::OK, app_.texts[827], plat::Icon::Warning);
+}
+
+bool Partition::chargerPages(const std::vector<PageSco>& neuves, int32_t montree, std::vector<int32_t>& hauteurs,
                              std::vector<int32_t>& largeurs) {
+  plat::Pictures& images = app_.svc.pictures;
   hauteurs.clear();
   largeurs.clear();
   for (const PageSco& p : neuves) {
-    const TailleImage t = tailleFichierImage(p.fichier);
-    if (!t) {
-      // A missing or unreadable picture: said, and nothing replaced.
-      app_.svc.dialogs.message(app_.texts[825] + p.fichier + app_.texts[826], plat::Buttons::OK, app_.texts[827],
-                               plat::Icon::Warning);
+    const plat::PictureInfo t = images.size(p.fichier);
+    if (!t.ok()) {
+      // A missing, foreign or oversized picture: said, and nothing replaced.
+      signalerImage(p.fichier, t);
       return false;
     }
-    hauteurs.push_back(t.hauteur * kUnitesParPixel);
-    largeurs.push_back(t.largeur * kUnitesParPixel);
+    hauteurs.push_back(arrondi(t.heightUnits()));
+    largeurs.push_back(arrondi(t.widthUnits()));
+  }
+  // The page to be shown is decoded now: a truncated one stops here too.
+  if (montree >= 1 && montree <= static_cast<int32_t>(neuves.size())) {
+    const std::string& f = neuves[static_cast<size_t>(montree - 1)].fichier;
+    if (const plat::PictureInfo t = images.load(f); !t.ok()) {
+      signalerImage(f, t);
+      return false;
+    }
   }
   return true;
-}
-
-void Partition::mesurerPages() {
-  std::vector<int32_t> h, l;
-  for (const PageSco& p : pages) {
-    const TailleImage t = tailleFichierImage(p.fichier);
-    h.push_back(t.hauteur * kUnitesParPixel);
-    l.push_back(t.largeur * kUnitesParPixel);
-  }
-  HauteursPages = std::move(h);
-  LargeursPages = std::move(l);
 }
 
 // Chooses pictures and builds the new series; the series and the marks in
 // hand change only once every picture of it was read.
 bool Partition::ouvrirSeriePartitions(bool continuer) {
-  app::App& a = app_;
+  app::Context& a = app_;
   plat::Dialogs& d = a.svc.dialogs;
-  const std::string choisi = a.dialogueFichier(a.texts[799], a.texts[1027], "&*.bmp;*.jpg");
+  const std::string choisi = fenetre_.dialogueFichier(a.texts[799], a.texts[1027], "&*.bmp;*.jpg");
   if (choisi.empty()) return false;
   bool unePage = false;
   if (continuer) {
@@ -209,8 +221,9 @@ bool Partition::ouvrirSeriePartitions(bool continuer) {
         if (m.PageInscription > p) ++m.PageInscription;
     }
   }
+  courante = std::clamp(courante, 1, static_cast<int32_t>(serie.size()));
   std::vector<int32_t> hauteurs, largeurs;
-  if (!chargerPages(serie, hauteurs, largeurs)) return false;
+  if (!chargerPages(serie, courante, hauteurs, largeurs)) return false;
 
   pages = std::move(serie);
   HauteursPages = std::move(hauteurs);
@@ -227,13 +240,28 @@ bool Partition::ouvrirSeriePartitions(bool continuer) {
   return true;
 }
 
+void Partition::choisirPolice() {
+  const std::vector<std::string> familles = app_.svc.pictures.fontFamilies();
+  std::string choisie;
+  for (const std::string& f : familles) {
+    if (f == "Terminal") {
+      choisie = f;
+      break;
+    }
+    if (f == "Courier" || f == "Courier New") choisie = f;
+  }
+  if (choisie.empty() && !familles.empty()) choisie = familles.front();
+  // Without any font the marks keep the one they had.
+  if (!choisie.empty()) PoliceInscriptions = choisie;
+}
+
 void Partition::NouvelleSerie() {
   InscriptionCourante = 0;
   EcrireAvantAutreChose();
   if (!ouvrirSeriePartitions(false)) return;  // cancelled: the series and marks in hand stay
   marques.liste.clear();
   InscriptionCourante = InscriptionRepere = MesureAffichee = 0;
-  if (PoliceInscriptions.empty()) PoliceInscriptions = "Liberation Mono";
+  choisirPolice();
   LoupePartition = 1;
   NbreSystemesPage = 3;
   EchelleSystemes = 1;
@@ -257,7 +285,7 @@ void Partition::NouvelleSerie() {
 void Partition::ContinuerSerie() {
   if (app_.screen.EcranCourant != app::EcranSaisiePiano) {
     app_.svc.dialogs.message(app_.texts[1089], plat::Buttons::OK, app_.texts[1090]);
-    app_.MenuEcran1_Click();
+    fenetre_.ecranDepart();
     return;
   }
   if (ouvrirSeriePartitions(true)) {
@@ -324,7 +352,7 @@ void Partition::SupprimerSerie() {
     mesure = std::max(numeroInscription(marques.at(InscriptionRepere).TexteInscription) - 1, 1);
   }
   app_.song.NumeroMesure = mesure;
-  app_.grid.PartitionAActualiser = true;
+  grille_.PartitionAActualiser = true;
   MesureAffichee = -1;
   AfficherPartitionEnNMes(mesure);
 }
@@ -338,7 +366,7 @@ void Partition::LargeurEcran() {
   const int H = plat::kLogicalHeight, W = plat::kLogicalWidth;
   plat::Control& g = f.ctl("Fg2", 0);
   g.r.height = H / 2;
-  app_.grid.CellEntieresFg2_05();
+  grille_.CellEntieresFg2_05();
   plat::Control& p = f.ctl("Picture4");
   plat::Control& v = f.ctl("VScroll2");
   p.cls();
@@ -351,6 +379,10 @@ void Partition::LargeurEcran() {
   p.border = false;
   v.r.top = p.r.top;
   v.r.height = p.r.height;
+  v.scrollMin = 0;
+  v.scrollMax = kMaxDefilement;
+  v.largeChange = kGrandPas;
+  v.smallChange = kPetitPas;
   v.visible = true;
   if (app_.screen.EcranCourant == app::EcranDurees) {
     plat::Control& l = f.ctl("lblLabel", 0);
@@ -399,11 +431,14 @@ void Partition::AfficherPartitionJpeg() {
   const std::string& fichier = pages[static_cast<size_t>(PageCourante - 1)].fichier;
   if (PageCourante != PageAffichee) {
     PageAffichee = PageCourante;
-    std::error_code ec;
-    if (!fs::exists(fichier, ec)) {
-      app_.svc.dialogs.message(app_.texts[825] + fichier + app_.texts[826], plat::Buttons::OK, app_.texts[827]);
+    if (const plat::PictureInfo t = app_.svc.pictures.load(fichier); !t.ok()) {
+      // Said once; the pane shows no other page in its place.
+      p.cls();
+      p.picture.clear();
+      signalerImage(fichier, t);
       return;
     }
+    garderVoisines();
     if (ZoomPartition != ZoomLargeur) {
       plat::Control& l = f.ctl("lblLabel", 0);
       l.caption = app_.texts[798] + nomSansDossier(fichier);
@@ -452,9 +487,24 @@ void Partition::AfficherPartitionJpeg() {
     HautBande = 0;
     HauteurBande = h;
   }
+  // The picture's part shown: the band, the part on view or the whole page.
+  if (ZoomPartition == ZoomLargeur) {
+    p.source = {0, double(HautBande), double(largeurPage(PageCourante)), double(HauteurBande)};
+    f.ctl("VScroll2").scrollValue = Defilement;
+  } else if (RangeePartie > 0) {
+    const auto [dx, ex] = partie(ZoomPartition, ColonnePartie);
+    const auto [dy, ey] = partie(ZoomPartition, RangeePartie);
+    const double W = largeurPage(PageCourante);
+    p.source = {dx * W, dy * h, ex * W, ey * h};
+  } else {
+    p.source = {};
+  }
+  p.destination = {};
   p.cls();
   p.picture = fichier;
   p.stretch = true;
+  p.fontName = PoliceInscriptions;
+  p.bold = true;
   EcrireAvantAutreChose();
   // The marks of the page shown, red and bold.
   const double lp = p.r.width, hp = p.r.height;
@@ -529,11 +579,11 @@ bool Partition::etiquetteF1E(int32_t n, std::string& label) {
 void Partition::AfficherPartitionEnNMes(int32_t& N) {
   if (app_.TraitementEnCours) return;
   if (N == 0) N = 1;
-  grid::WorkGrid& g = app_.grid;
+  grid::WorkGrid& g = grille_;
   if (panneauVisible() && g.PartitionAActualiser) {
     g.PartitionAActualiser = false;
     const int ecran = app_.screen.EcranCourant;
-    const auto& noms = app_.durees.mesures;
+    const auto& noms = durees_.mesures;
     switch (ecran) {
       case app::EcranEcoute:
       case app::EcranListeMesuresEcoute:
@@ -561,7 +611,7 @@ void Partition::AfficherPartitionEnNMes(int32_t& N) {
       }
       default: break;
     }
-    std::string& chiffres = app_.gridKeys.ChiffresCtrlQ;
+    std::string& chiffres = touches_.ChiffresCtrlQ;
     const int32_t i = marques.pourMesure(N, false, chiffres.empty() ? MesureAffichee : -1);
     if (i > 0) {
       if (!(tl::Val(chiffres) > 0)) chiffres.clear();
@@ -586,8 +636,8 @@ void Partition::AfficherPartitionEnNMes(int32_t& N) {
 }
 
 void Partition::tournerVers(int32_t mesure, bool forcer) {
-  if (forcer) app_.gridKeys.ChiffresCtrlQ = "a";
-  app_.grid.PartitionAActualiser = true;
+  if (forcer) touches_.ChiffresCtrlQ = "a";
+  grille_.PartitionAActualiser = true;
   AfficherPartitionEnNMes(mesure);
 }
 
@@ -604,7 +654,7 @@ void Partition::CalculerXetY5() {
   const int32_t h = hauteurPage(PageCourante);
   XSouris = p.r.width > 0 ? float(double(XPointeur) / p.r.width) : 0.f;
   YSouris = p.r.height > 0 && h > 0 ? float((double(YPointeur) / p.r.height * HauteurBande + HautBande) / h) : 0.f;
-  app_.gridKeys.ReponseOui = "Non";
+  touches_.ReponseOui = "Non";
 }
 
 bool Partition::verifierEcart(int32_t& retiree) {

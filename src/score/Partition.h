@@ -10,11 +10,19 @@
 
 #include "app/Ports.h"
 #include "grid/Ports.h"
+#include "platform/Pictures.h"
 #include "score/ScoFile.h"
 
 namespace app {
-class App;
+class Context;
 }
+namespace durations {
+class Durees;
+}
+namespace grid {
+class WorkGrid;
+class GridKeys;
+}  // namespace grid
 
 namespace score {
 
@@ -57,9 +65,27 @@ struct PlacementAuto {
   static constexpr float echelle = 0.12f;
 };
 
+// What the score asks of the main window.
+class FenetrePartition {
+ public:
+  virtual ~FenetrePartition() = default;
+  // The program's open or save dialog in the work files' folder: the path
+  // chosen, "" when cancelled.
+  virtual std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
+                                      const std::string& nom = {}, bool enregistrer = false) = 0;
+  // The folder of the work file in hand.
+  virtual std::string dossierFichier() const = 0;
+  // Back to the start screen.
+  virtual void ecranDepart() = 0;
+  // The current screen captioned again.
+  virtual void traduire() = 0;
+};
+
 class Partition : public grid::ScorePanePort, public app::ScoreFiles {
  public:
-  explicit Partition(app::App& app) : app_(app) {}
+  Partition(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, durations::Durees& durees,
+            FenetrePartition& fenetre)
+      : app_(app), grille_(grille), touches_(touches), durees_(durees), fenetre_(fenetre) {}
   Partition(const Partition&) = delete;
   Partition& operator=(const Partition&) = delete;
 
@@ -170,7 +196,11 @@ class Partition : public grid::ScorePanePort, public app::ScoreFiles {
   bool etiquetteF1E(int32_t n, std::string& label);
 
  private:
-  app::App& app_;
+  app::Context& app_;
+  grid::WorkGrid& grille_;
+  grid::GridKeys& touches_;
+  durations::Durees& durees_;
+  FenetrePartition& fenetre_;
   // Index of the "F1E" rows by their label's number.
   struct IndexF1E {
     uint64_t version = ~uint64_t{0};
@@ -184,8 +214,16 @@ class Partition : public grid::ScorePanePort, public app::ScoreFiles {
   void legende();  // caption: text 795, the page's file name, three spaces, text 798
   void positionnerGrille(int32_t mesure);  // the grid to bar `mesure`, and the position label
   bool ouvrirSeriePartitions(bool continuer);
-  bool chargerPages(std::vector<PageSco>& neuves, std::vector<int32_t>& hauteurs, std::vector<int32_t>& largeurs);
-  void mesurerPages();
+  // The sizes of a new series' pages, and the page `montree` decoded; a
+  // picture that fails is said (false).
+  bool chargerPages(const std::vector<PageSco>& neuves, int32_t montree, std::vector<int32_t>& hauteurs,
+                    std::vector<int32_t>& largeurs);
+  void signalerImage(const std::string& fichier, const plat::PictureInfo& info);
+  // The marks' font: "Terminal", else the last "Courier" or "Courier New",
+  // else the first family there is.
+  void choisirPolice();
+  // The page shown and its neighbours stay decoded.
+  void garderVoisines();
   bool verifierEcart(int32_t& retiree);
   void tournerVers(int32_t mesure, bool forcer);
   void mettreDefilement(int32_t d);

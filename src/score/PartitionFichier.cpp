@@ -2,9 +2,11 @@
 // out beside each work screen.
 #include <filesystem>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "durations/Durees.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
 #include "score/Partition.h"
-#include "score/TailleImage.h"
 
 namespace score {
 
@@ -13,7 +15,7 @@ namespace fs = std::filesystem;
 // --- Score file ---------------------------------------------------------------------
 
 void Partition::EnregistrerSousSco() {
-  app::App& a = app_;
+  app::Context& a = app_;
   EcrireAvantAutreChose();
   if (NbrePages() < 1) {
     ScoModifie = false;
@@ -21,7 +23,7 @@ void Partition::EnregistrerSousSco() {
   }
   if (NomPartition.empty()) NomPartition = nomPartitionDePage(pages.front().fichier);
   a.svc.dialogs.message(a.texts[808], plat::Buttons::OK, a.texts[809]);
-  const std::string choisi = a.dialogueFichier(a.texts[819], a.texts[1032], "&*.sco", NomPartition, true);
+  const std::string choisi = fenetre_.dialogueFichier(a.texts[819], a.texts[1032], "&*.sco", NomPartition, true);
   if (choisi.empty()) {
     ScoModifie = false;  // the user chose not to save
     return;
@@ -58,14 +60,14 @@ std::string raisonLecture(const ResultatSco& r) {
 }  // namespace
 
 void Partition::lireSco(const std::string& choisi) {
-  app::App& a = app_;
+  app::Context& a = app_;
   plat::Form& f = a.form;
   f.menu("mnuSousSco").visible = true;
   f.menu("mnuSousSco").enabled = false;
   fs::path chemin = choisi;
   bool lu = false;
   if (chemin.empty() && !NomPartition.empty()) {
-    chemin = fs::path(a.DossierFichier) / (NomPartition + ".sco");
+    chemin = fs::path(fenetre_.dossierFichier()) / (NomPartition + ".sco");
     std::error_code ec;
     if (!fs::exists(chemin, ec)) chemin.clear();  // a work file's score that is not there: passed over
   }
@@ -80,7 +82,7 @@ void Partition::lireSco(const std::string& choisi) {
       else
         a.svc.dialogs.message(a.texts[66] + chemin.string() + "\r\n" + raisonLecture(r), plat::Buttons::OK,
                               a.texts[827], plat::Icon::Warning);
-    } else if (chargerPages(neuf.pages, hauteurs, largeurs)) {
+    } else if (chargerPages(neuf.pages, 1, hauteurs, largeurs)) {
       // The whole file was read: the series and marks in hand give way.
       pages = std::move(neuf.pages);
       HauteursPages = std::move(hauteurs);
@@ -111,7 +113,7 @@ void Partition::lireSco(const std::string& choisi) {
     if (neuf.disposition == DispositionSco::A) {
       f.ctl("Picture4").visible = true;
       int32_t n = a.song.NumeroMesure;
-      a.grid.PartitionAActualiser = true;
+      grille_.PartitionAActualiser = true;
       AfficherPartitionEnNMes(n);
       legende();
       f.menu("mnuSousSco").enabled = true;
@@ -120,12 +122,12 @@ void Partition::lireSco(const std::string& choisi) {
   if (f.ctl("Fg2", 0).visible) f.setFocus("Fg2", 0);
   reinitialiserLoupe();
   if (a.screen.EcranCourant == app::EcranDurees) AfficherEcranDureesPic4();
-  a.grid.CompterNLignesFg2();
+  grille_.CompterNLignesFg2();
 }
 
 void Partition::OuvrirPartition() {
-  app::App& a = app_;
-  const std::string choisi = a.dialogueFichier(a.texts[832], a.texts[1027], "&*.sco");
+  app::Context& a = app_;
+  const std::string choisi = fenetre_.dialogueFichier(a.texts[832], a.texts[1027], "&*.sco");
   if (choisi.empty()) return;
   a.song.NumeroMesure = 1;
   NomPartition = fs::path(choisi).stem().string();
@@ -147,7 +149,7 @@ void placer(plat::Control& c, int top, int left, int height, int width) {
 
 void Partition::disposerSansPanneau() {
   plat::Form& f = app_.form;
-  grid::WorkGrid& g = app_.grid;
+  grid::WorkGrid& g = grille_;
   f.ctl("VScroll2").visible = false;
   const bool largeur = ZoomPartition == ZoomLargeur;
   switch (app_.screen.EcranCourant) {
@@ -225,7 +227,7 @@ void Partition::disposerSansPanneau() {
       f.ctl("lblMax").visible = false;
       f.ctl("lblEndroit").visible = true;
       f.ctl("lblMessage2").visible = false;
-      app_.Traduire();
+      fenetre_.traduire();
       break;
     case app::EcranPhrases: f.ctl("lblLabel", 0).visible = true; break;
     default: break;
@@ -234,11 +236,11 @@ void Partition::disposerSansPanneau() {
 
 namespace {
 // The grid's half of a grid screen and the pane below it.
-void grilleEtPanneau(app::App& a, bool montrerDefilement) {
+void grilleEtPanneau(app::Context& a, grid::WorkGrid& grille, bool montrerDefilement) {
   plat::Form& f = a.form;
   plat::Control& g = f.ctl("Fg2", 0);
   g.r.height = H / 2;
-  a.grid.CellEntieresFg2_05();
+  grille.CellEntieresFg2_05();
   plat::Control& p = f.ctl("Picture4");
   plat::Control& v = f.ctl("VScroll2");
   p.visible = true;
@@ -250,7 +252,7 @@ void grilleEtPanneau(app::App& a, bool montrerDefilement) {
   if (montrerDefilement) v.visible = true;
 }
 
-void aideVolet(app::App& a, int hauteur) {
+void aideVolet(app::Context& a, int hauteur) {
   plat::Control& l = a.form.ctl("lblLabel", 0);
   l.caption = a.texts[829];
   l.backColor = plat::kWindowColour;
@@ -263,7 +265,7 @@ void aideVolet(app::App& a, int hauteur) {
 void Partition::AfficherEcranDureesPic4() {
   if (!app_.PartitionChargee) return;
   plat::Form& f = app_.form;
-  grilleEtPanneau(app_, true);
+  grilleEtPanneau(app_, grille_, true);
   const int G = f.ctl("Fg2", 0).r.height;
   plat::Control& e = f.ctl("lblEndroit");
   e.r.top = G - e.r.height;
@@ -292,7 +294,7 @@ void Partition::AfficherEcranDureesPic4() {
 void Partition::AfficherEcranTempoPic4() {
   if (!app_.PartitionChargee) return;
   plat::Form& f = app_.form;
-  grilleEtPanneau(app_, false);
+  grilleEtPanneau(app_, grille_, false);
   const int G = f.ctl("Fg2", 0).r.height;
   plat::Control& e = f.ctl("lblEndroit");
   e.r.top = G - e.r.height;
@@ -307,7 +309,7 @@ void Partition::AfficherEcranTempoPic4() {
 void Partition::AfficherEcranEcouterPic4() {
   if (!app_.PartitionChargee) return;
   plat::Form& f = app_.form;
-  grilleEtPanneau(app_, true);
+  grilleEtPanneau(app_, grille_, true);
   const int G = f.ctl("Fg2", 0).r.height;
   f.ctl("lstPiste", 2).r.height = G;
   aideVolet(app_, 1400);
@@ -332,7 +334,7 @@ void Partition::AfficherEcranEcouterPic4() {
 void Partition::AfficherEcranKeyPcPic4() {
   if (!app_.PartitionChargee) return;
   plat::Form& f = app_.form;
-  grilleEtPanneau(app_, false);
+  grilleEtPanneau(app_, grille_, false);
   const int G = f.ctl("Fg2", 0).r.height;
   aideVolet(app_, 5650);
   const plat::Control& l = f.ctl("lblLabel", 0);

@@ -4,7 +4,10 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "durations/Durees.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
 #include "common/Numbers.h"
 #include "platform/Keys.h"
 #include "score/Partition.h"
@@ -149,9 +152,15 @@ void Partition::Picture4MouseUp(int bouton, int shift, int x, int y) {
     if (const int32_t i = marqueTouchee()) positionnerGrille(numeroInscription(marques.at(i).TexteInscription));
   }
   if (ecran != app::EcranPhrases && ecran != app::EcranParcours && ecran != app::EcranSaisiePiano) {
-    app_.grid.GrilleOccupee = true;
-    app_.form.setFocus("Fg2", 0);
-    app_.grid.GrilleOccupee = false;
+    if (bouton == 1 && shift == 0 && !change) {
+      // A plain click that changed no mark leaves the keys with the pane:
+      // the number typed next is the mark placed there.
+      app_.form.setFocus("Picture4");
+    } else {
+      grille_.GrilleOccupee = true;
+      app_.form.setFocus("Fg2", 0);
+      grille_.GrilleOccupee = false;
+    }
   }
 }
 
@@ -202,7 +211,7 @@ void Partition::Picture4KeyPress(int keyAscii) {
 
 void Partition::PartitionKeyPress(int keyAscii) {
   if (keyAscii != '%' || app_.screen.EcranCourant == app::EcranPhrases) return;
-  app_.gridKeys.ReponseOui = "Oui";
+  touches_.ReponseOui = "Oui";
   if (panneauVisible()) {
     Picture4KeyPress('%');
     return;
@@ -224,13 +233,13 @@ void Partition::PartitionKeyPress(int keyAscii) {
 void Partition::etapeEcran(int32_t n) {
   const int ecran = app_.screen.EcranCourant;
   app_.song.NumeroMesure = n;
-  if (ecran == app::EcranSaisiePiano) app_.gridKeys.ChiffresCtrlQ = "a";
+  if (ecran == app::EcranSaisiePiano) touches_.ChiffresCtrlQ = "a";
   MesureAffichee = -1;
   tournerVers(n, false);
   if (marques.nbre() > 0 && marques.liste.back().PageInscription >= PageCourante && InscriptionCourante >= 1)
     PageCourante = marques.at(InscriptionCourante).PageInscription;
   legende();
-  app_.gridKeys.ReponseOui = "Oui";
+  touches_.ReponseOui = "Oui";
 }
 
 void Partition::pageArriere() {
@@ -363,7 +372,7 @@ void Partition::Picture4KeyUp(int keyCode, int shift) {
 }
 
 bool Partition::touchesPages(int keyCode, int shift) {
-  std::string& oui = app_.gridKeys.ReponseOui;
+  std::string& oui = touches_.ReponseOui;
   if ((keyCode >= vk::PageUp && keyCode <= vk::Home) || keyCode == vk::Oem2) {
     Picture4KeyUp(keyCode, shift);
   } else if (keyCode == vk::Insert) {
@@ -409,7 +418,7 @@ void Partition::effacerMarqueStop() {
 
 void Partition::commandesCtrlQ(int keyCode, int shift) {
   (void)shift;
-  grid::GridKeys& k = app_.gridKeys;
+  grid::GridKeys& k = touches_;
   if (marques.nbre() > 0 && marques.liste.back().PageInscription < PageCourante) return;
   k.ChiffresCtrlQEnCours = true;
   const bool chiffre = (keyCode >= '0' && keyCode <= '9') || (keyCode >= vk::Numpad0 && keyCode <= vk::Numpad9);

@@ -39,7 +39,8 @@ TEST_F(StartFixture, HelpButtonsShowTheirTextUnderTheTaskCaption) {
     std::string texte, titre;
   };
   for (const Case& c : {Case{0, "<390>\r\n\r\n<391>", ""}, Case{2, "<392>\r\n\r\n<391>", "<158>"},
-                        Case{6, "<503>\r\n\r\n<391>", "<498>"}, Case{8, "<394>\r\n\r\n<391>", "<162>"},
+                        Case{4, "<393>\r\n\r\n<391>", "<160>"}, Case{6, "<503>\r\n\r\n<391>", "<498>"},
+                        Case{8, "<394>\r\n\r\n<391>", "<162>"},
                         Case{10, "<395>", "<164>"}, Case{12, "<396>\r\n\r\n<391>", "<166>"},
                         Case{16, "<1058>", "<1050>"}}) {
     t.dialogs.shown.clear();

@@ -9,7 +9,6 @@
 #include "grid/GridFixture.h"
 #include "platform/Keys.h"
 #include "score/Partition.h"
-#include "score/TailleImage.h"
 
 namespace {
 
@@ -100,17 +99,6 @@ class PartitionTest : public GrilleTest {
   }
 };
 
-TEST(TailleImage, ReadsBitmapAndJpegSizesFromTheirHeaders) {
-  testing_support::TempDir dir;
-  bitmap(dir.path() / "a.bmp", 31, 17);
-  jpeg(dir.path() / "b.jpg", 640, 480);
-  std::ofstream(dir.path() / "c.bmp") << "BM";
-  EXPECT_EQ(score::tailleFichierImage(dir.path() / "a.bmp").hauteur, 17);
-  EXPECT_EQ(score::tailleFichierImage(dir.path() / "b.jpg").largeur, 640);
-  EXPECT_FALSE(score::tailleFichierImage(dir.path() / "c.bmp")) << "a truncated picture";
-  EXPECT_FALSE(score::tailleFichierImage(dir.path() / "d.bmp")) << "a missing picture";
-}
-
 TEST_F(PartitionTest, ASeriesTakesTheNumberedPicturesOfTheFolderInNumberOrder) {
   bitmap(dossier / "Page1.bmp", 40, 60);
   jpeg(dossier / "Page2.jpg", 40, 60);
@@ -150,16 +138,69 @@ TEST_F(PartitionTest, CancellingOrAWrongTypeLeavesTheSeriesAndMarksInHand) {
   }
 }
 
-TEST_F(PartitionTest, AMissingPictureOfTheSeriesIsSaidAndNothingIsReplaced) {
+// Every picture problem the pictures service finds, on the sizes of the
+// series or on decoding the page to be shown, is said with its reason; the
+// series and marks in hand stay.
+TEST_F(PartitionTest, APictureThatFailsIsSaidWithItsReasonAndNothingIsReplaced) {
   serie(1, {marque("1", 1, .1f)});
-  std::ofstream(dossier / "Autre1.bmp") << "BM";  // truncated
-  d.openSaveAnswers.push_back((dossier / "Autre1.bmp").string());
-  d.answers = {plat::Answer::OK, plat::Answer::OK, plat::Answer::No};
-  app.menuClick("mnuNouvelleSerie");
-  ASSERT_FALSE(d.shown.empty());
-  EXPECT_EQ(d.shown.back().title, app.texts[827]);
-  EXPECT_EQ(fs::path(pa.pages[0].fichier).filename(), "Page1.bmp");
-  EXPECT_EQ(pa.NbreInscriptions(), 1);
+  struct Cas {
+    const char* quoi;
+    std::function<void(const fs::path&)> ecrire;
+    std::string raison;
+  };
+  const Cas cas[] = {
+      {"a header of no size", [](const fs::path& f) { bitmap(f, 0, 0); }, "image tronquée ou illisible"},
+      {"pixel data cut short",
+       [](const fs::path& f) {
+         bitmap(f, 40, 60);
+         fs::resize_file(f, 54 + 120 * 10);
+       },
+       "image tronquée ou illisible"},
+      {"another type named .bmp", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "\x89PNG\r\n\x1a\n...."; },
+       "ni BMP ni JPEG"},
+      {"too large for memory",
+       [this](const fs::path& f) {
+         bitmap(f, 40, 60);
+         plat::PictureInfo trop;
+         trop.problem = plat::PictureProblem::TooLarge;
+         trop.reason = "image trop grande";
+         t.pictures.answers[f.string()] = trop;
+       },
+       "image trop grande"},
+  };
+  for (const Cas& c : cas) {
+    const fs::path f = dossier / "Autre.bmp";
+    c.ecrire(f);
+    d.shown.clear();
+    d.openSaveAnswers.push_back(f.string());
+    app.menuClick("mnuNouvelleSerie");
+    ASSERT_FALSE(d.shown.empty()) << c.quoi;
+    EXPECT_EQ(d.shown.back().title, app.texts[827]) << c.quoi;
+    EXPECT_NE(d.shown.back().text.find(c.raison), std::string::npos) << c.quoi << ": " << d.shown.back().text;
+    EXPECT_EQ(fs::path(pa.pages[0].fichier).filename(), "Page1.bmp") << c.quoi;
+    EXPECT_EQ(pa.NbreInscriptions(), 1) << c.quoi;
+    t.pictures.answers.clear();
+  }
+}
+
+// The sizes come from the pictures service, the page shown is decoded
+// there and its neighbours are kept decoded as the pane turns.
+TEST_F(PartitionTest, ThePagesAreMeasuredDecodedAndKeptByThePicturesService) {
+  for (int i = 1; i <= 3; ++i) bitmap(dossier / ("Page" + std::to_string(i) + ".bmp"), 40, 60);
+  plat::PictureInfo grande;
+  grande.width = 2480;
+  grande.height = 3508;
+  t.pictures.answers[(dossier / "Page2.bmp").string()] = grande;
+  serie(3, {marque("1", 1, .1f), marque("5", 2, .1f), marque("9", 3, .1f)});
+  EXPECT_EQ(pa.HauteursPages[1], 3508 * 15);
+  EXPECT_EQ(pa.LargeursPages[1], 2480 * 15);
+  t.pictures.loaded.clear();
+  tourner(6);
+  EXPECT_EQ(pa.PageCourante, 2);
+  EXPECT_EQ(t.pictures.loaded, std::vector<std::string>{(dossier / "Page2.bmp").string()});
+  EXPECT_EQ(t.pictures.kept, (std::vector<std::string>{(dossier / "Page2.bmp").string(), (dossier / "Page3.bmp").string(),
+                                                       (dossier / "Page1.bmp").string()}));
+  EXPECT_EQ(app.form.ctl("Picture4").picture, (dossier / "Page2.bmp").string());
 }
 
 TEST_F(PartitionTest, ThePaneFollowsTheBarToItsMarkNeverToAnEndOfPageMark) {
@@ -437,3 +478,56 @@ TEST_F(PartitionTest, EachPlacementRunTwiceGivesTheSameLayout) {
 }
 
 }  // namespace
+
+// The pane's scroll bar and mouse as the program wires them: the bar's
+// change turns the band (the pane's source follows), the pointer kept by a
+// move, a Shift + left release on the pane lays a Stop mark there.
+TEST_F(PartitionTest, TheScrollBarAndThePanesMouseReachTheScoreAsWired) {
+  serie(1, {marque("1", 1, .1f)});
+  plat::Form& f = app.form;
+  const plat::Control& v = f.ctl("VScroll2");
+  EXPECT_TRUE(v.visible);
+  EXPECT_EQ(v.scrollMax, score::kMaxDefilement);
+  EXPECT_EQ(v.largeChange, score::kGrandPas);
+  EXPECT_EQ(v.smallChange, score::kPetitPas);
+  f.setScrollValue("VScroll2", 15000);
+  EXPECT_EQ(pa.Defilement, 15000);
+  const plat::Control& p = f.ctl("Picture4");
+  EXPECT_NEAR(pa.HautBande, 60 * 15 / 2, 2);
+  EXPECT_EQ(p.source, (plat::Area{0, double(pa.HautBande), 40 * 15, double(pa.HauteurBande)}));
+  // The pane turned by the program moves the bar with it.
+  tourner(1);
+  EXPECT_EQ(v.scrollValue, pa.Defilement);
+  EXPECT_LT(pa.Defilement, 15000);
+
+  f.raiseMouse(f.mouseMoveEvents, "Picture4", -1, {0, 0, 500, 1200});
+  EXPECT_EQ(pa.XPointeur, 500);
+  EXPECT_EQ(pa.YPointeur, 1200);
+  f.raiseMouse(f.mouseUpEvents, "Picture4", -1, {1, vk::ShiftMask, 500, 1200});
+  ASSERT_EQ(pa.NbreInscriptions(), 2);
+  EXPECT_EQ(textes(), (std::vector<std::string>{"Stop", "1"}));
+  EXPECT_TRUE(pa.ScoModifie);
+  EXPECT_EQ(f.focus, "Fg2");
+}
+
+// A plain click on the pane leaves the keys with it, so that the number
+// typed next is the mark's; a click that acted on a mark (Ctrl renumbers)
+// gives them back to the grid, as a committed mark does.
+TEST_F(PartitionTest, APlainClickKeepsTheKeysOnThePaneUntilTheMarkIsCommitted) {
+  serie(1, {marque("1", 1, .1f)});
+  plat::Form& f = app.form;
+  auto cliquer = [&](int shift, double x, double y) {
+    pointer(x, y);
+    f.setFocus("Picture4");
+    f.raiseMouse(f.mouseUpEvents, "Picture4", -1, {1, shift, double(pa.XPointeur), double(pa.YPointeur)});
+    app.controlClicks.at("Picture4")(-1);
+  };
+  cliquer(0, .5, .25);
+  EXPECT_EQ(f.focus, "Picture4");
+  for (int c : {int('5'), 13}) app.controlKeyPress.at("Picture4")(-1, c);
+  EXPECT_EQ(textes(), (std::vector<std::string>{"1", "5"}));
+  EXPECT_EQ(f.focus, "Fg2");
+  cliquer(vk::CtrlMask, .5, .25);
+  EXPECT_EQ(textes(), (std::vector<std::string>{"1", "6"}));
+  EXPECT_EQ(f.focus, "Fg2");
+}
