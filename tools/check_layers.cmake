@@ -16,7 +16,6 @@
 # to a narrow context. An entry that no longer includes it fails too, so the
 # list only shrinks.
 set(APP_H_ALLOWED
-  src/notepad/ImportVelo.cpp
   src/score/Partition.cpp
   src/score/PartitionFichier.cpp
   src/score/PartitionTouches.cpp)
