@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "common/SafeFile.h"
 #include "notepad/TexteDurees.h"
 #include "support/TestApp.h"
 
@@ -19,12 +20,11 @@ const std::string V = ",,,,,,,";
 
 // deux_mesures.Dur: row 1 P, 2 M 4/4, 3 bar line 1, 4-7 four notes, 8 bar
 // line 2, 9-10 two notes.
-class ImportDureesTest : public ::testing::Test {
- protected:
+struct Essai {
   testing_support::TestApp t;
   app::App& a = *t;
 
-  void SetUp() override { t.startUp(); }
+  Essai() { t.startUp(); }
   std::string fichier(const std::string& nom, const std::string& contenu) {
     const std::string chemin = (t.dir.path() / nom).string();
     std::ofstream(chemin, std::ios::binary) << contenu;
@@ -36,10 +36,12 @@ class ImportDureesTest : public ::testing::Test {
                                std::filesystem::copy_options::overwrite_existing);
     return chemin;
   }
-  // The import of a text against deux_mesures.Dur, as the hidden menu runs it.
+  // The import of a text against deux_mesures.Dur, as the hidden entry of
+  // the opened File menu runs it (always a new import).
   void importer(const std::string& texte, const std::string& nom = "durees.txt") {
     t.dialogs.openSaveAnswers.push_back(dur());
     t.dialogs.openSaveAnswers.push_back(fichier(nom, texte));
+    a.menuClick("mnuFichier");
     a.menuClick("mnuOuvrirDurPalm");
   }
   const std::string& cell(int32_t r, int c) { return a.song.table.get(r, c); }
@@ -61,6 +63,8 @@ class ImportDureesTest : public ::testing::Test {
     a.controlKeyUp["txtPalm"](-1, code, 0);
   }
 };
+
+class ImportDureesTest : public ::testing::Test, public Essai {};
 
 }  // namespace
 
@@ -84,16 +88,13 @@ TEST_F(ImportDureesTest, EachBarRowGivesItsNotesTheirDurations) {
       {"RR RR\nb b\n", {"240", "240", "240", "240"}},
   };
   for (const Cas& c : cas) {
-    testing_support::TestApp t2;
-    std::swap(t.app, t2.app);
-    t.startUp();
-    importer(c.texte);
-    EXPECT_EQ(col2(4, 7), c.mesure1) << c.texte;
-    EXPECT_EQ(col2(9, 10), (std::vector<std::string>{"480", "480"})) << c.texte;
-    EXPECT_TRUE(montre(622)) << c.texte;
-    EXPECT_FALSE(a.ModeBlocNotes) << c.texte;
-    EXPECT_FALSE(a.grid.GrilleOccupee || a.grid.PositionnerBloque || a.TraitementEnCours) << c.texte;
-    std::swap(t.app, t2.app);
+    Essai e;
+    e.importer(c.texte);
+    EXPECT_EQ(e.col2(4, 7), c.mesure1) << c.texte;
+    EXPECT_EQ(e.col2(9, 10), (std::vector<std::string>{"480", "480"})) << c.texte;
+    EXPECT_TRUE(e.montre(622)) << c.texte;
+    EXPECT_FALSE(e.a.ModeBlocNotes) << c.texte;
+    EXPECT_FALSE(e.a.grid.GrilleOccupee || e.a.grid.PositionnerBloque || e.a.TraitementEnCours) << c.texte;
   }
 }
 
@@ -114,10 +115,9 @@ TEST_F(ImportDureesTest, ABarThatDoesNotFitStopsTheMergeThere) {
       {"r/3/4rrr\nbb\n", 1077, 1},
   };
   for (const Cas& c : cas) {
-    testing_support::TestApp t2;
-    std::swap(t.app, t2.app);
-    t.startUp();
-    importer(c.texte);
+    Essai e;
+    app::App& a = e.a;
+    e.importer(c.texte);
     EXPECT_EQ(a.blocNotes.MessageBlocNotes, a.texts[c.message]) << c.texte;
     EXPECT_EQ(a.blocNotes.RangeeBlocNotes, c.rangee) << c.texte;
     EXPECT_EQ(a.grid.Fg2(1).cell(c.rangee, 1).back, plat::kRed) << c.texte;
@@ -125,7 +125,6 @@ TEST_F(ImportDureesTest, ABarThatDoesNotFitStopsTheMergeThere) {
     const bool fin = c.message == 643 || c.message == 644;
     EXPECT_EQ(a.ModeBlocNotes, !fin) << c.texte;
     EXPECT_EQ(a.blocNotes.ImportBlocNotesEnCours, !fin) << c.texte;
-    std::swap(t.app, t2.app);
   }
 }
 

@@ -14,12 +14,11 @@
 
 namespace {
 
-class ImportLettresTest : public ::testing::Test {
- protected:
+struct Essai {
   testing_support::TestApp t;
   app::App& a = *t;
 
-  void SetUp() override { t.startUp(); }
+  Essai() { t.startUp(); }
   void importer(const std::string& contenu, const std::string& nom = "lettres.txt") {
     const std::string chemin = (t.dir.path() / nom).string();
     std::ofstream(chemin, std::ios::binary) << contenu;
@@ -42,6 +41,8 @@ class ImportLettresTest : public ::testing::Test {
   }
 };
 
+class ImportLettresTest : public ::testing::Test, public Essai {};
+
 }  // namespace
 
 TEST_F(ImportLettresTest, BarsAreReplayedIntoTheLettersScreen) {
@@ -59,15 +60,12 @@ TEST_F(ImportLettresTest, BarsAreReplayedIntoTheLettersScreen) {
       {"k+0\na3\n", {-11, -44, 1}, 607},
   };
   for (const Cas& c : cas) {
-    testing_support::TestApp t2;
-    std::swap(t.app, t2.app);
-    t.startUp();
-    importer(c.texte);
-    EXPECT_EQ(a.screen.EcranCourant, app::EcranKeyPCNotes) << c.texte;
-    EXPECT_EQ(codes(), c.codes) << c.texte;
-    EXPECT_TRUE(montre(c.message)) << c.texte;
-    EXPECT_FALSE(a.ModeBlocNotes) << c.texte;
-    std::swap(t.app, t2.app);
+    Essai e;
+    e.importer(c.texte);
+    EXPECT_EQ(e.a.screen.EcranCourant, app::EcranKeyPCNotes) << c.texte;
+    EXPECT_EQ(e.codes(), c.codes) << c.texte;
+    EXPECT_TRUE(e.montre(c.message)) << c.texte;
+    EXPECT_FALSE(e.a.ModeBlocNotes) << c.texte;
   }
 }
 
