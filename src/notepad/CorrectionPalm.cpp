@@ -45,8 +45,8 @@ void CorrectionPalm::etiqueter(int32_t r, const std::string& e) {
 }
 
 bool CorrectionPalm::ligneDePiste(int32_t r) const {
-  const std::string t = ligne(r);
-  return !t.empty() && (t[0] == 'p' || t[0] == 'P');
+  const std::string l = ligne(r);
+  return !l.empty() && (l.front() == 'p' || l.front() == 'P');
 }
 
 void CorrectionPalm::PositionnerTxtPalm(int32_t r) {
@@ -204,7 +204,7 @@ void CorrectionPalm::UpdateNMesPalm() {
     if (finitPar(e, "!!")) {
       mesure = 1;
       etiqueter(i, std::to_string(++compte) + "/1!!");
-    } else if ((!t.empty() && t[0] == '\'') || t.rfind("n=", 0) == 0) {
+    } else if ((!t.empty() && t.front() == '\'') || t.rfind("n=", 0) == 0) {
       etiqueter(i, {});
     } else if (finitPar(e, "?")) {
       etiqueter(i, std::to_string(++compte) + "/" + std::to_string(mesure) + "?");

@@ -67,13 +67,13 @@ void ImportDurees::fusion(int32_t depart) {
   auto barre = [&](int32_t r) { return tl::startsWithTrimmed(col1(r), "!"); };
   auto commentaire = [&](int32_t r) {
     const std::string t = textePalm(r);
-    return !t.empty() && t[0] == '\'';
+    return !t.empty() && t.front() == '\'';
   };
 
   // The value of "n" from the last "n=" row above the start.
   for (int32_t i = 1; i < depart && i <= N; ++i) {
     const std::string t = textePalm(i);
-    if (t.find("n=") != std::string::npos && (t.empty() || t[0] != '\''))
+    if (t.find("n=") != std::string::npos && t.front() != '\'')
       b.ValeurN = tl::clamp32(tl::CLng(tl::Val(std::string_view(t).substr(t.find('=') + 1))));
   }
   int32_t r = depart - 1;

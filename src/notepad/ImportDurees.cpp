@@ -29,7 +29,7 @@ std::string nomSansDossier(const std::string& chemin) {
 
 bool commenceP(const std::string& texte) {
   const std::string_view t = tl::trimLeft(texte);
-  return !t.empty() && (t[0] == 'p' || t[0] == 'P');
+  return !t.empty() && (t.front() == 'p' || t.front() == 'P');
 }
 
 }  // namespace

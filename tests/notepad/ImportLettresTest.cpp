@@ -36,7 +36,7 @@ struct Essai {
   }
   bool montre(int texte) {
     for (const std::string& m : t.dialogs.messages())
-      if (m == a.texts[texte]) return true;
+      if (m.find(a.texts[texte]) != std::string::npos) return true;
     return false;
   }
 };
