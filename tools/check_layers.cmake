@@ -13,10 +13,9 @@
 # (run by ctest as Layers.IncludesFollowTheLayers).
 
 # Files outside src/app/ still allowed to include "app/App.h" while they move
-# to a narrow context. An entry that no longer includes it fails too, so the
-# list only shrinks.
-set(APP_H_ALLOWED
-  src/notepad/ImportVelo.cpp)
+# to a narrow context (none left). An entry that no longer includes it fails
+# too, so the list only shrinks.
+set(APP_H_ALLOWED "")
 
 cmake_minimum_required(VERSION 3.25)
 

@@ -133,7 +133,9 @@ class App : public Context {
   // keyboard heard, the MIDI file export and import.
   listening::Ecoute ecoute{*this, grid, gridKeys, midiOut, tick, durees, velocites, phrases};
   // The Notepad imports.
-  notepad::BlocNotes blocNotes{*this};
+  // --- n-dur: the Notepad imports on the narrow context ---
+  notepad::BlocNotes blocNotes{*this, grid, gridKeys, voice, velocites, fenetreBlocNotes_};
+  // --- end n-dur ---
   // --- s-score: the scanned score ---
   // The page series, its bar-number marks, the pane beside the work screens
   // and the *.sco file; what it asks of the window: the open and save
@@ -378,6 +380,26 @@ class App : public Context {
     App& app_;
   } fenetrePourSouris_{*this};
   // --- end s-souris ---
+  // --- n-dur: the window's side of the Notepad imports ---
+  class FenetrePourBlocNotes : public notepad::FenetreBlocNotes {
+   public:
+    explicit FenetrePourBlocNotes(App& app) : app_(app) {}
+    std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
+                                const std::string& nom, bool enregistrer) override;
+    bool prendreMenuFichierOuvert() override;
+    bool ouvrirDur() override;
+    bool ouvrirWek() override;
+    void Situation(int32_t ligne) override;
+    void Traduire() override;
+    void legende(const std::string& texte) override;
+    bool nouvelleEntreeLettres() override;
+    int32_t codeLigneLettres(int32_t ligne) override;
+    void BarreMesMajorite() override;
+
+   private:
+    App& app_;
+  } fenetreBlocNotes_{*this};
+  // --- end n-dur ---
 };
 
 // The splash picture: the next "Plumavo<n>.bmp"/".jpg" after `derniere` in

@@ -29,6 +29,9 @@ void App::wire() {
   grid.ports.phrases = &phrases.port;
   // The Notepad imports: a line of the velocities list shows its row.
   grid.ports.notepad = &blocNotes.port;
+  // --- n-dur: the trill and staccato column of the durations import ---
+  grid.TrilleStaccato = &blocNotes.durees.TrillesStaccato1;
+  // --- end n-dur ---
   // The score pane's keys, page keys and placements.
   grid.ports.score = &partition;
   // The listen grid and the export options.
@@ -131,6 +134,15 @@ void App::wire() {
   menus["mnuSousWik"] = [this](int) { menusVelocites.mnuSousWikClick(); };
   menus["mnuOuvrirVeloPalm"] = [this](int) { blocNotes.velo.mnuOuvrirVeloPalmClick(); };
   menus["mnuAideVeloPalm"] = [this](int) { blocNotes.velo.mnuAideVeloPalmClick(); };
+  // --- n-dur: the Notepad durations import and its correction box ---
+  menus["mnuOuvrirDurPalm"] = [this](int) { blocNotes.durees.mnuOuvrirDurPalmClick(); };
+  menus["mnuSousDurPalm"] = [this](int) { blocNotes.durees.mnuSousDurPalmClick(); };
+  menus["mnuAideDurPalm"] = [this](int) { blocNotes.durees.mnuAideDurPalmClick(); };
+  menus["mnuOuvrirKeyPalm"] = [this](int) { blocNotes.lettres.mnuOuvrirKeyPalmClick(); };
+  controlKeyDown["txtPalm"] = [this](int, int keyCode, int shift) { blocNotes.correction.KeyDown(keyCode, shift); };
+  controlKeyPress["txtPalm"] = [this](int, int keyAscii) { blocNotes.correction.KeyPress(keyAscii); };
+  controlKeyUp["txtPalm"] = [this](int, int keyCode, int shift) { blocNotes.correction.KeyUp(keyCode, shift); };
+  // --- end n-dur ---
   menus["mnuEcran1"] = [this](int) {
     // The MIDI keyboard heard (screen 52): its input is closed first.
     if (screen.EcranCourant == EcranEcouteMidiIn) ecoute.midiIn.quitter();
@@ -394,6 +406,61 @@ bool App::FenetrePourKeyPC::marqueDebutPortee(int32_t mesure, std::string& texte
 std::string App::FenetrePourKeyPC::legendeFichierKey() {
   return app_.NomFichier.empty() ? std::string() : app_.legendeFichier(".key");
 }
+
+// --- n-dur: the window's side of the Notepad imports ---
+std::string App::FenetrePourBlocNotes::dialogueFichier(const std::string& titre, const std::string& bouton,
+                                                       const std::string& filtre, const std::string& nom,
+                                                       bool enregistrer) {
+  // The names of the work file in hand stay; the text's folder is kept.
+  const std::string nomAvant = app_.NomFichier;
+  std::string choisi = app_.dialogueFichier(titre, bouton, filtre, nom, enregistrer);
+  app_.NomFichier = nomAvant;
+  return choisi;
+}
+
+bool App::FenetrePourBlocNotes::prendreMenuFichierOuvert() {
+  const bool ouvert = app_.MenuFichierOuvert;
+  app_.MenuFichierOuvert = false;
+  return ouvert;
+}
+
+bool App::FenetrePourBlocNotes::ouvrirDur() {
+  app_.OuvertureRecent = false;
+  app_.menusDurees.mnuOuvrirDurClick();
+  if (app_.gridKeys.ValeurRelais != kLectureDureesArretee) return true;
+  app_.gridKeys.ValeurRelais = 0;
+  return false;
+}
+
+bool App::FenetrePourBlocNotes::ouvrirWek() {
+  app_.menusVelocites.mnuOuvrirWikClick();
+  if (app_.gridKeys.ValeurRelais != kLectureWekArretee) return true;
+  app_.gridKeys.ValeurRelais = 0;
+  return false;
+}
+
+void App::FenetrePourBlocNotes::Situation(int32_t ligne) { app_.Situation(ligne); }
+
+void App::FenetrePourBlocNotes::Traduire() { app_.Traduire(); }
+
+void App::FenetrePourBlocNotes::legende(const std::string& texte) { app_.form.caption = texte; }
+
+bool App::FenetrePourBlocNotes::nouvelleEntreeLettres() {
+  // Work not saved that the user keeps in hand stays marked changed.
+  const bool modifie = app_.song.Modifie;
+  app_.menusKeyPC.mnuNouveauKeyPCClick();
+  return !(modifie && app_.song.Modifie);
+}
+
+int32_t App::FenetrePourBlocNotes::codeLigneLettres(int32_t ligne) {
+  const auto& h = app_.etatKeyPC.entrees.HauteurEvenement;
+  return ligne >= 0 && static_cast<size_t>(ligne) < h.size() ? h[static_cast<size_t>(ligne)] : 0;
+}
+
+void App::FenetrePourBlocNotes::BarreMesMajorite() {
+  if (app_.song.NbreLignes > 0) app_.durees.mesures.BarreMesMajorite("Ecouter", app_.song, app_.dureesEcran.contexte());
+}
+// --- end n-dur ---
 
 }  // namespace app
 

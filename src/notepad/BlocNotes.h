@@ -1,15 +1,30 @@
 // The Notepad imports: texts typed in any editor replayed into the work
-// screens. One owner of the imports' state and of their parts.
+// screens. One owner of the imports' state and of their parts; the parts
+// reach each other and the shared objects through this object.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "grid/Ports.h"
+#include "notepad/CorrectionPalm.h"
+#include "notepad/FenetreBlocNotes.h"
+#include "notepad/ImportDurees.h"
+#include "notepad/ImportLettres.h"
 #include "notepad/ImportVelo.h"
 
 namespace app {
-class App;
+class Context;
+}
+namespace grid {
+class WorkGrid;
+class GridKeys;
+}  // namespace grid
+namespace midi {
+class Voice;
+}
+namespace velocities {
+class Velocites;
 }
 
 namespace notepad {
@@ -20,7 +35,10 @@ class BlocNotes;
 class PortBlocNotes : public grid::NotepadPort {
  public:
   explicit PortBlocNotes(BlocNotes& b) : b_(b) {}
+  void AfficherErreurKeyOuFg2PalmDurees() override;
+  void txtPalmKeyUp(int keyCode, int shift) override;
   void NmesureNdureePalmVelo(std::string& ligne) override;
+  void PositionnerTxtPalm(int32_t& ligne) override;
 
  private:
   BlocNotes& b_;
@@ -28,16 +46,39 @@ class PortBlocNotes : public grid::NotepadPort {
 
 class BlocNotes {
  public:
-  explicit BlocNotes(app::App& app) : app(app) {}
+  BlocNotes(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, midi::Voice& voix,
+            velocities::Velocites& velocites, FenetreBlocNotes& fenetre)
+      : app(app), grille(grille), touchesGrille(touches), voix(voix), velocites(velocites), fenetre(fenetre) {}
   BlocNotes(const BlocNotes&) = delete;
   BlocNotes& operator=(const BlocNotes&) = delete;
 
-  app::App& app;
+  // Shared objects.
+  app::Context& app;
+  grid::WorkGrid& grille;
+  grid::GridKeys& touchesGrille;
+  midi::Voice& voix;
+  velocities::Velocites& velocites;
+  FenetreBlocNotes& fenetre;
 
-  // An import runs (its commands are not to be started again).
+  // An import runs: the next call of the durations import resumes it.
   bool ImportBlocNotesEnCours = false;
+  // The value of the letter "n" (an "n=" row sets it).
+  int32_t ValeurN = 0;
+  // Notepad row where the durations merge resumes, and where it stopped.
+  int32_t LigneRepriseBlocNotes = 0;
+  int32_t RangeeBlocNotes = 0;
+  // The stop message of the durations merge.
+  std::string MessageBlocNotes;
 
+  // The list the Notepad grid or lstBloc shows beside the grid: either
+  // (Fg2(1) with txtPalm, or lstBloc), by EtatListeBlocNotes.
+  void AfficherErreurKeyOuFg2Palm();
+
+  // The parts.
   ImportVelo velo{*this};
+  ImportDurees durees{*this};
+  CorrectionPalm correction{*this};
+  ImportLettres lettres{*this};
   PortBlocNotes port{*this};
 };
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-#include "app/App.h"
+#include "app/Context.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "velocities/Velocites.h"
 #include "common/Numbers.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
@@ -51,11 +54,9 @@ std::string complete25(std::string texte) {
 
 }  // namespace
 
-void PortBlocNotes::NmesureNdureePalmVelo(std::string& ligne) { b_.velo.NmesureNdureePalmVelo(ligne); }
-
 void ImportVelo::NmesureNdureePalmVelo(std::string& ligne) {
-  app::App& a = b_.app;
-  velocities::EtatVelocites& e = a.velocites.etat;
+  app::Context& a = b_.app;
+  velocities::EtatVelocites& e = b_.velocites.etat;
   const LigneVelo l = analyserLigneVelo(ligne);
   e.ValeurBlocNotes.clear();
   if (l.issue == LigneVelo::Ignoree) return;
@@ -72,15 +73,15 @@ void ImportVelo::NmesureNdureePalmVelo(std::string& ligne) {
     e.ValeurBlocNotes = "-1";
     return;
   }
-  a.grid.Positionner(int32_t(cible));
+  b_.grille.Positionner(int32_t(cible));
 }
 
 void ImportVelo::mnuOuvrirVeloPalmClick() {
-  app::App& a = b_.app;
+  app::Context& a = b_.app;
   const app::Texts& t = a.texts;
   plat::Form& f = a.form;
-  grid::GridKeys& k = a.gridKeys;
-  a.MenuFichierOuvert = false;
+  grid::GridKeys& k = b_.touchesGrille;
+  b_.fenetre.prendreMenuFichierOuvert();
   if (a.screen.EcranCourant != app::EcranVelocites || b_.ImportBlocNotesEnCours) {
     a.svc.dialogs.beep();
     return;
@@ -93,9 +94,7 @@ void ImportVelo::mnuOuvrirVeloPalmClick() {
 
   // The velocity work file the text speaks of (the one on the screen when
   // its dialog is cancelled).
-  a.menusVelocites.mnuOuvrirWikClick();
-  if (k.ValeurRelais == app::kLectureWekArretee) {
-    k.ValeurRelais = 0;
+  if (!b_.fenetre.ouvrirWek()) {
     abandonner();
     return;
   }
@@ -106,7 +105,7 @@ void ImportVelo::mnuOuvrirVeloPalmClick() {
   k.EtatImportVeloPalm = 0;
   k.EtatListeBlocNotes = "Cacher";
 
-  const std::string chemin = a.dialogueFichier(t[605], t[1027], "&*.txt");
+  const std::string chemin = b_.fenetre.dialogueFichier(t[605], t[1027], "&*.txt");
   if (chemin.empty()) {
     abandonner();
     return;
@@ -122,7 +121,7 @@ void ImportVelo::mnuOuvrirVeloPalmClick() {
   }
   lst.items = {t[742]};
   for (std::string& l : lignesTexteVelo(*octets)) lst.items.push_back(std::move(l));
-  a.grid.NbreLignesBlocNotes = static_cast<int32_t>(lst.items.size()) - 1;
+  b_.grille.NbreLignesBlocNotes = static_cast<int32_t>(lst.items.size()) - 1;
 
   bool faute = false;
   arpeges_ = false;
@@ -132,7 +131,7 @@ void ImportVelo::mnuOuvrirVeloPalmClick() {
     std::string ligne = tl::withoutBlanks(item);
     const LigneVelo l = analyserLigneVelo(ligne);
     NmesureNdureePalmVelo(ligne);
-    const std::string& valeur = a.velocites.etat.ValeurBlocNotes;
+    const std::string& valeur = b_.velocites.etat.ValeurBlocNotes;
     if (valeur == "-1") {
       if (k.EtatImportVeloPalm == 2) {
         marquer(static_cast<int>(i));
@@ -153,7 +152,7 @@ void ImportVelo::mnuOuvrirVeloPalmClick() {
 }
 
 bool ImportVelo::appliquer(int index, const LigneVelo& l, const std::string& suffixe) {
-  app::App& a = b_.app;
+  app::Context& a = b_.app;
   tl::Song& s = a.song;
   const int32_t cible = s.LigneCurseur;
   if (!l.accent) {
@@ -165,12 +164,12 @@ bool ImportVelo::appliquer(int index, const LigneVelo& l, const std::string& suf
   (void)suffixe;
   const bool ok = poserAccent(index, l);
   if (l.rampe) rampe(4, s.LigneCurseur, l.piste > 0 ? std::to_string(l.piste) + "Sante" : "Sante");
-  a.velocites.etat.LigneArpegeBlocNotes.clear();
+  b_.velocites.etat.LigneArpegeBlocNotes.clear();
   return ok;
 }
 
 bool ImportVelo::poserAccent(int index, const LigneVelo& l) {
-  app::App& a = b_.app;
+  app::Context& a = b_.app;
   tl::Song& s = a.song;
   plat::Control& lst = a.form.ctl("lstBloc");
   const int32_t t = s.LigneCurseur;
@@ -194,7 +193,7 @@ bool ImportVelo::poserAccent(int index, const LigneVelo& l) {
     ecrire(t);
     return true;
   }
-  a.velocites.etat.LigneArpegeBlocNotes = std::to_string(l.piste);
+  b_.velocites.etat.LigneArpegeBlocNotes = std::to_string(l.piste);
   if (ecrire(t)) return true;
 
   // No note of that track in the chord: the nearest chord of the bar that
@@ -240,13 +239,13 @@ bool ImportVelo::poserAccent(int index, const LigneVelo& l) {
 }
 
 void ImportVelo::rampe(int colonne, int32_t ligne, const std::string& rejeu) {
-  app::App& a = b_.app;
+  app::Context& a = b_.app;
   tl::Song& s = a.song;
-  velocities::EtatVelocites& e = a.velocites.etat;
+  velocities::EtatVelocites& e = b_.velocites.etat;
   s.ColonneCurseur = colonne;
   s.LigneCurseur = s.LigneCourante = std::max(1, ligne - 1);
   e.RejeuAccentsBlocNotes = rejeu;
-  a.velocites.touches.VervolgFg2KeyPressTempo("<", '<');
+  b_.velocites.touches.VervolgFg2KeyPressTempo("<", '<');
   e.RejeuAccentsBlocNotes.clear();
   e.LigneArpegeBlocNotes.clear();
 }
@@ -258,8 +257,8 @@ void ImportVelo::marquer(int index) {
 }
 
 bool ImportVelo::PlacerArpegesPalm() {
-  app::App& a = b_.app;
-  velocities::EtatVelocites& e = a.velocites.etat;
+  app::Context& a = b_.app;
+  velocities::EtatVelocites& e = b_.velocites.etat;
   plat::Control& lst = a.form.ctl("lstBloc");
   bool faute = false;
   e.LigneArpegeBlocNotes.clear();
@@ -273,7 +272,7 @@ bool ImportVelo::PlacerArpegesPalm() {
     if (!ligne.empty() && ligne[0] == 'w' && e.ValeurBlocNotes != "-1") {
       a.form.setFocus("Fg2", 0);
       e.LigneArpegeBlocNotes = ligne;
-      a.gridKeys.Fg2KeyUp(0, plat::vk::F3, 0);
+      b_.touchesGrille.Fg2KeyUp(0, plat::vk::F3, 0);
       const bool abandon = e.LigneArpegeBlocNotes == "!$Abandon$!";
       e.LigneArpegeBlocNotes.clear();
       if (abandon) break;
@@ -288,7 +287,7 @@ bool ImportVelo::PlacerArpegesPalm() {
 }
 
 void ImportVelo::terminer(bool faute) {
-  app::App& a = b_.app;
+  app::Context& a = b_.app;
   const app::Texts& t = a.texts;
   tl::Song& s = a.song;
   s.Modifie = true;
@@ -297,24 +296,24 @@ void ImportVelo::terminer(bool faute) {
   if (faute) a.svc.dialogs.message(t[646], plat::Buttons::OK);
   a.form.ctl("lstBloc").visible = false;
   a.ModeBlocNotes = false;
-  a.gridKeys.BlocNotesListeActive = true;
+  b_.touchesGrille.BlocNotesListeActive = true;
   a.form.ctl("lblLabel", 0).visible = true;
   b_.ImportBlocNotesEnCours = false;
   s.ColonneCurseur = 6;
-  a.grid.Positionner(1);
-  a.Situation(1);
+  b_.grille.Positionner(1);
+  b_.fenetre.Situation(1);
 }
 
 void ImportVelo::abandonner() {
-  app::App& a = b_.app;
+  app::Context& a = b_.app;
   a.ModeBlocNotes = false;
   a.form.ctl("lstBloc").visible = false;
   b_.ImportBlocNotesEnCours = false;
-  a.Traduire();
+  b_.fenetre.Traduire();
 }
 
 void ImportVelo::mnuAideVeloPalmClick() {
-  app::App& a = b_.app;
+  app::Context& a = b_.app;
   const app::Texts& t = a.texts;
   for (int n : {884, 885, 886}) a.svc.dialogs.message(t[n], plat::Buttons::OK, t[887]);
   if (a.Langue == 1 && !t[888].empty()) a.svc.dialogs.message(t[888], plat::Buttons::OK, t[887]);

@@ -3,6 +3,7 @@
 // (the control's caption and the caret) stays the editor's text.
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "app/App.h"
 #include "grid/KeyPress.h"
@@ -65,7 +66,64 @@ class EditeurCellule : public QLineEdit {
   }
 };
 
+// --- n-dur: the Notepad correction box ---
+// txtPalm: the keys go to the box's key down, key press and key up; the text
+// and the caret are the model's (the box's caption and its SelStart). Caret
+// moves and Delete are the line edit's own.
+class BoitePalm : public QLineEdit {
+ public:
+  BoitePalm(app::App& a, QWidget* parent) : QLineEdit(parent), app_(a) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const plat::KeyInput in = plat::keyInputFrom(e, false);
+    const plat::KeyCodes k = toucheApresApercu(app_, in);
+    if (k.drop) return;
+    notepad::CorrectionPalm& c = app_.blocNotes.correction;
+    c.SelStart = cursorPosition();
+    if (k.keyCode != 0) appeler(app_.controlKeyDown, k.keyCode, k.shift);
+    if (k.keyAscii != 0) {
+      appeler(app_.controlKeyPress, k.keyAscii);
+    } else if (k.keyCode == plat::vk::Left || k.keyCode == plat::vk::Right || k.keyCode == plat::vk::Home ||
+               k.keyCode == plat::vk::End || k.keyCode == plat::vk::Delete) {
+      QLineEdit::keyPressEvent(e);
+      c.SelStart = cursorPosition();
+      app_.form.ctl("txtPalm").caption = text().toStdString();
+    }
+    fini();
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    const plat::KeyCodes k = toucheApresApercu(app_, plat::keyInputFrom(e, true));
+    if (k.drop || k.keyCode == 0) return;
+    app_.blocNotes.correction.SelStart = cursorPosition();
+    appeler(app_.controlKeyUp, k.keyCode, k.shift);
+    fini();
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QLineEdit::mouseReleaseEvent(e);
+    app_.blocNotes.correction.SelStart = cursorPosition();
+  }
+
+ private:
+  app::App& app_;
+  template <class Handlers, class... Args>
+  void appeler(Handlers& handlers, Args... args) {
+    auto it = handlers.find("txtPalm");
+    if (it != handlers.end() && it->second) it->second(-1, args...);
+  }
+  void fini() {
+    const int caret = app_.blocNotes.correction.SelStart;
+    if (auto* mw = qobject_cast<app::MainWindow*>(window())) mw->sync();
+    setCursorPosition(caret);
+  }
+};
+// --- end n-dur ---
+
 }  // namespace
+
+// --- n-dur: the Notepad correction box ---
+QWidget* txtPalmView(app::App& app, QWidget* parent) { return new BoitePalm(app, parent); }
+// --- end n-dur ---
 
 QWidget* cellEditorView(app::App& app, QWidget* parent) { return new EditeurCellule(app, parent); }
 

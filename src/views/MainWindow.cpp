@@ -173,6 +173,10 @@ MainWindow::MainWindow(App& app) : app_(app) {
   });
   registerFactory("txtEdit",
                   [](App& a, const plat::Control&, QWidget* parent) { return views::cellEditorView(a, parent); });
+  // --- n-dur: the Notepad correction box ---
+  registerFactory("txtPalm",
+                  [](App& a, const plat::Control&, QWidget* parent) { return views::txtPalmView(a, parent); });
+  // --- end n-dur ---
   views::registerPictureBoxes(*this);
 }
 

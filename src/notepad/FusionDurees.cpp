@@ -1,0 +1,535 @@
+// The bar merge of the Notepad durations import: each bar row of the
+// Notepad grid against the next bar of the song table, first counted (the
+// letters against the notes, moving as Enter does), then replayed (the old
+// durations cleared, the new ones written or typed into the durations
+// screen's own keys). The first disagreement stops the merge.
+#include <algorithm>
+#include <cmath>
+
+#include "app/Context.h"
+#include "common/Numbers.h"
+#include "common/Text.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "midi/Voice.h"
+#include "notepad/BlocNotes.h"
+#include "notepad/ImportDurees.h"
+
+namespace notepad {
+
+namespace {
+
+const std::string kVirgules = ",,,,,,,";
+
+bool lettreDuree(char c) { return std::string_view("cdrtngqbxvz").find(c) != std::string_view::npos; }
+bool lettreDureeOuJ(char c) { return c == 'j' || lettreDuree(c); }
+
+// Half of v, halves to the even neighbour.
+int32_t moitie(int32_t v) { return static_cast<int32_t>(tl::CLng(v / 2.0)); }
+
+}  // namespace
+
+void ImportDurees::VirguleSuivante(std::string& R, int32_t fin) {
+  tl::Song& s = b_.app.song;
+  grid::WorkGrid& g = b_.grille;
+  if (s.LigneCourante >= s.NbreLignes) {
+    R = "Trop";
+    return;
+  }
+  b_.voix.FocusGrille = false;
+  s.LigneCurseur = s.LigneCourante;
+  for (int32_t garde = 0; garde <= s.NbreLignes + 1; ++garde) {
+    const int32_t avant = s.LigneCurseur;
+    g.Descendre();
+    const int32_t r = g.LigneSuivante;
+    const std::string_view c1 = tl::trimLeft(s.table.get(r, 1));
+    if (r > s.NbreLignes || (c1.empty() || (c1[0] != 'M' && c1[0] != 'K'))) break;
+    if (s.LigneCurseur <= avant) break;  // no move: never a hang
+  }
+  s.LigneCourante = g.LigneSuivante;
+  R = s.LigneCourante > fin ? "Trop" : s.LigneCourante == fin ? "Sur Fin" : "OK";
+}
+
+void ImportDurees::fusion(int32_t depart) {
+  BlocNotes& b = b_;
+  app::Context& a = b.app;
+  tl::Song& s = a.song;
+  grid::WorkGrid& g = b.grille;
+  g.GrilleOccupee = true;
+  g.EffacerRougePaint();
+  a.TraitementEnCours = true;
+  g.GrilleOccupee = false;
+  s.Modifie = true;
+  finTexte_ = false;
+  b.MessageBlocNotes.clear();
+  const int32_t N = g.NbreLignesBlocNotes;
+  auto col1 = [&s](int32_t r) -> const std::string& { return s.table.get(r, 1); };
+  auto barre = [&](int32_t r) { return tl::startsWithTrimmed(col1(r), "!"); };
+  auto commentaire = [&](int32_t r) {
+    const std::string t = textePalm(r);
+    return !t.empty() && t.front() == '\'';
+  };
+
+  // The value of "n" from the last "n=" row above the start.
+  for (int32_t i = 1; i < depart && i <= N; ++i) {
+    const std::string t = textePalm(i);
+    if (t.find("n=") != std::string::npos && t.front() != '\'')
+      b.ValeurN = tl::clamp32(tl::CLng(tl::Val(std::string_view(t).substr(t.find('=') + 1))));
+  }
+  int32_t r = depart - 1;
+  for (;;) {
+    // The next bar row (rows past the last read as empty bars).
+    std::string T;
+    for (;;) {
+      ++r;
+      T = textePalm(r);
+      if (const size_t egal = T.find("n="); egal != std::string::npos) {
+        b.ValeurN = tl::clamp32(tl::CLng(tl::Val(std::string_view(T).substr(T.find('=') + 1))));
+      }
+      if (r <= N && (commentaire(r) || T.rfind("n=", 0) == 0)) continue;
+      break;
+    }
+    // The bar's last row in the song table.
+    const int32_t NL = s.NbreLignes;
+    int32_t F = g.FinZone + 1;
+    while (F <= NL && !barre(F) && col1(F) != "P") ++F;
+    do {
+      --F;
+    } while (F >= 2 && !(barre(F) || (tl::Val(col1(F)) > 0 && tl::Val(s.table.get(F, 2)) > 0) ||
+                         s.table.get(F, 2) == kVirgules || col1(F) == "S" || col1(F) == "M" ||
+                         tl::startsWithTrimmed(col1(F), "K")));
+    F = std::max(F, 1);
+    if (barre(F)) {
+      ++F;
+      while (F < NL && !barre(F) && col1(F) != "P") ++F;
+    }
+    g.FinZone = F;
+
+    // The row's text, without a message after ": ".
+    if (const size_t deux = T.find(": "); deux != std::string::npos && deux >= 1) T = T.substr(0, deux);
+    T = std::string(tl::trim(T));
+    const int etat = fusionnerMesure(r, T);
+    if (etat == 8) {
+      arret(std::min(r, std::max(N, 1)));
+      return;
+    }
+    EtatFusionBlocNotes = 1;
+    bool restantCommentaires = true;
+    for (int32_t i = r + 1; i <= N && restantCommentaires; ++i) restantCommentaires = commentaire(i);
+    if (restantCommentaires && r < N) r = N;
+    const bool nEgal = textePalm(r).find("n=") != std::string::npos;
+    if (!nEgal && !(commentaire(r) && r != N)) {
+      int32_t fz = g.FinZone;
+      while (fz < NL && !barre(fz) && col1(fz) != "P") ++fz;
+      g.FinZone = g.DebutZone = fz;
+      if (col1(fz) == "P" && fz > 1) {
+        DebutPistePalm = r + 1;
+        DebutPisteDur = fz;
+      }
+      s.LigneCourante = s.LigneCurseur = fz;
+    }
+    // The end of the text, or of the song table.
+    if (r >= N && r >= 1 && s.LigneCourante < NL) {
+      b.MessageBlocNotes = a.texts[643];
+      finTexte_ = true;
+      arret(std::max(N, 1));
+      return;
+    }
+    if (s.LigneCourante >= NL && r < N) {
+      int32_t suivante = r + 1;
+      while (suivante <= N && commentaire(suivante)) ++suivante;
+      if (suivante <= N) {
+        b.MessageBlocNotes = a.texts[644];
+        g.DebutZone = NL + 1;
+        finTexte_ = true;
+        arret(suivante);
+        return;
+      }
+    }
+    if (r > N) {
+      // Past the last row: the text is merged.
+      finTexte_ = true;
+      arret(std::max(N, 1));
+      return;
+    }
+  }
+}
+
+int ImportDurees::fusionnerMesure(int32_t r, const std::string& T) {
+  BlocNotes& b = b_;
+  app::Context& a = b.app;
+  const app::Texts& t = a.texts;
+  tl::Song& s = a.song;
+  grid::WorkGrid& g = b.grille;
+  grid::GridKeys& k = b.touchesGrille;
+  const int32_t N = g.NbreLignesBlocNotes;
+  auto col = [&s](int32_t row, int c) -> const std::string& { return s.table.get(row, c); };
+  auto barre = [&](int32_t row) { return tl::startsWithTrimmed(col(row, 1), "!"); };
+  const int32_t L = static_cast<int32_t>(T.size());
+  auto car = [&](int32_t p) -> char { return p >= 1 && p <= L ? T[static_cast<size_t>(p - 1)] : '\0'; };
+  auto valeur = [&](char c) -> int32_t {
+    switch (c) {
+      case 'x': return 960;
+      case 'b': return 480;
+      case 'r': return 240;
+      case 'c': return 120;
+      case 'd': return 60;
+      case 't': return 30;
+      case 'q': return 15;
+      case 'v': return 80;
+      case 'z': return 40;
+      case 'g': return 20;
+      case 'n': return b.ValeurN;
+      default: return 0;
+    }
+  };
+  auto arreter = [&](int texte) {
+    if (texte > 0) b.MessageBlocNotes = t[texte];
+    EtatFusionBlocNotes = 8;
+    return 8;
+  };
+  // A key typed into the durations screen's key interpreter.
+  auto touche = [&](int code) { k.Fg2KeyPress(0, code); };
+
+  const bool ouvreP = col(g.DebutZone, 1) == "P";
+  if (ouvreP && g.DebutZone > 1 && (T.empty() || T[0] != 'p')) return arreter(630);
+
+  int etat = 1;
+  int32_t p = 0;
+  char c = 0;
+  std::string R, H;
+  char marque = 0;  // pending mark: '.', ';', 'l'
+  bool W = false;
+  int32_t v = 0;
+  bool signatureEnAttente = false;
+  std::string signature;
+  int32_t barreChiffrage = 0;
+
+  // --- The counting pass ---
+  while (etat != 5 && etat != 6) {
+    switch (etat) {
+      case 1: {
+        ++p;
+        if (p > L) {
+          if (marque == 'l') return 9;
+          if (r <= N) return arreter(631);
+          finTexte_ = true;
+          return arreter(0);
+        }
+        c = car(p);
+        if (c == '+') c = 'a';
+        if (c == '-') c = 'm';
+        if (c != 'e') {
+          etat = 2;
+        } else if (p == 1) {
+          return arreter(632);
+        } else if (p < L) {
+          etat = 1;
+        } else if (s.LigneCourante == g.FinZone) {
+          etat = 5;
+        } else {
+          return arreter(s.LigneCourante < g.FinZone ? 631 : 634);
+        }
+        break;
+      }
+      case 2: {
+        if (c == 'a' || c == 'm') {
+          if (p == 1) return arreter(635);
+          ++p;
+          c = car(p);
+          if (!lettreDuree(c)) return arreter(636);
+          if (H == "AiReculer") {
+            H = "VaisAjouterValeur";
+            etat = 3;
+          } else {
+            etat = p >= L ? 4 : 1;
+          }
+        } else if (c == 'h') {
+          if (p == 1) return arreter(727);
+          if (p >= L) return arreter(728);
+          ++p;
+          c = car(p);
+          if (!lettreDuree(c)) return arreter(730);
+          if (!H.empty()) {
+            H.clear();
+            return arreter(729);
+          }
+          H = "AiReculer";
+          etat = 3;
+        } else if (c == 'n' && T.find('=') != std::string::npos) {
+          b.ValeurN = tl::clamp32(tl::CLng(tl::Val(std::string_view(T).substr(T.find('=') + 1))));
+          if (b.ValeurN < 1) return arreter(620);
+          // Nothing of this row is written; the walk goes on.
+          return 0;
+        } else if (c == '/') {
+          const size_t second = T.find('/', 1);
+          if (second == std::string::npos) return arreter(1077);
+          // The signature is the row's opening: "/3/4" then its durations.
+          size_t fin = second + 1;
+          while (fin < T.size() && T[fin] >= '0' && T[fin] <= '9') ++fin;
+          if (p != 1 || fin == second + 1 || second == 1) return arreter(1077);
+          signature = T.substr(1, second) + T.substr(second + 1, fin - second - 1);
+          p = static_cast<int32_t>(fin);
+          R = "OK";
+          signatureEnAttente = true;
+          barreChiffrage = tl::ValInt(etiquettePalm(r));
+          etat = 4;
+        } else {
+          etat = 3;
+        }
+        break;
+      }
+      case 3: {
+        if (lettreDureeOuJ(c)) {
+          if (H == "VaisAjouterValeur" || H == "AiReculer") {
+            H = "AiDonnerValeur";
+            if (p >= L) R = "Sur Fin";
+          } else {
+            if (H == "AiDonnerValeur") H.clear();
+            VirguleSuivante(R, g.FinZone);
+            if (col(s.LigneCourante, 1) == "@") return arreter(0);
+          }
+          etat = 4;
+        } else if (c == 'f') {
+          if (p < L) return arreter(637);
+          int32_t avertissement = 0;
+          for (int32_t i = g.DebutZone; i <= g.FinZone; ++i)
+            if (col(i, 1) == "@") avertissement = i;
+          if (avertissement > 0) {
+            s.LigneCourante = s.LigneCurseur = avertissement;
+            return arreter(0);
+          }
+          R = "Sur Fin";
+          s.LigneCourante = s.LigneCurseur = g.FinZone;
+          etat = 4;
+        } else if (c == 'p') {
+          if (!ouvreP) return arreter(618);
+          g.DebutZone += 1;
+          g.FinZone = s.LigneCourante = s.LigneCurseur = g.DebutZone;
+          DebutPistePalm = r + 1;
+          DebutPisteDur = g.DebutZone;
+          if (p > 1) return arreter(617);
+          return 0;  // the track row is done
+        } else if (c == '.' || c == ';' || c == 'l') {
+          marque = c;
+          etat = 4;
+        } else {
+          return arreter(620);
+        }
+        break;
+      }
+      case 4: {
+        if (R == "Sur Fin") etat = p < L ? 1 : 5;
+        else if (R == "OK") etat = 1;
+        else if (R == "Trop") return arreter(621);
+        else {
+          b.MessageBlocNotes = "?";
+          return arreter(0);
+        }
+        break;
+      }
+      default: return arreter(0);
+    }
+  }
+
+  // --- The bar agrees: rewind to its opening ---
+  p = 0;
+  c = 0;
+  s.LigneCourante = s.LigneCurseur = g.DebutZone;
+  s.ColonneCurseur = 2;
+  H.clear();
+  marque = 0;
+  if (T != "f") {
+    for (int32_t i = g.DebutZone; i <= g.FinZone; ++i) {
+      const std::string& c1 = col(i, 1);
+      if (tl::Val(col(i, 2)) > 0 && c1 != "P" && c1 != "M" && !barre(i)) s.table.set(i, 2, kVirgules);
+      if (tl::Val(col(i, 3)) > 0 && c1 != "M") s.table.set(i, 3, kVirgules);
+      if (i >= 0 && static_cast<size_t>(i) < TrillesStaccato1.size()) TrillesStaccato1[static_cast<size_t>(i)].clear();
+    }
+  }
+
+  // The value written for the note in hand (column 3 of a rest).
+  auto ecrire = [&] {
+    const int32_t lc = s.LigneCourante;
+    s.table.set(lc, col(lc, 1) == "S" ? 3 : 2, g.DerniereValeur);
+  };
+  auto ajouter = [&](int32_t delta) {
+    const int64_t somme = static_cast<int64_t>(tl::ValInt(g.DerniereValeur)) + delta;
+    g.DerniereValeur = somme < 0 ? "0" : std::to_string(tl::clamp32(somme));
+    ecrire();
+  };
+  auto finDeMesure = [&] {
+    s.LigneCurseur = s.LigneCourante;
+    while (s.LigneCourante < s.NbreLignes && !barre(s.LigneCourante)) ++s.LigneCourante;
+  };
+  // A pending signature, else the pending mark, on the note in hand.
+  auto autreCaractere = [&] {
+    if (signatureEnAttente) {
+      for (int32_t i = std::min(s.LigneCourante, s.NbreLignes); i >= 1; --i) {
+        if (barre(i) && tl::ValInt(col(i, 2)) == barreChiffrage) {
+          s.LigneCurseur = i + 1;
+          g.Inserer();
+          s.table.set(i + 1, 1, "M");
+          s.table.set(i + 1, 2, signature);
+          s.table.set(i + 1, 3, "");
+          if (s.LigneCourante > i) ++s.LigneCourante;
+          if (g.FinZone > i) ++g.FinZone;
+          break;
+        }
+      }
+      signatureEnAttente = false;
+      return;
+    }
+    if (marque == '.' || marque == ';') {
+      const int32_t lc = s.LigneCourante;
+      s.LigneCurseur = lc;
+      s.ColonneCurseur = 2;
+      g.Descendre();
+      touche(marque);
+      s.LigneCurseur = s.LigneCourante = lc;
+    } else if (marque == 'l') {
+      s.LigneCurseur = g.AncreSelection = s.LigneCourante - 1;
+      g.BoutSelection = s.LigneCourante;
+      k.Fg2KeyUp(0, 84, 2);  // Ctrl+T: the trill
+      s.LigneCourante = s.LigneCurseur;
+    }
+    marque = 0;
+  };
+  auto lettre = [&](char l) {
+    if (H == "AiReculer" || H == "VaisAjouterValeur") {
+      touche(l);
+      s.LigneCourante = g.LigneSuivante;
+      H = "AiDonnerValeur";
+      return;
+    }
+    if (H == "AiDonnerValeur") H.clear();
+    else VirguleSuivante(R, g.FinZone);
+    g.DerniereValeur = std::to_string(valeur(l));
+    const int32_t lc = s.LigneCourante;
+    if (col(lc, 2) == kVirgules) {
+      s.table.set(lc, 2, g.DerniereValeur);
+      W = true;
+    } else if (col(lc, 1) == "S") {
+      s.table.set(lc, 3, g.DerniereValeur);
+      W = true;
+    } else {
+      W = false;
+    }
+    v = valeur(l);
+  };
+
+  // --- The replay pass ---
+  etat = 6;
+  bool garder = false;  // c is already the character to place
+  while (p < L || garder) {
+    if (!garder) {
+      ++p;
+      c = car(p);
+      if (c == '+') c = 'a';
+      if (c == '-') c = 'm';
+    }
+    garder = false;
+    if (etat != 7 || !(c == '.' || c == ';' || c == 'l')) {
+      // Step 2: the character as the replay takes it.
+      if (c == 'e') {
+        if (H == "AiDonnerValeur") {
+          s.LigneCurseur = s.LigneCourante;
+          touche('e');
+        } else if (H.empty() && W) {
+          v = moitie(v);
+          ajouter(v);
+        }
+        etat = 6;
+        continue;
+      }
+      if (c == '.' || c == ';' || c == 'l') {
+        // A mark goes on the note in hand, after a dot or a sum too.
+        marque = c;
+        autreCaractere();
+        continue;
+      }
+      if ((c == 'a' || c == 'm') && H == "AiDonnerValeur") {
+        const char signe = c;
+        ++p;
+        c = car(p);
+        s.LigneCurseur = s.LigneCourante;
+        touche(signe == 'a' ? '+' : '-');
+        H = "VaisAjouterValeur";
+        lettre(c);
+        etat = 7;
+        continue;
+      }
+      if (c == 'a' || c == 'm') {
+        // A sum on the note in hand.
+        int signe = c == 'a' ? 1 : -1;
+        ++p;
+        c = car(p);
+        if (W) {
+          v = valeur(c);
+          ajouter(signe * v);
+        }
+        bool fini = false;
+        while (p < L && !fini) {
+          ++p;
+          c = car(p);
+          if (c == '+') c = 'a';
+          if (c == '-') c = 'm';
+          if (c == 'e') {
+            if (W) {
+              v = moitie(v);
+              ajouter(v);
+            }
+          } else if (c == 'a' || c == 'm') {
+            signe = c == 'a' ? 1 : -1;
+            ++p;
+            if (W) {
+              v = valeur(car(p));
+              ajouter(signe * v);
+            }
+          } else if (lettreDureeOuJ(c)) {
+            fini = true;
+            garder = true;
+          } else if (c == 'f') {
+            finDeMesure();
+            return 0;
+          } else {
+            fini = true;
+            garder = true;
+          }
+        }
+        etat = 6;
+        continue;
+      }
+    }
+    // Step 3: the character placed.
+    etat = 7;
+    if (c == 'p') {
+    } else if (c == 'j') {
+      s.LigneCurseur = s.LigneCourante;
+      VirguleSuivante(R, g.FinZone);
+      v = 0;
+      W = false;
+    } else if (c == 'h') {
+      int32_t i = s.LigneCourante;
+      while (i <= s.NbreLignes && !(col(i, 3) == kVirgules || tl::Val(col(i, 3)) > 0)) ++i;
+      ++i;
+      while (i <= s.NbreLignes && !(col(i, 2) == kVirgules || tl::Val(col(i, 2)) > 0)) ++i;
+      s.LigneCurseur = g.LigneSuivante = i;
+      s.ColonneCurseur = g.ColonneDureeNote = g.ColonneDureeSilence = 2;
+      g.LigneNoteDepart = s.LigneCourante;
+      g.Col3Attendue = false;
+      H = "AiReculer";
+      touche(plat::vk::Back);
+    } else if (c == 'f') {
+      finDeMesure();
+    } else if (lettreDuree(c)) {
+      lettre(c);
+    } else {
+      autreCaractere();
+    }
+  }
+  if (signatureEnAttente || marque != 0) autreCaractere();
+  return 0;
+}
+
+}  // namespace notepad

@@ -1,0 +1,226 @@
+#include "notepad/ImportLettres.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/Context.h"
+#include "common/SafeFile.h"
+#include "common/Text.h"
+#include "grid/KeyPress.h"
+#include "grid/WorkGrid.h"
+#include "notepad/BlocNotes.h"
+#include "notepad/TexteLettres.h"
+
+namespace notepad {
+
+namespace {
+
+bool finitParTxt(const std::string& chemin) {
+  return chemin.size() >= 3 && tl::lowerAscii(chemin.substr(chemin.size() - 3)) == "txt";
+}
+
+bool chiffre(char c) { return c >= '0' && c <= '9'; }
+
+constexpr int kBarre = 52, kPiste = 80, kArmature = 75, kPlus = 107, kMoins = 109, kCopie = 123;
+constexpr int32_t kCodePiste = -11, kCodeArmature = -44;
+
+}  // namespace
+
+void ImportLettres::touche(int code) { b_.grille.ports.pitch->FormKeyDown(code, 0); }
+
+void ImportLettres::marquer(size_t index, const std::string& marque) {
+  std::string& item = b_.app.form.ctl("lstBloc").items[index];
+  if (marque == "error" && item.size() >= 5 && item.compare(item.size() - 5, 5, "error") == 0) return;
+  item += std::string(25, ' ') + marque;
+}
+
+void ImportLettres::ajouterStatut(const char* faute) {
+  const std::string f = faute;
+  if (f == "error") {
+    if (statut_.empty()) statut_ = "error";
+    else if (statut_ == "SansK") statut_ = "errorSansK";
+  } else {
+    if (statut_.empty()) statut_ = "SansK";
+    else if (statut_ == "error") statut_ = "errorSansK";
+  }
+}
+
+void ImportLettres::mnuOuvrirKeyPalmClick() {
+  BlocNotes& b = b_;
+  app::Context& a = b.app;
+  const app::Texts& t = a.texts;
+  plat::Form& f = a.form;
+  grid::WorkGrid& g = b.grille;
+  tl::Song& s = a.song;
+  b.fenetre.prendreMenuFichierOuvert();
+  plat::Control& lst = f.ctl("lstBloc");
+  auto finir = [&] {
+    a.ModeBlocNotes = false;
+    lst.visible = false;
+  };
+  a.ModeBlocNotes = true;
+  f.ctl("lblLabel", 0).caption = t[604];
+  lst.r = {6800, 4100, 5100, 2200};
+  lst.fontSize = a.taille(10);
+  lst.visible = true;
+
+  const std::string chemin = b.fenetre.dialogueFichier(t[605], t[1027], "&*.txt");
+  if (chemin.empty()) {
+    finir();
+    return;
+  }
+  // Another kind of file, or one that cannot be read: said, and the letters
+  // screen as it was.
+  std::optional<std::string> octets;
+  if (finitParTxt(chemin)) octets = tl::readWholeFile(chemin);
+  if (!octets) {
+    a.svc.dialogs.message(t[66] + chemin, plat::Buttons::OK);
+    finir();
+    return;
+  }
+  Encodage encodage;
+  std::vector<std::string> items = lireTexteLettres(*octets, t[136], encodage);
+  // The letters screen is emptied only now, after the question about work
+  // not saved.
+  if (!b.fenetre.nouvelleEntreeLettres()) {
+    finir();
+    return;
+  }
+  a.ModeBlocNotes = true;
+  f.ctl("lblLabel", 0).caption = t[604];
+  lst.r = {6800, 4100, 5100, 2200};
+  lst.fontSize = a.taille(10);
+  lst.visible = true;
+  lst.items = std::move(items);
+  g.NbreLignesBlocNotes = static_cast<int32_t>(lst.items.size());
+  g.EcrireAuCurseur = false;
+  g.DerniereValeur.clear();
+  g.DebutZone = g.FinZone = 0;
+  statut_.clear();
+  lettrePrecedente_ = false;
+  premier_ = true;
+  for (size_t i = 0; i < lst.items.size(); ++i)
+    if (!lst.items[i].empty() && lst.items[i][0] != '\'') rejouer(i);
+
+  s.Modifie = true;
+  const int texte = statut_.empty() ? 606 : statut_ == "error" ? 607 : statut_ == "SansK" ? 608 : 609;
+  a.svc.dialogs.message(t[texte], plat::Buttons::OK, "Le transfert des notes depuis le Bloc-Notes est terminé");
+  lst.visible = false;
+  b.fenetre.BarreMesMajorite();
+  g.Positionner(1);
+  b.fenetre.Situation(1);
+  a.ModeBlocNotes = false;
+  b.touchesGrille.BlocNotesListeActive = true;
+  f.ctl("lblLabel", 0).caption = t[538];
+}
+
+void ImportLettres::rejouer(size_t index) {
+  BlocNotes& b = b_;
+  app::Context& a = b.app;
+  const app::Texts& t = a.texts;
+  tl::Song& s = a.song;
+  grid::WorkGrid& g = b.grille;
+  const std::string item = a.form.ctl("lstBloc").items[index];
+  const bool piste = !item.empty() && (item[0] == 'p' || item[0] == 'P');
+  if (!premier_ && !piste && lettrePrecedente_) touche(kBarre);
+  premier_ = false;
+
+  size_t i = 0;
+  while (i < item.size()) {
+    const size_t debut = i;
+    const char brut = item[i];
+    const char c = brut == '+' ? '+' : static_cast<char>(std::tolower(static_cast<unsigned char>(brut)));
+    ++i;
+    if (c >= 'a' && c <= 'g') {
+      touche('A' + (c - 'a'));
+      lettrePrecedente_ = true;
+    } else if (c == 'v') {
+      touche('B');
+      lettrePrecedente_ = true;
+    } else if (c == 's') {
+      touche('S');
+      lettrePrecedente_ = true;
+    } else if (c == 'p') {
+      touche(kPiste);
+      while (i < item.size() && chiffre(item[i])) ++i;
+      lettrePrecedente_ = false;
+    } else if (c == 'k') {
+      touche(kArmature);
+      lettrePrecedente_ = false;
+      if (i < item.size() && (item[i] == '+' || item[i] == '-')) {
+        const int code = item[i] == '+' ? kPlus : kMoins;
+        ++i;
+        if (i < item.size() && chiffre(item[i])) {
+          for (int n = item[i] - '0'; n > 0; --n) touche(code);
+        }
+        if (i < item.size()) ++i;
+      } else {
+        marquer(index, "error");
+        ajouterStatut("error");
+        g.DerniereValeur = "SansK";
+      }
+    } else if (c == '+' || c == '-') {
+      const bool double_ = i < item.size() && item[i] == c;
+      // A mixed run of signs marks the item.
+      const bool mixte = i < item.size() && (item[i] == '+' || item[i] == '-') && item[i] != c;
+      if (mixte) {
+        marquer(index, "error");
+        ajouterStatut("error");
+        while (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
+      } else if (double_) {
+        touche(c == '+' ? plat::vk::F7 : plat::vk::F8);
+        while (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
+      } else {
+        touche(c == '+' ? plat::vk::F6 : plat::vk::F5);
+      }
+    } else if (c == '=') {
+      touche(plat::vk::F9);
+    } else if (c == '(') {
+      g.DebutZone = s.LigneCourante + 1;
+    } else if (c == ')') {
+      g.FinZone = s.LigneCourante;
+    } else if (c == '*') {
+      size_t fin = i;
+      while (fin < item.size() && chiffre(item[fin])) ++fin;
+      if (fin == i) {
+        marquer(index, t[612]);
+      } else {
+        const int64_t n = std::min<int64_t>(std::stoll(item.substr(i, std::min<size_t>(fin - i, 9))), 9999);
+        bool interdit = false;
+        for (int32_t r = g.DebutZone; r <= g.FinZone && !interdit; ++r) {
+          const int32_t code = b.fenetre.codeLigneLettres(r);
+          interdit = code == kCodePiste || code == kCodeArmature;
+        }
+        if (g.DebutZone < 1 || g.DebutZone > g.FinZone) {
+          marquer(index, t[610]);
+          ajouterStatut("error");
+        } else if (interdit) {
+          marquer(index, t[611]);
+          ajouterStatut("error");
+        } else {
+          for (int64_t k = 0; k < n; ++k) {
+            g.AncreSelection = g.DebutZone;
+            g.BoutSelection = g.FinZone;
+            touche(kCopie);
+          }
+        }
+      }
+      i = fin;
+    } else {
+      marquer(index, "error");
+      ajouterStatut("error");
+    }
+    // A note or bar line refused for want of a key signature: K#0, then the
+    // same character again.
+    if (g.DerniereValeur == "SansK") {
+      touche(kArmature);
+      if (g.DebutZone == s.LigneCourante) ++g.DebutZone;
+      g.EcrireAuCurseur = false;
+      g.DerniereValeur.clear();
+      ajouterStatut("SansK");
+      if (c != 'k') i = debut;
+    }
+  }
+}
+
+}  // namespace notepad

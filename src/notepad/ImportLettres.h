@@ -1,0 +1,31 @@
+// The Notepad note-letters import: a text of note letters, one bar a line,
+// listed in lstBloc and replayed key by key into the letters screen of the
+// computer-keyboard entry through that screen's own key handler.
+#pragma once
+
+#include <string>
+
+namespace notepad {
+
+class BlocNotes;
+
+class ImportLettres {
+ public:
+  explicit ImportLettres(BlocNotes& b) : b_(b) {}
+
+  // File menu "Ouvrir ... Bloc-Notes.Key".
+  void mnuOuvrirKeyPalmClick();
+
+ private:
+  void rejouer(size_t index);
+  void touche(int code);
+  void marquer(size_t index, const std::string& marque);
+  void ajouterStatut(const char* faute);
+
+  BlocNotes& b_;
+  std::string statut_;  // "", "error", "SansK", "errorSansK"
+  bool lettrePrecedente_ = false;  // the last of a-g, v, s, p, k replayed was a note or a rest
+  bool premier_ = true;
+};
+
+}  // namespace notepad

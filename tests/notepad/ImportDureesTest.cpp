@@ -1,0 +1,247 @@
+// The Notepad durations import on the App as it is wired: the *.Dur, then
+// the text, merged bar by bar into the durations table; the stops at the
+// bar at fault, the correction box and the resume, the end of the import,
+// the files it will not read and the text written back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "common/SafeFile.h"
+#include "notepad/TexteDurees.h"
+#include "support/TestApp.h"
+
+namespace {
+
+const std::string V = ",,,,,,,";
+
+// deux_mesures.Dur: row 1 P, 2 M 4/4, 3 bar line 1, 4-7 four notes, 8 bar
+// line 2, 9-10 two notes.
+struct Essai {
+  testing_support::TestApp t;
+  app::App& a = *t;
+
+  Essai() { t.startUp(); }
+  std::string fichier(const std::string& nom, const std::string& contenu) {
+    const std::string chemin = (t.dir.path() / nom).string();
+    std::ofstream(chemin, std::ios::binary) << contenu;
+    return chemin;
+  }
+  std::string dur() {
+    const std::string chemin = (t.dir.path() / "deux_mesures.Dur").string();
+    std::filesystem::copy_file(std::string(TRELLUDIO_FIXTURES_DIR) + "/notepad/deux_mesures.Dur", chemin,
+                               std::filesystem::copy_options::overwrite_existing);
+    return chemin;
+  }
+  // The import of a text against deux_mesures.Dur, as the hidden entry of
+  // the opened File menu runs it (always a new import).
+  void importer(const std::string& texte, const std::string& nom = "durees.txt") {
+    t.dialogs.openSaveAnswers.push_back(dur());
+    t.dialogs.openSaveAnswers.push_back(fichier(nom, texte));
+    a.menuClick("mnuFichier");
+    a.menuClick("mnuOuvrirDurPalm");
+  }
+  const std::string& cell(int32_t r, int c) { return a.song.table.get(r, c); }
+  bool montre(int texte) {
+    for (const std::string& m : t.dialogs.messages())
+      if (m.find(a.texts[texte]) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> col2(int32_t de, int32_t a_) {
+    std::vector<std::string> v;
+    for (int32_t r = de; r <= a_; ++r) v.push_back(cell(r, 2));
+    return v;
+  }
+  void taper(const std::string& s) {
+    for (char c : s) a.controlKeyPress["txtPalm"](-1, static_cast<unsigned char>(c));
+  }
+  void touche(int code) {
+    a.controlKeyDown["txtPalm"](-1, code, 0);
+    a.controlKeyUp["txtPalm"](-1, code, 0);
+  }
+};
+
+class ImportDureesTest : public ::testing::Test, public Essai {};
+
+}  // namespace
+
+TEST_F(ImportDureesTest, EachBarRowGivesItsNotesTheirDurations) {
+  struct Cas {
+    const char* texte;
+    std::vector<std::string> mesure1;  // column 2 of rows 4-7
+  };
+  const std::vector<Cas> cas = {
+      {"rrrr\r\nbb\r\n", {"240", "240", "240", "240"}},
+      {"c+drrr\nbb\n", {"180", "240", "240", "240"}},
+      {"r-crrr\nbb\n", {"120", "240", "240", "240"}},
+      {"rerrr\nbb\n", {"360", "240", "240", "240"}},
+      {"reerrr\nbb\n", {"420", "240", "240", "240"}},
+      {"qerrr\nbb\n", {"23", "240", "240", "240"}},
+      {"c+grrr\nbb\n", {"140", "240", "240", "240"}},
+      {"c+d+grrr\nbb\n", {"200", "240", "240", "240"}},
+      {"jrrr\nbb\n", {V, "240", "240", "240"}},
+      {"n=160\nnnnn\nbb\n", {"160", "160", "160", "160"}},
+      {"'un commentaire\nrrrr\n'mouvement lent\nbb\n", {"240", "240", "240", "240"}},
+      {"RR RR\nb b\n", {"240", "240", "240", "240"}},
+  };
+  for (const Cas& c : cas) {
+    Essai e;
+    e.importer(c.texte);
+    EXPECT_EQ(e.col2(4, 7), c.mesure1) << c.texte;
+    EXPECT_EQ(e.col2(9, 10), (std::vector<std::string>{"480", "480"})) << c.texte;
+    EXPECT_TRUE(e.montre(622)) << c.texte;
+    EXPECT_FALSE(e.a.ModeBlocNotes) << c.texte;
+    EXPECT_FALSE(e.a.grid.GrilleOccupee || e.a.grid.PositionnerBloque || e.a.TraitementEnCours) << c.texte;
+  }
+}
+
+TEST_F(ImportDureesTest, ABarThatDoesNotFitStopsTheMergeThere) {
+  struct Cas {
+    const char* texte;
+    int message;
+    int32_t rangee;  // the Notepad row marked red
+  };
+  const std::vector<Cas> cas = {
+      {"rrr\nbb\n", 631, 1},      {"rrrrr\nbb\n", 621, 1},   {"rrrr\nb\n", 631, 2},
+      {"errr\nbb\n", 632, 1},     {"+rrr\nbb\n", 635, 1},    {"hrrr\nbb\n", 727, 1},
+      {"rrrh\nbb\n", 728, 1},     {"rrrk\nbb\n", 620, 1},    {"rrfr\nbb\n", 637, 1},
+      {"rrrr\n", 643, 1},         {"r+krr\nbb\n", 636, 1},   {"rrhkr\nbb\n", 730, 1},
+      {"/3rrrr\nbb\n", 1077, 1},  {"rrrr\nbb\nrr\n", 644, 3},
+      // A "/" after the first character: refused with a message, no walk
+      // back to the signature.
+      {"r/3/4rrr\nbb\n", 1077, 1},
+  };
+  for (const Cas& c : cas) {
+    Essai e;
+    app::App& a = e.a;
+    e.importer(c.texte);
+    EXPECT_EQ(a.blocNotes.MessageBlocNotes, a.texts[c.message]) << c.texte;
+    EXPECT_EQ(a.blocNotes.RangeeBlocNotes, c.rangee) << c.texte;
+    EXPECT_EQ(a.grid.Fg2(1).cell(c.rangee, 1).back, plat::kRed) << c.texte;
+    EXPECT_FALSE(a.grid.GrilleOccupee || a.grid.PositionnerBloque || a.TraitementEnCours) << c.texte;
+    const bool fin = c.message == 643 || c.message == 644;
+    EXPECT_EQ(a.ModeBlocNotes, !fin) << c.texte;
+    EXPECT_EQ(a.blocNotes.ImportBlocNotesEnCours, !fin) << c.texte;
+  }
+}
+
+TEST_F(ImportDureesTest, ATimeSignatureOpensItsBar) {
+  importer("/3/4rrr\nbb\n");
+  // The bar has four notes: the row stops, but the signature row is in.
+  EXPECT_EQ(a.blocNotes.MessageBlocNotes, a.texts[631]);
+  a.song.Modifie = false;
+  importer("/2/4rrrr\nbb\n");
+  ASSERT_EQ(cell(4, 1), "M");
+  EXPECT_EQ(cell(4, 2), "2/4");
+  EXPECT_EQ(col2(5, 8), (std::vector<std::string>{"240", "240", "240", "240"}));
+}
+
+TEST_F(ImportDureesTest, TheUserCorrectsTheLineAndEscResumes) {
+  importer("rrr\nbb\n");
+  ASSERT_EQ(a.blocNotes.MessageBlocNotes, a.texts[631]);
+  EXPECT_TRUE(a.form.ctl("txtPalm").visible);
+  EXPECT_EQ(a.form.ctl("txtPalm").caption, "rrr");
+  EXPECT_EQ(a.form.ctl("Fg2", 1).visible, true);
+  // The caret at the end, one more quarter, Esc.
+  a.blocNotes.correction.SelStart = 3;
+  taper("r");
+  touche(plat::vk::Escape);
+  EXPECT_EQ(col2(4, 7), (std::vector<std::string>{"240", "240", "240", "240"}));
+  EXPECT_EQ(col2(9, 10), (std::vector<std::string>{"480", "480"}));
+  EXPECT_TRUE(montre(622));
+  EXPECT_FALSE(a.ModeBlocNotes);
+}
+
+TEST_F(ImportDureesTest, ARefusedLineStaysInTheBox) {
+  importer("rrr\nbb\n");
+  a.blocNotes.correction.SelStart = 3;
+  taper("k");
+  touche(plat::vk::Escape);
+  EXPECT_TRUE(montre(601));
+  EXPECT_TRUE(a.ModeBlocNotes);
+  EXPECT_EQ(a.blocNotes.durees.textePalm(1), "rrr");
+  // The next Esc leaves the line as it was and resumes: the bar stops again.
+  touche(plat::vk::Escape);
+  EXPECT_EQ(a.blocNotes.MessageBlocNotes, a.texts[631]);
+}
+
+TEST_F(ImportDureesTest, TheBoxRenumbersTheBars) {
+  importer("rrr\nbb\nbb\nbb\n");
+  auto etiquettes = [&] {
+    std::vector<std::string> v;
+    for (int r = 1; r <= 4; ++r) v.push_back(a.blocNotes.durees.etiquettePalm(r));
+    return v;
+  };
+  a.blocNotes.correction.PositionnerTxtPalm(2);
+  taper("?");
+  EXPECT_EQ(etiquettes(), (std::vector<std::string>{"1/1", "2/1?", "3/2", "4/3"}));
+  taper("?");
+  taper("!");
+  EXPECT_EQ(etiquettes(), (std::vector<std::string>{"1/1", "2/1!!", "3/2", "4/3"}));
+  // F4 above the red line moves the mark with it; F5 of it clears it.
+  a.blocNotes.correction.PositionnerTxtPalm(1);
+  a.controlKeyUp["txtPalm"](-1, plat::vk::F4, 0);
+  EXPECT_EQ(a.blocNotes.RangeeBlocNotes, 2);
+  EXPECT_EQ(a.grid.Fg2(1).cell(2, 1).back, plat::kRed);
+  EXPECT_EQ(a.grid.NbreLignesBlocNotes, 5);
+  a.blocNotes.correction.PositionnerTxtPalm(2);
+  a.controlKeyUp["txtPalm"](-1, plat::vk::F5, 1);
+  EXPECT_EQ(a.grid.Fg2(1).cell(2, 1).back, plat::kWhite);
+  EXPECT_EQ(a.grid.NbreLignesBlocNotes, 4);
+}
+
+TEST_F(ImportDureesTest, ANameThatIsNoTextIsToldAndChangesNothing) {
+  importer("rrrr\nbb\n", "durees.doc");
+  EXPECT_TRUE(montre(66));
+  EXPECT_FALSE(montre(622));
+  EXPECT_FALSE(a.ModeBlocNotes);
+  EXPECT_FALSE(a.blocNotes.ImportBlocNotesEnCours);
+  EXPECT_EQ(col2(4, 7), (std::vector<std::string>{V, V, V, V}));
+  EXPECT_FALSE(a.grid.GrilleOccupee || a.grid.PositionnerBloque || a.TraitementEnCours || a.voice.ToutMuet);
+}
+
+TEST_F(ImportDureesTest, CancellingTheTextLeavesTheDurLoaded) {
+  t.dialogs.openSaveAnswers.push_back(dur());
+  t.dialogs.openSaveAnswers.push_back("");
+  a.menuClick("mnuOuvrirDurPalm");
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
+  EXPECT_EQ(a.song.NbreLignes, 10);
+  EXPECT_FALSE(a.ModeBlocNotes);
+  EXPECT_FALSE(a.grid.GrilleOccupee || a.grid.PositionnerBloque || a.voice.ToutMuet);
+}
+
+TEST_F(ImportDureesTest, AWrittenTextResumesWhereTheMergeStopped) {
+  importer("'entete\nrrrr\nbbb\n'mouvement lent\n");
+  ASSERT_EQ(a.blocNotes.MessageBlocNotes, a.texts[621]);
+  const std::string chemin = (t.dir.path() / "repris.txt").string();
+  t.dialogs.openSaveAnswers.push_back(chemin);
+  a.menuClick("mnuSousDurPalm");
+  auto octets = tl::readWholeFile(chemin);
+  ASSERT_TRUE(octets);
+  const notepad::LectureDurees lu = notepad::lireTexteDurees(*octets, a.texts[726]);
+  EXPECT_TRUE(lu.texte.avecPositions);
+  EXPECT_EQ(lu.texte.LigneRepriseBlocNotes, 2);
+  ASSERT_EQ(lu.texte.rangees.size(), 3u);
+  EXPECT_EQ(lu.texte.rangees[2].texte, "'mouvement lent");
+
+  // Corrected by hand, read again: the merge starts at the bar it stopped at.
+  std::string texte = *octets;
+  texte.replace(texte.find("\"bbbu"), 5, "\"bbu");
+  a.song.Modifie = false;
+  importer(texte, "repris.txt");
+  EXPECT_EQ(col2(9, 10), (std::vector<std::string>{"480", "480"}));
+  EXPECT_TRUE(montre(622));
+}
+
+TEST_F(ImportDureesTest, AFailedWriteIsToldAndTheTextOnDiskStays) {
+  importer("rrr\nbb\n");
+  const std::filesystem::path dossier = t.dir.path() / "texte.txt";
+  std::filesystem::create_directories(dossier / "dedans");
+  t.dialogs.openSaveAnswers.push_back(dossier.string());
+  a.menuClick("mnuSousDurPalm");
+  EXPECT_TRUE(montre(66));
+  EXPECT_TRUE(std::filesystem::is_directory(dossier / "dedans"));
+}
