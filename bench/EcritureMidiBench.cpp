@@ -47,16 +47,7 @@ void BM_EcritureMidiParcours(benchmark::State& state) {
   size_t octets = 0;
   for (auto _ : state) {
     listening::TableExport e = listening::lireTableExport(s.table, s.NbreLignes);
-    phrases::ColonnesDeveloppement c;
-    c.TypeEvenement = e.TypeEvenement;
-    c.PisteEvenement = e.PisteEvenement;
-    c.HauteurEvenement = e.HauteurEvenement;
-    c.VelociteEvenement = e.VelociteEvenement;
-    c.DureeEvenement = e.DureeEvenement;
-    c.TempoEvenement = e.TempoEvenement;
-    c.ParamLigne = e.ParamLigne;
-    c.NbreLignes = e.NbreLignes;
-    t->phrases.parcours.Developper(c);
+    t->phrases.parcours.Developper(listening::colonnesDeveloppement(e));
     tl::EvenementsDeveloppes liste = s.ListeDeveloppee;
     listening::Durees2reelles(liste, e.rampeTempo);
     listening::DeplacerEvenementsVides(liste);

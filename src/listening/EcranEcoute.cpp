@@ -327,9 +327,14 @@ void EcranEcoute::construireEcran() {
   f.ctl("lblLabel", 1).caption = a.texts[135];
   f.ctl("lblLabel", 2).caption = a.texts[136];
 
-  // The player at rest.
+  // The player at rest on the first event of every track, at the first
+  // local tempo.
   et.PauseLecture = false;
   et.EnLecture = false;
+  e_.lecteur.placerAuDebut();
+  et.PositionMesure = 0;
+  et.EcouteArretee = false;
+  et.TempoEcoute = std::clamp(s.TempoLocal.size() > 1 ? s.TempoLocal[1].tempo : 120, 1, 240);
 
   // MIDI out; without a device the device dialog, on the listening screen.
   if (e_.midiOut.MidiOutPret) {

@@ -227,16 +227,7 @@ void ExportMidi::exportVelocites() {
       tropDePistes(static_cast<int>(pistes.size()));
       return;
     }
-    phrases::ColonnesDeveloppement c;
-    c.TypeEvenement = table_.TypeEvenement;
-    c.PisteEvenement = table_.PisteEvenement;
-    c.HauteurEvenement = table_.HauteurEvenement;
-    c.VelociteEvenement = table_.VelociteEvenement;
-    c.DureeEvenement = table_.DureeEvenement;
-    c.TempoEvenement = table_.TempoEvenement;
-    c.ParamLigne = table_.ParamLigne;
-    c.NbreLignes = table_.NbreLignes;
-    e_.phrases.parcours.Developper(c);
+    e_.phrases.parcours.Developper(colonnesDeveloppement(table_));
   }
   MidiSurHD_Tempo();
 }
@@ -341,6 +332,19 @@ void ExportMidi::optMKeyPress(int keyAscii) {
     fenetre_->fichierEcrit(chemin.string());
     d.message(t[258] + "\r\n\r\n" + chemin.string() + "\r\n\r\n" + t[259], Buttons::OK, t[260]);
   }
+}
+
+phrases::ColonnesDeveloppement colonnesDeveloppement(const TableExport& table) {
+  phrases::ColonnesDeveloppement c;
+  c.TypeEvenement = table.TypeEvenement;
+  c.PisteEvenement = table.PisteEvenement;
+  c.HauteurEvenement = table.HauteurEvenement;
+  c.VelociteEvenement = table.VelociteEvenement;
+  c.DureeEvenement = table.DureeEvenement;
+  c.TempoEvenement = table.TempoEvenement;
+  c.ParamLigne = table.ParamLigne;
+  c.NbreLignes = table.NbreLignes;
+  return c;
 }
 
 }  // namespace listening

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "phrases/EcranParcours.h"
+
 namespace tl {
 class TableGrille;
 }
@@ -43,6 +45,8 @@ struct TableExport {
 // ramps where the next row holds ">". The first row's velocity becomes 55
 // in the table when it is missing.
 TableExport lireTableExport(tl::TableGrille& table, int32_t NbreLignes);
+// The columns the route's unfolding reads, from the export's table.
+phrases::ColonnesDeveloppement colonnesDeveloppement(const TableExport& table);
 
 class ExportMidi {
  public:

@@ -287,6 +287,7 @@ void TouchesEcoute::mesurePrecedente() {
   if (mesure <= 1) return;
   while (mesure > 2 && ecran_.nomMesure(mesure).empty()) --mesure;
   ecran_.placerMesure(mesure - 1);
+  e_.etat.EcouteArretee = false;
   std::string origine;
   e_.lecteur.NiemeF1EecouterDur(origine);
   tournerPartition();

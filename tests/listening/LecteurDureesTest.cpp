@@ -59,12 +59,12 @@ std::vector<std::string> mesures(int n) {
   return v;
 }
 
-struct LecteurFixture : ::testing::Test {
+struct LecteurDureesFixture : ::testing::Test {
   TestApp t;
   int64_t t0 = 0;
   std::vector<std::string> etiquettes;  // the bar label each time it changed
 
-  LecteurFixture() {
+  LecteurDureesFixture() {
     t.startUp();
     t.clock.now = 10000;
     t->midiOut.MidiOutPret = true;
@@ -133,7 +133,7 @@ struct CasTemps {
 };
 void PrintTo(const CasTemps& c, std::ostream* os) { *os << c.nom; }
 
-class Temps : public LecteurFixture, public ::testing::WithParamInterface<CasTemps> {};
+class Temps : public LecteurDureesFixture, public ::testing::WithParamInterface<CasTemps> {};
 
 TEST_P(Temps, NoteOnsComeOnTheirSchedule) {
   const CasTemps& c = GetParam();
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 120, 0}, {2, 240, 0}}, {0, 500, 1000, 1500, 1750, 2000}}),
     [](const ::testing::TestParamInfo<CasTemps>& i) { return std::string(i.param.nom); });
 
-TEST_F(LecteurFixture, ARampFallsOnsetByOnsetAndGoesOnFromTheCountOfItsBar) {
+TEST_F(LecteurDureesFixture, ARampFallsOnsetByOnsetAndGoesOnFromTheCountOfItsBar) {
   // Six bars of quarters; 120 at bar 1, reached 60 by a ramp at bar 5.
   const std::vector<tl::TempoLocalEntry> tempi{{1, 120, 0}, {5, 60, 3}};
   charger(piste(1, "4/4", mesures(6)), tempi, 1);
@@ -176,7 +176,7 @@ TEST_F(LecteurFixture, ARampFallsOnsetByOnsetAndGoesOnFromTheCountOfItsBar) {
   EXPECT_EQ(depuis3, std::vector<int64_t>(depuis1.begin() + 8, depuis1.end()));
 }
 
-TEST_F(LecteurFixture, RampTemposStayWithinOneTo240) {
+TEST_F(LecteurDureesFixture, RampTemposStayWithinOneTo240) {
   // A ramp whose end lies beyond the song keeps the step read from the file.
   struct Cas {
     int32_t pas;
@@ -192,7 +192,7 @@ TEST_F(LecteurFixture, RampTemposStayWithinOneTo240) {
   }
 }
 
-TEST_F(LecteurFixture, ARampOverNoOnsetGetsNoStep) {
+TEST_F(LecteurDureesFixture, ARampOverNoOnsetGetsNoStep) {
   // A note from bar 2 into bar 4 passes the whole ramp from bar 3 to bar 4.
   charger(piste(1, "4/4", {"240", "240", "240", "240", "!", "2200", "!", "!", "240", "240"}),
           {{1, 120, 0}, {3, 100, 0}, {4, 60, 3}});
@@ -203,7 +203,7 @@ TEST_F(LecteurFixture, ARampOverNoOnsetGetsNoStep) {
 
 // --- Bars ------------------------------------------------------------------------
 
-TEST_F(LecteurFixture, ACadenceBarOfAnyLengthIsOneBar) {
+TEST_F(LecteurDureesFixture, ACadenceBarOfAnyLengthIsOneBar) {
   // Bar 2 is a cadence bar of six quarters.
   charger(piste(1, "4/4", {"240", "240", "240", "240", "!<>", "240", "240", "240", "240", "240", "240", "!", "240",
                            "240", "240", "240", "!", "240"}));
@@ -213,7 +213,7 @@ TEST_F(LecteurFixture, ACadenceBarOfAnyLengthIsOneBar) {
   for (int64_t e : ecarts(attaques(j))) EXPECT_EQ(e, 500);
 }
 
-TEST_F(LecteurFixture, F9CountsBarsByBarLinesWhateverTheirLength) {
+TEST_F(LecteurDureesFixture, F9CountsBarsByBarLinesWhateverTheirLength) {
   // Bars of 3, 5 and 2 quarters in 4/4.
   const Lignes l = piste(1, "4/4", {"240", "240", "240", "!", "240", "240", "240", "240", "240", "!", "240", "240",
                                     "!", "240"});
@@ -239,7 +239,7 @@ TEST_F(LecteurFixture, F9CountsBarsByBarLinesWhateverTheirLength) {
 
 // --- Sending -----------------------------------------------------------------------
 
-TEST_F(LecteurFixture, AMutedTrackIsSilentAndTheOthersKeepTheirTiming) {
+TEST_F(LecteurDureesFixture, AMutedTrackIsSilentAndTheOthersKeepTheirTiming) {
   const Lignes deux = piste(1, "4/4", {"240", "480", "240"}, 60) + piste(2, "4/4", {"480", "240", "240"}, 48);
   charger(deux);
   reglages(2).canal = 2;
@@ -259,7 +259,7 @@ TEST_F(LecteurFixture, AMutedTrackIsSilentAndTheOthersKeepTheirTiming) {
   }
 }
 
-TEST_F(LecteurFixture, EveryNoteOffOfAStepGoesBeforeItsNoteOns) {
+TEST_F(LecteurDureesFixture, EveryNoteOffOfAStepGoesBeforeItsNoteOns) {
   // Two tracks; track 1 a chord then another chord.
   const Lignes l = Lignes{{"P", "1", ""}, {"M", "4/4", ""}, {"!", "", ""}, {"60", "240", ""}, {"64", ",,,,,,,", ""},
                           {"67", ",,,,,,,", "240"}, {"62", "240", ""}, {"65", ",,,,,,,", "240"}} +
@@ -280,7 +280,7 @@ TEST_F(LecteurFixture, EveryNoteOffOfAStepGoesBeforeItsNoteOns) {
                                     {500, 145, 50, 64}}));
 }
 
-TEST_F(LecteurFixture, VelocityOffsetTranspositionAndPitch127) {
+TEST_F(LecteurDureesFixture, VelocityOffsetTranspositionAndPitch127) {
   struct Cas {
     const char* nom;
     int velo, transpo;
@@ -307,7 +307,7 @@ TEST_F(LecteurFixture, VelocityOffsetTranspositionAndPitch127) {
   }
 }
 
-TEST_F(LecteurFixture, StopAndEndSilenceTheCountedNotesOnTheirChannel) {
+TEST_F(LecteurDureesFixture, StopAndEndSilenceTheCountedNotesOnTheirChannel) {
   charger(piste(1, "4/4", {"960", "240"}));
   reglages(1).canal = 3;
   demarrer();
@@ -335,7 +335,7 @@ TEST_F(LecteurFixture, StopAndEndSilenceTheCountedNotesOnTheirChannel) {
     EXPECT_EQ(std::count_if(notes.begin(), notes.end(), [](int32_t n) { return n != 0; }), 0);
 }
 
-TEST_F(LecteurFixture, SpaceAtTheEndStopsAtOnce) {
+TEST_F(LecteurDureesFixture, SpaceAtTheEndStopsAtOnce) {
   charger(piste(1, "4/4", {"240"}));
   jouer();
   t.midiOut.timed.clear();
@@ -347,7 +347,7 @@ TEST_F(LecteurFixture, SpaceAtTheEndStopsAtOnce) {
 
 // --- Positioning -------------------------------------------------------------------
 
-TEST_F(LecteurFixture, OnsetStepsForwardAndBackCountRestsAndFindTheBar) {
+TEST_F(LecteurDureesFixture, OnsetStepsForwardAndBackCountRestsAndFindTheBar) {
   // Track 1: quarters with a rest; track 2: halves.
   charger(piste(1, "2/4", {"240", "S240", "!", "240", "240", "!", "240"}, 60) +
           piste(2, "2/4", {"480", "!", "480", "!", "480"}, 48));
@@ -371,7 +371,7 @@ TEST_F(LecteurFixture, OnsetStepsForwardAndBackCountRestsAndFindTheBar) {
   }
 }
 
-TEST_F(LecteurFixture, PlacingAtABarStartsWithItsFirstNotesAndTempo) {
+TEST_F(LecteurDureesFixture, PlacingAtABarStartsWithItsFirstNotesAndTempo) {
   struct Cas {
     int32_t mesure;
     int premiere;   // the first note-on's pitch
@@ -393,7 +393,7 @@ TEST_F(LecteurFixture, PlacingAtABarStartsWithItsFirstNotesAndTempo) {
   }
 }
 
-TEST_F(LecteurFixture, TheRampCountOfTheTempoTableWalksThePlayersTracks) {
+TEST_F(LecteurDureesFixture, TheRampCountOfTheTempoTableWalksThePlayersTracks) {
   charger(piste(1, "4/4", mesures(6)), {{1, 120, 0}, {5, 60, 3}}, 2);
   const std::vector<int32_t> index = etat().IndexPiste, attente = etat().AttentePiste;
   t->velocites.tempo.CompterNotesRallTempoLocal(2);
