@@ -300,6 +300,7 @@ class App : public Context {
     explicit FenetrePourGrille(App& app) : app_(app) {}
     void Situation(int32_t ligne) override;
     void LabelAideDansClipboard() override;
+    bool marqueDebutPortee(int32_t mesure, std::string& texte) override { return app_.marqueDebutPortee(mesure, texte); }
 
    private:
     App& app_;

@@ -185,6 +185,12 @@ class WindowPort {
   virtual ~WindowPort() = default;
   virtual void Situation(int32_t ligne) { (void)ligne; }
   virtual void LabelAideDansClipboard() {}
+  // With the score pane magnified, the bar-number mark of the staff where
+  // bar `mesure` starts; false when none is shown.
+  virtual bool marqueDebutPortee(int32_t mesure, std::string& texte) {
+    (void)mesure, (void)texte;
+    return false;
+  }
 };
 
 // The ports the grid calls, installed by the application's wiring. Until

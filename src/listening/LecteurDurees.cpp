@@ -175,7 +175,12 @@ void LecteurDurees::afficherMesure(bool tournerPartition) {
   std::string nom;
   if (!e_.grille.ports.durations->nomMesure(mesure, nom)) return;
   a.song.NumeroMesure = mesure;  // the re-captioning reads it
-  a.form.ctl("lblEndroit").caption = a.texts[129] + nom;
+  std::string& legende = a.form.ctl("lblEndroit").caption;
+  legende = a.texts[129] + nom;
+  // With the pane magnified, the mark of the staff where the bar starts.
+  std::string marque;
+  if (e_.grille.ports.window && e_.grille.ports.window->marqueDebutPortee(mesure, marque))
+    legende += "\r\n" + a.texts[907] + marque;
   if (tournerPartition && a.PartitionChargee) {
     e_.grille.PartitionAActualiser = true;
     int32_t n = tl::ValInt(nom);

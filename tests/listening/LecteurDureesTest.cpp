@@ -393,6 +393,23 @@ TEST_F(LecteurDureesFixture, PlacingAtABarStartsWithItsFirstNotesAndTempo) {
   }
 }
 
+// With the score pane magnified, the label also names the mark of the
+// staff where the bar starts ("5%" is not a bar start).
+TEST_F(LecteurDureesFixture, AMagnifiedPaneAddsTheStaffsMarkToTheBarLabel) {
+  t->form.ctl("Picture4").visible = true;
+  t->partition.LoupePartition = 2;
+  for (const char* m : {"1", "3%", "3"}) t->partition.marques.liste.push_back({.TexteInscription = m});
+  const std::string portee = "\r\n" + t->texts[907];
+  for (auto [mesure, marque] : {std::pair{1, "1"}, {2, "1"}, {3, "3"}, {4, "3"}}) {
+    SCOPED_TRACE(mesure);
+    charger(piste(1, "4/4", mesures(4)), {{1, 120, 0}}, mesure);
+    EXPECT_EQ(t->form.ctl("lblEndroit").caption, "Mesure = m" + std::to_string(mesure) + portee + marque);
+  }
+  t->partition.LoupePartition = 1;
+  charger(piste(1, "4/4", mesures(4)), {{1, 120, 0}}, 2);
+  EXPECT_EQ(t->form.ctl("lblEndroit").caption, "Mesure = m2");
+}
+
 TEST_F(LecteurDureesFixture, TheRampCountOfTheTempoTableWalksThePlayersTracks) {
   charger(piste(1, "4/4", mesures(6)), {{1, 120, 0}, {5, 60, 3}}, 2);
   const std::vector<int32_t> index = etat().IndexPiste, attente = etat().AttentePiste;
