@@ -64,7 +64,7 @@ void BM_PhrasesPlayer5MinManualClockLateTicks(benchmark::State& state) {
     banc::AppManuelle t;
     t->screen.set(app::EcranPhrases);
     testing_support::chargerPhrases(t->phrases.etat, t->song, lignes);
-    t->phrases.etat.TempoGeneral = kTempo;
+    t->song.TempoGeneral = kTempo;
     t.midiOut.timed.clear();
     PasNote notes;
     notes.installer(t->tick.PlayMldAccpt, [&] { return t.maintenant(); }, t.midiOut);
@@ -89,7 +89,7 @@ void BM_PhrasesPlayer5MinQtTimer(benchmark::State& state) {
     plat::SteadyClock& clock = q.clock;
     a.screen.set(app::EcranPhrases);
     testing_support::chargerPhrases(a.phrases.etat, a.song, lignes);
-    a.phrases.etat.TempoGeneral = kTempo;
+    a.song.TempoGeneral = kTempo;
     out.timed.clear();
 
     QEventLoop boucle;
