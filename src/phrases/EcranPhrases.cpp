@@ -130,14 +130,15 @@ void EcranPhrases::placerControles() {
   b0.fontSize = a.taille(7, 1);
   b0.visible = true;
 
-  if (p_.app.song.TempoGeneral < 10 || p_.app.song.TempoGeneral > 1200) p_.app.song.TempoGeneral = 120;
   plat::Control& tempo = f.ctl("lstPiste", 0);
   tempo.r = {6540, 10000, 9, 750};
   tempo.fontSize = a.taille(10);
   tempo.items.clear();
   tempo.items.reserve(1191);
   for (int v = 1200; v >= 10; --v) tempo.items.push_back(std::to_string(v));
-  tempo.listIndex = 1200 - p_.app.song.TempoGeneral;
+  // The song's tempo is kept as it is (a MIDI import may leave it outside the
+  // list); the list shows the nearest line.
+  tempo.listIndex = std::clamp(1200 - p_.app.song.TempoGeneral, 0, 1190);
   tempo.visible = true;
 
   plat::Control& reset = f.ctl("cmdReset120");

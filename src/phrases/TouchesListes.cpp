@@ -823,7 +823,7 @@ void TouchesListes::lstPisteScroll(int index) {
     return;
   }
   if (liste.listIndex > 0 && liste.listIndex <= derniere) p_.app.song.TempoGeneral = 1200 - liste.listIndex;
-  else liste.listIndex = 1200 - p_.app.song.TempoGeneral;
+  else liste.listIndex = std::clamp(1200 - p_.app.song.TempoGeneral, 0, std::max(derniere, 0));
   a.song.Modifie = true;
 }
 

@@ -266,6 +266,21 @@ TEST_F(EcranPhrases, ResetTempoSelects120) {
   EXPECT_EQ(a.form.focus, "lstPiste");
 }
 
+// The song's tempo is the one the performance file reads: entering the
+// screen never changes it, even outside the list (a MIDI import's 5).
+TEST_F(EcranPhrases, EnteringKeepsTheSongsTempo) {
+  for (auto [tempoSong, ligne] : {std::pair{240, "240"}, {5, "10"}, {1500, "1200"}}) {
+    SCOPED_TRACE(tempoSong);
+    ouvrir({barre(), note("FM", "240"), barre()});
+    a.song.TempoGeneral = tempoSong;
+    entrer();
+    const plat::Control& tempo = a.form.ctl("lstPiste", 0);
+    EXPECT_EQ(a.song.TempoGeneral, tempoSong);
+    EXPECT_EQ(tempo.items.at(static_cast<size_t>(tempo.listIndex)), ligne);
+    a.cmdBoutonClick(0);
+  }
+}
+
 TEST_F(EcranPhrases, OpensAtTheBarShownOrAtTheLastRow) {
   ouvrir({barre(), note("FM", "240"), barre(), note("FM", "240"), {{"1", "Ped", "1", "", "240", "", ""}, ""},
           note("FM", "240"), {{"1", "FR", "", "", "0", "", ""}, ""}, note("FM", "240")});
