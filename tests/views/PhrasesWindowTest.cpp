@@ -22,12 +22,6 @@ namespace {
 
 class Utilisateur : public view_test::Utilisateur {
  public:
-  // A one-track song of two bars in 4/4.
-  void ecrireDur() {
-    view_test::Utilisateur::ecrireDur("Valse.Dur", {"P", "1", "", "M", "4/4", "", "K#0", "", "", "!", "1 / 1", "",
-                                                    "60 - C5", "480", "480", "62 - D5", "480", "480", "!", "2 / 2",
-                                                    "", "64 - E5", "960", "960"});
-  }
   bool visible(const std::string& nom, int index = -1) {
     QWidget* w = this->w.widgetFor(nom, index);
     return w && w->isVisible();
@@ -48,7 +42,7 @@ TEST(PhrasesWindow, ThePhrasesScreenOpensFromTheVelocitiesAndGivesTheTableBack) 
   Utilisateur u;
   testing_support::TestApp& t = u.t;
   tl::Song& s = t->song;
-  u.ecrireDur();
+  u.ecrireValse();
 
   ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Valse.Dur"));
   ASSERT_NO_FATAL_FAILURE(u.versVelocites("Valse.Wek"));
@@ -100,7 +94,7 @@ TEST(PhrasesWindow, PhrasesMarkedByEarMakeTheRouteAndThePerformanceFile) {
   testing_support::TestApp& t = u.t;
   tl::Song& s = t->song;
   phrases::EtatPhrases& e = t->phrases.etat;
-  u.ecrireDur();
+  u.ecrireValse();
   ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Valse.Dur"));
   ASSERT_NO_FATAL_FAILURE(u.versVelocites("Valse.Wek"));
   u.menu("mnuPhrases");

@@ -128,6 +128,11 @@ class Utilisateur {
     ecrire(rangees);
     ecrire({"4", "4", "4"});
   }
+  // "Valse.Dur": one track of two bars in 4/4 (C5 D5 | E5).
+  void ecrireValse() {
+    ecrireDur("Valse.Dur", {"P", "1", "", "M", "4/4", "", "K#0", "", "", "!", "1 / 1", "", "60 - C5", "480", "480",
+                            "62 - D5", "480", "480", "!", "2 / 2", "", "64 - E5", "960", "960"});
+  }
   // From the start screen to the durations screen on the file `dur`.
   void ouvrirDurees(const std::string& dur) {
     cliquer(0);

@@ -19,12 +19,6 @@ namespace {
 
 class Utilisateur : public view_test::Utilisateur {
  public:
-  using view_test::Utilisateur::ecrireDur;
-  // A song of two bars.
-  void ecrireDur() {
-    ecrireDur("Valse.Dur", {"P", "1", "", "M", "4/4", "", "K#0", "", "", "!", "1 / 1", "", "60 - C5", "480", "480",
-                            "62 - D5", "480", "480", "!", "2 / 2", "", "64 - E5", "960", "960"});
-  }
   // A song whose third bar holds a chord of three notes (none of them
   // sounding just before it: the arpeggio would cut that note short).
   void ecrireDurAccord() {
@@ -41,7 +35,7 @@ TEST(VelocitiesWindow, AnAccentTypedOnTheVelocitiesScreenIsSavedAndOpenedAgain) 
   Utilisateur u;
   testing_support::TestApp& t = u.t;
   tl::Song& s = t->song;
-  u.ecrireDur();
+  u.ecrireValse();
 
   // The durations screen on the file.
   ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Valse.Dur"));
