@@ -11,14 +11,11 @@
 #include "midi/Voice.h"
 #include "notepad/BlocNotes.h"
 #include "notepad/TexteDurees.h"
+#include "notepad/TexteBlocNotes.h"
 
 namespace notepad {
 
 namespace {
-
-bool finitParTxt(const std::string& chemin) {
-  return chemin.size() >= 3 && tl::lowerAscii(chemin.substr(chemin.size() - 3)) == "txt";
-}
 
 // The name of a path without its folder and extension.
 std::string nomSansDossier(const std::string& chemin) {
@@ -201,8 +198,7 @@ void ImportDurees::nouvelImport() {
   }
   // Another kind of file, a text that cannot be read or that passes the
   // grid's rows: said, and the import ends as on Cancel.
-  std::optional<std::string> octets;
-  if (finitParTxt(chemin)) octets = tl::readWholeFile(chemin);
+  const std::optional<std::string> octets = lireFichierTexte(chemin);
   if (!octets) {
     a.svc.dialogs.message(t[66] + chemin, plat::Buttons::OK, t[623]);
     commeAnnule();

@@ -10,14 +10,11 @@
 #include "grid/WorkGrid.h"
 #include "notepad/BlocNotes.h"
 #include "notepad/TexteLettres.h"
+#include "notepad/TexteBlocNotes.h"
 
 namespace notepad {
 
 namespace {
-
-bool finitParTxt(const std::string& chemin) {
-  return chemin.size() >= 3 && tl::lowerAscii(chemin.substr(chemin.size() - 3)) == "txt";
-}
 
 bool chiffre(char c) { return c >= '0' && c <= '9'; }
 
@@ -71,8 +68,7 @@ void ImportLettres::mnuOuvrirKeyPalmClick() {
   }
   // Another kind of file, or one that cannot be read: said, and the letters
   // screen as it was.
-  std::optional<std::string> octets;
-  if (finitParTxt(chemin)) octets = tl::readWholeFile(chemin);
+  const std::optional<std::string> octets = lireFichierTexte(chemin);
   if (!octets) {
     a.svc.dialogs.message(t[66] + chemin, plat::Buttons::OK);
     finir();

@@ -43,10 +43,6 @@ std::vector<std::string> lignesTexteVelo(std::string_view octets) {
   return lignes;
 }
 
-bool finitParTxt(const std::string& chemin) {
-  return chemin.size() >= 3 && tl::lowerAscii(chemin.substr(chemin.size() - 3)) == "txt";
-}
-
 std::string complete25(std::string texte) {
   texte += texte.size() >= 25 ? std::string(4, ' ') : std::string(25 - texte.size(), ' ');
   return texte;
@@ -112,8 +108,7 @@ void ImportVelo::mnuOuvrirVeloPalmClick() {
   }
   // Another kind of file, or one that cannot be read: said, and nothing
   // written.
-  std::optional<std::string> octets;
-  if (finitParTxt(chemin)) octets = tl::readWholeFile(chemin);
+  const std::optional<std::string> octets = lireFichierTexte(chemin);
   if (!octets) {
     a.svc.dialogs.message(t[66] + chemin + "\r\n" + t[627], plat::Buttons::OK);
     abandonner();

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "common/Cp1252.h"
+#include "common/SafeFile.h"
+#include "common/Text.h"
 
 namespace notepad {
 
@@ -96,6 +98,11 @@ void ajouterLigneEntreGuillemets(std::string& sortie, std::string_view valeur) {
   sortie += '"';
   for (char c : valeur) sortie += c == '"' ? '\'' : c;
   sortie += "\"\r\n";
+}
+
+std::optional<std::string> lireFichierTexte(const std::string& chemin) {
+  if (chemin.size() < 3 || tl::lowerAscii(chemin.substr(chemin.size() - 3)) != "txt") return std::nullopt;
+  return tl::readWholeFile(chemin);
 }
 
 }  // namespace notepad

@@ -17,6 +17,9 @@ enum class Encodage { Windows1252, Utf8 };
 std::string decoderTexte(std::string_view octets, Encodage& encodage);
 // `texte` (UTF-8) stored in `encodage`.
 std::string encoderTexte(std::string_view texte, Encodage encodage);
+// The bytes of a Notepad text: a file whose name ends in "txt" (any case);
+// nothing for another name or a file that cannot be read.
+std::optional<std::string> lireFichierTexte(const std::string& chemin);
 
 // The items of a Notepad text. An item ends at a comma or a line end (CR LF,
 // LF or CR) and loses the blanks round it. A line in double quotes is one
