@@ -53,6 +53,9 @@ bool Form_QueryUnload(App& app) {
     app.ports.score->EnregistrerSousSco();
   }
   if (!fermer) return false;
+  // --- l-fin: the listening screens silenced before the devices close ---
+  app.ports.listening->fermeture();
+  // --- end l-fin ---
   // The devices.
   if (app.midiOut.MidiInPresent && app.svc.midiIn.state() >= 1) {
     app.svc.midiIn.stop();

@@ -150,7 +150,12 @@ void App::wire() {
   };
   menus["mnuArriere"] = [this](int) { grid.mnuArriere_Click(); };
   menus["mnuAvant"] = [this](int) { grid.mnuAvant_Click(); };
-  menus["mnuSynth"] = [this](int) { midiOut.mnuSynthClick(); };
+  menus["mnuSynth"] = [this](int) {
+    midiOut.mnuSynthClick();
+    // --- l-fin: the MIDI keyboard heard follows the devices chosen ---
+    if (screen.EcranCourant == EcranEcouteMidiIn) ecoute.midiIn.peripheriquesChoisis();
+    // --- end l-fin ---
+  };
   menus["mnuBemolMuet"] = [this](int) { voice.mnuBemolMuet(); };
   menus["mnuToutMuet"] = [this](int) { voice.mnuToutMuet(); };
   menus["mnuSonore"] = [this](int) { voice.mnuSonore(); };

@@ -63,6 +63,7 @@ bool EcouteMidiIn::ouvrirEntree() {
     in.close();
     return false;
   }
+  ouverteSur_ = in.currentDevice();
   return true;
 }
 
@@ -168,10 +169,28 @@ void EcouteMidiIn::quitter() {
     if (in.state() >= 1) in.close();
   }
   // A key held while leaving would sound on for ever.
+  relacherNotes();
+}
+
+void EcouteMidiIn::relacherNotes() {
   for (int c = 0; c < kCanaux; ++c)
     for (int p = 0; p < 128; ++p)
       for (int32_t& n = enCours_[static_cast<size_t>(c)][static_cast<size_t>(p)]; n > 0; --n)
         e_.midiOut.EnvoyerMidi(kNoteOn + c, p, 0);
+}
+
+void EcouteMidiIn::peripheriquesChoisis() {
+  app::Context& a = e_.app;
+  plat::MidiInBackend& in = a.svc.midiIn;
+  if (e_.midiOut.MidiInPresent && (in.state() != 2 || in.currentDevice() != ouverteSur_)) {
+    // The keyboard left no longer sends its note-offs.
+    if (in.state() == 2) in.stop();
+    if (in.state() >= 1) in.close();
+    relacherNotes();
+    if (!ouvrirEntree()) a.svc.dialogs.message(a.texts[574], plat::Buttons::OK, a.texts[572]);
+  }
+  // The output may be another synthesizer: the instrument again.
+  lstPisteClick();
 }
 
 void EcouteMidiIn::Traduire() {

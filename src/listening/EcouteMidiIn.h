@@ -37,11 +37,18 @@ class EcouteMidiIn {
   void quitter();
   // Re-captions the screen in the current language.
   void Traduire();
+  // After the device dialog: another input chosen is opened in place of the
+  // one heard (the keys it still holds silenced), and the instrument is
+  // chosen again on the output. An input that cannot be opened: a message.
+  void peripheriquesChoisis();
 
  private:
   // Opens and starts the MIDI input unless it runs; false when it cannot.
   bool ouvrirEntree();
+  // Note-offs for the keys echoed and not yet released.
+  void relacherNotes();
   Ecoute& e_;
+  int ouverteSur_ = -1;  // the input device opened
   // Per channel and pitch: notes echoed and not yet released.
   std::array<std::array<int32_t, 128>, 16> enCours_{};
 };

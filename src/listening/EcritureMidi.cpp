@@ -291,7 +291,8 @@ Morceaux pistesMorceaux(const tl::EvenementsDeveloppes& d, const ParametresParco
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t piste = d.PisteDeveloppe[static_cast<size_t>(i)];
     if (piste < 1 || !estNoteOnEcrite(code(d, i))) continue;
-    if (p.melodieSeule ? piste == 1 : premiere == 0 || piste < premiere) premiere = piste;
+    // The melody chunk takes the melody of every track.
+    if (p.melodieSeule ? estMelodie(code(d, i)) : premiere == 0 || piste < premiere) premiere = piste;
   }
   if (premiere == 0) return {};
   if (p.melodieSeule) return {1, 1};
@@ -406,7 +407,10 @@ StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const P
         }
       } else if (const int32_t ligne = ligneNoteOn(c); ligne > 0) {
         const std::string_view genre = genreNoteOn(ligne);
-        if (h >= 1 && h <= 126 && (p.melodieSeule ? estMelodie(genre) : pisteChunk && genre != "FA-")) {
+        // A note ends in the chunk it began in.
+        const int32_t pisteNoteOn = p.pistesLignes ? at(*p.pistesLignes, ligne) : 0;
+        const bool finChunk = pisteNoteOn > 0 ? pisteNoteOn == piste : pisteChunk;
+        if (h >= 1 && h <= 126 && (p.melodieSeule ? estMelodie(genre) : finChunk && genre != "FA-")) {
           ecrire();
           m.noteOff(canal, h);
         }

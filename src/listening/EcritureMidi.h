@@ -95,12 +95,16 @@ struct ParametresParcours {
   // Per row of the velocity table (from 1): its function code (column 2), for
   // the kind of the note-on a note-off refers to.
   const std::vector<std::string>* fonctionsLignes = nullptr;
+  // Per row of the velocity table (from 1): its track (column 1). A note-off
+  // goes to the chunk of its note-on's track (a song of one track keeps its
+  // melody on track 2 and the note-off rows on track 1).
+  const std::vector<int32_t>* pistesLignes = nullptr;
 };
 
 // The file of the unfolded route (durations already rescaled): a conductor
 // chunk with the name and the signatures, then the note chunks.
 // Every track: from the lowest track holding a note-on to NbrePistes; melody
-// alone: one chunk when track 1 holds a note-on. None: AucuneNote, no bytes;
+// alone: one chunk when a track holds a melody note-on. None: AucuneNote, no bytes;
 // more than kMaxPistesMidi chunks: TropDePistes.
 StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const ParametresParcours& p,
                                       std::string& sortie);

@@ -292,6 +292,7 @@ void ExportMidi::optMKeyPress(int keyAscii) {
   }
   p.PisteReference = s.PisteReference;
   p.fonctionsLignes = &table_.TypeEvenement;
+  p.pistesLignes = &table_.PisteEvenement;
   Durees2reelles(liste, table_.rampeTempo);
   DeplacerEvenementsVides(liste);
 

@@ -96,6 +96,7 @@ void LecteurDurees::dimensionner(int32_t pistes) {
   agrandir(e_.app.song.ReglagesEcoute, tl::ReglagesEcoutePiste{});
   agrandir(e_.midiOut.NotesEnCoursPiste, std::array<int32_t, 128>{});
   agrandir(e_.midiOut.CanalPiste, 1);
+  agrandir(envois_, std::array<Envoi, 128>{});
   for (size_t t = 1; t < e_.midiOut.CanalPiste.size() && t < e_.app.song.ReglagesEcoute.size(); ++t)
     canal(static_cast<int32_t>(t));
 }
@@ -109,6 +110,7 @@ int32_t LecteurDurees::canal(int32_t t) {
 void LecteurDurees::placerAuDebut() {
   tl::Song& song = e_.app.song;
   dimensionner(song.PisteCourante);
+  std::fill(envois_.begin(), envois_.end(), std::array<Envoi, 128>{});
   EtatEcoute& s = e_.etat;
   const int32_t n = pistes();
   // Each track on its first note or rest that lasts.
@@ -161,8 +163,20 @@ void LecteurDurees::arreter() {
   s.PasseSilencieuse = false;
   e_.app.form.ctl("cmdBouton", 0).enabled = true;
   e_.tick.arreter();
+  // The notes still sounding end where they began; the channels then take
+  // the settings for what the screen silences.
+  midi::MidiOut& out = e_.midiOut;
+  for (int32_t t = 1; t <= pistes() && ix(t) < envois_.size(); ++t) {
+    for (Envoi& envoi : envois_[ix(t)]) {
+      if (envoi.canal == 0) continue;
+      int32_t& enCours = out.NotesEnCoursPiste[ix(t)][envoi.hauteur];
+      if (enCours > 0) --enCours;
+      out.EnvoyerMidi(143 + envoi.canal, envoi.hauteur, 0);
+      envoi = {};
+    }
+  }
   for (int32_t t = 1; t <= pistes(); ++t) canal(t);
-  e_.midiOut.AllNoteOff();
+  out.AllNoteOff();
 }
 
 void LecteurDurees::finDuMorceau() { arreter(); }
@@ -181,11 +195,9 @@ void LecteurDurees::afficherMesure(bool tournerPartition) {
   std::string marque;
   if (e_.grille.ports.window && e_.grille.ports.window->marqueDebutPortee(mesure, marque))
     legende += "\r\n" + a.texts[907] + marque;
-  if (tournerPartition && a.PartitionChargee) {
-    e_.grille.PartitionAActualiser = true;
-    int32_t n = tl::ValInt(nom);
-    e_.grille.ports.score->AfficherPartitionEnNMes(n);
-  }
+  // The bar the music has just reached (the pane finds its printed number):
+  // the pane turns only at a staff's first bar.
+  if (tournerPartition && a.PartitionChargee) e_.grille.ports.score->AfficherMesureJouee(mesure);
 }
 
 // --- The local tempo table -----------------------------------------------------------
@@ -256,26 +268,35 @@ void LecteurDurees::calculerAttente(int32_t ticks) {
 void LecteurDurees::envoyerGroupes() {
   EtatEcoute& s = e_.etat;
   midi::MidiOut& out = e_.midiOut;
-  const int32_t n = pistes();
+  const int32_t n = std::min(pistes(), static_cast<int32_t>(envois_.size()) - 1);
   // Every note-off of the step, then every note-on; each group walked from
   // its last event back.
   for (const int32_t genre : {int32_t{GenreNoteOff}, int32_t{GenreNoteOn}}) {
     for (int32_t t = 1; t <= n; ++t) {
       const tl::ReglagesEcoutePiste& r = e_.app.song.ReglagesEcoute[ix(t)];
-      if (s.AttentePiste[ix(t)] != 0 || r.muet) continue;
+      if (s.AttentePiste[ix(t)] != 0) continue;
+      // A muted track starts nothing; the notes it had started still end.
+      if (r.muet && genre == GenreNoteOn) continue;
       const int32_t premier = debut(t) + 1;
       for (int32_t i = std::min(s.IndexPiste[ix(t)], fin(t)); i >= premier; --i) {
         const int32_t h = hauteur(i);
         if (type(i) == genre && h >= 1 && h <= 126) {
-          const int32_t p = std::clamp(h + r.transposition, 1, 127);
-          int32_t& enCours = out.NotesEnCoursPiste[ix(t)][ix(p)];
-          const int32_t statut = 143 + canal(t);
+          Envoi& envoi = envois_[ix(t)][ix(h)];
           if (genre == GenreNoteOff) {
-            if (enCours > 0) --enCours;
-            out.EnvoyerMidi(statut, p, 0);
+            // The note ends on the channel and pitch it began with.
+            Envoi fin = envoi;
+            envoi = {};
+            if (fin.canal == 0 && !r.muet)
+              fin = {static_cast<uint8_t>(canal(t)), static_cast<uint8_t>(std::clamp(h + r.transposition, 1, 127))};
+            if (fin.canal != 0) {
+              int32_t& enCours = out.NotesEnCoursPiste[ix(t)][fin.hauteur];
+              if (enCours > 0) --enCours;
+              out.EnvoyerMidi(143 + fin.canal, fin.hauteur, 0);
+            }
           } else {
-            ++enCours;
-            out.EnvoyerMidi(statut, p, std::clamp(64 + r.veloOffset, 1, 127));
+            envoi = {static_cast<uint8_t>(canal(t)), static_cast<uint8_t>(std::clamp(h + r.transposition, 1, 127))};
+            ++out.NotesEnCoursPiste[ix(t)][envoi.hauteur];
+            out.EnvoyerMidi(143 + envoi.canal, envoi.hauteur, std::clamp(64 + r.veloOffset, 1, 127));
           }
         }
         if (i - 1 < premier || dureeEv(i - 1) != 0) break;

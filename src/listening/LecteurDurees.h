@@ -2,8 +2,10 @@
 // the local tempi and their ramps, and the positioning by bar and by onset.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "velocities/TempoLocal.h"
 
@@ -72,6 +74,13 @@ class LecteurDurees {
  private:
   friend class VoixLecteur;
   Ecoute& e_;
+  // Per track and written pitch: the channel (0 none) and pitch its
+  // sounding note went out on, where its note-off goes whatever the
+  // settings changed meanwhile.
+  struct Envoi {
+    uint8_t canal = 0, hauteur = 0;
+  };
+  std::vector<std::array<Envoi, 128>> envois_;
 
   int32_t pistes() const;
   int32_t debut(int32_t t) const;  // the event before track t's first

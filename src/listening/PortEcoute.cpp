@@ -1,10 +1,15 @@
 #include "listening/PortEcoute.h"
 
+#include "app/Context.h"
 #include "listening/Ecoute.h"
 
 namespace listening {
 
 void PortEcoute::OuvrirMidDefinitif() { e_.importMidi.OuvrirMidDefinitif(); }
+void PortEcoute::fermeture() {
+  if (e_.etat.EnLecture) e_.lecteur.arreter();
+  if (e_.app.screen.EcranCourant == app::EcranEcouteMidiIn) e_.midiIn.quitter();
+}
 void PortEcoute::ecouteKeyPress(int keyAscii) { e_.ecran.touches.KeyPress(keyAscii); }
 void PortEcoute::commandesEcoute(int keyCode, int shift) { e_.ecran.touches.KeyUp(keyCode, shift); }
 void PortEcoute::NiemeF1EecouterDur(int32_t mesure) {

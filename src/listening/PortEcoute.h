@@ -19,6 +19,7 @@ class PortEcoute : public app::ListeningScreen, public grid::ListeningPort, publ
   // The main window.
   bool available() const override { return true; }
   void OuvrirMidDefinitif() override;
+  void fermeture() override;
 
   // The work grid.
   void ecouteKeyPress(int keyAscii) override;

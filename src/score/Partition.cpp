@@ -612,7 +612,7 @@ void Partition::AfficherPartitionEnNMes(int32_t& N) {
       default: break;
     }
     std::string& chiffres = touches_.ChiffresCtrlQ;
-    const int32_t i = marques.pourMesure(N, false, chiffres.empty() ? MesureAffichee : -1);
+    const int32_t i = marques.pourMesure(N, marqueEgaleSeulement_, chiffres.empty() ? MesureAffichee : -1);
     if (i > 0) {
       if (!(tl::Val(chiffres) > 0)) chiffres.clear();
       InscriptionRepere = InscriptionCourante = i;
@@ -640,6 +640,15 @@ void Partition::tournerVers(int32_t mesure, bool forcer) {
   grille_.PartitionAActualiser = true;
   AfficherPartitionEnNMes(mesure);
 }
+
+// --- l-fin: the pane following the durations player ---
+void Partition::AfficherMesureJouee(int32_t mesure) {
+  marqueEgaleSeulement_ = true;
+  grille_.PartitionAActualiser = true;
+  AfficherPartitionEnNMes(mesure);
+  marqueEgaleSeulement_ = false;
+}
+// --- end l-fin ---
 
 void Partition::AfficherMesureEtPortee(std::string& label) {
   // An empty text (already shown and handed back) leaves the label as it is.

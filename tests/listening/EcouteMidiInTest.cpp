@@ -4,6 +4,8 @@
 // way back, the captions in another language, and no input device.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 
 using testing_support::TestApp;
 using Msg = plat::RecordingMidiOut::Msg;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -217,6 +220,76 @@ TEST(EcouteMidiInRetour, TheWayBackClosesTheInputAndSilencesTheKeysStillHeld) {
     u.midiOut.sent.clear();
     u.midiIn.deliver(146, 72, 50);
     EXPECT_TRUE(u.midiOut.messages().empty());
+  }
+}
+
+TEST(EcouteMidiInFermeture, ClosingTheProgramSilencesTheKeysStillHeldAndClosesTheInput) {
+  TestApp u;
+  demarrer(u);
+  entrer(u);
+  for (Msg m : {Msg{145, 60, 100}, Msg{145, 64, 90}, Msg{129, 64, 0}}) u.midiIn.deliver(m.status, m.d1, m.d2);
+  u.midiOut.sent.clear();
+
+  ASSERT_TRUE(u->demanderFermeture());
+  EXPECT_EQ(u.midiOut.messages(), (std::vector<Msg>{{145, 60, 0}}));
+  EXPECT_EQ(u.midiIn.state(), 0);
+  EXPECT_FALSE(u.midiOut.isOpen());
+}
+
+// A MIDI input that notes the device of each opening.
+struct EntreeNotee : plat::ScriptedMidiIn {
+  std::vector<int> ouvertures;
+  bool open() override {
+    const bool ok = plat::ScriptedMidiIn::open();
+    if (ok) ouvertures.push_back(current);
+    return ok;
+  }
+};
+
+TEST(EcouteMidiInPeripheriques, AnotherInputChosenInTheDeviceDialogIsHeardAtOnce) {
+  struct Cas {
+    const char* nom;
+    plat::ScriptedDialogs::DeviceAnswer reponse;
+    std::vector<int> ouvertures;
+    std::vector<Msg> apresDialogue;  // besides the dialog's own all-notes-off
+  };
+  const std::vector<Cas> cas = {
+      {"another keyboard: the key it holds is ended, the oboe chosen again", {true, 1, 0}, {0, 1},
+       {{145, 60, 0}, {193, 68, 0}}},
+      {"the same keyboard stays open, its key still held", {true, 0, 0}, {0}, {{193, 68, 0}}},
+      {"the dialog cancelled", {false, -1, -1}, {0}, {{193, 68, 0}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    EntreeNotee entree;
+    TestApp u;
+    // The program as built, on the noting input.
+    const fs::path d = u.dir.path();
+    u.app.reset();
+    u.app = std::make_unique<app::App>(app::Services{u.midiOut, entree, u.clock, u.timer, u.wave, u.dialogs,
+                                                     plat::Paths{d / "program", d / "settings", d / "home"},
+                                                     u.pictures});
+    entree.names = {"Clavier A", "Clavier B"};
+    u.startUp();
+    u->cmdBoutonClick(0);
+    entrer(u);
+    ASSERT_EQ(entree.state(), 2);
+    entree.deliver(145, 60, 100);
+    u.midiOut.sent.clear();
+
+    u.dialogs.devices.push_back(c.reponse);
+    u->menuClick("mnuSynth");
+    EXPECT_EQ(entree.ouvertures, c.ouvertures);
+    EXPECT_EQ(entree.state(), 2);
+    std::vector<Msg> apres;
+    for (const Msg& m : u.midiOut.messages())
+      if (!(m.status >= 176 && m.status < 192 && m.d1 == 123)) apres.push_back(m);
+    EXPECT_EQ(apres, c.apresDialogue);
+    // The keys of the keyboard heard come through.
+    u.midiOut.sent.clear();
+    entree.deliver(145, 62, 90);
+    EXPECT_EQ(u.midiOut.messages(), (std::vector<Msg>{{145, 62, 90}}));
+    u.app.reset();
   }
 }
 

@@ -384,7 +384,8 @@ TEST(EcritureMidi, WriterBWithoutANoteChunkWritesNothing) {
   std::vector<Dev> loin = {{"FM", 1, 60, 80, 240}, {"FA", 300, 48, 50, 240}};
   const std::vector<Cas> cas = {
       {"no note-on", {{"F1E"}, {"FA-", 1, 60, 80, 240}}, false, StatutEcriture::AucuneNote},
-      {"melody alone, nothing on track 1", {{"FM", 2, 60, 80, 240}}, true, StatutEcriture::AucuneNote},
+      {"melody alone, no melody note on any track", {{"FA", 1, 48, 50, 240}, {"FA+", 2, 52, 50, 240}}, true,
+       StatutEcriture::AucuneNote},
       {"chunks from track 1 to 300", loin, false, StatutEcriture::TropDePistes},
   };
   for (const Cas& c : cas) {

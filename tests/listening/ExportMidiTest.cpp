@@ -15,6 +15,7 @@
 
 #include "listening/EcritureMidiLecteurs.h"
 #include "listening/ExportMidi.h"
+#include "listening/LectureMidi.h"
 #include "support/TestApp.h"
 #include "velocities/TableVelocites.h"
 
@@ -128,6 +129,35 @@ TEST_F(ExportMidi, TheMelodyAloneIsProposedWithDollarZ) {
   ASSERT_GT(f.size(), 12u);
   EXPECT_EQ(hex(f.substr(10, 2)), "00 02") << "the conductor and the melody";
   EXPECT_EQ(f.find("\x91"), std::string::npos) << "no accompaniment channel";
+}
+
+// A song of one track as the velocities screen keeps it: the melody rows
+// on track 2, their note-off rows on track 1. Every note ends in the chunk
+// it began in, and the melody alone is written.
+TEST_F(ExportMidi, ASongOfOneTrackEndsEveryNoteBothWays) {
+  const std::vector<Rangee> unePiste = {
+      {"1", "F1E", "1", "", "", "", ""},      {"1", "FMes", "", "2", "4", "", ""},
+      {"2", "FM", "60", "", "240", "80", "120"}, {"1", "3", "60", "", "0", "", ""},
+      {"2", "FM", "62", "", "240", "", ""},   {"1", "5", "62", "", "0", "", ""},
+      {"1", "F1E", "2", "", "", "", ""}};
+  for (const Answer melodie : {Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(melodie == Answer::Yes ? "the melody alone" : "every track");
+    table(unePiste);
+    fs::remove(chemin("une.Mid"));
+    exporter(chemin("une.Mid"), melodie);
+    const std::string f = midi_test::lireFichier(chemin("une.Mid"));
+    ASSERT_FALSE(f.empty()) << ::testing::PrintToString(t.dialogs.messages());
+    listening::MidiImporte lu;
+    ASSERT_TRUE(listening::lireMidiImport(f, lu).ok());
+    std::vector<int32_t> notes;  // +pitch a note-on, -pitch a note-off
+    for (int32_t i = 1; i <= lu.NbreEvenements; ++i) {
+      const auto u = static_cast<size_t>(i);
+      const int32_t h = lu.evenements.HauteurEvenement[u];
+      if (h != 60 && h != 62) continue;
+      notes.push_back(lu.evenements.TypeEvenement[u] == listening::kImportNoteOn ? h : -h);
+    }
+    EXPECT_EQ(notes, (std::vector<int32_t>{60, -60, 62, -62}));
+  }
 }
 
 TEST_F(ExportMidi, WaysOutWriteNothing) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "listening/LecteurDureesChargement.h"
+#include "score/Partition.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -335,6 +336,57 @@ TEST_F(LecteurDureesFixture, StopAndEndSilenceTheCountedNotesOnTheirChannel) {
     EXPECT_EQ(std::count_if(notes.begin(), notes.end(), [](int32_t n) { return n != 0; }), 0);
 }
 
+TEST_F(LecteurDureesFixture, ClosingTheProgramWhilePlayingEndsTheSoundingNotes) {
+  charger(piste(1, "4/4", {"960", "240"}));
+  reglages(1).canal = 3;
+  song().Modifie = false;
+  demarrer();
+  avancer(100);
+  ASSERT_TRUE(etat().EnLecture);
+  t.midiOut.timed.clear();
+  ASSERT_TRUE(t->demanderFermeture());
+  const std::vector<Evt> j = journal();
+  ASSERT_EQ(j.size(), 17u);
+  EXPECT_EQ(j.front(), (Evt{100, 146, 60, 0}));
+  EXPECT_EQ(j.back(), (Evt{100, 191, 123, 0}));
+  EXPECT_FALSE(etat().EnLecture);
+  EXPECT_FALSE(t.timer.on);
+  EXPECT_FALSE(t.midiOut.isOpen());
+}
+
+// A setting changed while a note sounds takes effect at the next notes: the
+// sounding note ends on the channel and pitch it began with, also when its
+// track was muted meanwhile.
+TEST_F(LecteurDureesFixture, ANoteEndsWhereItBeganWhateverTheSettingsBecame) {
+  struct Cas {
+    const char* nom;
+    int32_t canal, transposition;
+    bool muet;
+    std::vector<Evt> notes;
+  };
+  const std::vector<Cas> cas = {
+      {"channel 3 -> 5 and transposed by 2", 5, 2, false,
+       {{0, 146, 60, 64}, {2000, 146, 60, 0}, {2000, 148, 64, 64}, {2500, 148, 64, 0}}},
+      {"muted", 3, 0, true, {{0, 146, 60, 64}, {2000, 146, 60, 0}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    charger(piste(1, "4/4", {"960", "240"}));
+    reglages(1) = {};
+    reglages(1).canal = 3;
+    demarrer();
+    avancer(100);
+    reglages(1).canal = c.canal;
+    reglages(1).transposition = c.transposition;
+    reglages(1).muet = c.muet;
+    avancer(600000);
+    std::vector<Evt> notes;
+    for (const Evt& e : journal())
+      if (e.status < 176) notes.push_back(e);
+    EXPECT_EQ(notes, c.notes);
+  }
+}
+
 TEST_F(LecteurDureesFixture, SpaceAtTheEndStopsAtOnce) {
   charger(piste(1, "4/4", {"240"}));
   jouer();
@@ -408,6 +460,59 @@ TEST_F(LecteurDureesFixture, AMagnifiedPaneAddsTheStaffsMarkToTheBarLabel) {
   t->partition.LoupePartition = 1;
   charger(piste(1, "4/4", mesures(4)), {{1, 120, 0}}, 2);
   EXPECT_EQ(t->form.ctl("lblEndroit").caption, "Mesure = m2");
+}
+
+// With a score beside the screen, the pane follows the music only to the
+// mark of the bar just reached: a bar inside a staff leaves it where it is,
+// even when the pane shows another part of the score. The bar's printed
+// number is looked up once (an excerpt from bar 5 on numbers its first bar 5).
+TEST_F(LecteurDureesFixture, ThePaneTurnsOnlyToTheMarkOfTheBarReached) {
+  struct Cas {
+    const char* nom;
+    int32_t decalage;  // printed number of bar m: m + decalage
+    int32_t vue;       // the mark the user left the pane on
+    std::vector<std::pair<std::string, int32_t>> vues;  // label, mark shown
+  };
+  const std::vector<Cas> cas = {
+      {"bars numbered from 1", 0, 9,
+       {{"Mesure = 1", 9}, {"Mesure = 2", 9}, {"Mesure = 3", 9}, {"Mesure = 4", 9}, {"Mesure = 5", 5},
+        {"Mesure = 6", 5}, {"Mesure = 7", 5}}},
+      {"an excerpt from bar 5", 4, 13,
+       {{"Mesure = 5", 13}, {"Mesure = 6", 13}, {"Mesure = 7", 13}, {"Mesure = 8", 13}, {"Mesure = 9", 9},
+        {"Mesure = 10", 9}, {"Mesure = 11", 9}}},
+  };
+  score::Partition& pa = t->partition;
+  t->PartitionChargee = true;
+  t->form.ctl("Picture4").visible = true;
+  pa.pages = {{"Page1.bmp", 1}, {"Page2.bmp", 2}};
+  pa.HauteursPages = {900, 900};
+  pa.LargeursPages = {600, 600};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    pa.marques.liste.clear();
+    for (int32_t k = 0; k < 4; ++k)
+      pa.marques.liste.push_back({.PageInscription = 1 + k / 2,
+                                  .TexteInscription = std::to_string(1 + c.decalage + 4 * k),
+                                  .YInscription = k % 2 == 0 ? 0.1f : 0.5f});
+    auto& noms = t->durees.mesures.NomsMesuresPartition;
+    noms.assign(1, "");
+    for (int m = 1; m <= 40; ++m) noms.push_back(std::to_string(m + c.decalage));
+    charger(piste(1, "4/4", mesures(7)));
+    t->grid.PartitionAActualiser = true;
+    int32_t vue = c.vue - c.decalage;
+    pa.AfficherPartitionEnNMes(vue);
+    ASSERT_EQ(pa.MesureAffichee, c.vue);
+
+    // The mark shown each time the bar label changed.
+    std::vector<std::pair<std::string, int32_t>> vues = {{t->form.ctl("lblEndroit").caption, pa.MesureAffichee}};
+    demarrer();
+    while (t.timer.on && t.clock.now - t0 < 600000) {
+      t.timer.tick();
+      const std::string& l = t->form.ctl("lblEndroit").caption;
+      if (l != vues.back().first) vues.emplace_back(l, pa.MesureAffichee);
+    }
+    EXPECT_EQ(vues, c.vues);
+  }
 }
 
 TEST_F(LecteurDureesFixture, TheRampCountOfTheTempoTableWalksThePlayersTracks) {
