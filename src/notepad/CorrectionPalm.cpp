@@ -245,7 +245,10 @@ void CorrectionPalm::lignePageSuivante(bool bas) {
   grid::WorkGrid& g = b_.grille;
   plat::GridControl& palm = g.Fg2(1);
   verifierLigne();
-  const int32_t V = std::max(1, g.NbreRangeesVisibles);
+  // A page is the Notepad grid's own rows shown at once.
+  int32_t V = 0;
+  while (palm.RowIsVisible(palm.TopRow() + V)) ++V;
+  V = std::max(1, V);
   int32_t cible = palm.TopRow();
   if (bas) {
     cible += V + V / 2;
