@@ -395,7 +395,7 @@ void CorrectionPalm::insererLigne(int32_t r) {
   CopieLignePalm = false;
   if (r < 1 || r > N) return;
   if (N >= kMaxRangeesPalm) {
-    b.app.svc.dialogs.beep();
+    b.app.svc.dialogs.message(b.app.texts[621], plat::Buttons::OK, b.app.texts[733]);
     return;
   }
   for (int32_t i = N; i >= r; --i)
@@ -452,7 +452,12 @@ void CorrectionPalm::coller() {
   std::string copie = ligne(LigneSourcePalm);
   if (copie.empty()) copie = "f";
   const int32_t r = LigneBlocNotes;
-  insererLigne(r);
+  int32_t& N = b_.grille.NbreLignesBlocNotes;
+  const int32_t avant = N;
+  // Right after the last line the copy becomes the last line.
+  if (r == N + 1 && N < kMaxRangeesPalm) ++N;
+  else insererLigne(r);
+  if (N == avant) return;  // no room: every line stays as it was
   if (r <= LigneSourcePalm) ++LigneSourcePalm;
   ecrire(r, copie);
   texte() = copie;
@@ -518,7 +523,9 @@ void CorrectionPalm::couper() {
   const std::string t = texte();
   const size_t c = static_cast<size_t>(std::clamp(SelStart, 0, static_cast<int>(t.size())));
   const std::string e = etiquette(r);
+  const int32_t avant = b_.grille.NbreLignesBlocNotes;
   insererLigne(r);
+  if (b_.grille.NbreLignesBlocNotes == avant) return;  // no room: the line stays whole
   ecrire(r, t.substr(0, c));
   ecrire(r + 1, t.substr(c));
   etiqueter(r + 1, e);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "notepad/EssaiDurees.h"
+#include "notepad/TexteDurees.h"
 
 namespace {
 
@@ -22,14 +23,15 @@ const char* const kTexte = "rrr\nbb\n'note\nxc\ncc\n";
 struct Boite : Essai {
   notepad::CorrectionPalm& c = a.blocNotes.correction;
 
-  // Keys as the box gets them, by words: "F6", "Dn", "Up", "PgDn", "PgUp",
+  // Keys as the box gets them, by words: "F4", "F6", "Dn", "Up", "PgDn", "PgUp",
   // "Ent", "F9", "F11", "F12", "Esc"; "^n" puts the caret at n; "'text"
   // types the text; "?" and "!" are typed too.
   void jouer(const std::string& script) {
     std::istringstream mots(script);
     std::string m;
     while (mots >> m) {
-      if (m == "F6") touche(plat::vk::F6);
+      if (m == "F4") touche(plat::vk::F4);
+      else if (m == "F6") touche(plat::vk::F6);
       else if (m == "F9") touche(plat::vk::F9);
       else if (m == "F11") touche(plat::vk::F11);
       else if (m == "F12") touche(plat::vk::F12);
@@ -92,6 +94,12 @@ TEST(CorrectionPalm, F6ThenEnterCopiesALineInFrontOfTheLineInHand) {
       {"^3 'k F6 Dn Ent", {"rrr", "rrr", "bb", "'note", "xc", "cc"}, {"1/1", "2/2", "3/3", "", "4/4", "5/5"}, 2, {1}},
       // A character typed after F6 drops the copy: Enter stores the line.
       {"F6 Dn 'c Ent", {"rrr", "cbb", "'note", "xc", "cc"}, {"1/1", "2/2", "", "3/3", "4/4"}, 3, {1}},
+      // Below the last line: the copy becomes the last line.
+      {"F6 Dn Dn Dn Dn Dn Ent",
+       {"rrr", "bb", "'note", "xc", "cc", "rrr"},
+       {"1/1", "2/2", "", "3/3", "4/4", "5/5"},
+       6,
+       {1}},
       // The copy is made once.
       {"F6 Dn Ent Ent", {"rrr", "rrr", "bb", "'note", "xc", "cc"}, {"1/1", "2/2", "3/3", "", "4/4", "5/5"}, 3, {1}},
   };
@@ -263,4 +271,23 @@ TEST(CorrectionPalm, F12AlignsBothGridsOnTheNextTrack) {
   EXPECT_EQ(b.col2(14, 15), (Lignes{"480", "480"}));
   EXPECT_EQ(b.col2(4, 7), (Lignes(4, ",,,,,,,")));
   EXPECT_TRUE(b.montre(622));
+}
+
+TEST(CorrectionPalm, AFullNotepadGridTakesNoNewLineAndLosesNone) {
+  // As many lines as the grid holds: the merge stops at line 1.
+  std::string texte = "rrr\n";
+  for (int32_t i = 2; i <= notepad::kMaxRangeesPalm; ++i) texte += "bb\n";
+  for (const char* touches : {"F4", "F6 Dn Ent", "^1 F11"}) {
+    Boite b;
+    b.importer(texte);
+    ASSERT_EQ(b.a.grid.NbreLignesBlocNotes, notepad::kMaxRangeesPalm);
+    b.jouer(touches);
+    EXPECT_TRUE(b.montre(621)) << touches;
+    EXPECT_EQ(b.a.grid.NbreLignesBlocNotes, notepad::kMaxRangeesPalm) << touches;
+    const Lignes l = b.lignes();
+    EXPECT_EQ(l[0], "rrr") << touches;
+    EXPECT_EQ(l[1], "bb") << touches;
+    EXPECT_EQ(l.back(), "bb") << touches;
+    EXPECT_EQ(b.etiquettes()[1], "2/2") << touches;
+  }
 }
