@@ -337,6 +337,11 @@ void CorrectionPalm::KeyUp(int keyCode, int shift) {
     return;
   }
   if (!a.ModeBlocNotes) return;
+  // A changed line is checked and stored before the box leaves it or joins
+  // it to the next; a refused line keeps the box.
+  if ((keyCode == plat::vk::F3 || keyCode == plat::vk::F4 || keyCode == plat::vk::F9 || keyCode == plat::vk::F12) &&
+      !verifierLigne())
+    return;
   switch (keyCode) {
     case plat::vk::Escape: reprendre(); return;
     case plat::vk::F3: {

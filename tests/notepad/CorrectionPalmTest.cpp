@@ -23,14 +23,15 @@ const char* const kTexte = "rrr\nbb\n'note\nxc\ncc\n";
 struct Boite : Essai {
   notepad::CorrectionPalm& c = a.blocNotes.correction;
 
-  // Keys as the box gets them, by words: "F4", "F6", "Dn", "Up", "PgDn", "PgUp",
-  // "Ent", "F9", "F11", "F12", "Esc"; "^n" puts the caret at n; "'text"
+  // Keys as the box gets them, by words: "F3", "F4", "F6", "Dn", "Up", "PgDn", "PgUp",
+  // "Ent", "F9", "F11", "F12", "Esc", "Apos" (the apostrophe key); "^n" puts the caret at n; "'text"
   // types the text; "?" and "!" are typed too.
   void jouer(const std::string& script) {
     std::istringstream mots(script);
     std::string m;
     while (mots >> m) {
-      if (m == "F4") touche(plat::vk::F4);
+      if (m == "F3") touche(plat::vk::F3);
+      else if (m == "F4") touche(plat::vk::F4);
       else if (m == "F6") touche(plat::vk::F6);
       else if (m == "F9") touche(plat::vk::F9);
       else if (m == "F11") touche(plat::vk::F11);
@@ -40,6 +41,7 @@ struct Boite : Essai {
       else if (m == "Up") touche(plat::vk::Up);
       else if (m == "PgDn") touche(plat::vk::PageDown);
       else if (m == "PgUp") touche(plat::vk::PageUp);
+      else if (m == "Apos") taper("'");
       else if (m == "Ent") {
         a.controlKeyDown["txtPalm"](-1, plat::vk::Return, 0);
         a.controlKeyPress["txtPalm"](-1, plat::vk::Return);
@@ -70,6 +72,49 @@ struct Boite : Essai {
 };
 
 }  // namespace
+
+TEST(CorrectionPalm, TheLineKeysAndTheBarLabels) {
+  struct Cas {
+    const char* touches;
+    plat::Answer reponse;  // to the apostrophe's question
+    Lignes lignes;
+    Lignes etiquettes;
+    int32_t ligne;
+    int bips;
+  };
+  const Lignes texte = {"rrr", "bb", "'note", "xc", "cc"};
+  const plat::Answer oui = plat::Answer::Yes;
+  const std::vector<Cas> cas = {
+      {"Up", oui, texte, {"1/1", "2/2", "", "3/3", "4/4"}, 1, 0},
+      {"Dn Ent", oui, texte, {"1/1", "2/2", "", "3/3", "4/4"}, 3, 0},
+      // Not counted: the number of the bar before; the next ones one lower.
+      {"Dn ?", oui, texte, {"1/1", "2/1?", "", "3/2", "4/3"}, 2, 0},
+      {"Dn ? ?", oui, texte, {"1/1", "2/2", "", "3/3", "4/4"}, 2, 0},
+      {"Dn Dn Dn !", oui, texte, {"1/1", "2/2", "", "3/1!!", "4/2"}, 4, 0},
+      {"Dn Dn Dn ! !", oui, texte, {"1/1", "2/2", "", "3/3", "4/4"}, 4, 0},
+      // The apostrophe: Yes restarts the count, No makes the line a comment.
+      {"Dn Apos", oui, texte, {"1/1", "2/1!!", "", "3/2", "4/3"}, 2, 0},
+      {"Dn ^0 Apos", plat::Answer::No, {"rrr", "'bb", "'note", "xc", "cc"}, {"1/1", "", "", "2/2", "3/3"}, 2, 0},
+      // A changed line is checked and stored before F3 or F4 leave it.
+      {"Dn Dn Dn ^2 'c F3", oui, {"rrr", "bb", "'note", "xcc", "cc"}, {"1/1", "2/2", "", "3/3", "4/4"}, 1, 0},
+      {"Dn ^2 'c F4", oui, {"rrr", "", "bbc", "'note", "xc", "cc"}, {"1/1", "", "2/2", "", "3/3", "4/4"}, 2, 0},
+      // No bar on a comment line.
+      {"Dn Dn ?", oui, texte, {"1/1", "2/2", "", "3/3", "4/4"}, 3, 1},
+      {"Dn Dn !", oui, texte, {"1/1", "2/2", "", "3/3", "4/4"}, 3, 1},
+  };
+  for (const Cas& k : cas) {
+    Boite b;
+    b.importer(kTexte);
+    b.t.dialogs.answers.push_back(k.reponse);
+    const int bips = b.t.dialogs.beeps;
+    b.jouer(k.touches);
+    EXPECT_EQ(b.lignes(), k.lignes) << k.touches;
+    EXPECT_EQ(b.etiquettes(), k.etiquettes) << k.touches;
+    EXPECT_EQ(b.c.LigneBlocNotes, k.ligne) << k.touches;
+    EXPECT_EQ(b.boite(), k.lignes[static_cast<size_t>(k.ligne - 1)]) << k.touches;
+    EXPECT_EQ(b.t.dialogs.beeps - bips, k.bips) << k.touches;
+  }
+}
 
 TEST(CorrectionPalm, F6ThenEnterCopiesALineInFrontOfTheLineInHand) {
   struct Cas {
@@ -134,6 +179,8 @@ TEST(CorrectionPalm, F9JoinsTheNextBarAndF11SplitsAtTheCaret) {
       // F9: the next labelled line joins; a comment between stays.
       {kTexte, "Dn F9", {"rrr", "bbxc", "'note", "cc"}, {"1/1", "2/2", "", "3/3"}, 2, "bbxc", {1}, 0},
       {kTexte, "F9", {"rrrbb", "'note", "xc", "cc"}, {"1/1", "", "2/2", "3/3"}, 1, "rrrbb", {1}, 0},
+      // A change typed in the box is joined too.
+      {kTexte, "Dn ^2 'c F9", {"rrr", "bbcxc", "'note", "cc"}, {"1/1", "2/2", "", "3/3"}, 2, "bbcxc", {1}, 0},
       // The red line joined into the line above: its mark goes.
       {stopLigne2, "Up F9", {"rrrrb", "xc", "cc"}, {"1/1", "2/2", "3/3"}, 1, "rrrrb", {}, 0},
       // A line below the red one joined: the red line keeps its mark.
@@ -263,6 +310,14 @@ TEST(CorrectionPalm, F12AlignsBothGridsOnTheNextTrack) {
     EXPECT_EQ(b.a.grid.LigneModifPalm, k.rangee) << k.touches;
     EXPECT_EQ(b.rouges(), std::vector<int32_t>{}) << k.touches;
     EXPECT_EQ(b.a.grid.FocusBlocNotes, "txtPalm") << k.touches;
+  }
+  // A change typed in the box is stored before the box leaves the line.
+  {
+    Boite b;
+    b.importer("rrr\nbb\np2\nbb\n", "durees.txt", b.durDeuxPistes());
+    b.jouer("^3 'r F12");
+    EXPECT_EQ(b.lignes(), (Lignes{"rrrr", "bb", "p2", "bb"}));
+    EXPECT_EQ(b.c.LigneBlocNotes, 4);
   }
   // Track 1 passed over: Esc merges track 2 from there.
   Boite b;
