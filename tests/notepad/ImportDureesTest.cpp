@@ -57,6 +57,8 @@ TEST_F(ImportDureesTest, EachBarRowGivesItsNotesTheirDurations) {
       // The second track: its "p2" row passes the "P" row, the next row
       // fills its bar.
       {"rrrr\nbb\np2\nbb\n", {"240", "240", "240", "240"}, blanches, {}, true, blanches},
+      // "f" last: the notes not reached keep no value.
+      {"rrf\nbb\n", {"240", "240", V, V}, blanches},
       // Staccato and ";" on the note before them: after a letter, a dot, a sum.
       {"rrr.r\nbb\n", {"240", "240", "120", "240"}, blanches, {}, false, {}, {V, V, "240", V}},
       {"r;rrr\nbb\n", {"180", "240", "240", "240"}, blanches, {}, false, {}, {"240", V, V, V}},
