@@ -1,7 +1,8 @@
 // The correction box of the Notepad durations import, driven by its keys on
-// the App as wired: a line copied (F6, then Enter where it goes), joined with
-// the next bar (F9), split at the caret (F11), both grids aligned on the next
-// track (F12), and the moves by a page (Page Up, Page Down).
+// the App as wired: the bar labels ("?", "!", the apostrophe), a line copied
+// (F6, then Enter where it goes), joined with the next bar (F9), split at the
+// caret (F11), both grids aligned on the next track (F12), the moves by a page
+// (Page Up, Page Down), and a full grid that takes no more lines.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -48,7 +49,8 @@ struct Boite : Essai {
         a.controlKeyUp["txtPalm"](-1, plat::vk::Return, 0);
       } else if (m[0] == '^') c.SelStart = std::stoi(m.substr(1));
       else if (m[0] == '\'') taper(m.substr(1));
-      else taper(m);
+      else if (m == "?" || m == "!") taper(m);
+      else ADD_FAILURE() << "unknown key word " << m;
     }
   }
   Lignes lignes() {
