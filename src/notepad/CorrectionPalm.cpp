@@ -515,8 +515,9 @@ void CorrectionPalm::joindre() {
   LigneBlocNotes = r;
   supprimerLigne(r, true);
   LigneBlocNotes = i;
-  texte() = ligne(i);
   UpdateNMesPalm();
+  // The joined line is the current one again, in the grid and in the box.
+  PositionnerTxtPalm(i);
 }
 
 void CorrectionPalm::couper() {

@@ -237,6 +237,7 @@ TEST(CorrectionPalm, F9JoinsTheNextBarAndF11SplitsAtTheCaret) {
     EXPECT_EQ(b.lignes(), k.lignes) << k.touches;
     EXPECT_EQ(b.etiquettes(), k.etiquettes) << k.touches;
     EXPECT_EQ(b.c.LigneBlocNotes, k.ligne) << k.touches;
+    EXPECT_EQ(b.a.grid.Fg2(1).Row(), k.ligne) << k.touches;
     EXPECT_EQ(b.boite(), k.boite) << k.touches;
     EXPECT_EQ(b.rouges(), k.rouges) << k.touches;
     EXPECT_EQ(b.t.dialogs.beeps - bips, k.bips) << k.touches;
