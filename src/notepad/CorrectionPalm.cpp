@@ -245,7 +245,10 @@ void CorrectionPalm::lignePageSuivante(bool bas) {
   grid::WorkGrid& g = b_.grille;
   plat::GridControl& palm = g.Fg2(1);
   verifierLigne();
-  const int32_t V = std::max(1, g.NbreRangeesVisibles);
+  // A page is the Notepad grid's own rows shown at once.
+  int32_t V = 0;
+  while (palm.RowIsVisible(palm.TopRow() + V)) ++V;
+  V = std::max(1, V);
   int32_t cible = palm.TopRow();
   if (bas) {
     cible += V + V / 2;
@@ -334,6 +337,11 @@ void CorrectionPalm::KeyUp(int keyCode, int shift) {
     return;
   }
   if (!a.ModeBlocNotes) return;
+  // A changed line is checked and stored before the box leaves it or joins
+  // it to the next; a refused line keeps the box.
+  if ((keyCode == plat::vk::F3 || keyCode == plat::vk::F4 || keyCode == plat::vk::F9 || keyCode == plat::vk::F12) &&
+      !verifierLigne())
+    return;
   switch (keyCode) {
     case plat::vk::Escape: reprendre(); return;
     case plat::vk::F3: {
@@ -392,7 +400,7 @@ void CorrectionPalm::insererLigne(int32_t r) {
   CopieLignePalm = false;
   if (r < 1 || r > N) return;
   if (N >= kMaxRangeesPalm) {
-    b.app.svc.dialogs.beep();
+    b.app.svc.dialogs.message(b.app.texts[621], plat::Buttons::OK, b.app.texts[733]);
     return;
   }
   for (int32_t i = N; i >= r; --i)
@@ -449,7 +457,12 @@ void CorrectionPalm::coller() {
   std::string copie = ligne(LigneSourcePalm);
   if (copie.empty()) copie = "f";
   const int32_t r = LigneBlocNotes;
-  insererLigne(r);
+  int32_t& N = b_.grille.NbreLignesBlocNotes;
+  const int32_t avant = N;
+  // Right after the last line the copy becomes the last line.
+  if (r == N + 1 && N < kMaxRangeesPalm) ++N;
+  else insererLigne(r);
+  if (N == avant) return;  // no room: every line stays as it was
   if (r <= LigneSourcePalm) ++LigneSourcePalm;
   ecrire(r, copie);
   texte() = copie;
@@ -502,8 +515,9 @@ void CorrectionPalm::joindre() {
   LigneBlocNotes = r;
   supprimerLigne(r, true);
   LigneBlocNotes = i;
-  texte() = ligne(i);
   UpdateNMesPalm();
+  // The joined line is the current one again, in the grid and in the box.
+  PositionnerTxtPalm(i);
 }
 
 void CorrectionPalm::couper() {
@@ -515,7 +529,9 @@ void CorrectionPalm::couper() {
   const std::string t = texte();
   const size_t c = static_cast<size_t>(std::clamp(SelStart, 0, static_cast<int>(t.size())));
   const std::string e = etiquette(r);
+  const int32_t avant = b_.grille.NbreLignesBlocNotes;
   insererLigne(r);
+  if (b_.grille.NbreLignesBlocNotes == avant) return;  // no room: the line stays whole
   ecrire(r, t.substr(0, c));
   ecrire(r + 1, t.substr(c));
   etiqueter(r + 1, e);

@@ -429,79 +429,77 @@ int ImportDurees::fusionnerMesure(int32_t r, const std::string& T) {
       if (c == '-') c = 'm';
     }
     garder = false;
-    if (etat != 7 || !(c == '.' || c == ';' || c == 'l')) {
-      // Step 2: the character as the replay takes it.
-      if (c == 'e') {
-        if (H == "AiDonnerValeur") {
-          s.LigneCurseur = s.LigneCourante;
-          touche('e');
-        } else if (H.empty() && W) {
-          v = moitie(v);
-          ajouter(v);
-        }
-        etat = 6;
-        continue;
-      }
-      if (c == '.' || c == ';' || c == 'l') {
-        // A mark goes on the note in hand, after a dot or a sum too.
-        marque = c;
-        autreCaractere();
-        continue;
-      }
-      if ((c == 'a' || c == 'm') && H == "AiDonnerValeur") {
-        const char signe = c;
-        ++p;
-        c = car(p);
+    // The character as the replay takes it.
+    if (c == 'e') {
+      if (H == "AiDonnerValeur") {
         s.LigneCurseur = s.LigneCourante;
-        touche(signe == 'a' ? '+' : '-');
-        H = "VaisAjouterValeur";
-        lettre(c);
-        etat = 7;
-        continue;
+        touche('e');
+      } else if (H.empty() && W) {
+        v = moitie(v);
+        ajouter(v);
       }
-      if (c == 'a' || c == 'm') {
-        // A sum on the note in hand.
-        int signe = c == 'a' ? 1 : -1;
+      etat = 6;
+      continue;
+    }
+    if (c == '.' || c == ';' || c == 'l') {
+      // A mark goes on the note in hand, after a dot or a sum too.
+      marque = c;
+      autreCaractere();
+      continue;
+    }
+    if ((c == 'a' || c == 'm') && H == "AiDonnerValeur") {
+      const char signe = c;
+      ++p;
+      c = car(p);
+      s.LigneCurseur = s.LigneCourante;
+      touche(signe == 'a' ? '+' : '-');
+      H = "VaisAjouterValeur";
+      lettre(c);
+      etat = 7;
+      continue;
+    }
+    if (c == 'a' || c == 'm') {
+      // A sum on the note in hand.
+      int signe = c == 'a' ? 1 : -1;
+      ++p;
+      c = car(p);
+      if (W) {
+        v = valeur(c);
+        ajouter(signe * v);
+      }
+      bool fini = false;
+      while (p < L && !fini) {
         ++p;
         c = car(p);
-        if (W) {
-          v = valeur(c);
-          ajouter(signe * v);
-        }
-        bool fini = false;
-        while (p < L && !fini) {
-          ++p;
-          c = car(p);
-          if (c == '+') c = 'a';
-          if (c == '-') c = 'm';
-          if (c == 'e') {
-            if (W) {
-              v = moitie(v);
-              ajouter(v);
-            }
-          } else if (c == 'a' || c == 'm') {
-            signe = c == 'a' ? 1 : -1;
-            ++p;
-            if (W) {
-              v = valeur(car(p));
-              ajouter(signe * v);
-            }
-          } else if (lettreDureeOuJ(c)) {
-            fini = true;
-            garder = true;
-          } else if (c == 'f') {
-            finDeMesure();
-            return 0;
-          } else {
-            fini = true;
-            garder = true;
+        if (c == '+') c = 'a';
+        if (c == '-') c = 'm';
+        if (c == 'e') {
+          if (W) {
+            v = moitie(v);
+            ajouter(v);
           }
+        } else if (c == 'a' || c == 'm') {
+          signe = c == 'a' ? 1 : -1;
+          ++p;
+          if (W) {
+            v = valeur(car(p));
+            ajouter(signe * v);
+          }
+        } else if (lettreDureeOuJ(c)) {
+          fini = true;
+          garder = true;
+        } else if (c == 'f') {
+          finDeMesure();
+          return 0;
+        } else {
+          fini = true;
+          garder = true;
         }
-        etat = 6;
-        continue;
       }
+      etat = 6;
+      continue;
     }
-    // Step 3: the character placed.
+    // The character placed.
     etat = 7;
     if (c == 'p') {
     } else if (c == 'j') {

@@ -11,6 +11,7 @@
 
 #include "app/App.h"
 #include "common/SafeFile.h"
+#include "notepad/EssaiDurees.h"
 #include "notepad/TexteDurees.h"
 #include "support/TestApp.h"
 
@@ -18,80 +19,69 @@ namespace {
 
 const std::string V = ",,,,,,,";
 
-// deux_mesures.Dur: row 1 P, 2 M 4/4, 3 bar line 1, 4-7 four notes, 8 bar
-// line 2, 9-10 two notes.
-struct Essai {
-  testing_support::TestApp t;
-  app::App& a = *t;
-
-  Essai() { t.startUp(); }
-  std::string fichier(const std::string& nom, const std::string& contenu) {
-    const std::string chemin = (t.dir.path() / nom).string();
-    std::ofstream(chemin, std::ios::binary) << contenu;
-    return chemin;
-  }
-  std::string dur() {
-    const std::string chemin = (t.dir.path() / "deux_mesures.Dur").string();
-    std::filesystem::copy_file(std::string(TRELLUDIO_FIXTURES_DIR) + "/notepad/deux_mesures.Dur", chemin,
-                               std::filesystem::copy_options::overwrite_existing);
-    return chemin;
-  }
-  // The import of a text against deux_mesures.Dur, as the hidden entry of
-  // the opened File menu runs it (always a new import).
-  void importer(const std::string& texte, const std::string& nom = "durees.txt") {
-    t.dialogs.openSaveAnswers.push_back(dur());
-    t.dialogs.openSaveAnswers.push_back(fichier(nom, texte));
-    a.menuClick("mnuFichier");
-    a.menuClick("mnuOuvrirDurPalm");
-  }
-  const std::string& cell(int32_t r, int c) { return a.song.table.get(r, c); }
-  bool montre(int texte) {
-    for (const std::string& m : t.dialogs.messages())
-      if (m.find(a.texts[texte]) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> col2(int32_t de, int32_t a_) {
-    std::vector<std::string> v;
-    for (int32_t r = de; r <= a_; ++r) v.push_back(cell(r, 2));
-    return v;
-  }
-  void taper(const std::string& s) {
-    for (char c : s) a.controlKeyPress["txtPalm"](-1, static_cast<unsigned char>(c));
-  }
-  void touche(int code) {
-    a.controlKeyDown["txtPalm"](-1, code, 0);
-    a.controlKeyUp["txtPalm"](-1, code, 0);
-  }
-};
+using Essai = testing_support::EssaiDurees;
 
 class ImportDureesTest : public ::testing::Test, public Essai {};
 
 }  // namespace
 
 TEST_F(ImportDureesTest, EachBarRowGivesItsNotesTheirDurations) {
+  const std::vector<std::string> blanches = {"480", "480"};
   struct Cas {
     const char* texte;
-    std::vector<std::string> mesure1;  // column 2 of rows 4-7
+    std::vector<std::string> mesure1;          // column 2 of rows 4-7
+    std::vector<std::string> mesure2;          // column 2 from row 9 on
+    std::vector<std::string> suivantes2 = {};  // column 3 from row 9 on, when given
+    bool deuxPistes = false;
+    std::vector<std::string> piste2 = {};                // column 2 of rows 14-15 of the second track
+    std::vector<std::string> suivantes1 = {V, V, V, V};  // column 3 of rows 4-7
   };
   const std::vector<Cas> cas = {
-      {"rrrr\r\nbb\r\n", {"240", "240", "240", "240"}},
-      {"c+drrr\nbb\n", {"180", "240", "240", "240"}},
-      {"r-crrr\nbb\n", {"120", "240", "240", "240"}},
-      {"rerrr\nbb\n", {"360", "240", "240", "240"}},
-      {"reerrr\nbb\n", {"420", "240", "240", "240"}},
-      {"qerrr\nbb\n", {"23", "240", "240", "240"}},
-      {"c+grrr\nbb\n", {"140", "240", "240", "240"}},
-      {"c+d+grrr\nbb\n", {"200", "240", "240", "240"}},
-      {"jrrr\nbb\n", {V, "240", "240", "240"}},
-      {"n=160\nnnnn\nbb\n", {"160", "160", "160", "160"}},
-      {"'un commentaire\nrrrr\n'mouvement lent\nbb\n", {"240", "240", "240", "240"}},
-      {"RR RR\nb b\n", {"240", "240", "240", "240"}},
+      {"rrrr\r\nbb\r\n", {"240", "240", "240", "240"}, blanches},
+      {"c+drrr\nbb\n", {"180", "240", "240", "240"}, blanches},
+      {"r-crrr\nbb\n", {"120", "240", "240", "240"}, blanches},
+      {"rerrr\nbb\n", {"360", "240", "240", "240"}, blanches},
+      {"reerrr\nbb\n", {"420", "240", "240", "240"}, blanches},
+      {"qerrr\nbb\n", {"23", "240", "240", "240"}, blanches},
+      {"c+grrr\nbb\n", {"140", "240", "240", "240"}, blanches},
+      {"c+d+grrr\nbb\n", {"200", "240", "240", "240"}, blanches},
+      {"jrrr\nbb\n", {V, "240", "240", "240"}, blanches},
+      {"n=160\nnnnn\nbb\n", {"160", "160", "160", "160"}, blanches},
+      {"'un commentaire\nrrrr\n'mouvement lent\nbb\n", {"240", "240", "240", "240"}, blanches},
+      {"RR RR\nb b\n", {"240", "240", "240", "240"}, blanches},
+      // "h": the letter after it is the note's following duration.
+      {"rrrr\nrhcr\n", {"240", "240", "240", "240"}, {"240", "240"}, {"120", V}},
+      // A dotted quarter and a thirty-second, then the trill over the two:
+      // twelve notes of 30 alternating.
+      {"rrrr\nretl\n", {"240", "240", "240", "240"}, std::vector<std::string>(12, "30")},
+      // The second track: its "p2" row passes the "P" row, the next row
+      // fills its bar.
+      {"rrrr\nbb\np2\nbb\n", {"240", "240", "240", "240"}, blanches, {}, true, blanches},
+      // "f" last: the notes not reached keep no value.
+      {"rrf\nbb\n", {"240", "240", V, V}, blanches},
+      // Staccato and ";" on the note before them: after a letter, a dot, a sum.
+      {"rrr.r\nbb\n", {"240", "240", "120", "240"}, blanches, {}, false, {}, {V, V, "240", V}},
+      {"r;rrr\nbb\n", {"180", "240", "240", "240"}, blanches, {}, false, {}, {"240", V, V, V}},
+      {"rre.rr\nbb\n", {"240", "120", "240", "240"}, blanches, {}, false, {}, {V, "360", V, V}},
+      {"rc+c.rr\nbb\n", {"240", "120", "240", "240"}, blanches, {}, false, {}, {V, "240", V, V}},
   };
   for (const Cas& c : cas) {
     Essai e;
-    e.importer(c.texte);
+    e.importer(c.texte, "durees.txt", c.deuxPistes ? e.durDeuxPistes() : std::string());
     EXPECT_EQ(e.col2(4, 7), c.mesure1) << c.texte;
-    EXPECT_EQ(e.col2(9, 10), (std::vector<std::string>{"480", "480"})) << c.texte;
+    for (size_t i = 0; i < c.suivantes1.size(); ++i)
+      EXPECT_EQ(e.cell(4 + static_cast<int32_t>(i), 3), c.suivantes1[i]) << c.texte << " row " << 4 + i;
+    const int32_t fin2 = 8 + static_cast<int32_t>(c.mesure2.size());
+    EXPECT_EQ(e.col2(9, fin2), c.mesure2) << c.texte;
+    if (!c.deuxPistes) {
+      EXPECT_EQ(e.a.song.NbreLignes, fin2) << c.texte;
+    }
+    for (size_t i = 0; i < c.suivantes2.size(); ++i)
+      EXPECT_EQ(e.cell(9 + static_cast<int32_t>(i), 3), c.suivantes2[i]) << c.texte << " row " << 9 + i;
+    if (c.deuxPistes) {
+      EXPECT_EQ(e.cell(11, 1), "P") << c.texte;
+      EXPECT_EQ(e.col2(14, 15), c.piste2) << c.texte;
+    }
     EXPECT_TRUE(e.montre(622)) << c.texte;
     EXPECT_FALSE(e.a.ModeBlocNotes) << c.texte;
     EXPECT_FALSE(e.a.grid.GrilleOccupee || e.a.grid.PositionnerBloque || e.a.TraitementEnCours) << c.texte;
@@ -105,11 +95,20 @@ TEST_F(ImportDureesTest, ABarThatDoesNotFitStopsTheMergeThere) {
     int32_t rangee;  // the Notepad row marked red
   };
   const std::vector<Cas> cas = {
-      {"rrr\nbb\n", 631, 1},      {"rrrrr\nbb\n", 621, 1},   {"rrrr\nb\n", 631, 2},
-      {"errr\nbb\n", 632, 1},     {"+rrr\nbb\n", 635, 1},    {"hrrr\nbb\n", 727, 1},
-      {"rrrh\nbb\n", 728, 1},     {"rrrk\nbb\n", 620, 1},    {"rrfr\nbb\n", 637, 1},
-      {"rrrr\n", 643, 1},         {"r+krr\nbb\n", 636, 1},   {"rrhkr\nbb\n", 730, 1},
-      {"/3rrrr\nbb\n", 1077, 1},  {"rrrr\nbb\nrr\n", 644, 3},
+      {"rrr\nbb\n", 631, 1},
+      {"rrrrr\nbb\n", 621, 1},
+      {"rrrr\nb\n", 631, 2},
+      {"errr\nbb\n", 632, 1},
+      {"+rrr\nbb\n", 635, 1},
+      {"hrrr\nbb\n", 727, 1},
+      {"rrrh\nbb\n", 728, 1},
+      {"rrrk\nbb\n", 620, 1},
+      {"rrfr\nbb\n", 637, 1},
+      {"rrrr\n", 643, 1},
+      {"r+krr\nbb\n", 636, 1},
+      {"rrhkr\nbb\n", 730, 1},
+      {"/3rrrr\nbb\n", 1077, 1},
+      {"rrrr\nbb\nrr\n", 644, 3},
       // A "/" after the first character: refused with a message, no walk
       // back to the signature.
       {"r/3/4rrr\nbb\n", 1077, 1},

@@ -94,3 +94,15 @@ TEST_F(ImportLettresTest, TheLettersScreenStaysWhenNoTextIsReadOrTheWorkIsKept) 
   EXPECT_EQ(codes(), (std::vector<int32_t>{-11, -44, 1, 1}));
   EXPECT_FALSE(a.ModeBlocNotes);
 }
+
+TEST_F(ImportLettresTest, SignsAfterANoteAreItsAccidentals) {
+  // c, then c sharp, double sharp, flat, double flat, natural.
+  importer("k+0\ncc+c++c-c--c=\n");
+  const auto& h = a.etatKeyPC.entrees.HauteurEvenement;
+  std::vector<int32_t> ecarts;
+  for (int32_t r = 3; r <= a.song.NbreLignes && static_cast<size_t>(r) < h.size(); ++r)
+    ecarts.push_back(h[static_cast<size_t>(r)] - h[3]);
+  EXPECT_EQ(codes(), (std::vector<int32_t>{-11, -44, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(ecarts, (std::vector<int32_t>{0, 1, 2, -1, -2, 0}));
+  EXPECT_TRUE(montre(606));
+}
