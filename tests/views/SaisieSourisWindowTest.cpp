@@ -129,14 +129,17 @@ class Utilisateur : public view_test::Utilisateur {
       choisir(2, 0);
     }
   }
-  // A modifier key pressed or released on the widget that has the focus.
-  void modificateur(Qt::Key k, bool presse) {
+  // A key pressed or released on the widget that has the focus (Shift,
+  // Ctrl, F2).
+  void touche(Qt::Key k, bool presse) {
     QWidget* cible = w.widgetFor(t->form.focus, t->form.focusIndex);
     ASSERT_NE(cible, nullptr) << t->form.focus;
-    const Qt::KeyboardModifiers m = !presse              ? Qt::NoModifier
-                                    : k == Qt::Key_Shift ? Qt::ShiftModifier
-                                                         : Qt::ControlModifier;
-    QKeyEvent e(presse ? QEvent::KeyPress : QEvent::KeyRelease, k, m, k == Qt::Key_Shift ? 50 : 37, 0, 0, QString());
+    const Qt::KeyboardModifiers m = !presse                ? Qt::NoModifier
+                                    : k == Qt::Key_Shift   ? Qt::ShiftModifier
+                                    : k == Qt::Key_Control ? Qt::ControlModifier
+                                                           : Qt::NoModifier;
+    const quint32 scan = k == Qt::Key_Shift ? 50 : k == Qt::Key_Control ? 37 : 68;
+    QKeyEvent e(presse ? QEvent::KeyPress : QEvent::KeyRelease, k, m, scan, 0, 0, QString());
     QApplication::sendEvent(cible, &e);
     w.sync();
   }
@@ -264,13 +267,13 @@ TEST(SaisieSourisWindow, NotesPickedOnScannedPagesAreSavedReopenedAndHandedToThe
     EXPECT_TRUE(sombre(lu.pixel(tete))) << n.nom;
   }
   // Shift held over two notes: a chord; Ctrl alone: a bar line.
-  us.modificateur(Qt::Key_Shift, true);
+  us.touche(Qt::Key_Shift, true);
   us.cliquerNote(kDo5, kHautPage1, Qt::ShiftModifier);
   us.cliquerNote(kMi5, kHautPage1, Qt::ShiftModifier);
-  us.modificateur(Qt::Key_Shift, false);
+  us.touche(Qt::Key_Shift, false);
   EXPECT_EQ(us.teteLue(), kMi5.yCase);
-  us.modificateur(Qt::Key_Control, true);
-  us.modificateur(Qt::Key_Control, false);
+  us.touche(Qt::Key_Control, true);
+  us.touche(Qt::Key_Control, false);
   EXPECT_EQ(us.label("lblLabel", 2), tx[155]);
   us.cliquerNote(kRe5, kHautPage1);
   EXPECT_EQ(us.label("lblLabel", 6), us.ligneEtat());
@@ -302,7 +305,12 @@ TEST(SaisieSourisWindow, NotesPickedOnScannedPagesAreSavedReopenedAndHandedToThe
   ASSERT_EQ(s.PorteeCourante(), 1);
   EXPECT_EQ(s.doc.pages[0].fichier, us.chemin("Page1.bmp"));
   EXPECT_NE(us.label("lblLabel", 7), "(hidden)");
-  EXPECT_EQ(qobject_cast<QListWidget*>(us.w.widgetFor("lstPiste", 0))->currentRow(), 0);
+  for (int liste : {0, 1, 2}) {
+    auto* l = qobject_cast<QListWidget*>(us.w.widgetFor("lstPiste", liste));
+    EXPECT_EQ(l->currentRow(), 0) << liste;
+    EXPECT_EQ(t->form.ctl("lstPiste", liste).listIndex, 0) << liste;
+    EXPECT_EQ(l->selectedItems().size(), 1) << "the choice shows in list " << liste;
+  }
   // The lists' choices made again: the status line tells the next click.
   EXPECT_EQ(us.label("lblLabel", 6), tx[123]);
   EXPECT_EQ(us.teteLue(), kRe5.yCase);
@@ -347,4 +355,33 @@ TEST(SaisieSourisWindow, NotesPickedOnScannedPagesAreSavedReopenedAndHandedToThe
   EXPECT_TRUE(g.TextMatrix(5, 3).empty()) << "the chord goes on";
   EXPECT_FALSE(g.TextMatrix(6, 3).empty()) << "the chord ends";
   EXPECT_FALSE(t->song.Modifie);
+}
+
+// A list given the keyboard focus before anything was chosen in it makes its
+// first entry current without selecting it (on the desktop this happens when
+// the open dialog closes over the screen being set up). The choice the
+// program then writes into the list's control (reopening a *.sca writes the
+// key signature of the last entry) must show as selected.
+TEST(SaisieSourisWindow, AChoiceTheProgramMakesShowsInAListThatHadTheFocus) {
+  Utilisateur us;
+  testing_support::TestApp& t = us.t;
+  us.ecrirePage("Page1.bmp", kHautPage1, {});
+  us.cliquer(0);
+  t.dialogs.openSaveAnswers = {us.chemin("Page1.bmp")};
+  t.dialogs.answers = {plat::Answer::No};
+  us.cliquer(3);
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranSaisieSouris);
+  auto* signe = qobject_cast<QListWidget*>(us.w.widgetFor("lstPiste", 1));
+  ASSERT_NE(signe, nullptr);
+  ASSERT_EQ(t->form.ctl("lstPiste", 1).listIndex, -1);
+  QApplication::setActiveWindow(&us.w);
+  signe->setFocus(Qt::OtherFocusReason);
+  QFocusEvent entree(QEvent::FocusIn, Qt::OtherFocusReason);
+  if (!signe->hasFocus()) QApplication::sendEvent(signe, &entree);  // offscreen: no active window
+  ASSERT_EQ(signe->currentRow(), 0);
+  ASSERT_TRUE(signe->selectedItems().empty());
+  t->form.ctl("lstPiste", 1).listIndex = 0;  // "#"
+  us.w.sync();
+  EXPECT_EQ(signe->currentRow(), 0);
+  EXPECT_EQ(signe->selectedItems().size(), 1) << "the choice shows";
 }
