@@ -940,8 +940,10 @@ void EcranSouris::placerControles() {
     l.enabled = true;
   };
   liste(0, {3300, 9700, 900, 600}, {"1"});
-  liste(1, {3500, 11000, 750, 300}, {"#", "b"});
-  liste(2, {3500, 11300, 750, 600}, {"0", "1", "2", "3", "4", "5", "6", "7"});
+  // --- s-test2: the key lists end where the page label begins, which they covered ---
+  liste(1, {3500, 11000, 700, 300}, {"#", "b"});
+  liste(2, {3500, 11300, 700, 600}, {"0", "1", "2", "3", "4", "5", "6", "7"});
+  // --- end s-test2 ---
 }
 
 void EcranSouris::remplirPistes() {

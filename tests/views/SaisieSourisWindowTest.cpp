@@ -213,6 +213,31 @@ TEST(SaisieSourisWindow, NotesPickedOnScannedPagesAreSavedReopenedAndHandedToThe
   for (const char* barre : {"VScroll1", "HScroll1"}) EXPECT_TRUE(us.w.widgetFor(barre)->isVisible()) << barre;
   EXPECT_EQ(us.label("lblLabel", 5), tx[10]);
   EXPECT_EQ(us.label("lblLabel", 6), tx[11]);
+  // The screen's controls stand clear of each other (a pixel of rounding
+  // allowed): no list covers the page label.
+  {
+    std::vector<std::pair<std::string, QWidget*>> vus;
+    for (auto [nom, index] : std::initializer_list<std::pair<const char*, int>>{{"Picture2", -1},
+                                                                                {"VScroll1", -1},
+                                                                                {"HScroll1", -1},
+                                                                                {"Picture3", -1},
+                                                                                {"Image1", 0},
+                                                                                {"Image1", 1},
+                                                                                {"Image1", 2},
+                                                                                {"lstPiste", 0},
+                                                                                {"lstPiste", 1},
+                                                                                {"lstPiste", 2},
+                                                                                {"lblLabel", 5},
+                                                                                {"lblLabel", 6}}) {
+      QWidget* x = us.w.widgetFor(nom, index);
+      ASSERT_TRUE(x && x->isVisible()) << nom << index;
+      vus.emplace_back(std::string(nom) + std::to_string(index), x);
+    }
+    for (size_t i = 0; i < vus.size(); ++i)
+      for (size_t j = i + 1; j < vus.size(); ++j)
+        EXPECT_FALSE(vus[i].second->geometry().adjusted(1, 1, -1, -1).intersects(vus[j].second->geometry()))
+            << vus[i].first << " and " << vus[j].first;
+  }
   EXPECT_NE(t->form.caption.find("1/2"), std::string::npos) << t->form.caption;
   EXPECT_EQ(t->form.focus, "Picture2");
   // The view shows the page where the program reads it: a staff line dark,
