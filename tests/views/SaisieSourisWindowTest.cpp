@@ -410,3 +410,43 @@ TEST(SaisieSourisWindow, AChoiceTheProgramMakesShowsInAListThatHadTheFocus) {
   EXPECT_EQ(signe->currentRow(), 0);
   EXPECT_EQ(signe->selectedItems().size(), 1) << "the choice shows";
 }
+
+// Once saved, the *.sca is listed in the File menu of the screen; choosing
+// it there opens it again (after the question about the entries made since).
+TEST(SaisieSourisWindow, TheScaListedInTheFileMenuOpensAgain) {
+  Utilisateur us;
+  testing_support::TestApp& t = us.t;
+  score::EcranSouris& s = us.s();
+  us.ecrirePage("Page1.bmp", kHautPage1, {kMi4, kSol4});
+  us.cliquer(0);
+  t.dialogs.openSaveAnswers = {us.chemin("Page1.bmp")};
+  t.dialogs.answers = {plat::Answer::No};
+  us.cliquer(3);
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranSaisieSouris);
+  us.coins(kHautPage1);
+  us.choixPortee(true);
+  us.cliquerNote(kMi4, kHautPage1);
+  t.dialogs.openSaveAnswers = {us.chemin("Valse.sca")};
+  us.menu("mnuSousSca");
+  ASSERT_TRUE(fs::exists(us.dossier() / "Valse.sca"));
+  // One more note, not saved; then "1  Valse" in the File menu, and No to
+  // saving first.
+  us.cliquerNote(kSol4, kHautPage1);
+  ASSERT_EQ(us.codes(), (std::vector<int32_t>{64, 67}));
+  QAction* recent = us.w.actionFor("mnuFichierRecent", 0);
+  ASSERT_NE(recent, nullptr);
+  EXPECT_EQ(recent->text().toStdString(), "1  Valse");
+  t.dialogs.shown.clear();
+  t.dialogs.answers = {plat::Answer::No};
+  us.menu("mnuFichierRecent", 0);
+  EXPECT_EQ(t.dialogs.messages(), std::vector<std::string>{t->texts[126]});
+  EXPECT_TRUE(t.dialogs.openSaveRequests.size() == 2) << "no open dialog: the file chosen is opened";
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranSaisieSouris);
+  EXPECT_EQ(us.codes(), std::vector<int32_t>{64});
+  EXPECT_EQ(s.PorteeCourante(), 1);
+  EXPECT_FALSE(t->song.Modifie);
+  EXPECT_NE(t->form.caption.find("Valse.sca"), std::string::npos) << t->form.caption;
+  // The screen works as before: a note is read.
+  us.cliquerNote(kSol4, kHautPage1);
+  EXPECT_EQ(us.codes(), (std::vector<int32_t>{64, 67}));
+}
