@@ -450,3 +450,51 @@ TEST(SaisieSourisWindow, TheScaListedInTheFileMenuOpensAgain) {
   us.cliquerNote(kSol4, kHautPage1);
   EXPECT_EQ(us.codes(), (std::vector<int32_t>{64, 67}));
 }
+
+// The help beside the view says "Ctrl + et Ctrl - : la monter ou la
+// descendre": the last note moves by one staff step, once a press, and the
+// Ctrl held for it leaves no bar line. The same with the "+" typed with Shift
+// on a French keyboard, and with the keypad's "-" alone.
+TEST(SaisieSourisWindow, PlusAndMinusWithTheirModifiersMoveTheLastNoteAndAddNoMarker) {
+  Utilisateur us;
+  testing_support::TestApp& t = us.t;
+  us.ecrirePage("Page1.bmp", kHautPage1, {kMi4, kSol4});
+  us.cliquer(0);
+  t.dialogs.openSaveAnswers = {us.chemin("Page1.bmp")};
+  t.dialogs.answers = {plat::Answer::No};
+  us.cliquer(3);
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranSaisieSouris);
+  us.coins(kHautPage1);
+  us.choixPortee(true);
+  us.cliquerNote(kMi4, kHautPage1);
+  us.cliquerNote(kSol4, kHautPage1);
+  ASSERT_EQ(us.codes(), (std::vector<int32_t>{64, 67}));
+  struct Cas {
+    const char* nom;
+    Qt::Key modificateur;  // held around the key; Key_unknown: none
+    Qt::Key touche;
+    Qt::KeyboardModifiers mods;
+    const char* texte;
+    quint32 scan;
+    int32_t attendu;  // the last note's pitch after the key
+    double yCase;
+  } cas[] = {
+      {"Ctrl and +", Qt::Key_Control, Qt::Key_Plus, Qt::ControlModifier, "+", 21, 69, 1375},
+      {"Ctrl and -", Qt::Key_Control, Qt::Key_Minus, Qt::ControlModifier, "-", 20, 67, 1450},
+      {"+ typed with Shift", Qt::Key_Shift, Qt::Key_Plus, Qt::ShiftModifier, "+", 21, 69, 1375},
+      {"the keypad's -", Qt::Key_unknown, Qt::Key_Minus, Qt::KeypadModifier, "-", 82, 67, 1450},
+  };
+  for (const Cas& c : cas) {
+    if (c.modificateur != Qt::Key_unknown) us.touche(c.modificateur, true);
+    QWidget* vue = us.w.widgetFor(t->form.focus, t->form.focusIndex);
+    ASSERT_EQ(vue, us.vue()) << c.nom;
+    for (auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent e(type, c.touche, c.mods, c.scan, 0, 0, QString::fromLatin1(c.texte));
+      QApplication::sendEvent(vue, &e);
+      us.w.sync();
+    }
+    if (c.modificateur != Qt::Key_unknown) us.touche(c.modificateur, false);
+    EXPECT_EQ(us.codes(), (std::vector<int32_t>{64, c.attendu})) << c.nom;
+    EXPECT_EQ(us.teteLue(), c.yCase) << c.nom;
+  }
+}
