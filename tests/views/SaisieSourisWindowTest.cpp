@@ -5,7 +5,9 @@
 // right (two with Shift held: a chord; Ctrl alone: a bar line), the status
 // line and the note-read box, the *.sca saved from the File menu and opened
 // again, the next page, and "Encodage des durées": the durations screen with
-// the notes in its grid.
+// the notes in its grid. Then three things a user met on the way: a list's
+// choice that did not show, the recent *.sca of the File menu, and Ctrl with
+// "+" or "-".
 #include <gtest/gtest.h>
 
 #include <QApplication>
