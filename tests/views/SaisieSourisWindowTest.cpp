@@ -202,6 +202,14 @@ TEST(SaisieSourisWindow, NotesPickedOnScannedPagesAreSavedReopenedAndHandedToThe
   }
   EXPECT_EQ(qobject_cast<QAbstractButton*>(us.w.widgetFor("cmdBouton", 3))->text().toStdString(), tx[160]);
 
+  // Its help first: the rules of the mouse entry, titled by the task.
+  t.dialogs.shown.clear();
+  us.cliquer(4);
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+  EXPECT_EQ(t.dialogs.shown[0].text.rfind(tx[393], 0), 0u);
+  EXPECT_EQ(t.dialogs.shown[0].title, tx[160]);
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranDepart);
+
   // "Notes par Scanner": Page1.bmp, Yes for another page, Page2.bmp, No.
   t.dialogs.openSaveAnswers = {us.chemin("Page1.bmp"), us.chemin("Page2.bmp")};
   t.dialogs.answers = {plat::Answer::Yes, plat::Answer::No};
