@@ -940,8 +940,10 @@ void EcranSouris::placerControles() {
     l.enabled = true;
   };
   liste(0, {3300, 9700, 900, 600}, {"1"});
-  liste(1, {3500, 11000, 750, 300}, {"#", "b"});
-  liste(2, {3500, 11300, 750, 600}, {"0", "1", "2", "3", "4", "5", "6", "7"});
+  // --- s-test2: the key lists end where the page label begins, which they covered ---
+  liste(1, {3500, 11000, 700, 300}, {"#", "b"});
+  liste(2, {3500, 11300, 700, 600}, {"0", "1", "2", "3", "4", "5", "6", "7"});
+  // --- end s-test2 ---
 }
 
 void EcranSouris::remplirPistes() {
@@ -1450,6 +1452,21 @@ void EcranSouris::supprimerPortee() {
   AfficherNoteLue();
 }
 
+// --- s-test2: "+" and "-" typed with Ctrl or Shift held ---
+namespace {
+// The chord key held for "+" or "-" (Ctrl as the help says, Shift for the
+// "+" of a French keyboard) served as a modifier: the bracket it opened goes
+// and its release makes no marker.
+void toucheAccordModificateur(EcranSouris& s, int shift) {
+  const int32_t ouvrant = s.MajPage == 1 && (shift & 1) ? 3 : s.MajPage == 2 && (shift & 2) ? 2 : 0;
+  if (ouvrant == 0 || s.NbreNotesAccord != 0 || s.doc.notes.empty() || s.doc.notes.back().HauteursNotesPage != ouvrant)
+    return;
+  s.doc.notes.pop_back();
+  s.MajPage = 0;
+}
+}  // namespace
+// --- end s-test2 ---
+
 void EcranSouris::Picture2KeyDown(int keyCode, int shift) {
   if (app_.screen.EcranCourant != app::EcranSaisieSouris) return;
   plat::Form& f = app_.form;
@@ -1463,8 +1480,9 @@ void EcranSouris::Picture2KeyDown(int keyCode, int shift) {
     case 114: zoom(false); break;
     case 115: zoom(true); break;
     case 116: case 117: case 118: case 119: case 120: alteration(keyCode - 115); break;
-    case 107: case 187: if (shift & 2) deplacerNote(true); break;
-    case 109: case 189: if (shift & 2) deplacerNote(false); break;
+    // --- s-test2: the chord key held for "+" or "-" opens no chord ---
+    case 107: case 187: case 109: case 189: toucheAccordModificateur(*this, shift); break;
+    // --- end s-test2 ---
     case 16: if (choix && MajPage == 0) { ouvrirAccord(1); app_.song.Modifie = true; } break;
     case 17: if (choix && MajPage == 0) { ouvrirAccord(2); app_.song.Modifie = true; } break;
     case 123: {

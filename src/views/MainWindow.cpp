@@ -361,7 +361,12 @@ void MainWindow::update(QWidget* w, const plat::Control& c) {
       lw->clear();
       lw->addItems(items);
     }
-    if (lw->currentRow() != c.listIndex) lw->setCurrentRow(c.listIndex);
+    // --- s-test2: a current entry the focus left unselected shows the program's choice ---
+    // (a list given the focus with nothing chosen makes its first entry
+    // current without selecting it)
+    const bool montree = c.listIndex < 0 || (lw->currentItem() && lw->currentItem()->isSelected());
+    if (lw->currentRow() != c.listIndex || !montree) lw->setCurrentRow(c.listIndex);
+    // --- end s-test2 ---
   } else if (auto* co = qobject_cast<QComboBox*>(w)) {
     if (co->count() != static_cast<int>(c.items.size())) {
       co->clear();
