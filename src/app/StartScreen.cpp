@@ -110,6 +110,10 @@ void App::EcranEntree() {
                         "mnuOuvrirKeyPC", "mnuSousKeyPC", "mnuOuvrirDurPalm", "mnuSousDurPalm",
                         "mnuOuvrirVeloPalm", "mnuOuvrirKeyPalm"})
     form.menu(n).visible = false;
+  // The score pages and the undo ring belong to the work screens, whose set-ups
+  // show them again; on the start screen they would act on the song just emptied.
+  form.menu("mnuPartition").visible = false;
+  form.menu("mnuAnnuler").visible = false;
   form.ctl("txtEdit").visible = false;
   form.menu("mnuFichier").caption = texts[327];
   form.menu("mnuSortir").caption = texts[335];

@@ -59,6 +59,9 @@ TEST(WayBack, NoEmptiesTheSongAndBuildsTheStartScreen) {
   EXPECT_EQ(t->song.NbreLignes, 0);
   EXPECT_EQ(t->song.table.get(1, 1), "");
   EXPECT_EQ(t->NomFichier, "");
+  // The work screen's menus go with it.
+  for (const char* m : {"mnuOuvrirDur", "mnuEcouterTop", "mnuPartition", "mnuAnnuler", "mnuSynth"})
+    EXPECT_FALSE(t->form.menu(m).visible) << m;
   // Leaving the durations screen empties the local tempo table.
   EXPECT_EQ(t->song.TempoLocal[1].mesure, 0);
   EXPECT_EQ(t->song.TempoLocal[2].tempo, 0);
