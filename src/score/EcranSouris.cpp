@@ -808,7 +808,10 @@ void EcranSouris::passerAuxDurees() {
                 break;
               }
           }
-          touche = std::clamp(touche, 0, 127);
+          // An accidental never turns a note into a command key of the
+          // decoder (a bar line or a chord mark): the note keeps the
+          // nearest key of the keyboard.
+          touche = std::clamp(touche, dec.BorneBasse + 1, dec.BorneHaute - 1);
           switch (etat) {
             case 15: etat = 0; dec.NoteOff(touche); break;
             case 2: case 3: dec.NoteOn(touche, 50); break;

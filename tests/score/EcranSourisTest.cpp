@@ -650,4 +650,36 @@ TEST_F(EcranSourisTest, ATracksClosingMarkersAreHandedOverBeforeTheNextTrack) {
   EXPECT_EQ(colonne1, (std::vector<std::string>{"P", "!", nom(77), "!", "P", "!", nom(71), "S", "P", "!", nom(64)}));
 }
 
+// A note at the edge of the range whose accidental would move it onto a
+// key the decoder takes as a command (a bar line, a chord mark) is handed
+// over as a note, on the nearest key.
+TEST_F(EcranSourisTest, AnAccidentalNeverTurnsANoteIntoACommand) {
+  struct Cas {
+    const char* nom;
+    int32_t code, alteration;  // clef x 100 + accidental
+    int touche;                // the key written
+  } cas[] = {
+      {"F clef's lowest note double flat", 5, 204, 4},
+      {"lowest note flat", 4, 201, 4},
+      {"highest note sharp", 125, 102, 125},
+      {"an ordinary note double sharp", 60, 103, 62},
+  };
+  for (const Cas& c : cas) {
+    if (app.screen.EcranCourant != app::EcranDepart) app.menuClick("mnuEcran1");
+    tache3(page("p1.bmp"));
+    ASSERT_EQ(app.screen.EcranCourant, app::EcranSaisieSouris) << c.nom;
+    portee();
+    clic(1, 5000, 3000);
+    s.doc.notes.push_back({6000, c.code, 1, c.alteration, 0, 1});
+    s.doc.portees[0].HauteurPorteePage = s.NbreNotesPartition();
+    d.answers = {Answer::No, Answer::Yes};
+    app.controlClicks["lblLabel"](5);
+    ASSERT_EQ(app.screen.EcranCourant, app::EcranDurees) << c.nom;
+    std::vector<std::string> colonne1;
+    for (int32_t r = 1; r <= app.song.NbreLignes; ++r) colonne1.push_back(app.song.table.get(r, 1));
+    auto nom = [&](int touche) { return tl::libelleNote(touche, app.grid.NomsLettres, app.grid.NomsBemols); };
+    EXPECT_EQ(colonne1, (std::vector<std::string>{"P", "!", nom(77), nom(c.touche)})) << c.nom;
+  }
+}
+
 }  // namespace
