@@ -519,6 +519,25 @@ TEST_F(EcranSourisTest, DeletingBackPastAPagesBeginningReturnsToThePageBefore) {
   }
 }
 
+// F2 on a page turned to before its first staff deletes the last staff of
+// the page before: that page shows again (here with nothing left).
+TEST_F(EcranSourisTest, F2BeforeAPagesFirstStaffShowsThePageBeforeAgain) {
+  deuxPages();
+  touche(113);
+  EXPECT_EQ(s.doc.PageSca, 1);
+  EXPECT_EQ(s.PorteeCourante(), 0);
+  EXPECT_TRUE(codes().empty());
+  EXPECT_EQ(app.form.ctl("Picture2").picture, (dossier / "p1.bmp").string());
+  EXPECT_EQ(app.form.ctl("lblLabel", 2).caption, "\n\n\n\n\n" + app.texts[377] + "\n" + app.texts[378]);
+  // The next staff is the first of page 1.
+  portee();
+  clic(1, 5000, 3000);
+  EXPECT_EQ(s.doc.notes.back().PorteesNotesPage, 1);
+  app.controlClicks["lblLabel"](5);
+  EXPECT_EQ(s.doc.PageSca, 2);
+  EXPECT_EQ(s.doc.pages[1].PremiereNotePage, 2);
+}
+
 // F1 on a note, a marker run or a chord: what goes, and what the help label
 // then describes.
 TEST_F(EcranSourisTest, F1RemovesTheLastSignAndDescribesWhatIsLeft) {
