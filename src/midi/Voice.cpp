@@ -4,6 +4,9 @@
 #include <string_view>
 
 #include "app/Context.h"
+// --- s-ecran2: pitch names ---
+#include "common/NoteNames.h"
+// --- end s-ecran2 ---
 #include "common/Numbers.h"
 #include "common/Text.h"
 
@@ -53,6 +56,9 @@ void Voice::fermer() { app_.svc.wave.close(); }
 std::string Voice::texteLigne(int32_t ligne) const {
   if (ligne <= 0) return {};
   const int ecran = app_.screen.EcranCourant;
+  // --- s-ecran2: on the mouse-entry screen the value is a pitch ---
+  if (ecran == app::EcranSaisieSouris) return tl::libelleNote(ligne, nomsLettres_, nomsBemols_);
+  // --- end s-ecran2 ---
   int colonne = -1;
   if (ecran == app::EcranDurees || (ecran >= app::EcranKeyPCNotes && ecran <= app::EcranKeyPCAccords)) colonne = 1;
   else if (ecran == app::EcranVelocites) colonne = 3;
@@ -168,6 +174,21 @@ void Voice::Sonner(int32_t valeur) {
     LigneAnnoncee = a.song.LigneCurseur;
   }
 }
+
+// --- s-ecran2: pitches of the mouse-entry screen ---
+void Voice::SonnerHauteur(int32_t hauteur, bool lettres, bool bemols) {
+  if (app_.screen.EcranCourant != app::EcranSaisieSouris || hauteur < 1 || hauteur > 126) return;
+  nomsLettres_ = lettres;
+  nomsBemols_ = bemols;
+  // Letter names of pitches below 10 or from 100 have no letter where the
+  // names are read; such a pitch is no row past the song's end either.
+  const std::string texte = texteLigne(hauteur);
+  bool nomme = false;
+  for (int i = 0; i < 7; ++i)
+    nomme = nomme || caracteres(texte, 5, 2) == kSolfege[i] || caracteres(texte, 6, 1) == kLettres[i];
+  if (nomme) Sonner(hauteur);
+}
+// --- end s-ecran2 ---
 
 void Voice::Done() {
   if (LigneAnnoncee != app_.song.LigneCurseur) {

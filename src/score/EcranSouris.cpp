@@ -8,6 +8,7 @@
 #include "common/Numbers.h"
 #include "grid/WorkGrid.h"
 #include "midi/TimerTick.h"
+#include "midi/Voice.h"
 #include "pitch/Decodeurs.h"
 
 namespace score {
@@ -337,6 +338,10 @@ void EcranSouris::Cadrer() {
 
 // --- Marks, the note-read box and the status line ----------------------------
 
+void EcranSouris::sonner(int32_t hauteur) {
+  grille_.voix().SonnerHauteur(hauteur, grille_.NomsLettres, grille_.NomsBemols);
+}
+
 void EcranSouris::TracerTrait(double x, double y) {
   plat::Control& v = vue();
   for (int k = 0; k < 5; ++k) v.line(x - 200 + 80 * k, y, x - 120 + 80 * k, y, k % 2 == 0 ? plat::kRed : plat::kGreen);
@@ -554,6 +559,7 @@ void EcranSouris::clicGauche(const plat::MouseEvent& m) {
     appendEntree(e);
     doc.portees.back().HauteurPorteePage = NbreNotesPartition();
     PisteSelectionPage = e.PistesNotesPage;
+    sonner(hauteur);
     if (MajPage == 1 || MajPage == 2) ++NbreNotesAccord;
   }
   AfficherNoteLue();
@@ -802,7 +808,10 @@ void EcranSouris::passerAuxDurees() {
                 break;
               }
           }
-          touche = std::clamp(touche, 0, 127);
+          // An accidental never turns a note into a command key of the
+          // decoder (a bar line or a chord mark): the note keeps the
+          // nearest key of the keyboard.
+          touche = std::clamp(touche, dec.BorneBasse + 1, dec.BorneHaute - 1);
           switch (etat) {
             case 15: etat = 0; dec.NoteOff(touche); break;
             case 2: case 3: dec.NoteOn(touche, 50); break;
@@ -839,6 +848,16 @@ void EcranSouris::passerAuxDurees() {
       if (etat == 15) suivant = i;
       if (suivant >= n && visitesDerniere < 2) suivant = n - 1;
       i = suivant;
+    }
+    // A track whose last sign is a marker before the last entry: its bar
+    // line, rest or warning is written by the other marker key, as the
+    // second visit of the last entry does.
+    size_t derniere = n;
+    while (derniere > 0 && doc.notes[derniere - 1].PistesNotesPage != t) --derniere;
+    if (derniere > 0 && derniere < n && marqueur(doc.notes[derniere - 1].HauteursNotesPage)) {
+      const int autre = doc.notes[derniere - 1].HauteursNotesPage == kMarqueMaj ? kMarqueCtrl : kMarqueMaj;
+      dec.NoteOn(autre, 50);
+      dec.NoteOff(autre);
     }
   }
   s.NbreLignes = s.LigneCourante;
@@ -1039,6 +1058,7 @@ void EcranSouris::demarrer() {
   PisteNotesPage = PisteSelectionPage = 0;
   MajPage = 0;
   NbreNotesAccord = 0;
+  ToucheRepetee = false;
   HauteurNotePage = 0;
   noteLueVide = true;
   TraitsAffiches = NoteHorsPortee = false;
@@ -1192,6 +1212,21 @@ void EcranSouris::ouvrirAccord(int majPage) {
   MajPage = majPage;
 }
 
+void EcranSouris::rouvrirAccord() {
+  ToucheRepetee = false;
+  // Only a chord of Shift closes with -3: another one is not reopened.
+  if (doc.notes.empty() || doc.notes.back().HauteursNotesPage != -3) {
+    ouvrirAccord(1);
+    return;
+  }
+  doc.notes.pop_back();
+  while (doc.notes.size() > 1 && !noteReelle(doc.notes.back().HauteursNotesPage)) doc.notes.pop_back();
+  NbreNotesAccord = 0;
+  for (auto it = doc.notes.rbegin(); it != doc.notes.rend() && it->HauteursNotesPage != 3; ++it)
+    if (noteReelle(it->HauteursNotesPage)) ++NbreNotesAccord;
+  MajPage = 1;
+}
+
 void EcranSouris::fermerAccord(int majPage) {
   const int32_t ouvrant = majPage == 1 ? 3 : 2;
   NotePage fin = entreeChoisie(majPage == 1 ? -3 : -2);
@@ -1244,6 +1279,8 @@ void EcranSouris::deplacerNote(bool monter) {
   const int32_t derniere = doc.notes.back().HauteursNotesPage;
   if (derniere == -2 || derniere == -3) {
     while (cible > 1 && !noteReelle(doc.notes[static_cast<size_t>(cible - 1)].HauteursNotesPage)) --cible;
+    HeureCorrectionAccord = app_.svc.clock.nowMs();
+    ToucheRepetee = true;
   }
   NotePage& e = doc.notes[static_cast<size_t>(cible - 1)];
   if (!noteReelle(e.HauteursNotesPage)) {
@@ -1264,6 +1301,7 @@ void EcranSouris::deplacerNote(bool monter) {
     nouvelle = p - ((p % 12 == 5 || p % 12 == 0) ? 1 : 2);
   }
   if (!noteReelle(nouvelle)) return d.beep();
+  sonner(nouvelle);
   peindre();
   e.HauteursNotesPage = nouvelle;
   e.PorteesNotesPage = PorteeCourante();
@@ -1319,13 +1357,18 @@ void EcranSouris::etatDebutChanson() {
   for (int i = 7; i <= 9; ++i) app_.form.ctl("lblLabel", i).visible = false;
 }
 
-void EcranSouris::decrireDerniere() {
-  const app::Texts& t = app_.texts;
+void EcranSouris::styleSuppression() {
   plat::Control& l = app_.form.ctl("lblLabel", 2);
   l.alignment = 2;
   l.bold = true;
   l.foreColor = plat::kBlack;
   l.backColor = plat::kGreen;
+}
+
+void EcranSouris::decrireDerniere(bool apresAccord) {
+  const app::Texts& t = app_.texts;
+  styleSuppression();
+  plat::Control& l = app_.form.ctl("lblLabel", 2);
   if (doc.notes.empty()) return;
   const NotePage& e = doc.notes.back();
   const int32_t c = e.HauteursNotesPage;
@@ -1335,23 +1378,105 @@ void EcranSouris::decrireDerniere() {
   } else if (c == -2) {
     l.caption = t[366] + "\n\n\n\n" + t[370] + "\n" + t[371] + "\n" + t[372];
   } else if (c == -3) {
-    l.caption = t[366] + "\n\n\n\n" + t[370] + "\n" + t[371] + "\n" + t[373] + "\n" + t[374];
+    l.caption = t[366] + "\n\n\n\n" + t[370] + "\n" + t[371] + "\n" + (apresAccord ? t[379] : t[373] + "\n" + t[374]);
   } else {
-    l.caption = t[366] + "\n\n\n\n\n" + t[375] + "\n" + t[376];
+    l.caption = t[366] + (apresAccord ? "\n\n\n\n" : "\n\n\n\n\n") + t[375] + "\n" + t[376];
     ClefAlterationNote = e.AlterationsNotesPage;
     AfficherAlteration();
   }
 }
 
-void EcranSouris::supprimer() {
-  if (ObjetClic == "Note") {
-    if (doc.notes.empty()) return;
+int32_t EcranSouris::derniereNoteReelle(int32_t porteeMin) const {
+  for (int32_t i = NbreNotesPartition(); i >= 1; --i) {
+    const NotePage& e = doc.notes[static_cast<size_t>(i - 1)];
+    if (e.PorteesNotesPage < porteeMin) return 0;
+    if (noteReelle(e.HauteursNotesPage)) return i;
+  }
+  return 0;
+}
+
+void EcranSouris::revenirPage(int32_t avant, bool porteeRetiree) {
+  const int32_t n = NbreNotesPartition();
+  bool recule = false;
+  while (doc.PageSca > 1 && doc.PageSca <= NbrePagesSca()) {
+    PageSouris& p = doc.pages[static_cast<size_t>(doc.PageSca - 1)];
+    const bool notesParties = n < p.PremiereNotePage && avant >= p.PremiereNotePage;
+    const bool porteePartie = porteeRetiree && PorteeCourante() < p.PremierePorteePage;
+    if (!notesParties && !porteePartie) break;
+    // The page left counts as not reached until it is turned to again.
+    p.PremiereNotePage = p.PremierePorteePage = 0;
+    --doc.PageSca;
+    recule = true;
+  }
+  if (!recule) return;
+  TraitsAffiches = false;
+  app_.form.ctl("lblLabel", 5).caption = app_.texts[10];
+  legende();
+  AfficherPage();
+  PremierClicPage = false;
+}
+
+void EcranSouris::reprendrePortee() {
+  if (doc.notes.empty() || PorteeCourante() == 0) return;
+  const NotePage& e = doc.notes.back();
+  ClicPorteeAttendu = true;
+  choixDepuisEntree(e);
+  const int c = e.AlterationsNotesPage / 100;
+  if (c >= 1 && c <= 3) Image1Click(c - 1);
+}
+
+void EcranSouris::finSuppression(int32_t avant) {
+  if (NbreNotesPartition() == 0) {
+    // Nothing left: no staff either, the lists without a choice.
+    doc.portees.clear();
+    for (int i = 0; i <= 2; ++i) app_.form.ctl("lstPiste", i).listIndex = -1;
+    revenirPage(avant, true);
+    noteLueVide = true;
+  } else {
+    const int32_t n = NbreNotesPartition();
+    // A staff left without entries goes: its predecessor is in hand again.
+    bool retiree = false;
+    while (PorteeCourante() >= 2 && n <= doc.portees[doc.portees.size() - 2].HauteurPorteePage) {
+      doc.portees.pop_back();
+      retiree = true;
+    }
+    if (PorteeCourante() > 0)
+      doc.portees.back().HauteurPorteePage = std::min(doc.portees.back().HauteurPorteePage, n);
+    revenirPage(avant, retiree);
+    if (retiree) {
+      reprendrePortee();
+      const int32_t x = doc.portees.back().XCoinsPortees[0];
+      if (x >= 0) BonneTaille(x);
+    }
+    if (const int32_t i = derniereNoteReelle(0)) {
+      const NotePage& e = doc.notes[static_cast<size_t>(i - 1)];
+      if (e.PorteesNotesPage >= 1 && e.PorteesNotesPage <= PorteeCourante())
+        mesure = calculerHauteurPortee(doc.portees[static_cast<size_t>(e.PorteesNotesPage - 1)], e.XNotesPage);
+      HauteurNotePage = e.HauteursNotesPage;
+      ClefAlterationNote = e.AlterationsNotesPage;
+      noteLueVide = false;
+    }
+    Cadrer();
+  }
+  const int32_t dernier = doc.notes.empty() ? 0 : doc.notes.back().HauteursNotesPage;
+  if (dernier == 2 || dernier == 3) NbreNotesAccord = 0;
+  peindre();
+  AfficherTraits();
+  AfficherNoteLue();
+  app_.form.setFocus("Picture2");
+}
+
+void EcranSouris::supprimerNote() {
+  const int32_t avant = NbreNotesPartition();
+  if (!doc.notes.empty()) {
     const int32_t c = doc.notes.back().HauteursNotesPage;
-    if (c == 2 || c == 3) return;
+    if (c == 2 || c == 3) return;  // an opening bracket stays
+    bool accordRetire = false;
     if (marqueur(c)) {
       doc.notes.resize(doc.notes.size() - static_cast<size_t>(longueurMarqueurs()));
     } else if (c == -2 || c == -3) {
       // The whole chord, and a dotted box where it was.
+      accordRetire = true;
       size_t i = doc.notes.size() - 1;
       int32_t xMin = std::numeric_limits<int32_t>::max(), xMax = -1, haute = -1, basse = 1000;
       const NotePage* derniere = nullptr;
@@ -1387,63 +1512,99 @@ void EcranSouris::supprimer() {
     if (doc.notes.empty()) {
       etatDebutChanson();
     } else {
-      decrireDerniere();
-      if (TraitsAffiches)
+      decrireDerniere(accordRetire);
+      if (accordRetire)
         app_.form.ctl("lblLabel", 2).caption +=
             "\n\n" + app_.texts[380] + "\n" + app_.texts[381] + "\n" + app_.texts[382];
     }
-    if (PorteeCourante() > 0)
-      doc.portees.back().HauteurPorteePage = std::min(doc.portees.back().HauteurPorteePage, NbreNotesPartition());
-    const int32_t dernier = doc.notes.empty() ? 0 : doc.notes.back().HauteursNotesPage;
-    if (dernier == 2 || dernier == 3) NbreNotesAccord = 0;
-    app_.song.Modifie = true;
-    peindre();
-    AfficherTraits();
-    app_.form.setFocus("Picture2");
-  } else if (ObjetClic == "Coin" && PorteeCourante() > 0) {
-    PorteeSca& p = doc.portees.back();
-    if (p.HauteurPorteePage > 0) {
-      if (app_.svc.dialogs.message(app_.texts[400], plat::Buttons::YesNo) != plat::Answer::Yes) return;
-      const int32_t avant = PorteeCourante() >= 2 ? doc.portees[doc.portees.size() - 2].HauteurPorteePage : 0;
-      doc.notes.resize(static_cast<size_t>(std::clamp(avant, 0, NbreNotesPartition())));
-      p.HauteurPorteePage = 0;
-      for (int i = 7; i <= 9; ++i) app_.form.ctl("lblLabel", i).visible = false;
-      ClefAlterationChoisie = 0;
-      app_.form.ctl("lstPiste", 0).listIndex = -1;
+  }
+  app_.song.Modifie = true;
+  finSuppression(avant);
+}
+
+void EcranSouris::supprimerCoin() {
+  PorteeSca& p = doc.portees.back();
+  if (p.HauteurPorteePage > 0) {
+    if (app_.svc.dialogs.message(app_.texts[400], plat::Buttons::YesNo) != plat::Answer::Yes) return;
+    const int32_t avant = PorteeCourante() >= 2 ? doc.portees[doc.portees.size() - 2].HauteurPorteePage : 0;
+    doc.notes.resize(static_cast<size_t>(std::clamp(avant, 0, NbreNotesPartition())));
+    p.HauteurPorteePage = 0;
+    for (int i = 7; i <= 9; ++i) app_.form.ctl("lblLabel", i).visible = false;
+    ClefAlterationChoisie = 0;
+    app_.form.ctl("lstPiste", 0).listIndex = -1;
+    ClicPorteeAttendu = false;
+  }
+  for (size_t c = 0; c < 4; ++c)
+    if (p.XCoinsPortees[c] == XDernierCoin && p.YCoinsPortees[c] == YDernierCoin) {
+      p.XCoinsPortees[c] = p.YCoinsPortees[c] = -1;
+      break;
     }
-    for (size_t c = 0; c < 4; ++c)
-      if (p.XCoinsPortees[c] == XDernierCoin && p.YCoinsPortees[c] == YDernierCoin) {
-        p.XCoinsPortees[c] = p.YCoinsPortees[c] = -1;
-        break;
-      }
+  app_.song.Modifie = true;
+  const bool aucun = std::all_of(p.XCoinsPortees.begin(), p.XCoinsPortees.end(), [](int32_t x) { return x < 0; });
+  if (!aucun) {
     ClicPorteeAttendu = false;
     ObjetClic.clear();
-    app_.song.Modifie = true;
-    peindre();
-    AfficherTraits();
-    noteLueVide = true;
-    AfficherNoteLue();
-  } else {
-    app_.svc.dialogs.message(app_.texts[399], plat::Buttons::OK);
+  } else if (PorteeCourante() >= 2) {
+    if (doc.portees[doc.portees.size() - 2].HauteurPorteePage == 0) {
+      ClicPorteeAttendu = false;
+      ObjetClic.clear();
+    } else {
+      // Back to the staff before, as the deletion of this staff's last
+      // entry would bring it back (also to its page).
+      ClicPorteeAttendu = true;
+      ObjetClic = "Note";
+      NotePage e;
+      e.HauteursNotesPage = 60;
+      e.PorteesNotesPage = PorteeCourante();
+      appendEntree(e);
+      supprimerNote();
+      return;
+    }
   }
+  peindre();
+  AfficherTraits();
+  noteLueVide = true;
+  AfficherNoteLue();
+}
+
+void EcranSouris::supprimer() {
+  if (ObjetClic == "Note") supprimerNote();
+  else if (ObjetClic == "Coin" && PorteeCourante() > 0) supprimerCoin();
+  else app_.svc.dialogs.message(app_.texts[399], plat::Buttons::OK);
 }
 
 void EcranSouris::supprimerPortee() {
   if (PorteeCourante() == 0) return;
+  const int32_t avant = NbreNotesPartition();
   doc.portees.pop_back();
   app_.song.Modifie = true;
+  styleSuppression();
   if (PorteeCourante() == 0) {
     etatDebutChanson();
+    revenirPage(avant, true);
   } else {
     const int32_t reste = std::clamp(doc.portees.back().HauteurPorteePage, 0, NbreNotesPartition());
     doc.notes.resize(static_cast<size_t>(reste));
+    revenirPage(avant, true);
     if (doc.notes.empty()) {
       etatDebutChanson();
     } else {
-      choixDepuisEntree(doc.notes.back());
+      reprendrePortee();
       decrireDerniere();
     }
-    BonneTaille(doc.portees.back().XCoinsPortees[0]);
+    const PorteeSca& p = doc.portees.back();
+    if (p.XCoinsPortees[0] >= 0) BonneTaille(p.XCoinsPortees[0]);
+    // The pitch in hand: the staff's last note, or 60 when it has none.
+    if (const int32_t i = derniereNoteReelle(PorteeCourante())) {
+      const NotePage& e = doc.notes[static_cast<size_t>(i - 1)];
+      mesure = calculerHauteurPortee(p, e.XNotesPage);
+      HauteurNotePage = e.HauteursNotesPage;
+    } else {
+      mesure = calculerHauteurPortee(p, p.XCoinsPortees[2]);
+      HauteurNotePage = 60;
+    }
+    noteLueVide = false;
+    Cadrer();
   }
   ClicPorteeAttendu = true;
   ObjetClic = "Note";
@@ -1483,7 +1644,14 @@ void EcranSouris::Picture2KeyDown(int keyCode, int shift) {
     // --- s-test2: the chord key held for "+" or "-" opens no chord ---
     case 107: case 187: case 109: case 189: toucheAccordModificateur(*this, shift); break;
     // --- end s-test2 ---
-    case 16: if (choix && MajPage == 0) { ouvrirAccord(1); app_.song.Modifie = true; } break;
+    case 16:
+      if (choix && MajPage == 0) {
+        // Shift right after a correction of the chord just closed opens it again.
+        if (ToucheRepetee && app_.svc.clock.nowMs() - HeureCorrectionAccord < kDelaiReouverture) rouvrirAccord();
+        else ouvrirAccord(1);
+        app_.song.Modifie = true;
+      }
+      break;
     case 17: if (choix && MajPage == 0) { ouvrirAccord(2); app_.song.Modifie = true; } break;
     case 123: {
       std::string liste = app_.texts[403] + "\r\n";

@@ -120,6 +120,11 @@ class EcranSouris {
   int32_t PisteNotesPage = 0, PisteSelectionPage = 0;
   int MajPage = 0;  // chord key held: 0 none, 1 Shift, 2 Ctrl
   int32_t NbreNotesAccord = 0;
+  // When "+" or "-" last corrected a note of the chord just closed (clock
+  // ms); Shift within kDelaiReouverture of it opens that chord again.
+  int64_t HeureCorrectionAccord = 0;
+  bool ToucheRepetee = false;
+  static constexpr int64_t kDelaiReouverture = 250;
   int32_t HauteurNotePage = 0;
   bool NoteHorsPortee = false;
   bool noteLueVide = true;  // the note-read box shows no note
@@ -205,6 +210,9 @@ class EcranSouris {
   int clef() const { return ClefAlterationNote / 100; }
   // Key handlers of the page view.
   void ouvrirAccord(int majPage);
+  void rouvrirAccord();
+  // Speaks a pitch picked or moved.
+  void sonner(int32_t hauteur);
   void fermerAccord(int majPage);
   void deplacerNote(bool monter);
   void alteration(int a);
@@ -212,10 +220,25 @@ class EcranSouris {
   void defiler(const char* barre, int valeur);
   void messageMarqueurs();
   int32_t longueurMarqueurs() const;
+  // F1: deletes what the last click placed; F2: the current staff.
   void supprimer();
+  void supprimerNote();
+  void supprimerCoin();
   void supprimerPortee();
+  // After a deletion: a staff left without entries goes, its page and
+  // choices come back, the pitch in hand follows the last note.
+  void finSuppression(int32_t avant);
+  // Back to the earlier page when the entries (from `avant` before the
+  // deletion) or the current staff no longer reach the page shown.
+  void revenirPage(int32_t avant, bool porteeRetiree);
+  // The clef, track and key of the last entry chosen again.
+  void reprendrePortee();
+  // The last real note, not looking past entries of a staff below
+  // `porteeMin`; 0 when none.
+  int32_t derniereNoteReelle(int32_t porteeMin) const;
   void etatDebutChanson();
-  void decrireDerniere();
+  void styleSuppression();
+  void decrireDerniere(bool apresAccord = false);
   bool redimensionner_ = false;  // the zoom search runs silently
   bool zoomSilencieux_ = false;
 };

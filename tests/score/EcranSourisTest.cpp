@@ -82,6 +82,29 @@ class EcranSourisTest : public ::testing::Test {
     app.form.ctl("lstPiste", index).listIndex = ligne;
     app.controlClicks["lstPiste"](index);
   }
+
+  // A series of two pages: on the first a staff with two notes, then the
+  // second page turned to.
+  void deuxPages() {
+    for (const char* nom : {"p1.bmp", "p2.bmp"})
+      if (!fs::exists(dossier / nom)) page(nom);
+    d.openSaveAnswers = {(dossier / "p1.bmp").string(), (dossier / "p2.bmp").string()};
+    d.answers = {Answer::Yes, Answer::No};
+    app.cmdBoutonClick(3);
+    portee();
+    clic(1, 5000, 3000);
+    clic(1, 6000, 3300);
+    app.controlClicks["lblLabel"](5);
+  }
+
+  void touche(int code, int shift = 0) { app.controlKeyDown["Picture2"](-1, code, shift); }
+  void lacher(int code, int shift = 0) { app.controlKeyUp["Picture2"](-1, code, shift); }
+
+  std::vector<int32_t> codes() const {
+    std::vector<int32_t> c;
+    for (const NotePage& e : s.doc.notes) c.push_back(e.HauteursNotesPage);
+    return c;
+  }
 };
 
 TEST_F(EcranSourisTest, Task3OpensAScaWhosePictureStandsBesideItAndRestoresTheLastChoices) {
@@ -438,6 +461,244 @@ TEST_F(EcranSourisTest, TheLastPageHandsTheNotesOverToTheDurations) {
   // flat, the bar line, F#5 again: the flat lasted to the bar line only.
   auto nom = [&](int touche) { return tl::libelleNote(touche, app.grid.NomsLettres, app.grid.NomsBemols); };
   EXPECT_EQ(colonne1, (std::vector<std::string>{"P", "!", nom(78), nom(76), "!", nom(78)}));
+}
+
+// Deleting back past the first entry or the first staff of a page shows the
+// page before again, with its last staff and choices in hand; the page left
+// is turned to afresh.
+TEST_F(EcranSourisTest, DeletingBackPastAPagesBeginningReturnsToThePageBefore) {
+  struct Cas {
+    const char* nom;
+    int touche;       // F1 or F2
+    int coins;        // corners set on page 2
+    bool note;        // a note clicked on page 2
+  } cas[] = {
+      {"F1 on the page's only note", 112, 4, true},
+      {"F2 on the page's staff with a note", 113, 4, true},
+      {"F2 on the page's staff without entries", 113, 4, false},
+      {"F1 on the only corner of the page's staff", 112, 1, false},
+  };
+  for (const Cas& c : cas) {
+    if (app.screen.EcranCourant == app::EcranSaisieSouris) {
+      d.answers.push_back(Answer::No);  // not saved
+      app.menuClick("mnuEcran1");
+    }
+    deuxPages();
+    ASSERT_EQ(s.doc.PageSca, 2) << c.nom;
+    const int32_t coins[4][2] = {{1000, 3000}, {1000, 3600}, {20000, 3000}, {20000, 3600}};
+    for (int k = 0; k < c.coins; ++k) clic(2, coins[k][0], coins[k][1]);
+    if (c.coins == 4) {
+      app.controlClicks["Image1"](1);
+      liste(0, 0);
+      liste(1, 0);
+      liste(2, 0);
+    }
+    if (c.note) clic(1, 5000, 3300);
+    ASSERT_EQ(s.PorteeCourante(), 2) << c.nom;
+    touche(c.touche);
+    EXPECT_EQ(s.doc.PageSca, 1) << c.nom;
+    EXPECT_EQ(s.PorteeCourante(), 1) << c.nom;
+    EXPECT_EQ(codes(), (std::vector<int32_t>{77, 71})) << c.nom;
+    EXPECT_EQ(app.form.ctl("Picture2").picture, (dossier / "p1.bmp").string()) << c.nom;
+    EXPECT_EQ(app.form.ctl("lblLabel", 5).caption, app.texts[10]) << c.nom;
+    EXPECT_TRUE(app.form.caption.ends_with("1/2")) << c.nom << ": " << app.form.caption;
+    EXPECT_EQ(s.doc.pages[1].PremiereNotePage, 0) << c.nom;
+    // The staff of page 1 is in hand with its clef, track and key.
+    EXPECT_TRUE(app.form.ctl("lblLabel", 7).visible) << c.nom;
+    EXPECT_FALSE(app.form.ctl("lblLabel", 8).visible) << c.nom;
+    EXPECT_EQ(app.form.ctl("lstPiste", 0).listIndex, 0) << c.nom;
+    EXPECT_EQ(s.HauteurNotePage, 71) << c.nom;
+    // A click goes on that staff, and the page turns again after it.
+    clic(1, 7000, 3000);
+    ASSERT_EQ(s.NbreNotesPartition(), 3) << c.nom;
+    EXPECT_EQ(s.doc.notes.back().PorteesNotesPage, 1) << c.nom;
+    app.controlClicks["lblLabel"](5);
+    EXPECT_EQ(s.doc.PageSca, 2) << c.nom;
+    EXPECT_EQ(s.doc.pages[1].PremiereNotePage, 4) << c.nom;
+    EXPECT_EQ(s.doc.pages[1].PremierePorteePage, 2) << c.nom;
+  }
+}
+
+// F2 on a page turned to before its first staff deletes the last staff of
+// the page before: that page shows again (here with nothing left).
+TEST_F(EcranSourisTest, F2BeforeAPagesFirstStaffShowsThePageBeforeAgain) {
+  deuxPages();
+  touche(113);
+  EXPECT_EQ(s.doc.PageSca, 1);
+  EXPECT_EQ(s.PorteeCourante(), 0);
+  EXPECT_TRUE(codes().empty());
+  EXPECT_EQ(app.form.ctl("Picture2").picture, (dossier / "p1.bmp").string());
+  EXPECT_EQ(app.form.ctl("lblLabel", 2).caption, "\n\n\n\n\n" + app.texts[377] + "\n" + app.texts[378]);
+  // The next staff is the first of page 1.
+  portee();
+  clic(1, 5000, 3000);
+  EXPECT_EQ(s.doc.notes.back().PorteesNotesPage, 1);
+  app.controlClicks["lblLabel"](5);
+  EXPECT_EQ(s.doc.PageSca, 2);
+  EXPECT_EQ(s.doc.pages[1].PremiereNotePage, 2);
+}
+
+// F1 on a note, a marker run or a chord: what goes, and what the help label
+// then describes.
+TEST_F(EcranSourisTest, F1RemovesTheLastSignAndDescribesWhatIsLeft) {
+  tache3(page("p1.bmp"));
+  portee();
+  clic(1, 5000, 3000);
+  // A rest (Shift twice), then a chord of Shift.
+  for (int k = 0; k < 2; ++k) {
+    touche(16, 1);
+    lacher(16, 1);
+  }
+  touche(16, 1);
+  clic(1, 6000, 3000);
+  clic(1, 6000, 3300);
+  lacher(16, 1);
+  ASSERT_EQ(codes(), (std::vector<int32_t>{77, 127, 127, 3, 77, 71, -3}));
+  const app::Texts& t = app.texts;
+  const plat::Control& aide = app.form.ctl("lblLabel", 2);
+  touche(112);
+  EXPECT_EQ(codes(), (std::vector<int32_t>{77, 127, 127}));
+  EXPECT_EQ(aide.caption, t[366] + "\n\n\n" + t[368] + "\n\n" + t[380] + "\n" + t[381] + "\n" + t[382]);
+  EXPECT_TRUE(s.TraitsAffiches);
+  touche(112);
+  EXPECT_EQ(codes(), (std::vector<int32_t>{77}));
+  EXPECT_EQ(aide.caption, t[366] + "\n\n\n\n\n" + t[375] + "\n" + t[376]);
+  EXPECT_EQ(s.PorteeCourante(), 1);
+  // The song's only note: nothing is left, not even the staff.
+  touche(112);
+  EXPECT_TRUE(codes().empty());
+  EXPECT_EQ(aide.caption, "\n\n\n\n\n" + t[377] + "\n" + t[378]);
+  EXPECT_EQ(s.PorteeCourante(), 0);
+  EXPECT_EQ(app.form.ctl("lstPiste", 0).listIndex, -1);
+  EXPECT_TRUE(app.song.Modifie);
+}
+
+// Shift pressed within 0.25 s of a "+" or "-" that corrected the chord just
+// closed opens that chord again, so that notes can be added to it.
+TEST_F(EcranSourisTest, ShiftRightAfterAChordCorrectionReopensTheChord) {
+  struct Cas {
+    const char* nom;
+    int cle;            // 16 Shift, 17 Ctrl: the chord's key
+    int correction;     // character typed after the chord
+    int64_t attente;    // ms before Shift goes down again
+    std::vector<int32_t> apres;
+  } cas[] = {
+      {"+ then Shift at once", 16, '+', 100, {3, 77, 72, 64, -3}},
+      {"- then Shift at once", 16, '-', 249, {3, 77, 69, 64, -3}},
+      // Otherwise Shift opens a new chord, and its single note stays alone.
+      {"+ then Shift too late", 16, '+', 250, {3, 77, 72, -3, 64}},
+      {"a letter, then Shift", 16, 'a', 100, {3, 77, 71, -3, 64}},
+      {"a chord of Ctrl is not reopened", 17, '+', 100, {2, 77, 72, -2, 64}},
+  };
+  tache3(page("p1.bmp"));
+  portee();
+  for (const Cas& c : cas) {
+    s.doc.notes.clear();
+    touche(c.cle, c.cle == 16 ? 1 : 2);
+    clic(1, 6000, 3000);
+    clic(1, 6000, 3300);
+    lacher(c.cle, c.cle == 16 ? 1 : 2);
+    app.controlKeyPress["Picture2"](-1, c.correction);
+    t.clock.now += c.attente;
+    // A third note with Shift held.
+    touche(16, 1);
+    clic(1, 6000, 3600);
+    lacher(16, 1);
+    EXPECT_EQ(codes(), c.apres) << c.nom;
+    EXPECT_EQ(s.MajPage, 0) << c.nom;
+    EXPECT_EQ(s.doc.portees[0].HauteurPorteePage, s.NbreNotesPartition()) << c.nom;
+    t.clock.now += 1000;
+  }
+}
+
+// Each note picked or moved is spoken by its name, as the grid names notes;
+// a name the voice file lacks is not spoken (and is no end of the song).
+TEST_F(EcranSourisTest, PickedAndMovedPitchesAreSpoken) {
+  using Plays = std::vector<std::pair<int, int>>;
+  struct Cas {
+    const char* nom;
+    bool lettres;
+    double y;       // click on the staff 3000..3600, G clef
+    int touche;     // then this character, or 0
+    Plays joue;
+  } cas[] = {
+      {"F5 by letter", true, 3000, 0, {{9081, 9415}}},
+      {"F5 in solfège", false, 3000, 0, {{3457, 3690}}},
+      {"E4 moved up to F4", true, 3600, '+', {{8477, 8836}, {9081, 9415}}},
+      {"E7: no letter for 100", true, 3000 - 975, 0, {}},
+      {"E7 in solfège", false, 3000 - 975, 0, {{2792, 3110}}},
+  };
+  std::ofstream(t.programDir() / "Zovivazi.wav") << "x";
+  app.voice.ouvrir();
+  tache3(page("p1.bmp"));
+  portee();
+  for (const Cas& c : cas) {
+    app.grid.NomsLettres = c.lettres;
+    t.wave.played.clear();
+    clic(1, 5000, c.y);
+    if (c.touche) app.controlKeyPress["Picture2"](-1, c.touche);
+    EXPECT_EQ(t.wave.played, c.joue) << c.nom;
+  }
+}
+
+// A track's last bar line or rest is handed over also when entries of a
+// later track follow it: the decoder writes a marker only at the next key,
+// and the next key of that track never came.
+TEST_F(EcranSourisTest, ATracksClosingMarkersAreHandedOverBeforeTheNextTrack) {
+  tache3(page("p1.bmp"));
+  portee();
+  auto marqueurs = [&](int n) {
+    for (int k = 0; k < n; ++k) {
+      touche(16, 1);
+      lacher(16, 1);
+    }
+  };
+  clic(1, 5000, 3000);
+  marqueurs(1);  // track 1: a bar line
+  liste(0, 1);
+  clic(1, 6000, 3300);
+  marqueurs(2);  // track 2: a rest
+  liste(0, 2);
+  clic(1, 7000, 3600);
+  d.answers = {Answer::No, Answer::Yes};
+  app.controlClicks["lblLabel"](5);
+  ASSERT_EQ(app.screen.EcranCourant, app::EcranDurees);
+  std::vector<std::string> colonne1;
+  for (int32_t r = 1; r <= app.song.NbreLignes; ++r) colonne1.push_back(app.song.table.get(r, 1));
+  auto nom = [&](int touche) { return tl::libelleNote(touche, app.grid.NomsLettres, app.grid.NomsBemols); };
+  EXPECT_EQ(colonne1, (std::vector<std::string>{"P", "!", nom(77), "!", "P", "!", nom(71), "S", "P", "!", nom(64)}));
+}
+
+// A note at the edge of the range whose accidental would move it onto a
+// key the decoder takes as a command (a bar line, a chord mark) is handed
+// over as a note, on the nearest key.
+TEST_F(EcranSourisTest, AnAccidentalNeverTurnsANoteIntoACommand) {
+  struct Cas {
+    const char* nom;
+    int32_t code, alteration;  // clef x 100 + accidental
+    int touche;                // the key written
+  } cas[] = {
+      {"F clef's lowest note double flat", 5, 204, 4},
+      {"lowest note flat", 4, 201, 4},
+      {"highest note sharp", 125, 102, 125},
+      {"an ordinary note double sharp", 60, 103, 62},
+  };
+  for (const Cas& c : cas) {
+    if (app.screen.EcranCourant != app::EcranDepart) app.menuClick("mnuEcran1");
+    tache3(page("p1.bmp"));
+    ASSERT_EQ(app.screen.EcranCourant, app::EcranSaisieSouris) << c.nom;
+    portee();
+    clic(1, 5000, 3000);
+    s.doc.notes.push_back({6000, c.code, 1, c.alteration, 0, 1});
+    s.doc.portees[0].HauteurPorteePage = s.NbreNotesPartition();
+    d.answers = {Answer::No, Answer::Yes};
+    app.controlClicks["lblLabel"](5);
+    ASSERT_EQ(app.screen.EcranCourant, app::EcranDurees) << c.nom;
+    std::vector<std::string> colonne1;
+    for (int32_t r = 1; r <= app.song.NbreLignes; ++r) colonne1.push_back(app.song.table.get(r, 1));
+    auto nom = [&](int touche) { return tl::libelleNote(touche, app.grid.NomsLettres, app.grid.NomsBemols); };
+    EXPECT_EQ(colonne1, (std::vector<std::string>{"P", "!", nom(77), nom(c.touche)})) << c.nom;
+  }
 }
 
 }  // namespace
