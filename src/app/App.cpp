@@ -57,13 +57,12 @@ void App::cmdBoutonKeyPress(int index, int keyAscii) {
   if (screen.EcranCourant == EcranPhrases) {
     ports.phrases->lstPisteKeyPress(0, keyAscii);
   } else if (screen.EcranCourant == EcranEcoute) {
-    // --- l-ecran: Space starts or stops listening ---
+    // Space starts or stops listening
     if (keyAscii == vk::Space) {
       gridKeys.Fg2KeyPress(0, vk::Space);
       // The button never sees the grid's key-up: the next Space may stop.
       if (ecoute.etat.EnLecture) ecoute.etat.PauseLecture = false;
     }
-    // --- end l-ecran ---
     if (PartitionChargee && form.ctl("Picture4").visible)
       grid.ports.score->PartitionKeyPress(std::toupper(keyAscii));
   }

@@ -45,9 +45,8 @@
 #include "notepad/BlocNotes.h"
 #include "phrases/Phrases.h"
 #include "score/Partition.h"
-// --- s-souris: the mouse-entry screen ---
+// The mouse-entry screen
 #include "score/EcranSouris.h"
-// --- end s-souris ---
 #include "velocities/Velocites.h"
 
 namespace app {
@@ -133,10 +132,8 @@ class App : public Context {
   // keyboard heard, the MIDI file export and import.
   listening::Ecoute ecoute{*this, grid, gridKeys, midiOut, tick, durees, velocites, phrases};
   // The Notepad imports.
-  // --- n-dur: the Notepad imports on the narrow context ---
+  // The Notepad imports on the narrow context
   notepad::BlocNotes blocNotes{*this, grid, gridKeys, voice, velocites, fenetreBlocNotes_};
-  // --- end n-dur ---
-  // --- s-score: the scanned score ---
   // The page series, its bar-number marks, the pane beside the work screens
   // and the *.sco file; what it asks of the window: the open and save
   // dialog, the work files' folder, the start screen, the captions.
@@ -155,11 +152,8 @@ class App : public Context {
     App& app_;
   } fenetrePartition{*this};
   score::Partition partition{*this, grid, gridKeys, durees, fenetrePartition};
-  // --- end s-score ---
-  // --- s-souris: the mouse-entry screen ---
   // Pitches picked with the mouse on scanned pages, and their *.Sca.
   score::EcranSouris souris{*this, tick, grid};
-  // --- end s-souris ---
   // The screens of other subsystems, as the main window reaches them.
   Ports ports;
   // The grid controls Fg2(0) (work grid) and Fg2(1) (Notepad grid); nullptr
@@ -185,9 +179,8 @@ class App : public Context {
   bool OuvertureRecent = false;
   int IndexRecent = 0;
   bool MenuFichierOuvert = false;     // the File menu was opened
-  // --- p-screen: one copy of the phrases screen's settings, kept by that screen ---
+  // One copy of the phrases screen's settings, kept by that screen
   std::string& ReglagesPhrases = phrases.etat.ReglagesPhrases;  // empty at each start, stored at closing
-  // --- end p-screen ---
 
   // --- Start-up and the main window -------------------------------------
   // Start-up up to the splash. `widthPx`/`heightPx`: the maximised window's
@@ -317,7 +310,7 @@ class App : public Context {
    private:
     App& app_;
   } portSaisie_{*this};
-  // --- p-qvx: the window's side of the performance file ---
+  // The window's side of the performance file
   class FenetrePourQvx : public phrases::FenetreQvx {
    public:
     explicit FenetrePourQvx(App& app) : app_(app) {}
@@ -344,8 +337,7 @@ class App : public Context {
    private:
     App& app_;
   } fenetrePourQvx_{*this};
-  // --- end p-qvx ---
-  // --- l-import: the window's side of the MIDI import ---
+  // The window's side of the MIDI import
   class FenetrePourImportMidi : public listening::FenetreImportMidi {
    public:
     explicit FenetrePourImportMidi(App& app) : app_(app) {}
@@ -363,8 +355,7 @@ class App : public Context {
    private:
     App& app_;
   } fenetrePourImportMidi_{*this};
-  // --- end l-import ---
-  // --- s-souris: the window's side of the mouse-entry screen (Wiring.cpp) ---
+  // The window's side of the mouse-entry screen (Wiring.cpp)
   class FenetrePourSouris : public score::FenetreSouris {
    public:
     explicit FenetrePourSouris(App& app) : app_(app) {}
@@ -380,8 +371,7 @@ class App : public Context {
    private:
     App& app_;
   } fenetrePourSouris_{*this};
-  // --- end s-souris ---
-  // --- n-dur: the window's side of the Notepad imports ---
+  // The window's side of the Notepad imports
   class FenetrePourBlocNotes : public notepad::FenetreBlocNotes {
    public:
     explicit FenetrePourBlocNotes(App& app) : app_(app) {}
@@ -400,7 +390,6 @@ class App : public Context {
    private:
     App& app_;
   } fenetreBlocNotes_{*this};
-  // --- end n-dur ---
 };
 
 // The splash picture: the next "Plumavo<n>.bmp"/".jpg" after `derniere` in

@@ -25,9 +25,8 @@ bool Form_QueryUnload(App& app) {
   // The phrase-list player stops.
   if (app.ports.phrases->phrasesEnLecture()) app.ports.phrases->Interrompre();
   bool fermer = true;
-  // --- s-souris: unsaved entries of the mouse-entry screen ---
+  // Unsaved entries of the mouse-entry screen
   if (app.screen.EcranCourant == EcranSaisieSouris && app.souris.garderTravail()) fermer = false;
-  // --- end s-souris ---
   // Unsaved work: asked by the family of the screen, or of the work
   // screen under a help page or list mode (its work would be lost too).
   if (app.song.Modifie) {
@@ -53,9 +52,8 @@ bool Form_QueryUnload(App& app) {
     app.ports.score->EnregistrerSousSco();
   }
   if (!fermer) return false;
-  // --- l-fin: the listening screens silenced before the devices close ---
+  // The listening screens silenced before the devices close
   app.ports.listening->fermeture();
-  // --- end l-fin ---
   // The devices.
   if (app.midiOut.MidiInPresent && app.svc.midiIn.state() >= 1) {
     app.svc.midiIn.stop();

@@ -12,9 +12,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Paths.h"
-// --- s-plat: page pictures ---
+// Page pictures
 #include "platform/Pictures.h"
-// --- end s-plat ---
 
 namespace app {
 
@@ -26,9 +25,8 @@ struct Services {
   plat::WavePlayer& wave;
   plat::Dialogs& dialogs;
   plat::Paths paths;
-  // --- s-plat: page pictures ---
+  // Page pictures
   plat::Pictures& pictures;
-  // --- end s-plat ---
 };
 
 class Context {
@@ -48,11 +46,9 @@ class Context {
 
   // A score is loaded: the score pane can show beside the work screens.
   bool PartitionChargee = false;
-  // --- s-score: long work guard ---
   // A long conversion, output or import runs: the score pane neither turns
   // nor redraws.
   bool TraitementEnCours = false;
-  // --- end s-score ---
   // A Notepad import is replaying its text through the screens' keys: the
   // grid, the spoken names and the messages behave accordingly.
   bool ModeBlocNotes = false;

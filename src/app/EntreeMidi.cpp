@@ -25,9 +25,8 @@ void App::messageEntreeMidi(int statut, int d1, int d2) {
         if (d1 >= 1 && d1 <= static_cast<int>(notes.items.size())) notes.listIndex = d1 - 1;
       }
       break;
-    // --- l-midiin: the MIDI keyboard heard, echoed to MIDI out ---
+    // The MIDI keyboard heard, echoed to MIDI out
     case EcranEcouteMidiIn: ecoute.midiIn.message(statut, d1, d2); break;
-    // --- end l-midiin ---
     default: break;
   }
 }

@@ -35,11 +35,10 @@ void App::construireFormulaire() {
   f.add("optKeyPC1", Kind::Option);
   f.add("optKeyPC2", Kind::Option);
   f.add("cmdRecord", Kind::Button);
-  // --- p-screen: the phrases screen's tempo reset ---
+  // The phrases screen's tempo reset
   plat::Control& reset120 = f.add("cmdReset120", Kind::Button);
   reset120.caption = "Reset 120";
   reset120.visible = false;
-  // --- end p-screen ---
   for (const char* p : {"Picture1", "Picture2", "Picture3", "Picture4"}) f.add(p, Kind::Picture);
   f.add("Picture5", Kind::Picture, 0);
   f.add("Image1", Kind::Image, 0);

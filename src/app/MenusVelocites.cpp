@@ -66,9 +66,8 @@ bool MenusVelocites::choisirPistesMelodie(int n, std::vector<int>& choisies) {
   return true;
 }
 
-// --- keys: whole bars ---
+// Whole bars
 bool MenusVelocites::selectionMesures() { return app_.pisteur.selectionMesures(); }
-// --- end keys ---
 
 std::string MenusVelocites::choisirFichierWek() {
   return app_.dialogueFichier(app_.texts[361], app_.texts[1027], "&*.Wek");
@@ -328,7 +327,7 @@ void MenusVelocites::afficherFichierLu(velocities::FichierWek& lu) {
   a.Situation(ligne);
 }
 
-// --- pianist: the recording at the MIDI keyboard ---
+// The recording at the MIDI keyboard
 pitch::LogPianiste* MenusVelocites::logPianiste() { return &app_.etatPiano.log; }
 
 void MenusVelocites::demarrerEcoutePianiste() {
@@ -346,6 +345,5 @@ void MenusVelocites::arreterEcoutePianiste() {
 }
 
 void MenusVelocites::EcranEntree() { app_.EcranEntree(); }
-// --- end pianist ---
 
 }  // namespace app

@@ -26,15 +26,13 @@ class MenusVelocites : public velocities::FenetreVelocites {
   void montrerRecentsWek() override;
   bool enregistrerWek() override;
   bool choisirPistesMelodie(int n, std::vector<int>& choisies) override;
-  // --- keys: whole bars ---
+  // Whole bars
   bool selectionMesures() override;
-  // --- end keys ---
-  // --- pianist: the recording at the MIDI keyboard ---
+  // The recording at the MIDI keyboard
   pitch::LogPianiste* logPianiste() override;
   void demarrerEcoutePianiste() override;
   void arreterEcoutePianiste() override;
   void EcranEntree() override;
-  // --- end pianist ---
   std::string choisirFichierWek() override;
 
   // frmMain.mnuOuvrirWik: on the velocities screen only; the whole file is

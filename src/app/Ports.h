@@ -56,11 +56,9 @@ class ListeningScreen {
   virtual bool available() const { return false; }
   // Start button 13: the import of a finished MIDI file.
   virtual void OuvrirMidDefinitif() {}
-  // --- l-fin: the program closing ---
   // The program closes: the music that plays stops, the keys still held on
   // the MIDI keyboard heard are silenced and its input closed.
   virtual void fermeture() {}
-  // --- end l-fin ---
 };
 
 // The phrases screen and its phrase-list player.

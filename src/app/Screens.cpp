@@ -6,11 +6,10 @@
 namespace app {
 
 bool isScreenValue(int v) {
-  // --- s-souris: screen 2, the mouse entry ---
+  // Screen 2, the mouse entry
   static constexpr std::array kValues = {0,  1,  2,  3,  4,  5,  6,  9,  10, 11, 12, 13, 14, 15, 16,
                                          17, 18, 19, 20, 26, 28, 29, 30, 31, 38, 39, 40, 41, 42,
                                          43, 44, 45, 46, 47, 48, 49, 52, 53, 54, 55, 57, 60};
-  // --- end s-souris ---
   return std::find(kValues.begin(), kValues.end(), v) != kValues.end();
 }
 

@@ -106,9 +106,8 @@ int listeRecentsEcran(int ecran) {
     case EcranDurees: return App::RecentsDur;
     case EcranVelocites: return App::RecentsWek;
     case EcranKeyPCNotes: case EcranKeyPCOctaves: case EcranKeyPCAccords: return App::RecentsKey;
-    // --- s-test2: the recent *.sca files listed on the mouse-entry screen ---
+    // The recent *.sca files listed on the mouse-entry screen
     case EcranSaisieSouris: return App::RecentsPartition;
-    // --- end s-test2 ---
     default: return -1;
   }
 }
@@ -167,14 +166,13 @@ void mnuFichierRecentClick(App& app, int index) {
     case App::RecentsDur: app.menuClick("mnuOuvrirDur"); break;
     case App::RecentsWek: app.menuClick("mnuOuvrirWik"); break;
     case App::RecentsKey: app.menuClick("mnuOuvrirKeyPC"); break;
-    // --- s-test2: a recent *.sca opens on the mouse-entry screen, as its set-up opens one ---
+    // A recent *.sca opens on the mouse-entry screen, as its set-up opens one
     case App::RecentsPartition:
       if (app.souris.garderTravail()) break;
       app.song.Modifie = false;  // the entries in hand are given up
       app.souris.quitter();
       app.souris.demarrer();
       break;
-    // --- end s-test2 ---
     default: break;
   }
   // An open handler that did not take the request leaves the next open to

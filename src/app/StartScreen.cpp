@@ -16,9 +16,8 @@ struct BoutonDepart {
 constexpr BoutonDepart kBoutons[17] = {
     {50, 6200, 550, 5300, false, 157, true},   {1170, 2000, 330, 2800, true, 158, true},
     {1170, 5000, 330, 4800, false, 159, true},
-    // --- s-test2: the scanner task and its help shown, midway between the piano and PC-keyboard rows ---
+    // The scanner task and its help shown, midway between the piano and PC-keyboard rows
     {1585, 2000, 330, 2800, true, 160, true}, {1585, 5000, 330, 4800, false, 161, true},
-    // --- end s-test2 ---
     {2000, 2000, 330, 2800, true, 498, true},
     {2000, 5000, 330, 4800, false, 499, true}, {3000, 2000, 360, 2800, true, 162, true},
     {3000, 5000, 360, 4800, false, 163, true}, {4050, 5500, 800, 1600, true, 164, true},
@@ -134,12 +133,11 @@ void App::MenuEcran1_Click() {
     else if (quitte >= EcranKeyPCNotes && quitte <= EcranKeyPCAccords && !CheminChoisi.empty())
       ajouterRecent(*this, RecentsKey, CheminChoisi);
   }
-  // --- s-souris: unsaved entries of the mouse-entry screen ---
+  // Unsaved entries of the mouse-entry screen
   if (quitte == EcranSaisieSouris) {
     if (souris.garderTravail()) return;
     souris.quitter();
   }
-  // --- end s-souris ---
   // Unsaved work: asked by the family of the screen left, or of the work
   // screen under a help page or a list mode.
   if (song.Modifie) {

@@ -43,9 +43,8 @@ void TachesDepart::aide(int index) {
   switch (index) {
     case 0: d.message(avecLisezMoi(390), plat::Buttons::OK, ""); break;
     case 2: d.message(avecLisezMoi(392), plat::Buttons::OK, titre); break;
-    // --- s-souris: the rules of the mouse entry on scanned pages ---
+    // The rules of the mouse entry on scanned pages
     case 4: d.message(avecLisezMoi(393), plat::Buttons::OK, titre); break;
-    // --- end s-souris ---
     case 6: d.message(avecLisezMoi(503), plat::Buttons::OK, titre); break;
     case 8: d.message(avecLisezMoi(394), plat::Buttons::OK, titre); break;
     case 10: d.message(t[395], plat::Buttons::OK, titre); break;
@@ -137,12 +136,11 @@ void TachesDepart::clic(int index) {
       if (!disponible(a.ports.velocities->available())) break;
       a.ports.velocities->demarrerEnregistrementPianiste();
       break;
-    // --- s-souris: pitches picked with the mouse on scanned pages ---
+    // Pitches picked with the mouse on scanned pages
     case 3:
       retirerEcranDepart(false);
       a.souris.demarrer();
       break;
-    // --- end s-souris ---
     default:
       break;
   }

@@ -252,15 +252,13 @@ void App::Traduire() {
     case EcranPhrases: ecranPhrases(*this, L); break;
     case EcranParcours: ecranParcours(*this, L); break;
     case EcranEcoute: ecranEcoute(*this, L); break;
-    // --- l-midiin: the MIDI keyboard heard ---
+    // The MIDI keyboard heard
     case EcranEcouteMidiIn: ecoute.midiIn.Traduire(); break;
-    // --- end l-midiin ---
     case EcranTranspositionZone: ecranTransposition(*this, L, false); break;
     case EcranTranspositionPas: ecranTransposition(*this, L, true); break;
     case EcranErreursQvx: L("cmdBouton", 0, texts[315]); break;
-    // --- s-souris: the mouse-entry screen ---
+    // The mouse-entry screen
     case EcranSaisieSouris: souris.Traduire(); break;
-    // --- end s-souris ---
     case EcranListeMesuresDurees:
       L("lblMax", texts[721]);
       etiquetteAideGrille(*this);

@@ -29,9 +29,8 @@ void App::wire() {
   grid.ports.phrases = &phrases.port;
   // The Notepad imports: a line of the velocities list shows its row.
   grid.ports.notepad = &blocNotes.port;
-  // --- n-dur: the trill and staccato column of the durations import ---
+  // The trill and staccato column of the durations import
   grid.TrilleStaccato = &blocNotes.durees.TrillesStaccato1;
-  // --- end n-dur ---
   // The score pane's keys, page keys and placements.
   grid.ports.score = &partition;
   // The listen grid and the export options.
@@ -40,9 +39,8 @@ void App::wire() {
   // --- What the tick steps ---------------------------------------------------
   tick.PlayMldAccpt = &phrases.port;  // the phrase-list player
   tick.PlayDur = &ecoute.port;  // the durations player
-  // --- l-lecteur: the ramp count walks the durations player's tracks ---
+  // The ramp count walks the durations player's tracks
   velocites.tempo.voix = &ecoute.lecteur.voix;
-  // --- end l-lecteur ---
   svc.timer.onTick = [this] { tick.Timer(); };
 
   // --- What the main window asks of the screens --------------------------------
@@ -54,13 +52,11 @@ void App::wire() {
 
   // --- MIDI input: every message, dispatched by screen -------------------------
   svc.midiIn.onMessage = [this](int statut, int d1, int d2) { messageEntreeMidi(statut, d1, d2); };
-  // --- s-score: the *.sco saved and read by the work files ---
+  // The *.sco saved and read by the work files
   ports.score = &partition;
-  // --- end s-score ---
   ports.listening = &ecoute.port;  // the MIDI-file import
-  // --- l-import: the MIDI import's open dialog, settings and caption ---
+  // The MIDI import's open dialog, settings and caption
   ecoute.importMidi.fenetre = &fenetrePourImportMidi_;
-  // --- end l-import ---
 
   // --- The command buttons, in the dispatcher's order ------------------------
   // A branch without an action serves a screen that is not built.
@@ -95,9 +91,8 @@ void App::wire() {
   brancherBoutons(10, {{EcranTranspositionSeuil}, transposer});
   brancherBoutons(11, {{EcranTranspositionPas}, transposer});
   brancherBoutons(19, {{EcranEnregistrementPianiste}, [this](int index) { velocites.pianiste.clic(index); }});
-  // --- p-route: the route screen's buttons ---
+  // The route screen's buttons
   brancherBoutons(6, {{EcranParcours}, [this](int index) { phrases.parcours.clic(index); }});
-  // --- end p-route ---
   brancherBoutons(12, {{EcranErreursQvx}, [this](int index) { aide.boutonErreursQvx(index); }});
   brancherBoutons(13, {{EcranAideDurees}, [this](int) { aide.quitterAideDurees(); }});
   brancherBoutons(14, {{EcranAideVelocites}, [this](int) { aide.quitterAideVelocites(); }});
@@ -107,16 +102,14 @@ void App::wire() {
   brancherBoutons(18, {{EcranKeyPCNotes, EcranKeyPCOctaves, EcranKeyPCAccords}, [this](int index) {
                          if (index == 0) menusKeyPC.SuiteKeyPc();
                        }});
-  // --- l-ecran: the listening screen's return button ---
+  // The listening screen's return button
   brancherBoutons(8, {{EcranEcoute}, [this](int) {
                         ecoute.ecran.quitter(*ports.durations);
                         // The score pane at the screen's width, on the bar reached.
                         if (PartitionChargee) menuClick("mnuLargeurEcran");
                       }});
-  // --- end l-ecran ---
-  // --- p-screen: the phrases screen's button 0, back to the velocities ---
+  // The phrases screen's button 0, back to the velocities
   brancherBoutons(7, {{EcranPhrases}, [this](int) { phrases.ecran.quitter(); }});
-  // --- end p-screen ---
 
   // --- Menus -----------------------------------------------------------------
   menus["mnuFichier"] = [this](int) { MenuFichierOuvert = true; };
@@ -134,7 +127,7 @@ void App::wire() {
   menus["mnuSousWik"] = [this](int) { menusVelocites.mnuSousWikClick(); };
   menus["mnuOuvrirVeloPalm"] = [this](int) { blocNotes.velo.mnuOuvrirVeloPalmClick(); };
   menus["mnuAideVeloPalm"] = [this](int) { blocNotes.velo.mnuAideVeloPalmClick(); };
-  // --- n-dur: the Notepad durations import and its correction box ---
+  // The Notepad durations import and its correction box
   menus["mnuOuvrirDurPalm"] = [this](int) { blocNotes.durees.mnuOuvrirDurPalmClick(); };
   menus["mnuSousDurPalm"] = [this](int) { blocNotes.durees.mnuSousDurPalmClick(); };
   menus["mnuAideDurPalm"] = [this](int) { blocNotes.durees.mnuAideDurPalmClick(); };
@@ -142,7 +135,6 @@ void App::wire() {
   controlKeyDown["txtPalm"] = [this](int, int keyCode, int shift) { blocNotes.correction.KeyDown(keyCode, shift); };
   controlKeyPress["txtPalm"] = [this](int, int keyAscii) { blocNotes.correction.KeyPress(keyAscii); };
   controlKeyUp["txtPalm"] = [this](int, int keyCode, int shift) { blocNotes.correction.KeyUp(keyCode, shift); };
-  // --- end n-dur ---
   menus["mnuEcran1"] = [this](int) {
     // The MIDI keyboard heard (screen 52): its input is closed first.
     if (screen.EcranCourant == EcranEcouteMidiIn) ecoute.midiIn.quitter();
@@ -152,9 +144,8 @@ void App::wire() {
   menus["mnuAvant"] = [this](int) { grid.mnuAvant_Click(); };
   menus["mnuSynth"] = [this](int) {
     midiOut.mnuSynthClick();
-    // --- l-fin: the MIDI keyboard heard follows the devices chosen ---
+    // The MIDI keyboard heard follows the devices chosen
     if (screen.EcranCourant == EcranEcouteMidiIn) ecoute.midiIn.peripheriquesChoisis();
-    // --- end l-fin ---
   };
   menus["mnuBemolMuet"] = [this](int) { voice.mnuBemolMuet(); };
   menus["mnuToutMuet"] = [this](int) { voice.mnuToutMuet(); };
@@ -163,14 +154,13 @@ void App::wire() {
   menus["mnuFlamand"] = [this](int) { Taal_N(*this); };
   menus["mnuAnglais"] = [this](int) { Taal_UK(*this); };
   menus["mnuAide"] = [this](int) { aide.mnuAideClick(); };
-  // --- p-qvx: the performance file ---
+  // The performance file
   phrases.commandeQvx.fenetre = &fenetrePourQvx_;
   menus["mnuFichierSortie"] = [this](int) {
     phrases.ecran.ecrireTableDepuisPhrases();
     phrases.commandeQvx.mnuFichierSortieClick();
   };
-  // --- end p-qvx ---
-  // --- s-score: the menu "Partition_Papier" and the *.sco entries ---
+  // The menu "Partition_Papier" and the *.sco entries
   menus["mnuPartition"] = [this](int) { partition.menuPartition(); };
   menus["mnuNouvelleSerie"] = [this](int) { partition.NouvelleSerie(); };
   menus["mnuContinuerSerie"] = [this](int) { partition.ContinuerSerie(); };
@@ -189,8 +179,6 @@ void App::wire() {
   controlClicks["Picture4"] = [this](int) { partition.Picture4Click(); };
   controlKeyPress["Picture4"] = [this](int, int keyAscii) { partition.Picture4KeyPress(keyAscii); };
   controlKeyUp["Picture4"] = [this](int, int keyCode, int shift) { partition.Picture4KeyUp(keyCode, shift); };
-  // --- end s-score ---
-  // --- s-pane: the pane's scroll bar and mouse ---
   // The scroll bar moved by the user turns the band of the page; the pointer
   // over the pane is kept for the marks, and a button released acts on them.
   form.changeEvents["VScroll2"] = [this](int) { partition.deplacerDefilement(form.ctl("VScroll2").scrollValue); };
@@ -200,8 +188,6 @@ void App::wire() {
   form.mouseUpEvents["Picture4"] = [this](int, const plat::MouseEvent& m) {
     partition.Picture4MouseUp(m.button, m.shift, static_cast<int>(m.x), static_cast<int>(m.y));
   };
-  // --- end s-pane ---
-  // --- p-route: the route screen's menu entry and lists ---
   // From the phrases screen, its arrays go back into the table first.
   menus["mnuParcours"] = [this](int) {
     phrases.ecran.ecrireTableDepuisPhrases();
@@ -234,8 +220,7 @@ void App::wire() {
     if (screen.EcranCourant == EcranParcours) phrases.parcours.lstPisteKeyPress(index, keyAscii);
     else phrases.touches.lstPisteKeyPress(index, keyAscii);
   };
-  // --- end p-route ---
-  // --- l-fichiers: the MIDI-file export and its options ---
+  // The MIDI-file export and its options
   {
     // The export's side of the window: the save dialog, the file in hand.
     class FenetreExport : public listening::FenetreExport {
@@ -270,13 +255,10 @@ void App::wire() {
       grid.Fg2(0).SetFocus();
     }
   };
-  // --- end l-fichiers ---
-  // --- l-ecran: the menu "Ecouter la musique" ---
+  // The menu "Ecouter la musique"
   menus["mnuEcouter"] = [this](int) { ecoute.ecran.mnuEcouterClick(); };
-  // --- end l-ecran ---
-  // --- p-screen: the phrases screen from the Traiter menu ---
+  // The phrases screen from the Traiter menu
   menus["mnuPhrases"] = [this](int) { phrases.ecran.mnuPhrasesClick(); };
-  // --- end p-screen ---
 
   // --- Other controls: the grid's pop-up lists and option buttons ------------
   controlClicks["lstFct"] = [this](int) { gridKeys.lstFctClick(); };
@@ -284,7 +266,7 @@ void App::wire() {
   controlClicks["cmdRecord"] = [this](int) { cmdRecordClick(); };
   // The piano screen: the labels end the capture; the track frame; the
   // record button's keys and the pause picture.
-  // --- s-souris: the mouse-entry screen's controls and menu ---
+  // The mouse-entry screen's controls and menu
   souris.fenetre = &fenetrePourSouris_;
   menus["mnuSousSca"] = [this](int) {
     MenuFichierOuvert = false;
@@ -310,12 +292,10 @@ void App::wire() {
   controlKeyDown["Picture2"] = [this](int, int keyCode, int shift) { souris.Picture2KeyDown(keyCode, shift); };
   controlKeyUp["Picture2"] = [this](int, int keyCode, int) { souris.Picture2KeyUp(keyCode); };
   controlKeyPress["Picture2"] = [this](int, int keyAscii) { souris.Picture2KeyPress(keyAscii); };
-  // --- end s-souris ---
   controlClicks["lstListe"] = [this](int) {
     if (screen.EcranCourant == EcranSaisiePiano) ecranPiano.lstListeClick();
     else if (screen.EcranCourant == EcranEcouteMidiIn) ecoute.midiIn.lstListeClick();
   };
-  // --- p-screen: the sound options and the tempo reset of the phrases screen ---
   // The accompaniment options serve the piano screen too.
   controlClicks["optPisteVierge"] = [this](int) {
     if (screen.EcranCourant == EcranSaisiePiano) ecranPiano.optPisteViergeMouseDown();
@@ -340,7 +320,6 @@ void App::wire() {
   };
   for (const char* opt : {"optPisteVierge", "optContinuerPiste"})
     controlKeyPress[opt] = [this](int, int keyAscii) { phrases.ecran.optionKeyPress(keyAscii); };
-  // --- end p-screen ---
   controlKeyDown["cmdRecord"] = [this](int, int keyCode, int shift) {
     if (screen.EcranCourant == EcranSaisiePiano) capturePiano.cmdRecordKeyDown(keyCode, shift);
   };
@@ -357,17 +336,15 @@ void App::wire() {
                           "optPed", "optP"})
     controlKeyPress[opt] = [this, name = std::string(opt)](int, int keyAscii) { gridKeys.optKeyPress(name, keyAscii); };
 
-  // --- l-midiin: the MIDI keyboard heard (screen 52) ---
   // Its button 0 leads back to the start screen once the input is closed.
   brancherBoutons(20, {{EcranEcouteMidiIn}, [this](int index) {
                          if (index != 0) return;
                          ecoute.midiIn.quitter();
                          MenuEcran1_Click();
                        }});
-  // --- end l-midiin ---
 }
 
-// --- s-souris: the window's side of the mouse-entry screen ---
+// The window's side of the mouse-entry screen
 std::string App::FenetrePourSouris::dialogueFichier(const std::string& titre, const std::string& bouton,
                                                     const std::string& filtre, bool enregistrer) {
   return app_.dialogueFichier(titre, bouton, filtre, {}, enregistrer);
@@ -402,7 +379,6 @@ void App::FenetrePourSouris::ecranDurees() {
   f.menu("mnuBarreQuitter").visible = true;
   app_.screen.EcranRetourAide = EcranDurees;
 }
-// --- end s-souris ---
 
 bool App::FenetrePourKeyPC::marqueDebutPortee(int32_t mesure, std::string& texte) {
   return app_.marqueDebutPortee(mesure, texte);
@@ -412,7 +388,7 @@ std::string App::FenetrePourKeyPC::legendeFichierKey() {
   return app_.NomFichier.empty() ? std::string() : app_.legendeFichier(".key");
 }
 
-// --- n-dur: the window's side of the Notepad imports ---
+// The window's side of the Notepad imports
 std::string App::FenetrePourBlocNotes::dialogueFichier(const std::string& titre, const std::string& bouton,
                                                        const std::string& filtre, const std::string& nom,
                                                        bool enregistrer) {
@@ -465,12 +441,10 @@ int32_t App::FenetrePourBlocNotes::codeLigneLettres(int32_t ligne) {
 void App::FenetrePourBlocNotes::BarreMesMajorite() {
   if (app_.song.NbreLignes > 0) app_.durees.mesures.BarreMesMajorite("Ecouter", app_.song, app_.dureesEcran.contexte());
 }
-// --- end n-dur ---
 
 }  // namespace app
 
-// --- l-import: the MIDI import reads the settings itself ---
+// The MIDI import reads the settings itself
 namespace app {
 void App::FenetrePourImportMidi::lireReglages() { OuvrirLyr(app_); }
 }  // namespace app
-// --- end l-import ---

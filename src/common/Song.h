@@ -211,7 +211,6 @@ struct ListeEvenements {
   }
 };
 
-// --- p-route: the route unfolded ---
 // The route unfolded into one event list (for the MIDI export): entries 1 ..
 // NbreEvenementsDeveloppes, each copied from table row LigneDeveloppe.
 struct EvenementsDeveloppes {
@@ -220,7 +219,6 @@ struct EvenementsDeveloppes {
       TempoDeveloppe, LigneDeveloppe;
   int32_t NbreEvenementsDeveloppes = 0;
 };
-// --- end p-route ---
 
 struct ReglagesEcoutePiste {
   int canal = 1;
@@ -257,9 +255,8 @@ struct Song {
   std::vector<int32_t> DebutPhrases;       // 1..2000
   int NbreParcours = 0;
   void clearRoute();
-  // --- p-route: the route unfolded ---
+  // The route unfolded
   EvenementsDeveloppes ListeDeveloppee;
-  // --- end p-route ---
 
   std::vector<std::string> MarquesLigne;  // per row, beside the table
 

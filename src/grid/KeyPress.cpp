@@ -228,9 +228,8 @@ void GridKeys::escCommun() {
   if (grid_.CopieZone) {
     drapeaux.ZoneChoisie = false;
     grid_.CopieZone = false;
-    // --- zone: a cut given up leaves F5 asking again ---
+    // A cut given up leaves F5 asking again
     drapeaux.CouperZone = false;
-    // --- end zone ---
     viderMessages();
     ports().notepad->AfficherErreurKeyOuFg2PalmDurees();
     if (a.PartitionChargee) ports().score->AfficherEcranDureesPic4();

@@ -133,11 +133,9 @@ class ScorePanePort {
   // Turns the pane to a bar (by number, or by the label of the phrases list).
   virtual void AfficherPartitionEnNMes(int32_t& mesure) { (void)mesure; }
   virtual void AfficherMesureEtPortee(std::string& label) { (void)label; }
-  // --- l-fin: the pane following the durations player ---
   // The player has just reached bar `mesure`: the pane turns only to a mark
   // numbered so, and stays where it is when there is none.
   virtual void AfficherMesureJouee(int32_t mesure) { (void)mesure; }
-  // --- end l-fin ---
 };
 
 // Pitch entry: the piano screen (1, 54) and the computer-keyboard screens

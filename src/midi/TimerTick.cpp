@@ -25,9 +25,8 @@ bool ecranAttente(int ecran) {
     case app::EcranKeyPCNotes:
     case app::EcranKeyPCOctaves:
     case app::EcranKeyPCAccords:
-    // --- s-souris: the flash of the mouse-entry screen ---
+    // The flash of the mouse-entry screen
     case app::EcranSaisieSouris:
-    // --- end s-souris ---
       return true;
     default:
       return false;
@@ -111,7 +110,7 @@ void TimerTick::Timer() {
         arreter();
       }
       break;
-    // --- s-souris: the flash of the mouse-entry screen ---
+    // The flash of the mouse-entry screen
     case app::EcranSaisieSouris:
       // The clef pictures and the page labels get their borders back, the
       // page view the focus.
@@ -126,7 +125,6 @@ void TimerTick::Timer() {
         f.setFocus("Picture2");
       }
       break;
-    // --- end s-souris ---
     default:
       break;
   }

@@ -4,9 +4,8 @@
 #include <string_view>
 
 #include "app/Context.h"
-// --- s-ecran2: pitch names ---
+// Pitch names
 #include "common/NoteNames.h"
-// --- end s-ecran2 ---
 #include "common/Numbers.h"
 #include "common/Text.h"
 
@@ -56,9 +55,8 @@ void Voice::fermer() { app_.svc.wave.close(); }
 std::string Voice::texteLigne(int32_t ligne) const {
   if (ligne <= 0) return {};
   const int ecran = app_.screen.EcranCourant;
-  // --- s-ecran2: on the mouse-entry screen the value is a pitch ---
+  // On the mouse-entry screen the value is a pitch
   if (ecran == app::EcranSaisieSouris) return tl::libelleNote(ligne, nomsLettres_, nomsBemols_);
-  // --- end s-ecran2 ---
   int colonne = -1;
   if (ecran == app::EcranDurees || (ecran >= app::EcranKeyPCNotes && ecran <= app::EcranKeyPCAccords)) colonne = 1;
   else if (ecran == app::EcranVelocites) colonne = 3;
@@ -175,7 +173,7 @@ void Voice::Sonner(int32_t valeur) {
   }
 }
 
-// --- s-ecran2: pitches of the mouse-entry screen ---
+// Pitches of the mouse-entry screen
 void Voice::SonnerHauteur(int32_t hauteur, bool lettres, bool bemols) {
   if (app_.screen.EcranCourant != app::EcranSaisieSouris || hauteur < 1 || hauteur > 126) return;
   nomsLettres_ = lettres;
@@ -188,7 +186,6 @@ void Voice::SonnerHauteur(int32_t hauteur, bool lettres, bool bemols) {
     nomme = nomme || caracteres(texte, 5, 2) == kSolfege[i] || caracteres(texte, 6, 1) == kLettres[i];
   if (nomme) Sonner(hauteur);
 }
-// --- end s-ecran2 ---
 
 void Voice::Done() {
   if (LigneAnnoncee != app_.song.LigneCurseur) {

@@ -90,12 +90,10 @@ class Voice {
   void Sonner(int32_t valeur);
   // Completion of a play: speaks the cursor row when it moved meanwhile.
   void Done();
-  // --- s-ecran2: pitches of the mouse-entry screen ---
   // Speaks a pitch picked on the mouse-entry screen, named with letters or
   // solfège, flats or sharps, as the grid names notes. A name the voice file
   // does not hold is not spoken.
   void SonnerHauteur(int32_t hauteur, bool lettres, bool bemols);
-  // --- end s-ecran2 ---
   // The mute menus.
   void mnuBemolMuet();
   void mnuToutMuet();
@@ -112,9 +110,8 @@ class Voice {
   void etatMenus(bool bemolActif, bool toutActif, bool sonoreActif);
 
   app::Context& app_;
-  // --- s-ecran2: pitches of the mouse-entry screen ---
+  // Pitches of the mouse-entry screen
   bool nomsLettres_ = true, nomsBemols_ = false;
-  // --- end s-ecran2 ---
 };
 
 }  // namespace midi

@@ -37,12 +37,10 @@ struct EtatPhrases {
   bool PedaleOuverte = false;
   bool CouleurPedaleRouge = true;  // red, else blue
   bool ChangerCouleurPedale = false;
-  // --- p-screen: the screen's settings kept for the run ---
   // Melody sound ("1" piano, "2" accordion), part heard ("d", "m", "a"),
   // accompaniment sound, the loudness line (two digits): written when the
   // screen is left, read on entry, stored in the settings file at closing.
   std::string ReglagesPhrases;
-  // --- end p-screen ---
 
   // --- Playback state (the phrase-list player) -------------------------------
   bool EnLecture = false;
@@ -57,7 +55,6 @@ struct EtatPhrases {
   std::vector<int32_t> EvenementsPedale;
   int32_t NbreEvenementsPedale = 0;
 
-  // --- p-qvx: the performance file ---
   // Per row of the velocity table (index from 1): the output velocity and
   // the output duration (ticks at tempo 120) the command computes.
   std::vector<int16_t> VeloSortie;
@@ -65,9 +62,7 @@ struct EtatPhrases {
   // The command runs at the end of a MIDI import: its questions are answered
   // without asking.
   bool SortieApresImport = false;
-  // --- end p-qvx ---
 
-  // --- p-keys: the list keys' state ---
   // Both lists of a playback hold at most this many entries; a new entry is
   // refused when fewer than 5 places remain.
   static constexpr int32_t kMaxListesLecture = 10000;
@@ -92,7 +87,6 @@ struct EtatPhrases {
     EvenementsPedale.assign(1, 0);
     NbreEvenementsPedale = 0;
   }
-  // --- end p-keys ---
 };
 
 }  // namespace phrases

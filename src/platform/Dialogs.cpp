@@ -66,9 +66,8 @@ std::optional<std::string> ScriptedDialogs::chooseFolder(const DirListRequest& r
 
 Dialogs::PrintResult ScriptedDialogs::printText(const std::string& text) {
   printed.push_back(text);
-  // --- p-checks: printing through a real printing service ---
+  // Printing through a real printing service
   if (printer) return printer->printText(text);
-  // --- end p-checks ---
   return printAnswer;
 }
 

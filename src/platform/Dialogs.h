@@ -108,11 +108,9 @@ class ScriptedDialogs : public Dialogs {
   // Printing: every text printed; the answer given.
   std::vector<std::string> printed;
   PrintResult printAnswer = PrintResult::OK;
-  // --- p-checks: printing through a real printing service ---
   // When set, texts are printed through it and its answer is given (the
   // window tests print through Qt's printing to a PDF file).
   Dialogs* printer = nullptr;
-  // --- end p-checks ---
 
   Answer message(const std::string& text, Buttons buttons, const std::string& title, Icon icon) override;
   std::string input(const std::string& prompt, const std::string& title, const std::string& def) override;

@@ -41,9 +41,8 @@ class RecordingMidiOut : public MidiOutBackend {
   }
   int shortMessage(uint32_t word) override {
     sent.push_back(word);
-    // --- p-player: each message stamped with the clock ---
+    // Each message stamped with the clock
     timed.push_back({clock ? clock->nowMs() : 0, decode(word)});
-    // --- end p-player ---
     if (!answers.empty()) {
       int a = answers.front();
       answers.pop_front();
@@ -70,7 +69,6 @@ class RecordingMidiOut : public MidiOutBackend {
                      static_cast<int>((w >> 16) & 0xFF)});
     return out;
   }
-  // --- p-player: each message stamped with the clock ---
   // The clock that stamps the messages (none: time 0), and every message
   // passed to the device with the time it was sent, kept apart from `sent`.
   const Clock* clock = nullptr;
@@ -83,7 +81,6 @@ class RecordingMidiOut : public MidiOutBackend {
   static Msg decode(uint32_t w) {
     return {static_cast<int>(w & 0xFF), static_cast<int>((w >> 8) & 0xFF), static_cast<int>((w >> 16) & 0xFF)};
   }
-  // --- end p-player ---
 };
 
 class ScriptedMidiIn : public MidiInBackend {
@@ -164,7 +161,6 @@ class SilentWavePlayer : public WavePlayer {
   void close() override { opened = false; }
 };
 
-// --- s-plat: pictures without Qt ---
 // Pictures for the logic tests: a BMP or JPEG file answers its size from its
 // header, as the Qt service does; a BMP shorter than its header says is
 // corrupt on loading. `answers` overrides what a path gives (by the path as
@@ -256,6 +252,5 @@ class FakePictures : public Pictures {
     return i;
   }
 };
-// --- end s-plat ---
 
 }  // namespace plat

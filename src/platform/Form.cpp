@@ -118,7 +118,7 @@ void Form::unloadMenu(const std::string& name, int index) {
   if (it != menus_.end()) menus_.erase(it);
 }
 
-// --- s-plat: events of scroll bars and picture boxes ---
+// Events of scroll bars and picture boxes
 void Form::setScrollValue(const std::string& name, int value, int index) {
   Control* c = find(name, index);
   if (!c) return;
@@ -144,6 +144,5 @@ void Form::raiseMouse(std::map<std::string, std::function<void(int, const MouseE
   auto handler = it->second;
   handler(index, m);
 }
-// --- end s-plat ---
 
 }  // namespace plat

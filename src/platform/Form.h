@@ -50,15 +50,13 @@ struct DrawOp {
   std::string text;
   double fontSize = 10;
   double lineWidth = 1;  // lines, in pixels
-  // --- s-plat: line style and text font ---
+  // Line style and text font
   bool dotted = false;   // lines
   bool bold = false;     // text: bold (else the box's own font weight)
   std::string fontName = {};  // text: "" for the box's own font
-  // --- end s-plat ---
   bool operator==(const DrawOp&) const = default;
 };
 
-// --- s-plat: picture areas and mouse events ---
 // A part of a picture or of a box: left, top, width, height. A width of 0
 // stands for the whole.
 struct Area {
@@ -75,7 +73,6 @@ struct MouseEvent {
   double x = 0, y = 0;
   bool operator==(const MouseEvent&) const = default;
 };
-// --- end s-plat ---
 
 struct Control {
   std::string name;
@@ -102,7 +99,6 @@ struct Control {
   // scaleWidth x scaleHeight units (0: the box's own logical size).
   std::vector<DrawOp> drawing;
   double scaleWidth = 0, scaleHeight = 0;
-  // --- s-plat: scroll bars, picture sources, drawing style ---
   // Scroll bars: the value within scrollMin..scrollMax and the steps of a
   // click on an arrow (small) and on the track (large). Set the value with
   // Form::setScrollValue, which raises the change event.
@@ -122,7 +118,6 @@ struct Control {
   void circle(double x, double y, double radius, uint32_t c) {
     drawing.push_back({DrawOp::Kind::FilledCircle, x, y, radius, radius, c, {}, 0});
   }
-  // --- end s-plat ---
   void line(double x1, double y1, double x2, double y2, uint32_t c) {
     DrawOp op{DrawOp::Kind::Line, x1, y1, x2, y2, c, {}, 0};
     op.lineWidth = drawWidth;
@@ -219,7 +214,6 @@ class Form {
     drawing.clear();
   }
 
-  // --- s-plat: events of scroll bars and picture boxes ---
   // What the program does on these events, by control name (the index is
   // the member's). The view raises them for the user's actions.
   std::map<std::string, std::function<void(int index)>> changeEvents;  // scroll bars
@@ -232,7 +226,6 @@ class Form {
   void raiseChange(const std::string& name, int index);
   void raiseMouse(std::map<std::string, std::function<void(int, const MouseEvent&)>>& events,
                   const std::string& name, int index, const MouseEvent& m);
-  // --- end s-plat ---
 
  private:
   std::list<Control> controls_;  // references stay valid while others come and go

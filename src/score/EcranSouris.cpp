@@ -959,10 +959,9 @@ void EcranSouris::placerControles() {
     l.enabled = true;
   };
   liste(0, {3300, 9700, 900, 600}, {"1"});
-  // --- s-test2: the key lists end where the page label begins, which they covered ---
+  // The key lists end where the page label begins, which they covered
   liste(1, {3500, 11000, 700, 300}, {"#", "b"});
   liste(2, {3500, 11300, 700, 600}, {"0", "1", "2", "3", "4", "5", "6", "7"});
-  // --- end s-test2 ---
 }
 
 void EcranSouris::remplirPistes() {
@@ -1613,7 +1612,7 @@ void EcranSouris::supprimerPortee() {
   AfficherNoteLue();
 }
 
-// --- s-test2: "+" and "-" typed with Ctrl or Shift held ---
+// "+" and "-" typed with Ctrl or Shift held
 namespace {
 // The chord key held for "+" or "-" (Ctrl as the help says, Shift for the
 // "+" of a French keyboard) served as a modifier: the bracket it opened goes
@@ -1626,7 +1625,6 @@ void toucheAccordModificateur(EcranSouris& s, int shift) {
   s.MajPage = 0;
 }
 }  // namespace
-// --- end s-test2 ---
 
 void EcranSouris::Picture2KeyDown(int keyCode, int shift) {
   if (app_.screen.EcranCourant != app::EcranSaisieSouris) return;
@@ -1641,9 +1639,8 @@ void EcranSouris::Picture2KeyDown(int keyCode, int shift) {
     case 114: zoom(false); break;
     case 115: zoom(true); break;
     case 116: case 117: case 118: case 119: case 120: alteration(keyCode - 115); break;
-    // --- s-test2: the chord key held for "+" or "-" opens no chord ---
+    // The chord key held for "+" or "-" opens no chord
     case 107: case 187: case 109: case 189: toucheAccordModificateur(*this, shift); break;
-    // --- end s-test2 ---
     case 16:
       if (choix && MajPage == 0) {
         // Shift right after a correction of the chord just closed opens it again.

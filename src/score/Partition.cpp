@@ -641,14 +641,13 @@ void Partition::tournerVers(int32_t mesure, bool forcer) {
   AfficherPartitionEnNMes(mesure);
 }
 
-// --- l-fin: the pane following the durations player ---
+// The pane following the durations player
 void Partition::AfficherMesureJouee(int32_t mesure) {
   marqueEgaleSeulement_ = true;
   grille_.PartitionAActualiser = true;
   AfficherPartitionEnNMes(mesure);
   marqueEgaleSeulement_ = false;
 }
-// --- end l-fin ---
 
 void Partition::AfficherMesureEtPortee(std::string& label) {
   // An empty text (already shown and handed back) leaves the label as it is.

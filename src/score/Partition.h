@@ -186,9 +186,8 @@ class Partition : public grid::ScorePanePort, public app::ScoreFiles {
   void AfficherEcranParcoursPic4();
   void AfficherPartitionEnNMes(int32_t& mesure) override;
   void AfficherMesureEtPortee(std::string& label) override;
-  // --- l-fin: the pane following the durations player ---
+  // The pane following the durations player
   void AfficherMesureJouee(int32_t mesure) override;
-  // --- end l-fin ---
   // The pane clicked (after the button went up) and the pointer moved.
   void Picture4Click();
   void Picture4MouseMove(int x, int y);
@@ -210,9 +209,8 @@ class Partition : public grid::ScorePanePort, public app::ScoreFiles {
     int32_t lignes = -1;
     std::vector<std::pair<int32_t, int32_t>> parNumero;  // (number, row), sorted, first row kept
   } indexF1E_;
-  // --- l-fin: the pane following the durations player ---
+  // The pane following the durations player
   bool marqueEgaleSeulement_ = false;  // the search takes only a mark numbered as the bar
-  // --- end l-fin ---
 
   bool panneauVisible() const;
   int32_t hauteurPage(int32_t p) const;

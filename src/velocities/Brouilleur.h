@@ -28,7 +28,6 @@ inline constexpr unsigned kLimiteBrouillage = 255 - (kChiffreCleMax - '0');
 // no byte shifted by a key digit can become it.
 inline constexpr unsigned char kEchappement = 0x01;
 
-// --- p-qvx: the performance file's own marks ---
 // Added to the row count and to the route row count of a *.Qvx (the same
 // number in both).
 inline constexpr int32_t kDecalageComptesQvx = 7919;
@@ -42,7 +41,6 @@ inline constexpr int32_t kPitchMarqueQvx = 120;
 inline constexpr std::string_view kPisteMarqueQvx = "0";
 inline constexpr std::string_view kVelociteMarqueQvx = "0";
 inline constexpr std::string_view kDureeMarqueQvx = "0";
-// --- end p-qvx ---
 
 // Whether `cle` is five digits of the key range.
 bool cleValide(std::string_view cle);

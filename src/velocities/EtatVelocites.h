@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "common/Song.h"
-// --- s-score: the application's long work guard ---
+// The application's long work guard
 #include "app/Context.h"
-// --- end s-score ---
 
 namespace velocities {
 
@@ -30,7 +29,6 @@ struct EtatVelocites {
   std::array<std::string, 257> ListeSigneEgal{};
   bool ZoneFixee = false;
 
-  // --- screen: the fills of the velocity table and the conversion ---
   // The kinds of the event list as texts, index from 1 ("FM", "F1E", a
   // note-off's "12"...): the merged list the conversion or the MIDI import
   // leaves for the velocities screen's fill.
@@ -47,16 +45,13 @@ struct EtatVelocites {
     std::vector<int32_t> VeloPctLignes, DureeLignes, VeloLignes, TempoLignes;
     void clear() { *this = LignesPhrases{}; }
   } phrases;
-  // --- s-score: the application's long work guard ---
+  // The application's long work guard
   explicit EtatVelocites(app::Context& app) : TraitementEnCours(app.TraitementEnCours) {}
   bool& TraitementEnCours;  // a conversion runs (the score pane waits)
-  // --- end s-score ---
-  // --- end screen ---
 
   // --- Gradual accents ------------------------------------------------------------
   int32_t DebutZone = 0, FinZone = 0;
 
-  // --- arp: arpeggios and the Notepad import's arpeggio requests ---
   // Ticks between two notes of an arpeggio, offered again at the next F3
   // (0 until the first one: 20 is offered).
   int32_t DureeCourteArpege = 0;
@@ -65,9 +60,8 @@ struct EtatVelocites {
   std::string LigneArpegeBlocNotes;
   int32_t NMesBlocNotes = 0, NDureeBlocNotes = 0;  // bar and duration the import shows
   std::string ValeurBlocNotes;                     // "-1": the arpeggio could not be placed
-  // --- end arp ---
 
-  // --- keys: the key interpreter's armed states ---
+  // The key interpreter's armed states
   int32_t DecalageVelo = 0;          // the relative velocity of the F11 mode
   bool NoteOffAPoser = false;        // K waits for Enter on the note-off's row
   int32_t LigneNoteOnRetenue = 0;    // the note-on that K or D remembered
@@ -75,20 +69,15 @@ struct EtatVelocites {
   bool SaisieNoteFI = false;         // the editor takes the Note text of an FI row next
   // The Notepad velocity import replaying "<": "n Sante..." names track n.
   std::string RejeuAccentsBlocNotes;
-  // --- end keys ---
 
-  // --- search: the out-of-range search ---
   // Its signed pitch bound: negative, notes below its absolute value;
   // positive, notes above it.
   int32_t BorneHorsLimites = 0;
-  // --- end search ---
-  // --- menus: what the *.Wek keeps beside the table ---
   // The instrumentation text saved after the title.
   std::string Instrumentation;
   // The route flag of the file: set around the conversion's automatic save
   // and by the reader.
   bool ParcoursEtoile = false;
-  // --- end menus ---
 };
 
 }  // namespace velocities

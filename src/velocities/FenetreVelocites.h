@@ -27,12 +27,9 @@ class FenetreVelocites {
     (void)n, (void)choisies;
     return false;
   }
-  // --- keys: whole bars ---
   // The track dialog's whole-bar selection: true when the grid's
   // AncreSelection and BoutSelection were set.
   virtual bool selectionMesures() { return false; }
-  // --- end keys ---
-  // --- pianist: the recording at the MIDI keyboard ---
   // The pianist's log the MIDI input fills on screen 60; nullptr when the
   // window keeps none.
   virtual pitch::LogPianiste* logPianiste() { return nullptr; }
@@ -41,11 +38,8 @@ class FenetreVelocites {
   virtual void arreterEcoutePianiste() {}
   // The start screen anew.
   virtual void EcranEntree() {}
-  // --- end pianist ---
-  // --- menus: the open dialog of an inserted file ---
   // The open dialog of a *.Wek to insert: the path chosen, "" when cancelled.
   virtual std::string choisirFichierWek() { return {}; }
-  // --- end menus ---
 };
 
 }  // namespace velocities

@@ -40,7 +40,6 @@ class RechercheVelocites {
   // An empty row inserted at LigneCurseur with every reference kept: the
   // note-offs, the marks and the route's phrase starts.
   void insererLigneVide();
-  // --- end search ---
 
  private:
   // The F9 choice frame laid out and shown.

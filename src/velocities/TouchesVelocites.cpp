@@ -479,9 +479,8 @@ void TouchesVelocites::echap() {
     if (g.Fg2(0).Row() == g.Fg2(0).RowSel()) g.SelectionActive = false;
     v_.etat.ZoneFixee = false;
     g.CopieZone = false;
-    // --- zone: a cut given up leaves F5 asking again ---
+    // A cut given up leaves F5 asking again
     v_.touchesGrille.drapeaux.CouperZone = false;
-    // --- end zone ---
     g.ports.score->AfficherEcranTempoPic4();
     plat::Control& m1 = a.form.ctl("lblMessage1");
     m1.caption = a.texts[208];

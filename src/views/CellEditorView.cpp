@@ -66,7 +66,6 @@ class EditeurCellule : public QLineEdit {
   }
 };
 
-// --- n-dur: the Notepad correction box ---
 // txtPalm: the keys go to the box's key down, key press and key up; the text
 // and the caret are the model's (the box's caption and its SelStart). Caret
 // moves and Delete are the line edit's own.
@@ -117,13 +116,11 @@ class BoitePalm : public QLineEdit {
     setCursorPosition(caret);
   }
 };
-// --- end n-dur ---
 
 }  // namespace
 
-// --- n-dur: the Notepad correction box ---
+// The Notepad correction box
 QWidget* txtPalmView(app::App& app, QWidget* parent) { return new BoitePalm(app, parent); }
-// --- end n-dur ---
 
 QWidget* cellEditorView(app::App& app, QWidget* parent) { return new EditeurCellule(app, parent); }
 

@@ -173,10 +173,9 @@ MainWindow::MainWindow(App& app) : app_(app) {
   });
   registerFactory("txtEdit",
                   [](App& a, const plat::Control&, QWidget* parent) { return views::cellEditorView(a, parent); });
-  // --- n-dur: the Notepad correction box ---
+  // The Notepad correction box
   registerFactory("txtPalm",
                   [](App& a, const plat::Control&, QWidget* parent) { return views::txtPalmView(a, parent); });
-  // --- end n-dur ---
   views::registerPictureBoxes(*this);
 }
 
@@ -361,12 +360,10 @@ void MainWindow::update(QWidget* w, const plat::Control& c) {
       lw->clear();
       lw->addItems(items);
     }
-    // --- s-test2: a current entry the focus left unselected shows the program's choice ---
     // (a list given the focus with nothing chosen makes its first entry
     // current without selecting it)
     const bool montree = c.listIndex < 0 || (lw->currentItem() && lw->currentItem()->isSelected());
     if (lw->currentRow() != c.listIndex || !montree) lw->setCurrentRow(c.listIndex);
-    // --- end s-test2 ---
   } else if (auto* co = qobject_cast<QComboBox*>(w)) {
     if (co->count() != static_cast<int>(c.items.size())) {
       co->clear();

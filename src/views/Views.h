@@ -35,11 +35,9 @@ void registerPictureBoxes(app::MainWindow& window);
 QWidget* gridView(app::App& app, int index, QWidget* parent);
 // txtEdit: the cell editor, a line edit whose keys go to the grid's editor.
 QWidget* cellEditorView(app::App& app, QWidget* parent);
-// --- n-dur: the Notepad correction box ---
 // txtPalm: the correction box of the Notepad import, whose keys go to its
 // key handlers.
 QWidget* txtPalmView(app::App& app, QWidget* parent);
-// --- end n-dur ---
 // A list box: the model's selection follows the user, and a change of the
 // selection raises the control's click; lstFct and lstBloc also take keys.
 QWidget* listBoxView(app::App& app, const plat::Control& c, QWidget* parent);

@@ -79,9 +79,8 @@ TEST(StartTasks, AnImportCancelledAtItsOpenDialogKeepsTheStartScreen) {
     EXPECT_EQ(a.form.caption, a.texts[108]) << bouton;
     for (int i = 0; i <= 16; ++i) {
       ASSERT_TRUE(a.form.has("cmdBouton", i)) << bouton << " button " << i;
-      // --- s-test2: every start button shown, the scanner task and its help too ---
+      // Every start button shown, the scanner task and its help too
       EXPECT_TRUE(a.form.ctl("cmdBouton", i).visible) << bouton << " button " << i;
-      // --- end s-test2 ---
     }
     for (int i = 0; i <= 6; ++i) {
       ASSERT_TRUE(a.form.has("lblLabel", i)) << bouton << " label " << i;

@@ -150,9 +150,8 @@ TEST(StartUp, OkOnTheSplashBuildsTheStartScreen) {
     bool visible;
   } buttons[] = {{0, 50, 6200, 550, 5300, false, 157, true},   {1, 1170, 2000, 330, 2800, true, 158, true},
                  {2, 1170, 5000, 330, 4800, false, 159, true},
-                 // --- s-test2: the scanner task and its help shown, clear of the PC-keyboard row ---
+                 // The scanner task and its help shown, clear of the PC-keyboard row
                  {3, 1585, 2000, 330, 2800, true, 160, true},  {4, 1585, 5000, 330, 4800, false, 161, true},
-                 // --- end s-test2 ---
                  {5, 2000, 2000, 330, 2800, true, 498, true},
                  {9, 4050, 5500, 800, 1600, true, 164, true},  {10, 4050, 7500, 800, 4000, false, 165, true},
                  {13, 6600, 5500, 450, 1920, true, 168, true}, {15, 7500, 2000, 360, 2800, true, 1050, true},

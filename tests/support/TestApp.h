@@ -17,11 +17,10 @@
 
 #include "app/App.h"
 #include "platform/Fakes.h"
-// --- s-plat: page pictures ---
+// Page pictures
 #if TRELLUDIO_TEST_WIDGETS
 #include "platform/qt/QtPictures.h"
 #endif
-// --- end s-plat ---
 
 #if TRELLUDIO_GTEST
 #include <gtest/gtest.h>
@@ -71,14 +70,12 @@ struct TestApp {
   plat::ManualClock clock;
   plat::ManualTimer timer{&clock};
   plat::SilentWavePlayer wave;
-  // --- s-plat: page pictures ---
   // The widgets' binaries read real pictures; the logic tests the fake.
 #if TRELLUDIO_TEST_WIDGETS
   plat::QtPictures pictures;
 #else
   plat::FakePictures pictures;
 #endif
-  // --- end s-plat ---
   std::unique_ptr<app::App> app;
   size_t inconnusAvant = plat::Form::unknownNames().size();
 

@@ -5,8 +5,6 @@
 // python3-mido and midicsv.
 #include <gtest/gtest.h>
 
-#include <QListWidget>
-#include <QMouseEvent>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,21 +26,7 @@ class Utilisateur : public view_test::Utilisateur {
   void parcours(int phrase) {
     menu("mnuParcours");
     ASSERT_EQ(t->screen.EcranCourant, app::EcranParcours);
-    auto* phrases = qobject_cast<QListWidget*>(w.widgetFor("lstPiste", 0));
-    ASSERT_NE(phrases, nullptr);
-    ASSERT_GE(phrases->count(), phrase);
-    phrases->setFocus();
-    appuyer(Qt::Key_Control, QString(), 37, Qt::ControlModifier);
-    QWidget* vue = phrases->viewport();
-    const QPoint p = phrases->visualItemRect(phrases->item(phrase - 1)).center();
-    QMouseEvent bas(QEvent::MouseButtonPress, p, vue->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                    Qt::ControlModifier);
-    QApplication::sendEvent(vue, &bas);
-    QMouseEvent haut(QEvent::MouseButtonRelease, p, vue->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                     Qt::ControlModifier);
-    QApplication::sendEvent(vue, &haut);
-    w.sync();
-    relacher(Qt::Key_Control, QString(), 37);
+    ctrlCliquerLigne("lstPiste", 0, phrase);
     cliquer(0);
     ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
   }

@@ -57,9 +57,8 @@ TEST(MainWindowView, LanguageDialogSplashThenStartScreen) {
       EXPECT_FALSE(b->text().isEmpty()) << "button " << i << " has a caption";
     }
   }
-  // --- s-test2: the scanner task and its help are shown too ---
+  // The scanner task and its help are shown too
   EXPECT_EQ(shown, 17);
-  // --- end s-test2 ---
   auto* b7 = w.widgetFor("cmdBouton", 7);
   EXPECT_NEAR(b7->geometry().top(), 3000.0 * inner.height() / 8295, 1.0);
   EXPECT_NEAR(b7->geometry().left(), 2000.0 * inner.width() / 12000, 1.0);

@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -142,22 +141,8 @@ TEST(PhrasesWindow, PhrasesMarkedByEarMakeTheRouteAndThePerformanceFile) {
   auto* phrasesListe = qobject_cast<QListWidget*>(u.w.widgetFor("lstPiste", 0));
   ASSERT_NE(phrasesListe, nullptr);
   ASSERT_EQ(phrasesListe->count(), 3);
-  auto ctrlClic = [&](int phrase) {
-    phrasesListe->setFocus();
-    u.appuyer(Qt::Key_Control, QString(), 37, Qt::ControlModifier);
-    QWidget* vue = phrasesListe->viewport();
-    const QPoint p = phrasesListe->visualItemRect(phrasesListe->item(phrase - 1)).center();
-    QMouseEvent bas(QEvent::MouseButtonPress, p, vue->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                    Qt::ControlModifier);
-    QApplication::sendEvent(vue, &bas);
-    QMouseEvent haut(QEvent::MouseButtonRelease, p, vue->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                     Qt::ControlModifier);
-    QApplication::sendEvent(vue, &haut);
-    u.w.sync();
-    u.relacher(Qt::Key_Control, QString(), 37);
-  };
-  ctrlClic(3);
-  ctrlClic(1);
+  u.ctrlCliquerLigne("lstPiste", 0, 3);
+  u.ctrlCliquerLigne("lstPiste", 0, 1);
   auto* route = qobject_cast<QListWidget*>(u.w.widgetFor("lstPiste", 1));
   ASSERT_NE(route, nullptr);
   std::vector<std::string> lignes;

@@ -131,6 +131,19 @@ class Utilisateur : public view_test::Utilisateur {
       choisir(2, 0);
     }
   }
+  // Task 3 on a one-page series, a staff marked and chosen, and its first
+  // note (E4) clicked.
+  void premiereNote() {
+    ecrirePage("Page1.bmp", kHautPage1, {kMi4, kSol4});
+    cliquer(0);
+    t.dialogs.openSaveAnswers = {chemin("Page1.bmp")};
+    t.dialogs.answers = {plat::Answer::No};
+    cliquer(3);
+    ASSERT_EQ(t->screen.EcranCourant, app::EcranSaisieSouris);
+    coins(kHautPage1);
+    choixPortee(true);
+    cliquerNote(kMi4, kHautPage1);
+  }
   // A key pressed or released on the widget that has the focus (Shift,
   // Ctrl, F2).
   void touche(Qt::Key k, bool presse) {
@@ -427,15 +440,8 @@ TEST(SaisieSourisWindow, TheScaListedInTheFileMenuOpensAgain) {
   Utilisateur us;
   testing_support::TestApp& t = us.t;
   score::EcranSouris& s = us.s();
-  us.ecrirePage("Page1.bmp", kHautPage1, {kMi4, kSol4});
-  us.cliquer(0);
-  t.dialogs.openSaveAnswers = {us.chemin("Page1.bmp")};
-  t.dialogs.answers = {plat::Answer::No};
-  us.cliquer(3);
-  ASSERT_EQ(t->screen.EcranCourant, app::EcranSaisieSouris);
-  us.coins(kHautPage1);
-  us.choixPortee(true);
-  us.cliquerNote(kMi4, kHautPage1);
+  us.premiereNote();
+  if (HasFatalFailure()) return;
   t.dialogs.openSaveAnswers = {us.chemin("Valse.sca")};
   us.menu("mnuSousSca");
   ASSERT_TRUE(fs::exists(us.dossier() / "Valse.sca"));
@@ -468,15 +474,8 @@ TEST(SaisieSourisWindow, TheScaListedInTheFileMenuOpensAgain) {
 TEST(SaisieSourisWindow, PlusAndMinusWithTheirModifiersMoveTheLastNoteAndAddNoMarker) {
   Utilisateur us;
   testing_support::TestApp& t = us.t;
-  us.ecrirePage("Page1.bmp", kHautPage1, {kMi4, kSol4});
-  us.cliquer(0);
-  t.dialogs.openSaveAnswers = {us.chemin("Page1.bmp")};
-  t.dialogs.answers = {plat::Answer::No};
-  us.cliquer(3);
-  ASSERT_EQ(t->screen.EcranCourant, app::EcranSaisieSouris);
-  us.coins(kHautPage1);
-  us.choixPortee(true);
-  us.cliquerNote(kMi4, kHautPage1);
+  us.premiereNote();
+  if (HasFatalFailure()) return;
   us.cliquerNote(kSol4, kHautPage1);
   ASSERT_EQ(us.codes(), (std::vector<int32_t>{64, 67}));
   struct Cas {

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <cctype>
 #include <fstream>
 #include <initializer_list>
@@ -148,6 +150,26 @@ class Utilisateur {
     t.dialogs.openSaveAnswers.push_back(chemin(wek));
     menu("mnuMidi");
     ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+  }
+
+  // Line `ligne` (from 1) of a list box clicked with Ctrl held, as a user
+  // adds a phrase to the route.
+  void ctrlCliquerLigne(const char* nom, int index, int ligne) {
+    auto* liste = qobject_cast<QListWidget*>(w.widgetFor(nom, index));
+    ASSERT_NE(liste, nullptr);
+    ASSERT_GE(liste->count(), ligne);
+    liste->setFocus();
+    appuyer(Qt::Key_Control, QString(), 37, Qt::ControlModifier);
+    QWidget* vue = liste->viewport();
+    const QPoint p = liste->visualItemRect(liste->item(ligne - 1)).center();
+    QMouseEvent bas(QEvent::MouseButtonPress, p, vue->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                    Qt::ControlModifier);
+    QApplication::sendEvent(vue, &bas);
+    QMouseEvent haut(QEvent::MouseButtonRelease, p, vue->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                     Qt::ControlModifier);
+    QApplication::sendEvent(vue, &haut);
+    w.sync();
+    relacher(Qt::Key_Control, QString(), 37);
   }
 
   std::string label(const char* nom, int index = -1) const {

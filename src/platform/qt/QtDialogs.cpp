@@ -156,7 +156,7 @@ std::optional<std::string> QtDialogs::chooseFolder(const DirListRequest& request
   return d.chosen();
 }
 
-// --- p-checks: printing to a PDF file ---
+// Printing to a PDF file
 Dialogs::PrintResult QtDialogs::printText(const std::string& text) {
   std::optional<QPrinter> printer;
   if (printToPdf.empty()) {
@@ -174,6 +174,5 @@ Dialogs::PrintResult QtDialogs::printText(const std::string& text) {
   doc.print(&*printer);
   return printer->printerState() == QPrinter::Error ? PrintResult::Failed : PrintResult::OK;
 }
-// --- end p-checks ---
 
 }  // namespace plat

@@ -25,11 +25,9 @@ class QtDialogs : public Dialogs {
   std::string openSave(OpenSaveRequest& request) override;
   std::optional<std::string> chooseFolder(const DirListRequest& request) override;
   PrintResult printText(const std::string& text) override;
-  // --- p-checks: printing to a PDF file ---
   // printText prints on the default printer; when this names a file, it
   // writes the pages to that PDF file instead (the tests' printer).
   std::string printToPdf;
-  // --- end p-checks ---
 
  private:
   QWidget* parent_;
