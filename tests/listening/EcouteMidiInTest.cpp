@@ -239,8 +239,9 @@ TEST(EcouteMidiInFermeture, ClosingTheProgramSilencesTheKeysStillHeldAndClosesTh
 // A MIDI input that notes the device of each opening.
 struct EntreeNotee : plat::ScriptedMidiIn {
   std::vector<int> ouvertures;
+  int refusee = -1;  // a device that will not open (taken by another program)
   bool open() override {
-    const bool ok = plat::ScriptedMidiIn::open();
+    const bool ok = current != refusee && plat::ScriptedMidiIn::open();
     if (ok) ouvertures.push_back(current);
     return ok;
   }
@@ -252,12 +253,15 @@ TEST(EcouteMidiInPeripheriques, AnotherInputChosenInTheDeviceDialogIsHeardAtOnce
     plat::ScriptedDialogs::DeviceAnswer reponse;
     std::vector<int> ouvertures;
     std::vector<Msg> apresDialogue;  // besides the dialog's own all-notes-off
+    int refusee = -1;
   };
   const std::vector<Cas> cas = {
       {"another keyboard: the key it holds is ended, the oboe chosen again", {true, 1, 0}, {0, 1},
        {{145, 60, 0}, {193, 68, 0}}},
       {"the same keyboard stays open, its key still held", {true, 0, 0}, {0}, {{193, 68, 0}}},
       {"the dialog cancelled", {false, -1, -1}, {0}, {{193, 68, 0}}},
+      {"another keyboard that will not open: told, the old one's key ended", {true, 1, 0}, {0},
+       {{145, 60, 0}, {193, 68, 0}}, 1},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -270,6 +274,7 @@ TEST(EcouteMidiInPeripheriques, AnotherInputChosenInTheDeviceDialogIsHeardAtOnce
                                                      plat::Paths{d / "program", d / "settings", d / "home"},
                                                      u.pictures});
     entree.names = {"Clavier A", "Clavier B"};
+    entree.refusee = c.refusee;
     u.startUp();
     u->cmdBoutonClick(0);
     entrer(u);
@@ -278,17 +283,21 @@ TEST(EcouteMidiInPeripheriques, AnotherInputChosenInTheDeviceDialogIsHeardAtOnce
     u.midiOut.sent.clear();
 
     u.dialogs.devices.push_back(c.reponse);
+    u.dialogs.shown.clear();
     u->menuClick("mnuSynth");
     EXPECT_EQ(entree.ouvertures, c.ouvertures);
-    EXPECT_EQ(entree.state(), 2);
+    const bool refus = c.refusee >= 0;
+    EXPECT_EQ(entree.state(), refus ? 0 : 2);
+    EXPECT_EQ(u.dialogs.messages(), refus ? std::vector<std::string>{u->texts[574]} : std::vector<std::string>{});
     std::vector<Msg> apres;
     for (const Msg& m : u.midiOut.messages())
       if (!(m.status >= 176 && m.status < 192 && m.d1 == 123)) apres.push_back(m);
     EXPECT_EQ(apres, c.apresDialogue);
-    // The keys of the keyboard heard come through.
+    // The keys of the keyboard heard come through; the screen stays either way.
+    EXPECT_EQ(u->screen.EcranCourant, app::EcranEcouteMidiIn);
     u.midiOut.sent.clear();
     entree.deliver(145, 62, 90);
-    EXPECT_EQ(u.midiOut.messages(), (std::vector<Msg>{{145, 62, 90}}));
+    EXPECT_EQ(u.midiOut.messages(), refus ? std::vector<Msg>{} : (std::vector<Msg>{{145, 62, 90}}));
     u.app.reset();
   }
 }
