@@ -576,7 +576,10 @@ bool Partition::etiquetteF1E(int32_t n, std::string& label) {
   return true;
 }
 
-void Partition::AfficherPartitionEnNMes(int32_t& N) {
+void Partition::AfficherPartitionEnNMes(int32_t& N) { afficherEnNMes(N, false); }
+
+// `egaleSeulement`: only a mark numbered exactly as the bar is taken.
+void Partition::afficherEnNMes(int32_t& N, bool egaleSeulement) {
   if (app_.TraitementEnCours) return;
   if (N == 0) N = 1;
   grid::WorkGrid& g = grille_;
@@ -612,7 +615,7 @@ void Partition::AfficherPartitionEnNMes(int32_t& N) {
       default: break;
     }
     std::string& chiffres = touches_.ChiffresCtrlQ;
-    const int32_t i = marques.pourMesure(N, marqueEgaleSeulement_, chiffres.empty() ? MesureAffichee : -1);
+    const int32_t i = marques.pourMesure(N, egaleSeulement, chiffres.empty() ? MesureAffichee : -1);
     if (i > 0) {
       if (!(tl::Val(chiffres) > 0)) chiffres.clear();
       InscriptionRepere = InscriptionCourante = i;
@@ -643,10 +646,8 @@ void Partition::tournerVers(int32_t mesure, bool forcer) {
 
 // The pane following the durations player
 void Partition::AfficherMesureJouee(int32_t mesure) {
-  marqueEgaleSeulement_ = true;
   grille_.PartitionAActualiser = true;
-  AfficherPartitionEnNMes(mesure);
-  marqueEgaleSeulement_ = false;
+  afficherEnNMes(mesure, true);
 }
 
 void Partition::AfficherMesureEtPortee(std::string& label) {

@@ -209,9 +209,8 @@ class Partition : public grid::ScorePanePort, public app::ScoreFiles {
     int32_t lignes = -1;
     std::vector<std::pair<int32_t, int32_t>> parNumero;  // (number, row), sorted, first row kept
   } indexF1E_;
-  // The pane following the durations player
-  bool marqueEgaleSeulement_ = false;  // the search takes only a mark numbered as the bar
 
+  void afficherEnNMes(int32_t& mesure, bool egaleSeulement);
   bool panneauVisible() const;
   int32_t hauteurPage(int32_t p) const;
   int32_t largeurPage(int32_t p) const;
