@@ -213,6 +213,20 @@ VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& 
     break;
   }
 
+  // A group of one bar whose search stopped at its opening bar line (labelled
+  // "1 / 1", or with a time signature above it) is the track's first bar when
+  // only the track's start rows stand above that bar line: the numbering lays
+  // the first bar line right after the "P" and "M" rows, so an upbeat is
+  // checked there.
+  if (!debutPiste && barres.size() == 2) {
+    int32_t q = barres[1] - 1;
+    while (q >= 1 && !estBarre(c1(q)) && !estPiste(c1(q))) --q;
+    if (q < 1 || estPiste(c1(q))) {
+      debutPiste = true;
+      arret = std::max(q, 0);
+    }
+  }
+
   // The group's bars, the first one first; `fin` ends the last one.
   std::vector<int32_t> ouvertures;
   int32_t fin = 0;
