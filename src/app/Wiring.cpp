@@ -45,6 +45,10 @@ void App::wire() {
 
   // --- What the main window asks of the screens --------------------------------
   ports.durations = &dureesEcran;  // the durations screen
+  // The piano recording it drops on entry; the conversion's first-bar note
+  // it forgets when a *.Dur replaces the song.
+  dureesEcran.enregistrementPiano = &etatPiano.enr;
+  dureesEcran.PremiereMesureCompletee = &velocites.etat.PremiereMesureCompletee;
   ports.pitch = &ecranKeyPC;       // the computer-keyboard screens
   ports.piano = &ecranPiano;       // the piano screen
   ports.velocities = &velocites.ecran;  // the velocities screen and the pianist's recording

@@ -20,6 +20,9 @@ namespace midi {
 class MidiOut;
 class Voice;
 }  // namespace midi
+namespace pitch {
+struct EnregistrementPiano;
+}
 
 namespace durations {
 
@@ -59,6 +62,12 @@ class EcranDurees : public app::DurationsScreen {
 
   // The computer-keyboard error list named by the last file read.
   std::string FichierErreursBlo;
+
+  // Installed by the wiring: the piano recording, dropped once its rows are
+  // on the durations screen; the conversion's note that it completed the
+  // first bar, forgotten when a file replaces the song.
+  pitch::EnregistrementPiano* enregistrementPiano = nullptr;
+  bool* PremiereMesureCompletee = nullptr;
 
   GrilleTravail grille;
 
