@@ -22,6 +22,8 @@ void App::wire() {
   grid.ports.pitch = &portSaisie_;
   // The track dialog of the durations screen ("$", F7 on a time signature, "&").
   portDurees.structure.dialoguePistes = &pisteur;
+  // The durations screen, which takes the error list of a *.Dur inserted by "I".
+  portDurees.structure.ecranDurees = &dureesEcran;
   // The velocities screen: its keys, commands, pedals, marks.
   grid.ports.velocities = &velocites.port;
   grid.MarquesLigne2 = &velocites.etat.MarquesLigne2;

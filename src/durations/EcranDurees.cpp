@@ -286,6 +286,11 @@ void EcranDurees::afficherFichierLu(const FichierDurees& lu, app::ScoreFiles& pa
   g.restaurerAideGrille();
 }
 
+void EcranDurees::prendreListeErreurs(const std::string& chemin) {
+  FichierErreursBlo = chemin;
+  if (!app_.ModeBlocNotes && !touches_.BlocNotesListeActive) remplirListeErreurs();
+}
+
 // The side list of the computer-keyboard errors: two lines of help, an
 // empty line, then the lines of the error list the file names, if it can
 // be read. The key O shows it.

@@ -57,6 +57,10 @@ class EcranDurees : public app::DurationsScreen {
   // bar listening starts from and the key help.
   void afficherFichierLu(const FichierDurees& lu, app::ScoreFiles& partition);
 
+  // The error list named by a *.Dur inserted at the cursor becomes the
+  // song's; the side list shows it, unless a Notepad list holds the side.
+  void prendreListeErreurs(const std::string& chemin);
+
   // The numbering's context on the current screen.
   Contexte contexte() const;
 
