@@ -22,6 +22,8 @@ void App::wire() {
   grid.ports.pitch = &portSaisie_;
   // The track dialog of the durations screen ("$", F7 on a time signature, "&").
   portDurees.structure.dialoguePistes = &pisteur;
+  // The durations screen, which takes the error list of a *.Dur inserted by "I".
+  portDurees.structure.ecranDurees = &dureesEcran;
   // The velocities screen: its keys, commands, pedals, marks.
   grid.ports.velocities = &velocites.port;
   grid.MarquesLigne2 = &velocites.etat.MarquesLigne2;
@@ -45,6 +47,10 @@ void App::wire() {
 
   // --- What the main window asks of the screens --------------------------------
   ports.durations = &dureesEcran;  // the durations screen
+  // The piano recording it drops on entry; the conversion's first-bar note
+  // it forgets when a *.Dur replaces the song.
+  dureesEcran.enregistrementPiano = &etatPiano.enr;
+  dureesEcran.PremiereMesureCompletee = &velocites.etat.PremiereMesureCompletee;
   ports.pitch = &ecranKeyPC;       // the computer-keyboard screens
   ports.piano = &ecranPiano;       // the piano screen
   ports.velocities = &velocites.ecran;  // the velocities screen and the pianist's recording

@@ -14,6 +14,7 @@
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
 #include "midi/Voice.h"
+#include "pitch/EnregistrementPiano.h"
 
 namespace durations {
 
@@ -49,6 +50,12 @@ void EcranDurees::PreparerEcranDurees() {
 // order of chord notes, then the numbering.
 void EcranDurees::rangerLignes(int quitte) {
   tl::Song& s = app_.song;
+  // The rows past the last one written, left by a longer song, are emptied:
+  // none of them comes back when the song grows again.
+  const int32_t etendue = std::min(std::max(s.NbreLignes, s.LigneCourante), s.table.upperRow());
+  for (int32_t r = std::max(s.LigneCourante, 0) + 1; r <= etendue; ++r)
+    for (int c = 0; c <= 3; ++c)
+      if (!s.table.get(r, c).empty()) s.table.set(r, c, std::string());
   s.NbreLignes = s.LigneCourante;
 
   // A run of rests from the piano or the mouse entry keeps its first row; a
@@ -221,6 +228,9 @@ void EcranDurees::monterEcran(int quitte) {
   g.Col3SansF11Averti = false;
 
   fenetre_.montrerRecentsDurees();
+  // The piano's key codes have become rows: the recording is dropped.
+  if (enregistrementPiano)
+    for (std::vector<int16_t>& codes : enregistrementPiano->CodesPiste) std::vector<int16_t>().swap(codes);
   g.creerAnneau(4);
 
   a.screen.EcranRetourAide = app::EcranDurees;
@@ -272,7 +282,13 @@ void EcranDurees::afficherFichierLu(const FichierDurees& lu, app::ScoreFiles& pa
   g.MesureDepartEcoute = mesureDuCurseur();
 
   voix_.EtatTotalMesure = 0;
+  if (PremiereMesureCompletee) *PremiereMesureCompletee = false;
   g.restaurerAideGrille();
+}
+
+void EcranDurees::prendreListeErreurs(const std::string& chemin) {
+  FichierErreursBlo = chemin;
+  if (!app_.ModeBlocNotes && !touches_.BlocNotesListeActive) remplirListeErreurs();
 }
 
 // The side list of the computer-keyboard errors: two lines of help, an

@@ -20,6 +20,9 @@ namespace midi {
 class MidiOut;
 class Voice;
 }  // namespace midi
+namespace pitch {
+struct EnregistrementPiano;
+}
 
 namespace durations {
 
@@ -54,11 +57,21 @@ class EcranDurees : public app::DurationsScreen {
   // bar listening starts from and the key help.
   void afficherFichierLu(const FichierDurees& lu, app::ScoreFiles& partition);
 
+  // The error list named by a *.Dur inserted at the cursor becomes the
+  // song's; the side list shows it, unless a Notepad list holds the side.
+  void prendreListeErreurs(const std::string& chemin);
+
   // The numbering's context on the current screen.
   Contexte contexte() const;
 
   // The computer-keyboard error list named by the last file read.
   std::string FichierErreursBlo;
+
+  // Installed by the wiring: the piano recording, dropped once its rows are
+  // on the durations screen; the conversion's note that it completed the
+  // first bar, forgotten when a file replaces the song.
+  pitch::EnregistrementPiano* enregistrementPiano = nullptr;
+  bool* PremiereMesureCompletee = nullptr;
 
   GrilleTravail grille;
 

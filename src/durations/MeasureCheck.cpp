@@ -133,6 +133,20 @@ class Addition {
 
 int64_t moyenne(int64_t somme, int n) { return tl::CLng(static_cast<double>(somme) / n); }
 
+// The bar length of the time-signature row `sig`: numerator x 960 /
+// denominator of column 2, or of column 3 when both columns hold a "/";
+// none when the text gives no denominator.
+std::optional<int64_t> longueurSignature(const tl::TableGrille& t, int32_t sig) {
+  const std::string& a = t.get(sig, 2);
+  const std::string& b = t.get(sig, 3);
+  const std::string& texte = a.find('/') != std::string::npos && b.find('/') != std::string::npos ? b : a;
+  const size_t barreOblique = texte.find('/');
+  const double numerateur = tl::Val(texte);
+  const double denominateur = barreOblique == std::string::npos ? 0 : tl::Val(texte.substr(barreOblique + 1));
+  if (denominateur == 0) return std::nullopt;
+  return tl::CLng(numerateur * tl::kTicksPerWhole / denominateur);
+}
+
 // The rows the bar check looks for upwards: time signatures, track starts.
 uint8_t classerSignature(const tl::TableGrille& t, int32_t r) {
   const std::string& c1 = t.get(r, 1);
@@ -213,6 +227,20 @@ VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& 
     break;
   }
 
+  // A group of one bar whose search stopped at its opening bar line (labelled
+  // "1 / 1", or with a time signature above it) is the track's first bar when
+  // only the track's start rows stand above that bar line: the numbering lays
+  // the first bar line right after the "P" and "M" rows, so an upbeat is
+  // checked there.
+  if (!debutPiste && barres.size() == 2) {
+    int32_t q = barres[1] - 1;
+    while (q >= 1 && !estBarre(c1(q)) && !estPiste(c1(q))) --q;
+    if (q < 1 || estPiste(c1(q))) {
+      debutPiste = true;
+      arret = std::max(q, 0);
+    }
+  }
+
   // The group's bars, the first one first; `fin` ends the last one.
   std::vector<int32_t> ouvertures;
   int32_t fin = 0;
@@ -235,18 +263,13 @@ VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& 
   const int32_t sig =
       std::max(auDessus(RepereSignatures::kMesurePrefixe, finPremiere), auDessus(RepereSignatures::kPiste, finPremiere));
   if (sig >= 1 && tl::startsWithTrimmed(c1(sig), "M")) {
-    const std::string& a = t.get(sig, 2);
-    const std::string& b = t.get(sig, 3);
-    const std::string& texte = a.find('/') != std::string::npos && b.find('/') != std::string::npos ? b : a;
-    const size_t barreOblique = texte.find('/');
-    const double numerateur = tl::Val(texte);
-    const double denominateur = barreOblique == std::string::npos ? 0 : tl::Val(texte.substr(barreOblique + 1));
-    if (denominateur == 0) {
+    const std::optional<int64_t> longueur = longueurSignature(t, sig);
+    if (!longueur) {
       v.issue = IssueVerification::MesureIllisible;
       v.ligneArret = sig;
       return v;
     }
-    v.longueur = tl::CLng(numerateur * tl::kTicksPerWhole / denominateur);
+    v.longueur = *longueur;
   }
 
   // The totals, bar by bar.
@@ -278,6 +301,30 @@ VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& 
   else
     v.issue = v.premiereMesure ? IssueVerification::PremiereMesure : IssueVerification::Fausse;
   return v;
+}
+
+MesureEnCours mesureEnCours(const tl::Song& s, int32_t ligne, RepereSignatures& signatures) {
+  MesureEnCours m;
+  const tl::TableGrille& t = s.table;
+  const int32_t N = s.NbreLignes;
+  if (ligne < 1 || ligne > N) return m;
+  auto c1 = [&](int32_t r) -> const std::string& { return t.get(r, 1); };
+
+  // The time signature in force: the nearest "M" row above, in the track.
+  const tl::RowIndex& repere = signatures.lignes(s);
+  const int32_t sig = std::max(repere.lastAtOrBefore(RepereSignatures::kMesurePrefixe, ligne),
+                               repere.lastAtOrBefore(RepereSignatures::kPiste, ligne));
+  if (sig < 1 || !tl::startsWithTrimmed(c1(sig), "M")) return m;
+  const std::optional<int64_t> longueur = longueurSignature(t, sig);
+  if (!longueur || *longueur < 1) return m;
+  m.signature = true;
+  m.longueur = *longueur;
+
+  // The rows since the last bar line of the track (or since its start).
+  int32_t debut = ligne;
+  while (debut >= 1 && !estBarre(c1(debut)) && !estPiste(c1(debut))) --debut;
+  m.total = Addition(s).mesure(std::max(debut, 1), ligne + 1);
+  return m;
 }
 
 void marquerVerdict(tl::Song& s, const VerificationMesure& v) {

@@ -74,6 +74,16 @@ VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& 
 // The same with an index built for this check alone.
 VerificationMesure verifierMesure(const tl::Song& s, const DemandeVerification& d);
 
+// The bar being entered, up to the note at `ligne`: the durations summed
+// since the last bar line of its track (or since the track's start), and the
+// bar length of the time signature in force there.
+struct MesureEnCours {
+  bool signature = false;  // a time signature giving a bar length stands above, in the track
+  int64_t longueur = 0;
+  int64_t total = 0;
+};
+MesureEnCours mesureEnCours(const tl::Song& s, int32_t ligne, RepereSignatures& signatures);
+
 // Writes the verdict into the table: column 3 of the checked bar line
 // becomes "" for a correct bar and "Mes?" for a wrong one.
 void marquerVerdict(tl::Song& s, const VerificationMesure& v);

@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "app/Context.h"
+#include "durations/Cellules.h"
 #include "durations/Durees.h"
 #include "grid/DurationSteps.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
+#include "midi/Voice.h"
 #include "platform/Keys.h"
 
 namespace durations {
@@ -55,6 +57,29 @@ bool PortDurees::TraiterToucheDurees(const std::string& car, int& keyAscii) {
 }
 
 void PortDurees::AfficherTotalDureesCol2(int32_t& ligne) { touchesDurees.AfficherTotalDureesCol2(ligne); }
+
+void PortDurees::AvertirBarreMes(int32_t& ligne) {
+  tl::Song& s = app_.song;
+  const int32_t note = ligne;
+  ligne = 0;
+  if (note < 1 || note > s.NbreLignes) return;
+  const MesureEnCours m = touchesDurees.mesureEnCours(note);
+  if (!m.signature || m.total < m.longueur) return;
+  midi::Voice& voix = grille_.voix();
+  if (m.total > m.longueur) {
+    voix.Sonner(midi::code_voix::Avertissement);
+    return;
+  }
+  // A bar line already there: nothing to add.
+  if (note < s.NbreLignes && estBarre(s.table.get(note + 1, 1))) return;
+  s.LigneCurseur = note + 1;
+  grille_.Inserer();
+  s.table.set(s.LigneCurseur, 1, "!");
+  Comptage();
+  voix.Sonner(midi::code_voix::SignalCourt);
+  // The numbering keeps the cursor on the new bar line.
+  ligne = s.LigneCurseur + 1;
+}
 
 void PortDurees::RemonterSurItem() { touchesDurees.RemonterSurItem(); }
 

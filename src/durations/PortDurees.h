@@ -42,6 +42,12 @@ class PortDurees : public grid::DurationsPort {
   // The duration keys, the bar check and the rescaling.
   bool TraiterToucheDurees(const std::string& car, int& keyAscii) override;
   void AfficherTotalDureesCol2(int32_t& ligne) override;
+  // While the durations of an imported song are entered: when the bar of
+  // the note at `ligne` is full, a bar line after that note (`ligne` then
+  // the row to go on from, the next after the bar line, with the short
+  // signal); a bar run over by the note gets the warning and no bar line.
+  // `ligne` is 0 when nothing was inserted.
+  void AvertirBarreMes(int32_t& ligne) override;
   void RemonterSurItem() override;
   void ConvertirDureesEn240(int quarter) override;
   // "+"/"-", the staccato lengths, the column copy and the arpeggio with

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "app/Context.h"
 #include "common/Numbers.h"
@@ -9,6 +10,7 @@
 #include "durations/BarLines.h"
 #include "durations/Cellules.h"
 #include "durations/Durees.h"
+#include "durations/EcranDurees.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
@@ -343,6 +345,19 @@ TouchesStructure::Suite TouchesStructure::insererFichier() {
     for (int c = 1; c <= 3; ++c) s.table.set(debut + i - 1, c, f.cellule(i, c));
   s.NbreLignes = N + k;
   for (int32_t r = debut; r <= s.NbreLignes; ++r) s.table.set(r, 0, std::to_string(r));
+  // The Notepad's per-row trill and staccato column follows its rows: the
+  // file's own entries beside its rows, the song's moved down with theirs.
+  if (a.ModeBlocNotes && g.TrilleStaccato) {
+    std::vector<std::string>& v = *g.TrilleStaccato;
+    if (v.size() < static_cast<size_t>(N) + k + 2) v.resize(static_cast<size_t>(N) + k + 2);
+    for (int32_t r = N; r >= debut; --r) std::swap(v[static_cast<size_t>(r + k)], v[static_cast<size_t>(r)]);
+    for (int32_t i = 1; i <= k; ++i) {
+      std::string& entree = v[static_cast<size_t>(debut + i - 1)];
+      entree.clear();
+      if (f.avecTrilleStaccato && static_cast<size_t>(i) < f.TrilleStaccato.size())
+        entree = std::move(f.TrilleStaccato[static_cast<size_t>(i)]);
+    }
+  }
   // A trailer left at the song's end goes.
   {
     const int32_t d = s.NbreLignes;
@@ -352,8 +367,10 @@ TouchesStructure::Suite TouchesStructure::insererFichier() {
       --s.NbreLignes;
     }
   }
-  // What the file brings besides its rows: the staccato settings; the
-  // tracks counted in the merged table, the song's listening settings kept.
+  // What the file brings besides its rows: the staccato settings, the
+  // computer-keyboard error list it names; the tracks counted in the merged
+  // table, the song's listening settings kept.
+  if (!f.FichierErreursBlo.empty() && ecranDurees) ecranDurees->prendreListeErreurs(f.FichierErreursBlo);
   if (f.avecStaccato)
     for (int i = 0; i < 9; ++i) s.ValeursDurees[3][static_cast<size_t>(i) + 1] = f.Staccato[static_cast<size_t>(i)];
   int pistes = 0;

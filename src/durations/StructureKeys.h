@@ -21,6 +21,7 @@ class GridKeys;
 namespace durations {
 
 class Durees;
+class EcranDurees;
 
 class TouchesStructure {
  public:
@@ -61,6 +62,9 @@ class TouchesStructure {
   // The track dialog of "$", installed by the application's wiring; until
   // the durations tools land it is the "not built" default.
   DialoguePistes* dialoguePistes = &pistesNonConstruit_;
+  // The durations screen, installed by the wiring: an inserted file's
+  // error list goes to it.
+  EcranDurees* ecranDurees = nullptr;
 
  private:
   app::Context& app_;

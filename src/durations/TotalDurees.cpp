@@ -115,4 +115,8 @@ void TouchesDurees::AfficherTotalDureesCol2(int32_t& lieu) {
   }
 }
 
+MesureEnCours TouchesDurees::mesureEnCours(int32_t ligne) {
+  return durations::mesureEnCours(app_.song, ligne, signatures_);
+}
+
 }  // namespace durations

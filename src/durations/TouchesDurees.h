@@ -49,6 +49,9 @@ class TouchesDurees {
   // The bar check of the bar just completed at `lieu` (a bar line the cursor
   // reached), shown beside the grid, with its verdict in the table.
   void AfficherTotalDureesCol2(int32_t& lieu);
+  // The bar being entered up to the note at `ligne`: its total so far and
+  // the bar length in force (the automatic bar line of a MIDI import).
+  MesureEnCours mesureEnCours(int32_t ligne);
   // DerniereDuree: the last positive duration above the last entry.
   void RemonterSurItem();
   // Rescales an imported song to 240 ticks a quarter note.

@@ -18,7 +18,7 @@ void WorkGrid::Descendre() {
   midi::Voice& voix = voice_;
   int32_t& LC = s.LigneCurseur;
   int& CC = s.ColonneCurseur;
-  const int32_t N = s.NbreLignes;
+  int32_t N = s.NbreLignes;
   auto col1 = [&](int32_t r) -> const std::string& { return s.table.get(r, 1); };
   const bool parler = !(app_.ModeBlocNotes && FocusBlocNotes != "fg2Dur");
 
@@ -104,7 +104,9 @@ void WorkGrid::Descendre() {
       int32_t ligne = LC;
       ports.durations->AvertirBarreMes(ligne);
       if (ligne > 0) {
+        // A bar line was inserted after the note: the table grew by a row.
         r = ligne;
+        N = s.NbreLignes;
         voix.SignalASonner = false;
       }
       EtatBarreAuto = 0;

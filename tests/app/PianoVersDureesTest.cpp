@@ -57,7 +57,8 @@ TEST_F(PianoVersDurees, TheRecordingBecomesTheDurationsScreenAndItsFileIsSaved) 
   const auto nom = [&](int n) { return tl::libelleNote(n, a.grid.NomsLettres, a.grid.NomsBemols); };
   EXPECT_EQ(c1, (std::vector<std::string>{"P", "!", nom(60), "!", nom(64), "P", "!", nom(67)}));
   EXPECT_EQ(col(6, 2), "2");
-  EXPECT_EQ(e.enr.CodesPiste[1], (std::vector<int16_t>{60, -60, 126, -126, 64, -64})) << "left cleaned";
+  // Its rows on the durations screen, the recording is dropped.
+  for (size_t p = 0; p < e.enr.CodesPiste.size(); ++p) EXPECT_TRUE(e.enr.CodesPiste[p].empty()) << p;
   EXPECT_EQ(a.song.PisteCourante, 2);
   EXPECT_EQ(a.song.ReglagesEcoute.size(), 3u);
   // The piano screen's own controls are gone.
@@ -115,7 +116,7 @@ TEST_F(PianoVersDurees, WithAnInputDeviceItIsStoppedAndAnUnsavedRecordingAskedAb
     EXPECT_EQ(f.t.midiIn.state(), 0) << "the input is closed";
     EXPECT_EQ(f.t.dialogs.messages().size(), c.modifie ? 1u : 0u);
     EXPECT_EQ(f.a.screen.EcranCourant, c.converti ? app::EcranDurees : app::EcranSaisiePiano);
-    EXPECT_EQ(f.e.enr.CodesPiste[1].size(), c.converti ? 6u : 8u);
+    EXPECT_EQ(f.e.enr.CodesPiste[1].size(), c.converti ? 0u : 8u) << "dropped once converted, else kept";
     EXPECT_EQ(f.a.form.has("cmdBouton", 1), !c.converti);
   }
 }

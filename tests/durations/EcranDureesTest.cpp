@@ -176,8 +176,35 @@ TEST_F(Ecran, EnteringTheScreenTidiesTheRowsOfThePitchEntry) {
   }
 }
 
+// The rows of a longer song past the last row the pitch entry wrote are
+// emptied, so that none comes back when the song grows; the piano's key
+// codes, now rows of the table, are dropped.
+TEST_F(Ecran, EnteringTheScreenEmptiesTheRowsPastTheLastOneWrittenAndDropsThePianoRecording) {
+  tacheDurees();
+  dur_test::remplir(a.song, {{"P"}, {"!"}, {"60 - C5", "240", "240"}, {"62 - D5", "240", "240"},
+                             {"64 - E5", "480", "480"}, {"!"}, {"65 - F5", "240", "240"}});
+  a.song.LigneCourante = 4;
+  pitch::EnregistrementPiano& enr = a.etatPiano.enr;
+  enr.CodesPiste[1] = {60, -60, 62, -62};
+  enr.CodesPiste[2] = {67, -67};
+  a.screen.set(app::EcranSaisiePiano);
+  a.ports.durations->PreparerEcranDurees();
+  EXPECT_EQ(a.song.NbreLignes, 4);
+  for (int32_t r = 5; r <= 7; ++r)
+    for (int c = 0; c <= 3; ++c) EXPECT_EQ(a.song.table.get(r, c), "") << r << "," << c;
+  for (size_t p = 0; p < enr.CodesPiste.size(); ++p) EXPECT_TRUE(enr.CodesPiste[p].empty()) << p;
+
+  // The grid shows nothing of them below the song.
+  const plat::GridControl& g = a.grid.Fg2(0);
+  ASSERT_EQ(g.TextMatrix(4, 1), "62 - D5");
+  for (int gr = 5; gr <= 7; ++gr)
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(g.TextMatrix(gr, c), "") << gr << "," << c;
+}
+
 TEST_F(Ecran, OpeningAFileReplacesTheSongAndShowsIt) {
   tacheDurees();
+  // The conversion had completed the first bar of the song in hand.
+  a.velocites.etat.PremiereMesureCompletee = true;
   // The score of the song in hand is shown beside the grid.
   a.PartitionChargee = true;
   a.form.ctl("Picture4").visible = true;
@@ -217,6 +244,7 @@ TEST_F(Ecran, OpeningAFileReplacesTheSongAndShowsIt) {
   EXPECT_FALSE(a.PartitionChargee);
   EXPECT_FALSE(a.form.ctl("Picture4").visible);
   EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, a.texts[186] + a.texts[319]);
+  EXPECT_FALSE(a.velocites.etat.PremiereMesureCompletee) << "the new song's first bar is yet to be converted";
 }
 
 TEST_F(Ecran, UnsavedWorkIsAskedAboutBeforeAFileIsOpened) {

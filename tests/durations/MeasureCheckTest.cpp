@@ -79,18 +79,21 @@ TEST(MeasureCheck, TotalsOfOneBarAndTheVerdict) {
        IssueVerification::Juste},
       {"a cadence bar always adds up", fois(2, n("240", "240")), "!<>", 480, IssueVerification::Juste},
   };
+  // The bar under test follows a right first bar (a track's first bar is
+  // never marked).
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    Piste p({c.mesure}, {c.ouverture});
-    p.s.table.set(p.barres[0], 3, "Mes?");  // an older mark on the bar
-    const VerificationMesure v = p.apres(1);
+    Piste p({fois(3, n("240", V)), c.mesure}, {"!", c.ouverture});
+    p.s.table.set(p.barres[1], 3, "Mes?");  // an older mark on the bar
+    const VerificationMesure v = p.apres(2);
     EXPECT_EQ(v.issue, c.issue);
     EXPECT_EQ(v.total, c.total);
     EXPECT_EQ(v.longueur, 720);
-    EXPECT_EQ(v.nbreMesures, 1);
-    EXPECT_EQ(v.barreVerifiee, p.barres[0]);
+    EXPECT_EQ(v.nbreMesures, 2);
+    EXPECT_EQ(v.totaux[1], c.total);
+    EXPECT_EQ(v.barreVerifiee, p.barres[1]);
     marquerVerdict(p.s, v);
-    EXPECT_EQ(p.s.table.get(p.barres[0], 3), c.issue == IssueVerification::Fausse ? "Mes?" : "");
+    EXPECT_EQ(p.s.table.get(p.barres[1], 3), c.issue == IssueVerification::Fausse ? "Mes?" : "");
   }
 }
 
@@ -125,23 +128,43 @@ TEST(MeasureCheck, UpToThreeBarsAndTheirAverages) {
 }
 
 TEST(MeasureCheck, AnUpbeatIsShownButNotMarked) {
-  Piste p({{n("240", V)}, {n("240", V), n("240", V), n("120", V)}}, {"!?", "!"});
-  const VerificationMesure v = p.apres(1);
-  EXPECT_EQ(v.issue, IssueVerification::PremiereMesure);
-  EXPECT_TRUE(v.premiereMesure);
-  EXPECT_EQ(v.total, 240);
-  EXPECT_EQ(v.etiquettes[0], "1 / 0 - 1");
-  marquerVerdict(p.s, v);
-  EXPECT_EQ(p.s.table.get(p.barres[0], 3), "");
+  // The numbering lays the track's first bar line right after its "P" and
+  // "M" rows: a short first bar opens with a plain bar line labelled
+  // "1 / 1". Typed as a bar not counted it opens with "!?".
+  struct Cas {
+    const char* nom;
+    std::string ouverture;
+    std::string etiquette;
+  } cas[] = {
+      {"the first bar line as the numbering lays it", "!", "1 / 1"},
+      {"a first bar not counted", "!?", "1 / 0 - 1"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Piste p({{n("240", V)}, {n("240", V), n("240", V), n("120", V)}}, {c.ouverture, "!"});
+    ASSERT_EQ(p.s.table.get(p.barres[0], 2), c.etiquette);
+    const VerificationMesure v = p.apres(1);
+    EXPECT_EQ(v.issue, IssueVerification::PremiereMesure);
+    EXPECT_TRUE(v.premiereMesure);
+    EXPECT_EQ(v.nbreMesures, 1);
+    EXPECT_EQ(v.total, 240);
+    EXPECT_EQ(v.etiquettes[0], c.etiquette);
+    EXPECT_EQ(v.barreVerifiee, p.barres[0]);
+    marquerVerdict(p.s, v);
+    EXPECT_EQ(p.s.table.get(p.barres[0], 3), "");
 
-  // The bar after it is checked and marked as usual (the search for a third
-  // bar meets the track start); the upbeat stays in the group.
-  const VerificationMesure deuxieme = p.apres(2);
-  EXPECT_EQ(deuxieme.issue, IssueVerification::Fausse);
-  EXPECT_FALSE(deuxieme.premiereMesure);
-  EXPECT_EQ(deuxieme.nbreMesures, 2);
-  EXPECT_EQ(deuxieme.total, 600);
-  EXPECT_EQ(deuxieme.barreVerifiee, p.barres[1]);
+    // The bar after it is checked and marked as usual; the upbeat stays in
+    // the group.
+    const VerificationMesure deuxieme = p.apres(2);
+    EXPECT_EQ(deuxieme.issue, IssueVerification::Fausse);
+    EXPECT_FALSE(deuxieme.premiereMesure);
+    EXPECT_EQ(deuxieme.nbreMesures, 2);
+    EXPECT_EQ(deuxieme.total, 600);
+    EXPECT_EQ(deuxieme.barreVerifiee, p.barres[1]);
+  }
+  // A right first bar is right.
+  Piste juste({fois(3, n("240", V))});
+  EXPECT_EQ(juste.apres(1).issue, IssueVerification::Juste);
 }
 
 TEST(MeasureCheck, AGroupStopsAtATimeSignature) {

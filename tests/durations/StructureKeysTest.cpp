@@ -281,8 +281,10 @@ class InsertionTest : public StructureTest {
  protected:
   testing_support::TempDir dossier;
 
-  // A file of `n` note rows 70, 71, ...; with or without its trailer.
-  std::string fichier(int n, bool trailer = true, const std::string& nom = "insere.Dur") {
+  // A file of `n` note rows 70, 71, ...; with or without its trailer; `e`
+  // what it holds besides its rows.
+  std::string fichier(int n, bool trailer = true, const std::string& nom = "insere.Dur",
+                      const durations::EcritureDurees& e = {}) {
     tl::Song s;
     tl::AssurerCapacite(s.table, s.PaliersCapacite, n);
     for (int i = 1; i <= n; ++i) {
@@ -292,7 +294,7 @@ class InsertionTest : public StructureTest {
     }
     s.NbreLignes = n;
     s.ReglagesEcoute.assign(2, tl::ReglagesEcoutePiste{});
-    std::string octets = durations::ecrireDurees(s, durations::EcritureDurees{});
+    std::string octets = durations::ecrireDurees(s, e);
     if (!trailer) octets.resize(octets.size() - 15);  // three items "4"
     const std::filesystem::path p = dossier.path() / nom;
     std::ofstream(p, std::ios::binary) << octets;
@@ -396,6 +398,65 @@ TEST_F(InsertionTest, TracksAreCountedInTheMergedTable) {
   EXPECT_EQ(cellule(15, 1), "66");
   EXPECT_EQ(a.song.PisteCourante, 3);
   EXPECT_GE(a.song.ReglagesEcoute.size(), 4u);
+}
+
+// The inserted file names the computer-keyboard error list of its rows: the
+// song names it from then on (the next save writes it) and the side list
+// shown with O holds its lines. A file that names none leaves the song's.
+TEST_F(InsertionTest, TheErrorListOfTheInsertedFileIsTakenOver) {
+  const std::filesystem::path liste = dossier.path() / "erreurs.blo";
+  std::ofstream(liste, std::ios::binary) << "\"mesure 3 : Fa#\"\r\n\"mesure 5 : Sib\"\r\n";
+  charger(deuxMesures(), app::EcranDurees, 4, 2);
+  durations::EcritureDurees e;
+  e.FichierErreursBlo = liste.string();
+  t.dialogs.openSaveAnswers.push_back(fichier(3, true, "avecListe.Dur", e));
+  touche("I");
+  ASSERT_EQ(a.song.NbreLignes, 12);
+  EXPECT_EQ(a.dureesEcran.FichierErreursBlo, liste.string());
+  const plat::Control& bloc = a.form.ctl("lstBloc");
+  EXPECT_EQ(bloc.items,
+            (std::vector<std::string>{a.texts[652], a.texts[653], "", "mesure 3 : Fa#", "mesure 5 : Sib"}));
+  EXPECT_FALSE(bloc.visible);
+  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "Invisible");
+  taper("O");
+  EXPECT_TRUE(bloc.visible);
+
+  // Saved, the song names the list.
+  t.dialogs.openSaveAnswers.push_back((dossier.path() / "chanson.Dur").string());
+  ASSERT_TRUE(a.menusDurees.MenuSousDurClick());
+  durations::FichierDurees relu;
+  ASSERT_EQ(durations::lireFichierDurees(dossier.path() / "chanson.Dur", relu), durations::LectureDurees::Ok);
+  EXPECT_EQ(relu.FichierErreursBlo, liste.string());
+
+  // A file without a list keeps the song's.
+  t.dialogs.openSaveAnswers.push_back(fichier(2, true, "sansListe.Dur"));
+  touche("I");
+  EXPECT_EQ(a.dureesEcran.FichierErreursBlo, liste.string());
+  EXPECT_EQ(bloc.items.size(), 5u);
+}
+
+// In the Notepad correction the per-row trill and staccato column runs
+// beside the rows: the inserted rows bring the file's entries, the song's
+// rows below keep theirs.
+TEST_F(InsertionTest, TheTrillAndStaccatoColumnOfTheInsertedFileComesWithItsRows) {
+  charger(deuxMesures(), app::EcranDurees, 4, 2);
+  ASSERT_NE(a.grid.TrilleStaccato, nullptr);
+  std::vector<std::string>& colonne = *a.grid.TrilleStaccato;
+  colonne.assign(32000, std::string());
+  colonne[4] = "T";   // the song's first note
+  colonne[6] = "S1";  // its third
+  a.ModeBlocNotes = true;
+  a.grid.FocusBlocNotes = "fg2Dur";
+  const std::vector<std::string> duFichier = {"", "", "S2", "T"};  // rows 1 to 3 of the file
+  durations::EcritureDurees e;
+  e.TrilleStaccato = &duFichier;
+  t.dialogs.openSaveAnswers.push_back(fichier(3, true, "trilles.Dur", e));
+  touche("I");
+  ASSERT_EQ(a.song.NbreLignes, 12);
+  EXPECT_EQ(cellule(4, 1), "70");
+  EXPECT_EQ(cellule(7, 1), "60 - C5");
+  EXPECT_EQ((std::vector<std::string>(colonne.begin() + 1, colonne.begin() + 13)),
+            (std::vector<std::string>{"", "", "", "", "S2", "T", "T", "", "S1", "", "", ""}));
 }
 
 }  // namespace

@@ -326,12 +326,12 @@ TEST_F(DureesTest, ShiftHTogglesAHomogeneousChord) {
 TEST_F(DureesTest, TheBarCheckAfterTheLastDurationOfABar) {
   struct Cas {
     const char* nom;
-    std::vector<Ligne> premiere;  // rows 4-6 (bar 1 of deuxMesures), before the keys
-    const char* touches;          // typed from row 4
+    std::vector<Ligne> deuxieme;  // rows 8-10 (bar 2 of deuxMesures), before the keys
+    const char* touches;          // typed from row 8
     std::string total;
     int etat;            // EtatTotalMesure
     std::string texte;   // the verdict label
-    std::string marque;  // column 3 of the bar's opening line (row 3)
+    std::string marque;  // column 3 of the bar's opening line (row 7)
   } cas[] = {
       {"three quarters", {attend(60), attend(62), attend(64)}, "RRR", "720", 1, "Durees OK", ""},
       {"the times given in column 3", {{"60", "240", "240"}, {"62", "240", "240"}, attend(64)}, "\r\rR", "720", 1,
@@ -342,18 +342,21 @@ TEST_F(DureesTest, TheBarCheckAfterTheLastDurationOfABar) {
       {"a chord of 480 and 240, and a quarter", {{"60", "480", ""}, {"64", "240", V}, attend(67)}, "\r\rR", "480", 2,
        "Durees PAS correct", "Mes?"},
   };
+  // The bar under test follows a right first bar (a track's first bar is
+  // never marked).
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     auto lignes = deuxMesures();
-    std::copy(c.premiere.begin(), c.premiere.end(), lignes.begin() + 3);
-    lignes[2][2] = c.marque == "Mes?" ? "" : "Mes?";  // a mark the check must change
-    charger(lignes, app::EcranDurees, 4, 2);
+    for (int r = 3; r <= 5; ++r) lignes[static_cast<size_t>(r)] = noire(60 + r);
+    std::copy(c.deuxieme.begin(), c.deuxieme.end(), lignes.begin() + 7);
+    lignes[6][2] = c.marque == "Mes?" ? "" : "Mes?";  // a mark the check must change
+    charger(lignes, app::EcranDurees, 8, 2);
     taper(c.touches);
     EXPECT_EQ(a.voice.EtatTotalMesure, c.etat);
     EXPECT_EQ(verdict().caption, c.texte);
-    EXPECT_EQ(cellule(3, 3), c.marque);
-    EXPECT_EQ(a.form.ctl("lblMessage2").caption, a.texts[758] + "1 / 1  =   " + c.total);
-    EXPECT_EQ(a.song.LigneCurseur, 8);
+    EXPECT_EQ(cellule(7, 3), c.marque);
+    EXPECT_EQ(a.form.ctl("lblMessage2").caption, a.texts[758] + "2 / 2  =   " + c.total);
+    EXPECT_EQ(a.song.LigneCurseur, 12);
   }
 }
 
@@ -390,16 +393,28 @@ TEST_F(DureesTest, TheAverageOfTwoBarsSinceTheFirstBarsLabel) {
 }
 
 TEST_F(DureesTest, AnUpbeatIsShownNotMarked) {
-  // Notes before the track's first bar line: the first bar is never marked.
-  charger({{"P", "1", ""}, {"M", "3/4", ""}, attend(60), {"!", "1 / 1", ""}, attend(62), {"!", "2 / 2", ""}},
-          app::EcranDurees, 3, 2);
-  a.voice.EtatTotalMesure = 0;
-  taper("C");
-  EXPECT_EQ(a.voice.EtatTotalMesure, 0);
-  EXPECT_EQ(cellule(4, 3), "");
-  EXPECT_EQ(a.grid.TexteTotalMesure, "OK");
+  // A track as the numbering lays it: its first bar line right after the
+  // "P" and "M" rows. A quarter typed into that first bar leaves it short:
+  // its total is shown, the bar is not marked and no warning waits.
+  charger({{"P", "1", ""}, {"M", "3/4", ""}, {"!", "1 / 1", ""}, attend(60), {"!", "2 / 2", ""}, attend(62),
+           {"!", "3 / 3", ""}},
+          app::EcranDurees, 4, 2);
+  taper("R");
+  EXPECT_EQ(cellule(4, 2), "240");
+  EXPECT_EQ(a.form.ctl("lblMessage2").caption, a.texts[758] + "1 / 1  =   240");
+  EXPECT_TRUE(a.form.ctl("lblMessage2").visible);
   EXPECT_FALSE(a.form.ctl("lblMessage1").visible);
-  EXPECT_EQ(a.song.LigneCurseur, 5);
+  EXPECT_EQ(cellule(3, 3), "");
+  EXPECT_NE(verdict().caption, a.texts[913]);
+  EXPECT_NE(a.voice.EtatTotalMesure, 2) << "no warning before the next name";
+  EXPECT_EQ(a.grid.TexteTotalMesure, "OK");
+  EXPECT_EQ(a.song.LigneCurseur, 6);
+
+  // The second bar, short as well, is marked.
+  taper("R");
+  EXPECT_EQ(cellule(5, 3), "Mes?");
+  EXPECT_EQ(verdict().caption, a.texts[913]);
+  EXPECT_EQ(a.voice.EtatTotalMesure, 2);
 }
 
 TEST_F(DureesTest, ABarWithoutTimeSignatureStopsTheMove) {
