@@ -347,4 +347,21 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// In the cell editor too: a value typed, then Alt+C and Alt+I, then the rest
+// of the value; the chords typed nothing into it.
+TEST(AltChordsEditorWindow, AnAltChordTypesNothingInTheCellEditor) {
+  Poste u;
+  ASSERT_NO_FATAL_FAILURE(u.preparer(Ecran::Velocites));
+  ASSERT_NO_FATAL_FAILURE(u.allerA(4, 4));
+  u.taper("6");
+  ASSERT_TRUE(u.t->form.ctl("txtEdit").visible);
+  u.t.dialogs.shown.clear();
+  u.accord({Qt::Key_C, "c", 54, kAlt});
+  u.accord({Qt::Key_I, "i", 31, kAlt});
+  EXPECT_EQ(u.t->form.ctl("txtEdit").caption, "6");
+  EXPECT_TRUE(u.t.dialogs.shown.empty());
+  u.taper("0\r");
+  EXPECT_EQ(u.t->song.table.get(4, 4), "60");
+}
+
 }  // namespace
