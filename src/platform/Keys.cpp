@@ -129,6 +129,17 @@ int caractereTape(const std::string& text) {
   return c;
 }
 
+// A chord with Alt types nothing, though X11 gives its press the text of the
+// key (Alt+C types "c"): the grid takes such chords on key up. AltGr
+// characters still come: X11 gives them without Alt (the level-3 shift),
+// some setups as Ctrl+Alt, which then types neither a control character nor
+// the key's own letter.
+bool caractereSousAlt(const KeyInput& in, int c) {
+  if (!(in.modifiers & Qt::ControlModifier) || c < 32) return false;
+  const bool lettre = in.key >= Qt::Key_A && in.key <= Qt::Key_Z;
+  return !(lettre && (c | 0x20) == 'a' + (in.key - Qt::Key_A));
+}
+
 }  // namespace
 
 KeyCodes translateKey(const KeyInput& in) {
@@ -142,6 +153,7 @@ KeyCodes translateKey(const KeyInput& in) {
   if (in.modifiers & Qt::AltModifier) k.shift += 4;
   k.keyCode = codeTouche(in);
   if (!in.release) k.keyAscii = caractereTape(in.text);
+  if (k.keyAscii && (in.modifiers & Qt::AltModifier) && !caractereSousAlt(in, k.keyAscii)) k.keyAscii = 0;
   if (k.keyCode == 0 && k.keyAscii == 0) k.drop = true;
   return k;
 }

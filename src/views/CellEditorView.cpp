@@ -32,8 +32,9 @@ class EditeurCellule : public QLineEdit {
     } else if (k.keyAscii != 0) {
       int code = k.keyAscii;
       gk.txtEditKeyPress(code);
-    } else {
-      // Caret moves and Delete are the line edit's own.
+    } else if (e->text().isEmpty() || !e->text().at(0).isPrint()) {
+      // Caret moves and Delete are the line edit's own. A character the
+      // translation dropped (a chord with Alt) is typed by neither.
       QLineEdit::keyPressEvent(e);
       gk.CaretEdition = cursorPosition();
       const std::string t = text().toStdString();

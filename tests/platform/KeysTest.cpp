@@ -37,7 +37,8 @@ TEST_P(ToucheTest, Translates) {
   EXPECT_EQ(k.keyAscii, c.keyAscii);
 }
 
-constexpr int S = Qt::ShiftModifier, C = Qt::ControlModifier, A = Qt::AltModifier, K = Qt::KeypadModifier;
+constexpr int S = Qt::ShiftModifier, C = Qt::ControlModifier, A = Qt::AltModifier, K = Qt::KeypadModifier,
+              G = Qt::GroupSwitchModifier;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ToucheTest,
@@ -47,6 +48,24 @@ INSTANTIATE_TEST_SUITE_P(
         CasTouche{"ctrl letter", Qt::Key_C, "\x03", C, 54, 67, 2, 3},
         CasTouche{"ctrl+shift is 3", Qt::Key_Home, "", S | C, 110, 36, 3, 0},
         CasTouche{"alt", Qt::Key_F4, "", A, 70, 115, 4, 0},
+        // A chord with Alt types no character, though X11 gives the press
+        // the text of the key: the grid's commands take it on key up.
+        CasTouche{"alt letter", Qt::Key_C, "c", A, 54, 67, 4, 0},
+        CasTouche{"alt shifted letter", Qt::Key_I, "I", A | S, 31, 73, 5, 0},
+        CasTouche{"alt french 5 key", Qt::Key_ParenLeft, "(", A, 14, '5', 4, 0},
+        CasTouche{"alt paren right", Qt::Key_ParenRight, ")", A, 20, 219, 4, 0},
+        CasTouche{"alt return", Qt::Key_Return, "\r", A, 36, 13, 4, 0},
+        CasTouche{"ctrl alt letter", Qt::Key_C, "\x03", C | A, 54, 67, 6, 0},
+        CasTouche{"ctrl alt letter giving its letter", Qt::Key_C, "c", C | A, 54, 67, 6, 0},
+        // AltGr characters arrive: X11 gives them without Alt (the level-3
+        // shift, with or without Qt's group switch), some setups as Ctrl+Alt.
+        CasTouche{"altgr at", Qt::Key_At, "@", G, 19, '0', 0, '@'},
+        CasTouche{"altgr hash", Qt::Key_NumberSign, "#", G, 12, '3', 0, '#'},
+        CasTouche{"altgr brace", Qt::Key_BraceLeft, "{", G, 13, '4', 0, '{'},
+        CasTouche{"altgr at without modifier", Qt::Key_At, "@", 0, 19, '0', 0, '@'},
+        CasTouche{"altgr at as ctrl alt", Qt::Key_At, "@", C | A, 19, '0', 6, '@'},
+        CasTouche{"altgr hash as ctrl alt", Qt::Key_NumberSign, "#", C | A, 12, '3', 6, '#'},
+        CasTouche{"altgr brace as ctrl alt", Qt::Key_BraceLeft, "{", C | A, 13, '4', 6, '{'},
         // The digit row by its physical key: French "&" and "é" are 1 and 2.
         CasTouche{"french 1 key", Qt::Key_Ampersand, "&", 0, 10, '1', 0, '&'},
         CasTouche{"french 2 key", Qt::Key_Eacute, "\xc3\xa9", 0, 11, '2', 0, 0xE9},

@@ -1,0 +1,367 @@
+// Alt chords on the grid screens, typed as X11 delivers them: Alt goes down,
+// the key's press carries Alt and the text of the key ("c" for Alt+C), then
+// the releases. Each Alt command of the screens' key help runs on the key's
+// release, and no character reaches the grid: a typed "I" would insert a
+// work file, a "C" write an eighth note on the durations screen. AltGr
+// characters still arrive as characters.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "score/Partition.h"
+#include "support/TestApp.h"
+#include "views/MainWindow.h"
+#include "views/Utilisateur.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Ecran { Durees, DureesPartition, Velocites, Ecoute, Clavier };
+
+// A key as X11 gives it, with the modifiers held: Alt for an Alt chord; the
+// level-3 shift (Qt's group switch) or Ctrl+Alt for AltGr.
+struct Accord {
+  Qt::Key key;
+  const char* texte;
+  quint32 scan;
+  Qt::KeyboardModifiers mods;
+};
+
+class Poste : public view_test::Utilisateur {
+ public:
+  std::vector<int> caracteres;  // what reached the grid's key press
+  std::vector<std::string> tableAvant, grilleAvant;
+
+  Poste() {
+    // The grid's own key press, as the program installed it, watched.
+    plat::GridControl& fg = t->grid.Fg2(0);
+    auto car = fg.KeyPress;
+    fg.KeyPress = [this, car](int& ascii) {
+      caracteres.push_back(ascii);
+      car(ascii);
+    };
+  }
+
+  // The screen, with a song of its kind.
+  void preparer(Ecran e) {
+    switch (e) {
+      case Ecran::Durees:
+        ecrireChanson();
+        ouvrirDurees("Alt.Dur");
+        break;
+      case Ecran::DureesPartition:
+        ecrireChanson();
+        ouvrirDurees("Alt.Dur");
+        ouvrirPartition();
+        break;
+      case Ecran::Velocites:
+        ecrireDur("Accord.Dur", {"P",       "1",     "", "M",       "4/4",     "",    "K#0",     "",        "",
+                                 "!",       "1 / 1", "", "60 - C5", "480",     "480", "62 - D5", "480",     "480",
+                                 "!",       "2 / 2", "", "62 - D5", "960",     "960", "!",       "3 / 3",   "",
+                                 "60 - C5", "960",   "", "64 - E5", ",,,,,,,", "",    "67 - G5", ",,,,,,,", "960"});
+        ouvrirDurees("Accord.Dur");
+        versVelocites("Accord.Wek");
+        break;
+      case Ecran::Ecoute:
+        ecrireValse();
+        ouvrirDurees("Valse.Dur");
+        menu("mnuEcouter");
+        ASSERT_EQ(t->screen.EcranCourant, app::EcranEcoute);
+        break;
+      case Ecran::Clavier:
+        for (const char* f : {"clefsol.bmp", "cleffa.bmp", "clefut.bmp"})
+          fs::copy_file(fs::path(TRELLUDIO_SOURCE_DATA_DIR) / f, t.programDir() / f);
+        cliquer(0);
+        cliquer(5);
+        ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
+        taper("k");  // a key signature, then a note
+        taper("c");
+        ASSERT_EQ(t->song.NbreLignes, 3);
+        break;
+    }
+  }
+
+  // One track of three bars in 4/4: two half notes, two quarter notes a
+  // half note apart, a pianist's warning, and a third bar marked wrong.
+  void ecrireChanson() {
+    ecrireDur("Alt.Dur",
+              {"P",       "1",   "",    "M",       "4/4",   "",     "K#0", "",      "", "!",       "1 / 1", "",
+               "60 - C5", "480", "480", "62 - D5", "480",   "480",  "!",   "2 / 2", "", "64 - E5", "240",   "480",
+               "65 - F5", "240", "480", "!",       "3 / 3", "Mes?", "@",   "",      "", "67 - G5", "480",   "480"});
+  }
+  // "Partition_Papier", "Nouvelle série": a page series of two pages.
+  void ouvrirPartition() {
+    for (const char* nom : {"Page1.bmp", "Page2.bmp"}) {
+      QImage p(400, 560, QImage::Format_RGB32);
+      p.fill(Qt::white);
+      ASSERT_TRUE(p.save(QString::fromStdString(chemin(nom)), "BMP"));
+    }
+    menu("mnuPartition");
+    t.dialogs.openSaveAnswers.push_back(chemin("Page1.bmp"));
+    menu("mnuNouvelleSerie");
+    ASSERT_TRUE(t->PartitionChargee);
+    ASSERT_TRUE(w.widgetFor("Picture4")->isVisible());
+    ASSERT_EQ(t->partition.NbreInscriptions(), 0);
+  }
+
+  // The cursor moved with the arrow keys to row `ligne`, then column
+  // `colonne` (0: left where they are).
+  void allerA(int32_t ligne, int colonne) {
+    const tl::Song& s = t->song;
+    for (int i = 0; i < 60 && ligne > 0 && s.LigneCurseur != ligne; ++i)
+      presser(s.LigneCurseur < ligne ? Qt::Key_Down : Qt::Key_Up, QString(), s.LigneCurseur < ligne ? 116 : 111);
+    for (int i = 0; i < 10 && colonne > 0 && s.ColonneCurseur != colonne; ++i)
+      presser(s.ColonneCurseur < colonne ? Qt::Key_Right : Qt::Key_Left, QString(),
+              s.ColonneCurseur < colonne ? 114 : 113);
+    if (ligne > 0) {
+      ASSERT_EQ(s.LigneCurseur, ligne);
+    }
+    if (colonne > 0) {
+      ASSERT_EQ(s.ColonneCurseur, colonne);
+    }
+  }
+
+  // The modifiers down, the key pressed and released, the modifiers up.
+  void accord(const Accord& a) {
+    struct Modificateur {
+      Qt::KeyboardModifier mod;
+      Qt::Key key;
+      quint32 scan;
+    };
+    const Modificateur ordre[] = {{Qt::ControlModifier, Qt::Key_Control, 37},
+                                  {Qt::AltModifier, Qt::Key_Alt, 64},
+                                  {Qt::GroupSwitchModifier, Qt::Key_AltGr, 108}};
+    std::vector<Modificateur> tenus;
+    Qt::KeyboardModifiers mods;
+    for (const Modificateur& m : ordre) {
+      if (!(a.mods & m.mod)) continue;
+      mods |= m.mod;
+      tenus.push_back(m);
+      appuyer(m.key, QString(), m.scan, mods);
+    }
+    const QString texte = QString::fromUtf8(a.texte);
+    appuyer(a.key, texte, a.scan, a.mods);
+    relacher(a.key, texte, a.scan, a.mods);
+    for (auto m = tenus.rbegin(); m != tenus.rend(); ++m) {
+      mods &= ~m->mod;
+      relacher(m->key, QString(), m->scan, mods);
+    }
+  }
+
+  // The song table and the grid's cells, as text.
+  std::vector<std::string> table() {
+    const tl::TableGrille& g = t->song.table;
+    std::vector<std::string> v;
+    for (int r = 0; r <= t->song.NbreLignes + 1; ++r)
+      for (int c = 0; c < g.columns(); ++c)
+        v.push_back(std::to_string(r) + "," + std::to_string(c) + " " + g.get(r, c));
+    return v;
+  }
+  std::vector<std::string> grille() {
+    const plat::GridControl& g = t->grid.Fg2(0);
+    std::vector<std::string> v;
+    for (int r = 0; r < g.Rows(); ++r)
+      for (int c = 0; c < g.Cols(); ++c) v.push_back(g.TextMatrix(r, c));
+    return v;
+  }
+  // The cells of the song table that changed, as "row,column new text".
+  std::vector<std::string> changees() {
+    const std::vector<std::string> apres = table();
+    std::vector<std::string> v;
+    for (size_t i = 0; i < apres.size(); ++i)
+      if (i >= tableAvant.size() || apres[i] != tableAvant[i]) v.push_back(apres[i]);
+    return v;
+  }
+};
+
+// Where the cursor stands before the chord; 0: where the screen leaves it.
+struct Place {
+  int32_t ligne = 0;
+  int colonne = 0;
+};
+
+struct Cas {
+  const char* nom;
+  Ecran ecran;
+  Place place;
+  Accord touche;
+  const char* saisie;                 // the answer to an input box, if one is asked
+  std::vector<int> caracteres;        // what reaches the grid's key press (AltGr only)
+  std::vector<int> textesVus;         // the texts shown in message and input boxes, in order
+  std::function<void(Poste&)> effet;  // the command's effect
+};
+
+// A row of the table (a call, so that a row keeps to a line or two).
+Cas cas(const char* nom, Ecran ecran, Place place, Accord touche, const char* saisie, std::vector<int> caracteres,
+        std::vector<int> textesVus, std::function<void(Poste&)> effet) {
+  return Cas{nom, ecran, place, touche, saisie, std::move(caracteres), std::move(textesVus), std::move(effet)};
+}
+
+void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
+
+class AltChordsWindow : public ::testing::TestWithParam<Cas> {};
+
+constexpr Qt::KeyboardModifiers kAlt = Qt::AltModifier, kAltGr = Qt::GroupSwitchModifier,
+                                kCtrlAlt = Qt::ControlModifier | Qt::AltModifier;
+
+TEST_P(AltChordsWindow, TheCommandRunsAndNoCharacterReachesTheGrid) {
+  const Cas& c = GetParam();
+  Poste u;
+  ASSERT_NO_FATAL_FAILURE(u.preparer(c.ecran));
+  ASSERT_NO_FATAL_FAILURE(u.allerA(c.place.ligne, c.place.colonne));
+  if (c.saisie) u.t.dialogs.inputs.push_back(c.saisie);
+  u.t.dialogs.shown.clear();
+  const size_t fichiers = u.t.dialogs.openSaveRequests.size();
+  u.tableAvant = u.table();
+  u.grilleAvant = u.grille();
+  u.caracteres.clear();
+
+  u.accord(c.touche);
+
+  EXPECT_EQ(u.caracteres, c.caracteres);
+  std::vector<std::string> vus, attendus;
+  for (const auto& s : u.t.dialogs.shown) vus.push_back(s.text);
+  for (int n : c.textesVus) attendus.push_back(u.t->texts[n]);
+  EXPECT_EQ(vus, attendus);
+  EXPECT_EQ(u.t.dialogs.openSaveRequests.size(), fichiers) << "no file dialog";
+  EXPECT_FALSE(u.t->form.ctl("txtEdit").visible) << "no cell editor";
+  c.effet(u);
+}
+
+const std::string kCrLf = "\r\n";
+
+// Every cell but the ones a command writes stays as it was.
+void tableInchangee(Poste& u) { EXPECT_TRUE(u.changees().empty()); }
+// The bar numbers placed automatically on page 1: eight, the first one moved
+// down (Alt+"(") or up (Alt+")") from its usual place.
+void numerosPlaces(Poste& u, bool plusBas) {
+  const score::Partition& p = u.t->partition;
+  ASSERT_EQ(p.NbreInscriptions(), 8);
+  const float y = p.marques.at(1).YInscription;
+  EXPECT_TRUE(plusBas ? y > score::PlacementAuto::premierePage1 : y < score::PlacementAuto::premierePage1) << y;
+  tableInchangee(u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AltChordsWindow,
+    ::testing::Values(
+        // The durations screen. A typed "c" would ask about column 3 and
+        // write an eighth note there.
+        cas("durations Alt+C marks the bar as a cadence", Ecran::Durees, {4, 3}, {Qt::Key_C, "c", 54, kAlt}, nullptr,
+            {}, {}, [](Poste& u) { EXPECT_EQ(u.changees(), std::vector<std::string>{"4,1 !<>"}); }),
+        cas("durations Alt+I copies the key help", Ecran::Durees, {}, {Qt::Key_I, "i", 31, kAlt}, nullptr, {}, {769},
+            [](Poste& u) {
+              EXPECT_EQ(u.t.dialogs.clipboard, u.t->texts[186] + kCrLf + u.t->texts[319]);
+              tableInchangee(u);
+            }),
+        cas("durations Alt+Y copies the previous bar", Ecran::Durees, {8}, {Qt::Key_Y, "y", 29, kAlt}, nullptr, {}, {},
+            [](Poste& u) {
+              EXPECT_EQ(u.changees(), (std::vector<std::string>{"8,2 480", "9,2 480"}));
+              EXPECT_GT(u.t->song.LigneCurseur, 9) << "on to the next bar";
+            }),
+        cas("durations Alt+W goes to the wrong bar", Ecran::Durees, {5}, {Qt::Key_W, "w", 25, kAlt}, nullptr, {}, {},
+            [](Poste& u) {
+              EXPECT_EQ(u.t->song.LigneCurseur, 11) << "the row after the bar line marked wrong";
+              tableInchangee(u);
+            }),
+        cas("durations Alt+F9 compares the signatures", Ecran::Durees, {5}, {Qt::Key_F9, "", 75, kAlt}, nullptr, {},
+            {894},
+            [](Poste& u) {
+              EXPECT_EQ(u.t->screen.EcranCourant, app::EcranRechercheMK);
+              tableInchangee(u);
+            }),
+        cas("durations Alt+( places the bar numbers lower", Ecran::DureesPartition, {5},
+            {Qt::Key_ParenLeft, "(", 14, kAlt}, "4", {}, {951}, [](Poste& u) { numerosPlaces(u, true); }),
+        cas("durations Alt+) places the bar numbers higher", Ecran::DureesPartition, {5},
+            {Qt::Key_ParenRight, ")", 20, kAlt}, "4", {}, {951}, [](Poste& u) { numerosPlaces(u, false); }),
+        // AltGr characters arrive: "@" goes to the next pianist's warning.
+        cas("durations AltGr @ is typed", Ecran::Durees, {5}, {Qt::Key_At, "@", 19, kAltGr}, nullptr, {'@'}, {},
+            [](Poste& u) {
+              EXPECT_EQ(u.t->song.LigneCurseur, 11);
+              tableInchangee(u);
+            }),
+        cas("durations AltGr @ as Ctrl+Alt is typed", Ecran::Durees, {5}, {Qt::Key_At, "@", 19, kCtrlAlt}, nullptr,
+            {'@'}, {},
+            [](Poste& u) {
+              EXPECT_EQ(u.t->song.LigneCurseur, 11);
+              tableInchangee(u);
+            }),
+
+        // The velocities screen. A typed "I" would insert a *.Wek file, a
+        // "(" open the cell editor.
+        cas("velocities Alt+I copies the key help", Ecran::Velocites, {}, {Qt::Key_I, "i", 31, kAlt}, nullptr, {},
+            {769},
+            [](Poste& u) {
+              const auto& t = u.t->texts;
+              std::string aide = t[216] + kCrLf + t[217] + kCrLf + t[218] + t[219];
+              for (int n : {220, 222, 223, 224, 225, 226, 570}) aide += kCrLf + t[n];
+              EXPECT_EQ(u.t.dialogs.clipboard, aide);
+              tableInchangee(u);
+            }),
+        cas("velocities Alt+J goes to the next switch row", Ecran::Velocites, {4}, {Qt::Key_J, "j", 44, kAlt}, nullptr,
+            {}, {},
+            [](Poste& u) {
+              EXPECT_EQ(u.t->song.LigneCurseur, u.t->song.NbreLignes) << "none: the last row";
+              tableInchangee(u);
+            }),
+        cas("velocities Alt+F9 explains selective accents", Ecran::Velocites, {}, {Qt::Key_F9, "", 75, kAlt}, nullptr,
+            {}, {891, 776}, tableInchangee),
+        cas("velocities Alt+F3 spreads the chord", Ecran::Velocites, {12}, {Qt::Key_F3, "", 69, kAlt}, "20", {},
+            {72, 73},
+            [](Poste& u) {
+              EXPECT_FALSE(u.changees().empty());
+              int marquees = 0;
+              for (int32_t r = 1; r <= u.t->song.NbreLignes; ++r)
+                marquees += !u.t->song.MarquesLigne.at(static_cast<size_t>(r)).empty();
+              EXPECT_GE(marquees, 4);
+            }),
+        cas("velocities Alt+( without a score does nothing", Ecran::Velocites, {4}, {Qt::Key_ParenLeft, "(", 14, kAlt},
+            nullptr, {}, {}, tableInchangee),
+
+        // The listening screen: Alt+I copies no help there.
+        cas("listening Alt+I does nothing", Ecran::Ecoute, {}, {Qt::Key_I, "i", 31, kAlt}, nullptr, {}, {},
+            [](Poste& u) {
+              tableInchangee(u);
+              EXPECT_EQ(u.grille(), u.grilleAvant);
+              EXPECT_TRUE(u.t.dialogs.clipboard.empty());
+            }),
+
+        // The computer-keyboard screen: N asks for a bar, Alt+N does not.
+        cas("keyboard Alt+N asks nothing", Ecran::Clavier, {}, {Qt::Key_N, "n", 57, kAlt}, nullptr, {}, {},
+            tableInchangee),
+        cas("keyboard Alt+I does nothing", Ecran::Clavier, {}, {Qt::Key_I, "i", 31, kAlt}, nullptr, {}, {},
+            [](Poste& u) {
+              tableInchangee(u);
+              EXPECT_TRUE(u.t.dialogs.clipboard.empty());
+            })),
+    [](const ::testing::TestParamInfo<Cas>& i) {
+      std::string n = i.param.nom;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+// In the cell editor too: a value typed, then Alt+C and Alt+I, then the rest
+// of the value; the chords typed nothing into it.
+TEST(AltChordsEditorWindow, AnAltChordTypesNothingInTheCellEditor) {
+  Poste u;
+  ASSERT_NO_FATAL_FAILURE(u.preparer(Ecran::Velocites));
+  ASSERT_NO_FATAL_FAILURE(u.allerA(4, 4));
+  u.taper("6");
+  ASSERT_TRUE(u.t->form.ctl("txtEdit").visible);
+  u.t.dialogs.shown.clear();
+  u.accord({Qt::Key_C, "c", 54, kAlt});
+  u.accord({Qt::Key_I, "i", 31, kAlt});
+  EXPECT_EQ(u.t->form.ctl("txtEdit").caption, "6");
+  EXPECT_TRUE(u.t.dialogs.shown.empty());
+  u.taper("0\r");
+  EXPECT_EQ(u.t->song.table.get(4, 4), "60");
+}
+
+}  // namespace
