@@ -392,11 +392,9 @@ void EcranParcours::marquerF1E() {
   std::string& ligne = route.items[static_cast<size_t>(i)];
   LigneRoute l = lireLigneRoute(ligne, motPlage());
   if (l.premiere == 0) return;
-  if (!l.drapeau && caracteres(tl::trim(ligne)) > 10) {
-    // No room for the flag's column.
-    a.svc.dialogs.beep();
-    return;
-  }
+  // A line of more than ten characters leaves no room for the flag's column:
+  // it stays as it is, without a sound.
+  if (!l.drapeau && caracteres(tl::trim(ligne)) > 10) return;
   l.drapeau = !l.drapeau;
   ligne = ecrireLigneRoute(l, motPlage());
 }

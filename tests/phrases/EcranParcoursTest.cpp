@@ -441,7 +441,10 @@ TEST_F(EcranParcours, LineOverTenCharactersIsNotFlagged) {
   choisirLigneRoute(0);
   a.cmdBoutonClick(3);
   EXPECT_EQ(liste(1).items[0], "1000 à 2000");
-  EXPECT_EQ(t.dialogs.beeps, 1);
+  // Nothing else happens: no sound, nothing shown but the first press's
+  // explanation.
+  EXPECT_EQ(t.dialogs.beeps, 0);
+  EXPECT_EQ(t.dialogs.shown.size(), 1u);
 }
 
 TEST_F(EcranParcours, LeavingRemovesTheScreensControls) {
