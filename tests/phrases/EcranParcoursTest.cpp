@@ -194,7 +194,7 @@ TEST_F(EcranParcours, StartRowsOfTheEntriesArePhraseMarks) {
   a.cmdBoutonClick(0);
   EXPECT_EQ(debuts(), (std::vector<int32_t>{0, ligneMarque(2), ligneMarque(3), ligneMarque(2), ligneMarque(4)}));
 
-  // A route of one entry starts at row 1.
+  // A route of one entry of a later phrase starts at that phrase's mark.
   entrer();
   for (int i = 0; i < 2; ++i) {
     choisirLigneRoute(0);
@@ -203,7 +203,8 @@ TEST_F(EcranParcours, StartRowsOfTheEntriesArePhraseMarks) {
   EXPECT_EQ(liste(1).items, (std::vector<std::string>{"4", " "}));
   a.cmdBoutonClick(0);
   EXPECT_EQ(parcours(), std::vector<std::string>{"4@4 / 4"});
-  EXPECT_EQ(debuts(), std::vector<int32_t>{1});
+  EXPECT_EQ(debuts(), std::vector<int32_t>{ligneMarque(4)});
+
 
   // No line: no route.
   entrer();
@@ -391,7 +392,8 @@ TEST_F(EcranParcours, UpperCaseFSReadsAsHiddenAndIsNotToggled) {
   ctrlClic(3);
   a.cmdBoutonClick(0);
   EXPECT_EQ(parcours(), (std::vector<std::string>{"2@2 / 2.", "3@3 / 3"}));
-  EXPECT_EQ(debuts(), (std::vector<int32_t>{0, ligneMarque(3)}));
+  // A route that does not begin with phrase 1 begins at its first phrase's mark.
+  EXPECT_EQ(debuts(), (std::vector<int32_t>{ligneMarque(2), ligneMarque(3)}));
 }
 
 TEST_F(EcranParcours, DeleteButtonKeepsTheClosingBlankLine) {
@@ -523,13 +525,13 @@ TEST_F(EcranParcours, UnfoldingTakesTheParameterAsVelocityOfSignatureRows) {
   col.type[2] = "FArm";
   a.phrases.parcours.Developper(col.vue());
   const tl::EvenementsDeveloppes& d = s.ListeDeveloppee;
-  // Entry 1 (phrase 2) starts at the song's first row: rows 1-5, then phrase 1.
+  // Entry 1 (phrase 2) starts at its mark: rows 4-5, then phrase 1, rows 1-3.
   EXPECT_EQ(std::vector<int32_t>(d.LigneDeveloppe.begin() + 1, d.LigneDeveloppe.end()),
-            (std::vector<int32_t>{1, 2, 3, 4, 5, 1, 2, 3}));
-  EXPECT_EQ(d.VelociteDeveloppe[1], 101);
-  EXPECT_EQ(d.VelociteDeveloppe[2], 102);
-  EXPECT_EQ(d.VelociteDeveloppe[3], 13);
-  EXPECT_EQ(d.ParamDeveloppe[1], 101);
+            (std::vector<int32_t>{4, 5, 1, 2, 3}));
+  EXPECT_EQ(d.VelociteDeveloppe[3], 101);
+  EXPECT_EQ(d.VelociteDeveloppe[4], 102);
+  EXPECT_EQ(d.VelociteDeveloppe[5], 13);
+  EXPECT_EQ(d.ParamDeveloppe[3], 101);
 }
 
 TEST(LignesRoute, ReadAndWrite) {
