@@ -381,6 +381,24 @@ TEST_F(EcranParcours, ToggleButtonSwitchesTheMarkInListAndTable) {
   EXPECT_EQ(parcours(), (std::vector<std::string>{"2@2 / 2.", "3@3 / 3"}));
 }
 
+TEST_F(EcranParcours, ARouteBeginningWithALaterPhraseIsCheckedAlongThePhrasesItPlays) {
+  // Phrases 3 then 1: their notes (rows 8 and 2) are left sounding; phrase
+  // 2's note (row 5) is never played, and phrase 1's is played once.
+  charger({"FR", "FR"});
+  entrer();
+  ctrlClic(3);
+  ctrlClic(1);
+  a.cmdBoutonClick(0);
+  ASSERT_EQ(parcours(), (std::vector<std::string>{"3@3 / 3", "1@1 / 1"}));
+  a.phrases.verifications.Eteint3Bas();
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranErreursQvx);
+  const std::string& erreurs = a.form.ctl("lblLabel", 2).caption;
+  const std::string ligne = a.texts[310];
+  EXPECT_NE(erreurs.find(a.texts[309] + ligne + " 2 - " + ligne + " 8 - "), std::string::npos) << erreurs;
+  EXPECT_EQ(erreurs.find(ligne + " 5 - "), std::string::npos) << erreurs;
+  EXPECT_EQ(erreurs.find("répétée"), std::string::npos) << erreurs;
+}
+
 TEST_F(EcranParcours, UpperCaseFSReadsAsHiddenAndIsNotToggled) {
   charger({"FS", "FR"});
   entrer();
