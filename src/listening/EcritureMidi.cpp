@@ -6,6 +6,7 @@
 #include "common/Cp1252.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
+#include "phrases/CommandeQvx.h"
 
 namespace listening {
 
@@ -215,7 +216,7 @@ bool estNoteOnEcrite(std::string_view c) {
   return c == "FM" || c == "FM+" || c == "FA" || c == "FA+";
 }
 
-void Durees2reelles(tl::EvenementsDeveloppes& d, const std::vector<bool>& rampeTempoLigne) {
+void Durees2reelles(tl::EvenementsDeveloppes& d, const std::vector<bool>& rampeTempoLigne, int32_t TempoGeneral) {
   const int32_t n = d.NbreEvenementsDeveloppes;
   if (n < 1) return;
   std::vector<int32_t>& tempo = d.TempoDeveloppe;
@@ -265,6 +266,8 @@ void Durees2reelles(tl::EvenementsDeveloppes& d, const std::vector<bool>& rampeT
     }
     p = q;
   }
+  for (int32_t i = 1; i <= n; ++i)
+    if (code(d, i) != "FMes") dur[static_cast<size_t>(i)] = phrases::dureeAuTempoGeneral(dur[static_cast<size_t>(i)], TempoGeneral);
 }
 
 void DeplacerEvenementsVides(tl::EvenementsDeveloppes& d) {

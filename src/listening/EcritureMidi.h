@@ -78,9 +78,12 @@ StatutEcriture MidiSurHD(const tl::ListeEvenements& e, int PisteCourante, int Pi
 // Per row of the velocity table (from 1): whether column 7 (tempo) holds ">",
 // the start of a gradual tempo change at the row before.
 // The durations rescaled to tempo 120, the local tempi and their gradual
-// changes folded in; the list's last event keeps its duration; time
-// signatures keep theirs (it is their denominator).
-void Durees2reelles(tl::EvenementsDeveloppes& d, const std::vector<bool>& rampeTempoLigne);
+// changes folded in (the list's last event keeps its duration), then played
+// at the song's general tempo, which holds the division of an imported file
+// (see phrases::dureeAuTempoGeneral): every duration, the last one
+// included, becomes ticks of the file's 240 a quarter note at tempo 120.
+// Time signatures keep theirs (it is their denominator).
+void Durees2reelles(tl::EvenementsDeveloppes& d, const std::vector<bool>& rampeTempoLigne, int32_t TempoGeneral);
 
 // Empty events ("" or "0", pitch 0) that last: their time goes to the
 // nearest earlier note, melody or accompaniment, or note-off (a time

@@ -293,7 +293,7 @@ void ExportMidi::optMKeyPress(int keyAscii) {
   p.PisteReference = s.PisteReference;
   p.fonctionsLignes = &table_.TypeEvenement;
   p.pistesLignes = &table_.PisteEvenement;
-  Durees2reelles(liste, table_.rampeTempo);
+  Durees2reelles(liste, table_.rampeTempo, s.TempoGeneral);
   DeplacerEvenementsVides(liste);
 
   // Which chunks: decided before anything is asked.

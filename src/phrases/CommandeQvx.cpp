@@ -99,10 +99,14 @@ std::vector<int32_t> calculerDureeCalculee(const tl::Song& s, int32_t tempoGener
     if (b >= n) break;
     a = b;
   }
-  const int32_t general = tempoGeneral == 0 ? 120 : tempoGeneral;
-  for (int32_t& x : duree)
-    if (x >= 1) x = tl::clamp32(tl::CLng(static_cast<double>(x) * 120 / general));
+  for (int32_t& x : duree) x = dureeAuTempoGeneral(x, tempoGeneral);
   return duree;
+}
+
+int32_t dureeAuTempoGeneral(int32_t ticks, int32_t tempoGeneral) {
+  if (ticks < 1) return ticks;
+  const int32_t general = tempoGeneral > 0 ? tempoGeneral : 120;
+  return tl::clamp32(tl::CLng(static_cast<double>(ticks) * 120 / general));
 }
 
 void CommandeQvx::reconstruireEcranVelocites() {

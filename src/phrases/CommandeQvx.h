@@ -21,6 +21,12 @@ std::vector<int16_t> calculerVeloSortie(const tl::Song& s);
 // The output durations in ticks at tempo 120 from the duration and tempo
 // columns, scaled by the general tempo (0 taken as 120).
 std::vector<int32_t> calculerDureeCalculee(const tl::Song& s, int32_t tempoGeneral);
+// A duration of the table (in ticks at tempo 120 once the tempo column is
+// folded in) as the song's general tempo plays it: a tick lasts
+// 250 / TempoGeneral ms, so the result is ticks × 120 / TempoGeneral, rounded.
+// A MIDI import folds the file's division in (TempoGeneral = division / 2).
+// No general tempo (0 or below) reads as 120; durations below 1 stay.
+int32_t dureeAuTempoGeneral(int32_t ticks, int32_t tempoGeneral);
 
 class CommandeQvx {
  public:

@@ -392,11 +392,9 @@ void EcranParcours::marquerF1E() {
   std::string& ligne = route.items[static_cast<size_t>(i)];
   LigneRoute l = lireLigneRoute(ligne, motPlage());
   if (l.premiere == 0) return;
-  if (!l.drapeau && caracteres(tl::trim(ligne)) > 10) {
-    // No room for the flag's column.
-    a.svc.dialogs.beep();
-    return;
-  }
+  // A line of more than ten characters leaves no room for the flag's column:
+  // it stays as it is, without a sound.
+  if (!l.drapeau && caracteres(tl::trim(ligne)) > 10) return;
   l.drapeau = !l.drapeau;
   ligne = ecrireLigneRoute(l, motPlage());
 }
@@ -446,19 +444,19 @@ void EcranParcours::calculerDebutsPhrases(tl::Song& s) {
   const int32_t n = std::max(s.NbreParcours, 0);
   if (s.DebutPhrases.size() < static_cast<size_t>(n) + 1) s.DebutPhrases.resize(static_cast<size_t>(n) + 1, 0);
   if (s.DebutPhrases.size() < 2) s.DebutPhrases.resize(2, 0);
-  if (n < 2) {
-    s.DebutPhrases[1] = 1;
-    return;
-  }
   const int32_t lignes = std::min(s.NbreLignes, s.table.upperRow());
   const std::vector<int32_t> marques = lignesMarques(lignes, [&](int32_t r) -> const std::string& { return s.table.get(r, 2); });
-  for (int32_t k = 2; k <= n; ++k) {
+  s.DebutPhrases[1] = 1;
+  for (int32_t k = 1; k <= n; ++k) {
     const int32_t p = numeroEntreeParcours(s.ListeParcours[static_cast<size_t>(k)]);
-    int32_t debut = 1;
+    int32_t debut;
     if (p >= 2) debut = static_cast<size_t>(p) - 1 <= marques.size() ? marques[static_cast<size_t>(p) - 2] : lignes;
+    // Phrase 1 starts at the first row of the song, written 0 for the first
+    // entry of a longer route. A first entry of a later phrase starts at its
+    // mark, as any other entry does.
+    else debut = k == 1 && n >= 2 ? 0 : 1;
     s.DebutPhrases[static_cast<size_t>(k)] = debut;
   }
-  s.DebutPhrases[1] = 0;
 }
 
 void EcranParcours::quitter() {

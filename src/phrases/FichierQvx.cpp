@@ -302,9 +302,21 @@ void renumeroterMarque(std::string& marque, const std::vector<int32_t>& nouvelle
   for (size_t i = marque.find('!'); i != std::string::npos; i = marque.find('!', i + 1)) renumeroter(i + 1);
 }
 
+// Per-row values put in the rows' new order (ordre[p]: the row now at place
+// p); entries past the rows stay.
+template <class T>
+void suivreOrdre(std::vector<T>* v, const std::vector<int32_t>& ordre) {
+  if (!v) return;
+  const std::vector<T> avant = *v;
+  for (size_t p = 1; p < ordre.size() && p < v->size(); ++p) {
+    const auto r = static_cast<size_t>(ordre[p]);
+    (*v)[p] = r < avant.size() ? avant[r] : T{};
+  }
+}
+
 }  // namespace
 
-void ordonnerMarqueurs(tl::Song& s) {
+void ordonnerMarqueurs(tl::Song& s, const ValeursLignes& valeurs) {
   const int32_t n = s.NbreLignes;
   if (n < 2) return;
   // ordre[p]: the row now at place p. The table is rewritten once at the end.
@@ -369,6 +381,8 @@ void ordonnerMarqueurs(tl::Song& s) {
       s.MarquesLigne[static_cast<size_t>(p)] = std::move(marques[r]);
     }
   }
+  suivreOrdre(valeurs.VeloSortie, ordre);
+  suivreOrdre(valeurs.DureeCalculee, ordre);
 }
 
 void simplifierBarres(tl::Song& s) {

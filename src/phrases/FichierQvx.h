@@ -60,12 +60,19 @@ std::string ligneBornesVelocite(const tl::Song& s, const std::vector<int16_t>& v
 // that no note row uses.
 std::array<int32_t, 3> pitchesMarque(const tl::Song& s);
 
+// Values computed per row before the rows are put in order; each moves with
+// its row. Either may be null.
+struct ValeursLignes {
+  std::vector<int16_t>* VeloSortie = nullptr;     // per row, from 1
+  std::vector<int32_t>* DureeCalculee = nullptr;  // per row, from 1
+};
+
 // Marker rows around phrase starts: in each group of rows sounding at one
 // instant, the bar line, the last time signature and the last key
 // signature that come before the group's last phrase start move after it.
-// Rows move with their marks; note-off references and row numbers held in
-// marks follow the rows.
-void ordonnerMarqueurs(tl::Song& s);
+// Rows move with their marks and with their `valeurs`; note-off references
+// and row numbers held in marks follow the rows.
+void ordonnerMarqueurs(tl::Song& s, const ValeursLignes& valeurs);
 // "F1E!!", "F1E?", "F1E??" written back as "F1E".
 void simplifierBarres(tl::Song& s);
 

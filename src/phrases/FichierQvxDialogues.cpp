@@ -68,7 +68,9 @@ void FichierQvx::TerminerHD() {
   grid::GridKeys& k = p_.touchesGrille;
   k.ValeurRelais = 0;
 
-  ordonnerMarqueurs(s);
+  // The output velocities and durations were computed row by row: they move
+  // with their rows.
+  ordonnerMarqueurs(s, {&p_.etat.VeloSortie, &p_.etat.DureeCalculee});
 
   const std::string titreAvant = s.TitreChanson, instrumentationAvant = instrumentation,
                     auteurAvant = s.AuteurChanson;

@@ -1,14 +1,23 @@
 // A route written as a MIDI file by the "&Midi" command and imported back by
 // start task 13: the same notes come back, at the same onsets, in the same
-// order.
+// order. And a file of any division imported, then written: the notes sound
+// at the same seconds, as an outside reader (python3-mido) and our own
+// import read the file written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Numbers.h"
+#include "listening/EcritureMidiLecteurs.h"
+#include "listening/ImportMidiOctets.h"
 #include "support/TestApp.h"
 #include "velocities/EcranVelocites.h"
 #include "velocities/TableVelocites.h"
@@ -43,6 +52,113 @@ std::vector<std::vector<int>> attaques(const tl::Song& s) {
     v.push_back(hauteurs);
   }
   return v;
+}
+
+// Onsets in milliseconds, each with its pitch, sorted.
+using Attaques = std::vector<std::pair<int64_t, int>>;
+
+// The note-ons of the table in milliseconds, as the program plays them: a
+// tick lasts 250 / TempoGeneral ms at tempo 120, the tempo column's values
+// stretch it from their row on.
+Attaques attaquesMs(const tl::Song& s) {
+  Attaques v;
+  double ms = 0, tempo = 120;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+    if (tl::Val(s.table.get(r, 7)) > 0) tempo = tl::Val(s.table.get(r, 7));
+    if (velocities::estFonctionNote(s.table.get(r, 2)))
+      v.emplace_back(std::llround(ms), tl::ValInt(s.table.get(r, 3)));
+    if (s.table.get(r, 2) != "FMes") ms += tl::Val(s.table.get(r, 5)) * 250 / s.TempoGeneral * 120 / tempo;
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// The note-ons of a file in milliseconds as python3-mido plays it.
+Attaques attaquesMido(const std::filesystem::path& f) {
+  const std::filesystem::path script = f.string() + ".py", sortie = f.string() + ".txt";
+  std::ofstream(script) << "import mido, sys\n"
+                           "t = 0\n"
+                           "for m in mido.MidiFile(sys.argv[1]):\n"
+                           "    t += m.time\n"
+                           "    if m.type == 'note_on' and m.velocity > 0:\n"
+                           "        print(round(t * 1000), m.note)\n";
+  const std::string commande =
+      "/usr/bin/python3 '" + script.string() + "' '" + f.string() + "' >'" + sortie.string() + "'";
+  EXPECT_EQ(std::system(commande.c_str()), 0) << commande;
+  Attaques v;
+  std::istringstream lu(midi_test::lireFichier(sortie));
+  int64_t ms;
+  int hauteur;
+  while (lu >> ms >> hauteur) v.emplace_back(ms, hauteur);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// Events at absolute ticks into a track's bytes; at one tick, in the order given.
+using testing_support::FichierMidi;
+FichierMidi::Octets piste(std::vector<std::pair<uint32_t, FichierMidi::Octets>> evenements) {
+  std::stable_sort(evenements.begin(), evenements.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  FichierMidi::Octets o;
+  uint32_t avant = 0;
+  for (const auto& [tick, message] : evenements) {
+    const FichierMidi::Octets d = FichierMidi::longueur(tick - avant);
+    o.insert(o.end(), d.begin(), d.end());
+    o.insert(o.end(), message.begin(), message.end());
+    avant = tick;
+  }
+  return o;
+}
+
+// A bar of 4/4 at tempo 120, then tempo 60: a melody of quarter, eighth and
+// sixteenth notes over half-note chords, at `division` ticks a quarter note;
+// and its onsets.
+struct Morceau {
+  std::string octets;
+  Attaques attaques;
+};
+Morceau morceau(int division) {
+  Morceau m;
+  const uint32_t doubleCroche = static_cast<uint32_t>(division) / 4;
+  std::vector<std::pair<uint32_t, FichierMidi::Octets>> conducteur = {
+      {0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}},
+      {0, {0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08}},
+      {16 * doubleCroche, {0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}}};
+  std::vector<std::pair<uint32_t, FichierMidi::Octets>> melodie, basse;
+  auto note = [&](auto& v, int canal, uint32_t debut, uint32_t longueur, int hauteur, int velocite) {
+    // A sixteenth lasts 125 ms in the first bar, 250 ms after it.
+    m.attaques.emplace_back(debut < 16 ? debut * 125 : 2000 + (debut - 16) * 250, hauteur);
+    const auto h = static_cast<uint8_t>(hauteur);
+    v.push_back({debut * doubleCroche, {static_cast<uint8_t>(0x90 + canal), h, static_cast<uint8_t>(velocite)}});
+    v.push_back({(debut + longueur) * doubleCroche, {static_cast<uint8_t>(0x80 + canal), h, 0x40}});
+  };
+  uint32_t debut = 0;
+  int hauteur = 72;
+  for (uint32_t longueur : {4, 2, 2, 4, 1, 1, 2, 4, 4, 2, 2, 8}) {
+    note(melodie, 0, debut, longueur, hauteur++, 80);
+    debut += longueur;
+  }
+  for (uint32_t accord = 0; accord < 32; accord += 8) {
+    note(basse, 1, accord, 8, 48, 50);
+    note(basse, 1, accord, 8, 55, 50);
+  }
+  note(basse, 1, 32, 4, 52, 50);
+  // Within a tick the note-offs before the note-ons, as sequencers write them.
+  for (auto* v : {&melodie, &basse})
+    std::stable_sort(v->begin(), v->end(), [](const auto& x, const auto& y) {
+      return x.first < y.first || (x.first == y.first && (x.second[0] & 0xF0) == 0x80 && (y.second[0] & 0xF0) == 0x90);
+    });
+  m.octets = FichierMidi(1, division).piste(piste(conducteur)).piste(piste(melodie)).piste(piste(basse)).octets();
+  std::sort(m.attaques.begin(), m.attaques.end());
+  return m;
+}
+
+// Start task 13 on `fichier`, the track dialog answered OK; the *.Qvx
+// command that follows is left at its title.
+void importer(testing_support::TestApp& t, const std::string& fichier) {
+  t.dialogs.openSaveAnswers.push_back(fichier);
+  t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& d) { d.ok(); });
+  t->cmdBoutonClick(13);
 }
 
 }  // namespace
@@ -80,4 +196,54 @@ TEST(AllerRetourMidi, ARouteWrittenAndImportedBackGivesTheSameNotes) {
   a.cmdBoutonClick(13);
   ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
   EXPECT_EQ(attaques(s), avant);
+}
+
+TEST(AllerRetourMidi, AnImportedFileIsWrittenAtItsOwnSpeedWhateverItsDivision) {
+  // The outside readers, when installed (make test-deps), read both files.
+  const bool lecteurs = midi_test::lecteursPresents();
+  for (int division : {96, 240, 480, 960}) {
+    SCOPED_TRACE("division " + std::to_string(division));
+    testing_support::TestApp t;
+    t.startUp();
+    app::App& a = *t;
+    tl::Song& s = a.song;
+    a.cmdBoutonClick(0);
+    const std::filesystem::path maison = t.dir.path() / "home";
+    const std::filesystem::path original = maison / "original.mid";
+    const Morceau m = morceau(division);
+    std::ofstream(original, std::ios::binary) << m.octets;
+    const Attaques& attendues = m.attaques;
+    ASSERT_EQ(attendues.size(), 21u);
+    // The last note starts two bars in: a bar at 120, then one at 60.
+    EXPECT_EQ(attendues.back(), (std::pair<int64_t, int>{6000, 52}));
+    if (lecteurs) {
+      EXPECT_EQ(attaquesMido(original), attendues);
+    }
+
+    importer(t, original.string());
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(s.TempoGeneral, division / 2);
+    EXPECT_EQ(attaquesMs(s), attendues);
+
+    // Every track, the name, the file.
+    const std::filesystem::path ecrit = maison / "ecrit.Mid";
+    t.dialogs.answers.push_back(plat::Answer::No);
+    t.dialogs.inputs.push_back("Aller");
+    t.dialogs.openSaveAnswers.push_back(ecrit.string());
+    a.menuClick("mnuMidiFile");
+    ASSERT_TRUE(std::filesystem::exists(ecrit)) << ::testing::PrintToString(t.dialogs.messages());
+    if (lecteurs) {
+      EXPECT_EQ(midi_test::lectureExterne(ecrit), "");
+      EXPECT_EQ(attaquesMido(ecrit), attendues);
+    }
+
+    // And read back by our own import.
+    s.Modifie = false;
+    a.menuClick("mnuEcran1");
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);
+    importer(t, ecrit.string());
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(s.TempoGeneral, 120);
+    EXPECT_EQ(attaquesMs(s), attendues);
+  }
 }

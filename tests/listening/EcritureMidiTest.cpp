@@ -235,6 +235,7 @@ TEST(EcritureMidi, DurationsAreRescaledToTempo120) {
     std::vector<Dev> liste;
     std::vector<bool> rampes;  // by table row from 1: ">" in the tempo column
     std::vector<int32_t> attendu;
+    int32_t tempoGeneral = 120;  // an imported file's division / 2
   };
   auto note = [](int32_t duree, int32_t tempo = 0) { return Dev{"FM", 1, 60, 64, duree, 0, tempo}; };
   const std::vector<Cas> cas = {
@@ -249,13 +250,23 @@ TEST(EcritureMidi, DurationsAreRescaledToTempo120) {
        {note(240, 60), Dev{"FMes", 1, 0, 0, 8, 6}, note(240)},
        {},
        {480, 8, 240}},
+      // The ticks of an imported file at its division: a quarter note is
+      // 2 x TempoGeneral ticks, 240 once written; the last event too.
+      {"division 480", {note(480, 120), note(960), note(240)}, {}, {240, 480, 120}, 240},
+      {"division 96", {note(96, 120), note(48), note(1), note(96)}, {}, {240, 120, 2, 240}, 48},
+      {"division 960 at tempo 60", {note(960, 60), note(480), note(0), note(960)}, {}, {480, 240, 0, 240}, 480},
+      {"division 480, 60 to 120 gradually", {note(480, 60), note(480), note(0, 120)}, {false, true, false},
+       {480, 320, 0}, 240},
+      {"division 480 and a time signature", {note(480, 120), Dev{"FMes", 1, 0, 0, 8, 6}, note(480)}, {},
+       {240, 8, 240}, 240},
+      {"no general tempo reads as 120", {note(240, 120), note(240)}, {}, {240, 240}, 0},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     tl::EvenementsDeveloppes d = developpee(c.liste);
     std::vector<bool> rampes(c.rampes);
     rampes.insert(rampes.begin(), false);  // row 0
-    Durees2reelles(d, rampes);
+    Durees2reelles(d, rampes, c.tempoGeneral);
     EXPECT_EQ(std::vector<int32_t>(d.DureeDeveloppe.begin() + 1, d.DureeDeveloppe.end()), c.attendu);
   }
 }
@@ -267,7 +278,7 @@ TEST(EcritureMidi, AGradualChangeIsKnownByTheTableRowOfTheSpan) {
   d.LigneDeveloppe = {0, 5, 6, 7};
   std::vector<bool> rampes(8, false);
   rampes[6] = true;
-  Durees2reelles(d, rampes);
+  Durees2reelles(d, rampes, 120);
   EXPECT_EQ(d.DureeDeveloppe[1], 480);
   EXPECT_EQ(d.DureeDeveloppe[2], 320);
 }

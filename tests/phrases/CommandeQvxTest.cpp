@@ -108,6 +108,32 @@ TEST_F(CommandeQvx, WritesTheFileAndReturnsToTheStartScreen) {
   EXPECT_EQ(q.rangees[6], "1 F1E  2  ");
 }
 
+TEST_F(CommandeQvx, ANoteMovedWithTheMarkersKeepsItsOwnVelocity) {
+  // A note of no duration between the bar line and the phrase start of its
+  // instant: the bar line moves after the phrase start, the note and the
+  // phrase start move up, and each line still carries its own row's values.
+  table({{"1", "F1E", "1", "", "", "", ""},
+         {"1", "FMes", "", "3", "4", "", ""},
+         {"1", "FM", "60", "0", "720", "64", "120"},
+         {"1", "F1E", "2", "", "", "", ""},
+         {"1", "FM", "67", "0", "0", "80", ""},
+         {"1", "FR", "", "", "", "", ""},
+         {"1", "FM", "64", "0", "720", "", ""},
+         {"1", "F1E", "3", "", "", "", ""}});
+  s.DebutPhrases[2] = 6;
+  t.dialogs.answers.push_back(Answer::No);  // no note-offs: the checks' question, go on
+  reponsesInchangees();
+  t.dialogs.openSaveAnswers.push_back(chemin("chant"));
+  a.menuClick("mnuFichierSortie");
+  const auto octets = tl::readWholeFile(chemin("chant.Qvx"));
+  ASSERT_TRUE(octets) << ::testing::PrintToString(t.dialogs.messages());
+  const testing_support::LectureQvx q = testing_support::lireQvx(*octets);
+  EXPECT_EQ(q.rangees, (std::vector<std::string>{"1 F1E  1  ", "1 FMes    3  4      ", "1 FM   60 64 1500   ",
+                                                 "1 FM   67 80 0      ", "1 FR                ", "1 F1E  2  ",
+                                                 "1 FM   64 80 1500   ", "1 F1E  3  "}));
+  EXPECT_EQ(q.bornes.substr(0, 6), "64 80 ");
+}
+
 TEST_F(CommandeQvx, WaysOutBeforeTheWriter) {
   // An empty table beeps.
   s.NbreLignes = 0;

@@ -194,7 +194,7 @@ TEST_F(EcranParcours, StartRowsOfTheEntriesArePhraseMarks) {
   a.cmdBoutonClick(0);
   EXPECT_EQ(debuts(), (std::vector<int32_t>{0, ligneMarque(2), ligneMarque(3), ligneMarque(2), ligneMarque(4)}));
 
-  // A route of one entry starts at row 1.
+  // A route of one entry of a later phrase starts at that phrase's mark.
   entrer();
   for (int i = 0; i < 2; ++i) {
     choisirLigneRoute(0);
@@ -203,7 +203,8 @@ TEST_F(EcranParcours, StartRowsOfTheEntriesArePhraseMarks) {
   EXPECT_EQ(liste(1).items, (std::vector<std::string>{"4", " "}));
   a.cmdBoutonClick(0);
   EXPECT_EQ(parcours(), std::vector<std::string>{"4@4 / 4"});
-  EXPECT_EQ(debuts(), std::vector<int32_t>{1});
+  EXPECT_EQ(debuts(), std::vector<int32_t>{ligneMarque(4)});
+
 
   // No line: no route.
   entrer();
@@ -380,6 +381,24 @@ TEST_F(EcranParcours, ToggleButtonSwitchesTheMarkInListAndTable) {
   EXPECT_EQ(parcours(), (std::vector<std::string>{"2@2 / 2.", "3@3 / 3"}));
 }
 
+TEST_F(EcranParcours, ARouteBeginningWithALaterPhraseIsCheckedAlongThePhrasesItPlays) {
+  // Phrases 3 then 1: their notes (rows 8 and 2) are left sounding; phrase
+  // 2's note (row 5) is never played, and phrase 1's is played once.
+  charger({"FR", "FR"});
+  entrer();
+  ctrlClic(3);
+  ctrlClic(1);
+  a.cmdBoutonClick(0);
+  ASSERT_EQ(parcours(), (std::vector<std::string>{"3@3 / 3", "1@1 / 1"}));
+  a.phrases.verifications.Eteint3Bas();
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranErreursQvx);
+  const std::string& erreurs = a.form.ctl("lblLabel", 2).caption;
+  const std::string ligne = a.texts[310];
+  EXPECT_NE(erreurs.find(a.texts[309] + ligne + " 2 - " + ligne + " 8 - "), std::string::npos) << erreurs;
+  EXPECT_EQ(erreurs.find(ligne + " 5 - "), std::string::npos) << erreurs;
+  EXPECT_EQ(erreurs.find("répétée"), std::string::npos) << erreurs;
+}
+
 TEST_F(EcranParcours, UpperCaseFSReadsAsHiddenAndIsNotToggled) {
   charger({"FS", "FR"});
   entrer();
@@ -391,7 +410,8 @@ TEST_F(EcranParcours, UpperCaseFSReadsAsHiddenAndIsNotToggled) {
   ctrlClic(3);
   a.cmdBoutonClick(0);
   EXPECT_EQ(parcours(), (std::vector<std::string>{"2@2 / 2.", "3@3 / 3"}));
-  EXPECT_EQ(debuts(), (std::vector<int32_t>{0, ligneMarque(3)}));
+  // A route that does not begin with phrase 1 begins at its first phrase's mark.
+  EXPECT_EQ(debuts(), (std::vector<int32_t>{ligneMarque(2), ligneMarque(3)}));
 }
 
 TEST_F(EcranParcours, DeleteButtonKeepsTheClosingBlankLine) {
@@ -441,7 +461,10 @@ TEST_F(EcranParcours, LineOverTenCharactersIsNotFlagged) {
   choisirLigneRoute(0);
   a.cmdBoutonClick(3);
   EXPECT_EQ(liste(1).items[0], "1000 à 2000");
-  EXPECT_EQ(t.dialogs.beeps, 1);
+  // Nothing else happens: no sound, nothing shown but the first press's
+  // explanation.
+  EXPECT_EQ(t.dialogs.beeps, 0);
+  EXPECT_EQ(t.dialogs.shown.size(), 1u);
 }
 
 TEST_F(EcranParcours, LeavingRemovesTheScreensControls) {
@@ -520,13 +543,13 @@ TEST_F(EcranParcours, UnfoldingTakesTheParameterAsVelocityOfSignatureRows) {
   col.type[2] = "FArm";
   a.phrases.parcours.Developper(col.vue());
   const tl::EvenementsDeveloppes& d = s.ListeDeveloppee;
-  // Entry 1 (phrase 2) starts at the song's first row: rows 1-5, then phrase 1.
+  // Entry 1 (phrase 2) starts at its mark: rows 4-5, then phrase 1, rows 1-3.
   EXPECT_EQ(std::vector<int32_t>(d.LigneDeveloppe.begin() + 1, d.LigneDeveloppe.end()),
-            (std::vector<int32_t>{1, 2, 3, 4, 5, 1, 2, 3}));
-  EXPECT_EQ(d.VelociteDeveloppe[1], 101);
-  EXPECT_EQ(d.VelociteDeveloppe[2], 102);
-  EXPECT_EQ(d.VelociteDeveloppe[3], 13);
-  EXPECT_EQ(d.ParamDeveloppe[1], 101);
+            (std::vector<int32_t>{4, 5, 1, 2, 3}));
+  EXPECT_EQ(d.VelociteDeveloppe[3], 101);
+  EXPECT_EQ(d.VelociteDeveloppe[4], 102);
+  EXPECT_EQ(d.VelociteDeveloppe[5], 13);
+  EXPECT_EQ(d.ParamDeveloppe[3], 101);
 }
 
 TEST(LignesRoute, ReadAndWrite) {

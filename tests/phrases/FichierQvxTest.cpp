@@ -235,10 +235,15 @@ TEST(FichierQvx, PhraseStartComesBeforeTheBarLineTimeAndKeySignatureOfItsInstant
              {"2", "6", "48", "", "240", "", ""}});
   c.s.MarquesLigne[6] = "6";
   c.s.MarquesLigne[3] = "x";
-  phrases::ordonnerMarqueurs(c.s);
+  // Values computed per row, here the row's own number, and one past the rows.
+  std::vector<int16_t> velo{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  std::vector<int32_t> duree{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+  phrases::ordonnerMarqueurs(c.s, {&velo, &duree});
   std::vector<std::string> fct;
   for (int r = 1; r <= 9; ++r) fct.push_back(c.s.table.get(r, 2));
   EXPECT_EQ(fct, (std::vector<std::string>{"F1E", "FM", "FA", "FR", "F1E", "FMes", "FArm", "FM", "3"}));
+  EXPECT_EQ(velo, (std::vector<int16_t>{0, 1, 2, 6, 7, 3, 4, 5, 8, 9, 10}));
+  EXPECT_EQ(duree, (std::vector<int32_t>{0, 10, 20, 60, 70, 30, 40, 50, 80, 90, 100}));
   // The note-off follows its note-on (now row 3); marks move with their rows.
   EXPECT_EQ(c.s.MarquesLigne[3], "3");
   EXPECT_EQ(c.s.MarquesLigne[5], "x");

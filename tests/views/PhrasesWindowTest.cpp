@@ -152,6 +152,24 @@ TEST(PhrasesWindow, PhrasesMarkedByEarMakeTheRouteAndThePerformanceFile) {
   ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
   ASSERT_EQ(s.NbreParcours, 2);
 
+  // The route plays phrase 3, from its mark to the end, then phrase 1, from
+  // the first row to the row before phrase 2's mark: so "&Midi" unfolds it
+  // (every track, no name, the save dialog cancelled).
+  std::vector<int32_t> lignesFR;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r)
+    if (s.table.get(r, 2) == "FR") lignesFR.push_back(r);
+  ASSERT_EQ(lignesFR.size(), 2u);
+  std::vector<int32_t> attendues;
+  for (int32_t r = lignesFR[1]; r <= s.NbreLignes; ++r) attendues.push_back(r);
+  for (int32_t r = 1; r < lignesFR[0]; ++r) attendues.push_back(r);
+  t.dialogs.answers.push_back(plat::Answer::No);
+  u.menu("mnuMidiFile");
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+  const tl::EvenementsDeveloppes& d = s.ListeDeveloppee;
+  ASSERT_EQ(d.NbreEvenementsDeveloppes, static_cast<int32_t>(attendues.size()));
+  EXPECT_EQ(std::vector<int32_t>(d.LigneDeveloppe.begin() + 1, d.LigneDeveloppe.end()), attendues);
+  const int32_t lignesAvantQvx = s.NbreLignes;
+
   // The marks and the route saved, then "Faire *.qvx": the title, the
   // instrumentation and the author asked, the *.Wek saved with them, then the
   // file; the program goes back to the start screen.
@@ -173,4 +191,8 @@ TEST(PhrasesWindow, PhrasesMarkedByEarMakeTheRouteAndThePerformanceFile) {
   EXPECT_EQ(q.titre, "Valse");
   // Each route entry names its phrase and the bar where it starts.
   EXPECT_EQ(q.parcours, (std::vector<std::string>{"3@2 / 2", "1@1 / 1"}));
+  // The rows counted along the route: phrase 3 from its mark to the end; the
+  // phrase after phrase 1 is not played, so phrase 1 counts to the end too.
+  ASSERT_EQ(q.NbreLignes, lignesAvantQvx);
+  EXPECT_EQ(q.lignesParcours, (lignesAvantQvx - lignesFR[1] + 1) + lignesAvantQvx);
 }
