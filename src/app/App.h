@@ -239,7 +239,7 @@ class App : public Context {
   void demarrerEntreeMidi();
   // The question about an unsaved piano recording (texts 34, 35, title 36):
   // true when the user keeps the work in hand to save it first (Yes); No
-  // clears Modifie.
+  // leaves Modifie as it was.
   bool garderTravailPiano();
   // Closing the window: false keeps the program open.
   bool demanderFermeture();

@@ -226,6 +226,40 @@ TEST_F(FichiersPiano, OpeningAsksAboutUnsavedWorkFirst) {
   }
 }
 
+// No to the question goes on to the file, but only a file read whole
+// replaces the recording: when none is, the recording stays marked changed
+// and closing asks about it.
+TEST_F(FichiersPiano, NoToTheQuestionKeepsTheRecordingMarkedUntilAFileReplacesIt) {
+  const std::string mauvais = ecrire("mauvais.Pia", "\x89PNG\r\n\x1a\n");
+  const std::string sans = ecrire("sans.Pia", lignes({"2", "62", "-62", "-31200", "-31200", "-554432", "\"\""}));
+  struct Cas {
+    const char* nom;
+    std::string choisi;  // "" cancels the dialog
+    bool extremesConnues;
+  } cas[] = {
+      {"the dialog cancelled", "", true},
+      {"a file that cannot be read", mauvais, true},
+      {"a file without extremes on an uncalibrated keyboard", sans, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    enregistrement();
+    e.NotesExtremesConnues = c.extremesConnues;
+    t.dialogs.shown.clear();
+    t.dialogs.answers = {plat::Answer::No};
+    if (c.choisi.empty()) a.menuClick("mnuOuvrirPit");
+    else ouvrir(c.choisi);
+    EXPECT_EQ(e.enr.CodesPiste[1], (std::vector<int16_t>{60, -60, 64, -64, 67, -67}));
+    EXPECT_TRUE(a.song.Modifie);
+    // Closing asks again; Yes keeps the program open.
+    t.dialogs.shown.clear();
+    t.dialogs.answers = {plat::Answer::Yes};
+    EXPECT_FALSE(a.demanderFermeture());
+    ASSERT_EQ(boites().size(), 1u);
+    EXPECT_EQ(boites()[0].title, a.texts[36]);
+  }
+}
+
 TEST_F(FichiersPiano, AFileThatCannotBeReadIsNamedAndTheRecordingInHandStays) {
   struct Cas {
     const char* nom;
