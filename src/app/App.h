@@ -109,6 +109,7 @@ class App : public Context {
     std::string legendeFichierPia() override;
     bool marqueDebutPortee(int32_t mesure, std::string& texte) override;
     int32_t derniereMesureMarquee() override;
+    void finirComptagePartition() override;
 
    private:
     App& app_;

@@ -320,6 +320,7 @@ void CapturePiano::cmdRecordClick() {
     }
     plat::MidiInBackend& in = app_.svc.midiIn;
     if (in.state() == 0 && in.open()) in.start();
+    fenetre_.finirComptagePartition();
     activerCommandes(false);
     rec.backColor = kRougeRecord;
     rec.caption = "Stop rec&ording";
