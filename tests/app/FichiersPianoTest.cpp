@@ -179,6 +179,63 @@ TEST_F(FichiersPiano, NothingRecordedOrACancelledDialogWritesNothing) {
   EXPECT_TRUE(a.Recents[app::App::RecentsPia][0].empty());
 }
 
+// The bar tables and the work file hold 100 recorded tracks. The track
+// after them is refused at its first note, with a message, and the
+// recording of 100 tracks is saved and read back.
+TEST_F(FichiersPiano, TheTrackAfterAHundredIsRefusedAndTheHundredAreSaved) {
+  std::vector<std::string> v = {"25125169", "23", "106", "101"};
+  for (int p = 1; p <= 100; ++p)
+    for (const std::string& c : {std::to_string(30 + p % 50), std::to_string(-(30 + p % 50)), std::string("-31200")})
+      v.push_back(c);
+  for (const char* c : {"-31200", "-554432", "\"\""}) v.push_back(c);
+  // The piano task, then the file.
+  t.midiIn.names = {"Clavier"};
+  a.menuClick("mnuEcran1");
+  a.cmdBoutonClick(1);
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranSaisiePiano);
+  t.midiOut.open_ = true;
+  a.midiOut.MidiOutPret = true;
+  t.dialogs.shown.clear();
+  ouvrir(ecrire("cent.Pia", lignes(v)));
+  ASSERT_TRUE(messages().empty());
+  ASSERT_EQ(e.NbrePistes, 101);
+
+  // The free track 101 chosen, Record, a note.
+  plat::Control& liste = a.form.ctl("lstListe");
+  ASSERT_EQ(liste.items.size(), 101u);
+  liste.listIndex = 100;
+  a.controlClicks.at("lstListe")(-1);
+  ASSERT_EQ(e.PisteCourante, 101);
+  a.controlClicks.at("cmdRecord")(0);
+  ASSERT_EQ(t.midiIn.state(), 2);
+  const size_t envoyes = t.midiOut.sent.size();
+  t.dialogs.shown.clear();
+  t.midiIn.deliver(144, 60, 80);
+  t.midiIn.deliver(128, 60, 0);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], a.texts[525] + " (> 100)");
+  EXPECT_EQ(t.dialogs.beeps, 1);
+  EXPECT_EQ(t.midiIn.state(), 0) << "the input is closed";
+  EXPECT_EQ(t.midiOut.sent.size(), envoyes) << "the refused note is not echoed";
+  EXPECT_EQ(e.enr.NbreCodesPiste(101), 0);
+  EXPECT_EQ(e.NbrePistes, 101);
+  EXPECT_TRUE(a.form.ctl("cmdBouton", 0).enabled) << "the screen's commands are back";
+  // Stopping adds no track either.
+  a.controlClicks.at("cmdRecord")(0);
+  EXPECT_EQ(e.NbrePistes, 101);
+
+  t.dialogs.shown.clear();
+  a.song.Modifie = true;
+  enregistrer(chemin("cent2.Pia"));
+  EXPECT_TRUE(messages().empty());
+  EXPECT_FALSE(a.song.Modifie);
+  e.nouvelEnregistrement();
+  ouvrir(chemin("cent2.Pia"));
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(e.NbrePistes, 101);
+  EXPECT_EQ(e.enr.CodesPiste[100], (std::vector<int16_t>{30, -30}));
+}
+
 TEST_F(FichiersPiano, AFailedWriteIsToldAndKeepsTheRecordingChangedAndTheOldFile) {
   const std::string ancien = ecrire("ancien.Pia", "ancien");
   fs::create_directories(chemin("dossier.Pia"));
