@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -269,6 +270,9 @@ class App : public Context {
   std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
                               const std::string& nom = {}, bool enregistrer = false,
                               const std::string& fichierEnCours = {});
+  // The message of a work file that could not be written, with the system's
+  // reason when there is one.
+  std::string messageEcritureEchouee(const std::string& chemin, const std::error_code& ec) const;
   // Shows the folder chooser (frmDirList); sets DirListAnnule and DossierDirList.
   void afficherDirList(const std::string& caption, const std::string& label, const std::string& ok = "&OK");
 

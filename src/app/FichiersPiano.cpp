@@ -127,16 +127,17 @@ void FichiersPiano::EnregistrerPit() {
   f.NoteExtremeHaute = e.NoteExtremeHaute;
   f.NbrePistes = e.NbrePistes;
   f.enr = e.enr;
+  std::error_code ec;
   bool ecrit;
   {
     plat::BusyCursor sablier(d);
-    ecrit = pitch::enregistrerPia(chemin, f);
+    ecrit = pitch::enregistrerPia(chemin, f, &ec);
   }
   if (!ecrit) {
     // The old file, if any, is as it was; the recording stays marked changed.
     a.NomFichier = nomAvant;
     a.DossierFichier = dossierAvant;
-    d.message(t[66] + chemin, plat::Buttons::OK);
+    d.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     return;
   }
   a.song.Modifie = false;

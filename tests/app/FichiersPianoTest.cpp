@@ -254,7 +254,9 @@ TEST_F(FichiersPiano, AFailedWriteIsToldAndKeepsTheRecordingChangedAndTheOldFile
     a.DossierFichier = dossier().string() + "/";
     enregistrer(c.cible);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], a.texts[66] + c.cible);
+    // Said as a write, with the system's reason.
+    EXPECT_EQ(messages()[0].rfind(a.messageEcritureEchouee(c.cible, {}) + "\r\n", 0), 0u) << messages()[0];
+    EXPECT_EQ(a.messageEcritureEchouee(c.cible, {}), "Impossible d'écrire le fichier " + c.cible);
     EXPECT_TRUE(a.song.Modifie);
     EXPECT_EQ(a.NomFichier, "ancien");
     EXPECT_TRUE(a.Recents[app::App::RecentsPia][0].empty());
