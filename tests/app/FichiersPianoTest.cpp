@@ -12,6 +12,7 @@
 #include "app/Settings.h"
 #include "common/SafeFile.h"
 #include "pitch/PiaFile.h"
+#include "score/ScoFile.h"
 #include "support/TestApp.h"
 
 namespace fs = std::filesystem;
@@ -409,6 +410,39 @@ TEST_F(FichiersPiano, RecordingResumesInTheLastTrackAfterItsLastMark) {
   EXPECT_EQ(e.enr.barre(2, 0), 3);
   EXPECT_EQ(e.enr.pisteBarre(2, 2), 2) << "a mark of the marking button";
   EXPECT_EQ(a.partition.NomPartition, "Sonate") << "the score name is a bare name";
+}
+
+// The file's score opens full width on the bar where recording resumes,
+// and the bar label says that bar.
+TEST_F(FichiersPiano, TheScoreAndTheBarLabelShowTheBarWhereRecordingResumes) {
+  score::FichierSco sco;
+  for (int n : {1, 2}) {
+    const fs::path page = dossier() / ("Page" + std::to_string(n) + ".bmp");
+    plat::FakePictures::writeBmp(page, 40, 60);
+    sco.pages.push_back({page.string(), 0});
+  }
+  for (auto [texte, page] : {std::pair{"1", 1}, std::pair{"5", 2}}) {
+    score::Inscription m;
+    m.TexteInscription = texte;
+    m.PageInscription = page;
+    m.YInscription = .1f;
+    m.EchelleInscription = .12f;
+    sco.Inscriptions.push_back(m);
+  }
+  ASSERT_TRUE(score::enregistrerSco(dossier() / "Sonate.sco", sco, score::ZoomLargeur));
+  a.partition.ZoomPartition = score::ZoomQuatre;
+  a.form.ctl("lblMax").caption = a.texts[924] + " 1";
+  // The last track's last mark is bar 7.
+  ouvrir(ecrire("marques.Pia", lignes({"37273728", "\"Sonate\"", "25125169", "23", "106", "3", "60", "-31200",
+                                        "61", "-31200", "-31200", "-554432", "\"\"", "-1", "0", "1", "0",
+                                        "-272727", "-3", "0", "1", "0", "4", "2", "7", "0", "-282828"})));
+  EXPECT_TRUE(messages().empty());
+  ASSERT_EQ(e.NumeroMesure, 7);
+  EXPECT_EQ(a.partition.ZoomPartition, score::ZoomLargeur);
+  EXPECT_TRUE(a.form.ctl("Picture4").visible);
+  EXPECT_EQ(a.partition.PageCourante, 2) << "the page of mark 5, the staff of bar 7";
+  EXPECT_EQ(a.partition.MesureAffichee, 5);
+  EXPECT_EQ(a.form.ctl("lblMax").caption, a.texts[924] + " 7");
 }
 
 TEST_F(FichiersPiano, ARecentFileOpensWithoutTheDialog) {
