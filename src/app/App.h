@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,7 @@ class App : public Context {
     std::string legendeFichierPia() override;
     bool marqueDebutPortee(int32_t mesure, std::string& texte) override;
     int32_t derniereMesureMarquee() override;
+    void finirComptagePartition() override;
 
    private:
     App& app_;
@@ -239,7 +241,7 @@ class App : public Context {
   void demarrerEntreeMidi();
   // The question about an unsaved piano recording (texts 34, 35, title 36):
   // true when the user keeps the work in hand to save it first (Yes); No
-  // clears Modifie.
+  // leaves Modifie as it was.
   bool garderTravailPiano();
   // Closing the window: false keeps the program open.
   bool demanderFermeture();
@@ -268,6 +270,9 @@ class App : public Context {
   std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
                               const std::string& nom = {}, bool enregistrer = false,
                               const std::string& fichierEnCours = {});
+  // The message of a work file that could not be written, with the system's
+  // reason when there is one.
+  std::string messageEcritureEchouee(const std::string& chemin, const std::error_code& ec) const;
   // Shows the folder chooser (frmDirList); sets DirListAnnule and DossierDirList.
   void afficherDirList(const std::string& caption, const std::string& label, const std::string& ok = "&OK");
 

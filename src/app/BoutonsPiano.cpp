@@ -177,6 +177,7 @@ void BoutonsPiano::marquerMesure() {
   enr.setBarre(p, 0, enr.barre(p, 0) + 1);
   enr.setBarre(p, e.IndexBarre, e.NumeroMesure);
   enr.setPisteBarre(p, e.IndexBarre, p);
+  a.fenetrePiano.finirComptagePartition();
   a.song.Modifie = true;
   // A tap of key 126: read back as a bar line.
   for (int16_t code : {pitch::kMarqueBouton, static_cast<int16_t>(-pitch::kMarqueBouton)}) {

@@ -44,12 +44,13 @@ void App::demarrerEntreeMidi() {
   if (in.open()) in.start();
 }
 
+// No goes on without saving, but the recording stays marked changed: only
+// what replaces it (a file read whole) clears the mark, so that a cancelled
+// dialog or a refused file still leaves the question for the closing.
 bool App::garderTravailPiano() {
   if (!song.Modifie) return false;
   const QuestionEnregistrer q = questionEnregistrer(*this, Famille::Piano);
-  if (svc.dialogs.message(q.texte, plat::Buttons::YesNo, q.titre) == plat::Answer::Yes) return true;
-  song.Modifie = false;
-  return false;
+  return svc.dialogs.message(q.texte, plat::Buttons::YesNo, q.titre) == plat::Answer::Yes;
 }
 
 }  // namespace app

@@ -40,6 +40,8 @@ int32_t App::FenetrePourPiano::derniereMesureMarquee() {
   return derniere;
 }
 
+void App::FenetrePourPiano::finirComptagePartition() { app_.partition.ClicPartitionArme = false; }
+
 // The unfamiliar-clef notes go to the track dialog's list.
 void App::PortSaisie::ajouterNoteClefInconnue(const std::string& label) { app_.pisteur.ajouterNoteClefInconnue(label); }
 

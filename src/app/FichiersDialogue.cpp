@@ -19,6 +19,15 @@ void App::RienQueLeNom(std::string& texte) { rienQueLeNom(texte); }
 
 std::string App::HorsFilename() const { return horsFilename(CheminChoisi); }
 
+std::string App::messageEcritureEchouee(const std::string& chemin, const std::error_code& ec) const {
+  // The text table says only that a file could not be opened; a failed
+  // write is said as such, in the language in use.
+  static constexpr const char* kDebut[] = {"Impossible d'écrire le fichier ", "Kan het bestand niet schrijven: ",
+                                           "Cannot write the file "};
+  const char* debut = kDebut[Langue >= 0 && Langue <= 2 ? Langue : 0];
+  return debut + chemin + (ec ? "\r\n" + ec.message() : std::string());
+}
+
 void App::afficherOpenSave() {
   plat::OpenSaveRequest& r = ParametresDialogue;
   // A proposed name with a folder: the folder becomes DossierFichier and the

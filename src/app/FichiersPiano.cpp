@@ -90,7 +90,14 @@ void FichiersPiano::LireFichierPia() {
   if (a.form.has("cmdBouton", 2)) a.form.ctl("cmdBouton", 2).fontSize = a.taille(7, 1);
   a.song.Modifie = false;
   a.form.caption = a.legendeFichier(".pia");
+  // The file's score, full width, and the place where recording resumes:
+  // the pane and the bar label on that bar.
+  a.partition.ZoomPartition = score::ZoomLargeur;
   a.ports.score->OuvrirSco();
+  a.grid.PartitionAActualiser = true;
+  int32_t mesure = e.NumeroMesure;
+  a.grid.ports.score->AfficherPartitionEnNMes(mesure);
+  a.ecranPiano.AfficherEndroitPiano();
 }
 
 void FichiersPiano::EnregistrerPit() {
@@ -127,16 +134,17 @@ void FichiersPiano::EnregistrerPit() {
   f.NoteExtremeHaute = e.NoteExtremeHaute;
   f.NbrePistes = e.NbrePistes;
   f.enr = e.enr;
+  std::error_code ec;
   bool ecrit;
   {
     plat::BusyCursor sablier(d);
-    ecrit = pitch::enregistrerPia(chemin, f);
+    ecrit = pitch::enregistrerPia(chemin, f, &ec);
   }
   if (!ecrit) {
     // The old file, if any, is as it was; the recording stays marked changed.
     a.NomFichier = nomAvant;
     a.DossierFichier = dossierAvant;
-    d.message(t[66] + chemin, plat::Buttons::OK);
+    d.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     return;
   }
   a.song.Modifie = false;

@@ -70,7 +70,7 @@ void MenusKeyPC::mnuSousKeyPCClick() {
     // The old file, if any, is as it was; the entry stays marked changed.
     a.NomFichier = nomAvant;
     a.DossierFichier = dossierAvant;
-    d.message(t[66] + chemin, plat::Buttons::OK);
+    d.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     return;
   }
   a.song.Modifie = false;

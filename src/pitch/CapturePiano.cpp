@@ -26,17 +26,17 @@ constexpr int kSustain = 64, kSourdine = 67;
 
 bool CapturePiano::stocker(int code) {
   if (etat_.enr.stocker(etat_.PisteCourante, static_cast<int16_t>(code))) return true;
-  tableauPlein();
+  arreterCapture(app_.texts[424]);
   return false;
 }
 
-void CapturePiano::tableauPlein() {
+void CapturePiano::arreterCapture(const std::string& message) {
   app_.svc.dialogs.beep();
   // The input is closed before the message is shown: what still waits in
   // its queue is dropped instead of arriving while the box is up.
   fermerEntree();
   lblLabelClick(0);
-  app_.svc.dialogs.message(app_.texts[424]);
+  app_.svc.dialogs.message(message);
 }
 
 void CapturePiano::retirer(int32_t n) {
@@ -85,6 +85,13 @@ void CapturePiano::message(int s, int d1, int d2) {
       e.PisteCourante = std::max(1, f.ctl("lstListe").listIndex + 1);
       enr.assurerPistes(e.PisteCourante);
       if (f.ctl("optPisteVierge").value) enr.CodesPiste[static_cast<size_t>(e.PisteCourante)].clear();
+    }
+    // The bar tables and the work file hold 100 recorded tracks: a track
+    // after them is refused before anything of it sounds or is stored.
+    const bool pedale = controle(s) && (d1 == kSustain || d1 == kSourdine);
+    if (e.PisteCourante > EnregistrementPiano::kPistesMarques && (s <= 160 || pedale)) {
+      arreterCapture(app_.texts[525] + " (> " + std::to_string(EnregistrementPiano::kPistesMarques) + ")");
+      return;
     }
     // The first release (or sustain pedal) in the free track opens it.
     if (relache || (controle(s) && d1 == kSustain)) {
@@ -320,6 +327,7 @@ void CapturePiano::cmdRecordClick() {
     }
     plat::MidiInBackend& in = app_.svc.midiIn;
     if (in.state() == 0 && in.open()) in.start();
+    fenetre_.finirComptagePartition();
     activerCommandes(false);
     rec.backColor = kRougeRecord;
     rec.caption = "Stop rec&ording";

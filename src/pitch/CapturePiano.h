@@ -5,6 +5,7 @@
 // marks (screen 54), and the log of a real pianist's playing (screen 60).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "pitch/EtatPiano.h"
 #include "pitch/FenetrePiano.h"
@@ -63,7 +64,9 @@ class CapturePiano {
   // Appends a code to the track in hand; when the track is full the capture
   // ends (input closed, text 424) and false is returned.
   bool stocker(int code);
-  void tableauPlein();
+  // The capture ends with a beep and a message: input closed, the piano
+  // screen's commands enabled again.
+  void arreterCapture(const std::string& message);
   // Both ends of the keyboard and beyond are command keys.
   bool extreme(int key) const { return key <= etat_.NoteExtremeBasse || key >= etat_.NoteExtremeHaute; }
   // The track in hand loses its last `n` codes (none below 0).

@@ -216,6 +216,7 @@ void EcranPiano::lstListeClick() {
   }
   const app::Texts& t = app_.texts;
   plat::Control& liste = app_.form.ctl("lstListe");
+  fenetre_.finirComptagePartition();
   legendeChoixPiste();
   auto ligne = [&](int i) -> const std::string& {
     static const std::string vide;

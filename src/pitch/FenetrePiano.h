@@ -30,6 +30,9 @@ class FenetrePiano {
   }
   // The bar number of the last bar mark on the score pages; 0 when there is none.
   virtual int32_t derniereMesureMarquee() { return 0; }
+  // A count of bars begun on the score pane (Alt + click) is over: a plain
+  // click on the pane no longer reminds the user how to count there.
+  virtual void finirComptagePartition() {}
 };
 
 }  // namespace pitch

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/WindowFixtures.h"
+#include "platform/Keys.h"
 #include "platform/OpenSave.h"
 #include "support/PortDoubles.h"
 #include "support/TestApp.h"
@@ -225,6 +227,53 @@ TEST(BoutonsPiano, MarkingTwiceAddsTwoMarksAndTwoBarLineTaps) {
   EXPECT_EQ(enr.CodesPiste[1], (std::vector<int16_t>{60, 126, -126, 126, -126}));
   EXPECT_TRUE(b.a.song.Modifie);
   EXPECT_EQ(b.a.form.focus, "cmdRecord");
+}
+
+// An Alt + click on the score pane begins counting bars there; a plain
+// click then reminds the user how to count (title 1092). Recording, a track
+// chosen and the marking button end that count: plain clicks say nothing.
+TEST(BoutonsPiano, RecordingATrackChosenOrAMarkEndsTheCountBegunOnThePane) {
+  struct Cas {
+    const char* nom;
+    std::function<void(Boutons&)> action;
+  } cas[] = {
+      {"Record", [](Boutons& b) { b.a.controlClicks.at("cmdRecord")(0); }},
+      {"a track chosen",
+       [](Boutons& b) {
+         b.ctl("lstListe").listIndex = 0;
+         b.a.controlClicks.at("lstListe")(-1);
+       }},
+      {"the marking button", [](Boutons& b) { b.a.cmdBoutonClick(10); }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Boutons b;
+    b.piano();
+    b.t.midiOut.open_ = true;
+    b.a.midiOut.MidiOutPret = true;
+    b.e.NoteExtremeBasse = b.e.BorneBasse = 24;
+    b.e.NoteExtremeHaute = b.e.BorneHaute = 106;
+    b.e.NotesExtremesConnues = true;
+    // A page of the score on the pane.
+    const std::filesystem::path page = b.t.dir.path() / "home" / "Page1.bmp";
+    plat::FakePictures::writeBmp(page, 40, 60);
+    b.t.dialogs.openSaveAnswers.push_back(page.string());
+    b.a.menuClick("mnuNouvelleSerie");
+    ASSERT_TRUE(b.ctl("Picture4").visible);
+    plat::Form& f = b.a.form;
+    auto clic = [&](int shift) {
+      b.t.dialogs.shown.clear();
+      f.raiseMouse(f.mouseUpEvents, "Picture4", -1, {1, shift, 500, 300});
+      return b.t.dialogs.shown;
+    };
+    ASSERT_TRUE(clic(plat::vk::AltMask).empty());
+    ASSERT_EQ(b.a.partition.NbreInscriptions(), 1) << "the count's first mark";
+    const auto rappel = clic(0);
+    ASSERT_EQ(rappel.size(), 1u);
+    EXPECT_EQ(rappel[0].title, b.texte(1092));
+    c.action(b);
+    EXPECT_TRUE(clic(0).empty());
+  }
 }
 
 TEST(BoutonsPiano, NoMarkBeyondTheBarTables) {

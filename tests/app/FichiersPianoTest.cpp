@@ -12,6 +12,7 @@
 #include "app/Settings.h"
 #include "common/SafeFile.h"
 #include "pitch/PiaFile.h"
+#include "score/ScoFile.h"
 #include "support/TestApp.h"
 
 namespace fs = std::filesystem;
@@ -179,6 +180,63 @@ TEST_F(FichiersPiano, NothingRecordedOrACancelledDialogWritesNothing) {
   EXPECT_TRUE(a.Recents[app::App::RecentsPia][0].empty());
 }
 
+// The bar tables and the work file hold 100 recorded tracks. The track
+// after them is refused at its first note, with a message, and the
+// recording of 100 tracks is saved and read back.
+TEST_F(FichiersPiano, TheTrackAfterAHundredIsRefusedAndTheHundredAreSaved) {
+  std::vector<std::string> v = {"25125169", "23", "106", "101"};
+  for (int p = 1; p <= 100; ++p)
+    for (const std::string& c : {std::to_string(30 + p % 50), std::to_string(-(30 + p % 50)), std::string("-31200")})
+      v.push_back(c);
+  for (const char* c : {"-31200", "-554432", "\"\""}) v.push_back(c);
+  // The piano task, then the file.
+  t.midiIn.names = {"Clavier"};
+  a.menuClick("mnuEcran1");
+  a.cmdBoutonClick(1);
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranSaisiePiano);
+  t.midiOut.open_ = true;
+  a.midiOut.MidiOutPret = true;
+  t.dialogs.shown.clear();
+  ouvrir(ecrire("cent.Pia", lignes(v)));
+  ASSERT_TRUE(messages().empty());
+  ASSERT_EQ(e.NbrePistes, 101);
+
+  // The free track 101 chosen, Record, a note.
+  plat::Control& liste = a.form.ctl("lstListe");
+  ASSERT_EQ(liste.items.size(), 101u);
+  liste.listIndex = 100;
+  a.controlClicks.at("lstListe")(-1);
+  ASSERT_EQ(e.PisteCourante, 101);
+  a.controlClicks.at("cmdRecord")(0);
+  ASSERT_EQ(t.midiIn.state(), 2);
+  const size_t envoyes = t.midiOut.sent.size();
+  t.dialogs.shown.clear();
+  t.midiIn.deliver(144, 60, 80);
+  t.midiIn.deliver(128, 60, 0);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], a.texts[525] + " (> 100)");
+  EXPECT_EQ(t.dialogs.beeps, 1);
+  EXPECT_EQ(t.midiIn.state(), 0) << "the input is closed";
+  EXPECT_EQ(t.midiOut.sent.size(), envoyes) << "the refused note is not echoed";
+  EXPECT_EQ(e.enr.NbreCodesPiste(101), 0);
+  EXPECT_EQ(e.NbrePistes, 101);
+  EXPECT_TRUE(a.form.ctl("cmdBouton", 0).enabled) << "the screen's commands are back";
+  // Stopping adds no track either.
+  a.controlClicks.at("cmdRecord")(0);
+  EXPECT_EQ(e.NbrePistes, 101);
+
+  t.dialogs.shown.clear();
+  a.song.Modifie = true;
+  enregistrer(chemin("cent2.Pia"));
+  EXPECT_TRUE(messages().empty());
+  EXPECT_FALSE(a.song.Modifie);
+  e.nouvelEnregistrement();
+  ouvrir(chemin("cent2.Pia"));
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(e.NbrePistes, 101);
+  EXPECT_EQ(e.enr.CodesPiste[100], (std::vector<int16_t>{30, -30}));
+}
+
 TEST_F(FichiersPiano, AFailedWriteIsToldAndKeepsTheRecordingChangedAndTheOldFile) {
   const std::string ancien = ecrire("ancien.Pia", "ancien");
   fs::create_directories(chemin("dossier.Pia"));
@@ -197,7 +255,9 @@ TEST_F(FichiersPiano, AFailedWriteIsToldAndKeepsTheRecordingChangedAndTheOldFile
     a.DossierFichier = dossier().string() + "/";
     enregistrer(c.cible);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], a.texts[66] + c.cible);
+    // Said as a write, with the system's reason.
+    EXPECT_EQ(messages()[0].rfind(a.messageEcritureEchouee(c.cible, {}) + "\r\n", 0), 0u) << messages()[0];
+    EXPECT_EQ(a.messageEcritureEchouee(c.cible, {}), "Impossible d'écrire le fichier " + c.cible);
     EXPECT_TRUE(a.song.Modifie);
     EXPECT_EQ(a.NomFichier, "ancien");
     EXPECT_TRUE(a.Recents[app::App::RecentsPia][0].empty());
@@ -223,6 +283,40 @@ TEST_F(FichiersPiano, OpeningAsksAboutUnsavedWorkFirst) {
     EXPECT_EQ(t.dialogs.openSaveRequests.size(), oui ? 0u : 1u);
     EXPECT_EQ(e.enr.CodesPiste[1][0], oui ? 50 : 60);
     EXPECT_EQ(a.song.Modifie, oui);
+  }
+}
+
+// No to the question goes on to the file, but only a file read whole
+// replaces the recording: when none is, the recording stays marked changed
+// and closing asks about it.
+TEST_F(FichiersPiano, NoToTheQuestionKeepsTheRecordingMarkedUntilAFileReplacesIt) {
+  const std::string mauvais = ecrire("mauvais.Pia", "\x89PNG\r\n\x1a\n");
+  const std::string sans = ecrire("sans.Pia", lignes({"2", "62", "-62", "-31200", "-31200", "-554432", "\"\""}));
+  struct Cas {
+    const char* nom;
+    std::string choisi;  // "" cancels the dialog
+    bool extremesConnues;
+  } cas[] = {
+      {"the dialog cancelled", "", true},
+      {"a file that cannot be read", mauvais, true},
+      {"a file without extremes on an uncalibrated keyboard", sans, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    enregistrement();
+    e.NotesExtremesConnues = c.extremesConnues;
+    t.dialogs.shown.clear();
+    t.dialogs.answers = {plat::Answer::No};
+    if (c.choisi.empty()) a.menuClick("mnuOuvrirPit");
+    else ouvrir(c.choisi);
+    EXPECT_EQ(e.enr.CodesPiste[1], (std::vector<int16_t>{60, -60, 64, -64, 67, -67}));
+    EXPECT_TRUE(a.song.Modifie);
+    // Closing asks again; Yes keeps the program open.
+    t.dialogs.shown.clear();
+    t.dialogs.answers = {plat::Answer::Yes};
+    EXPECT_FALSE(a.demanderFermeture());
+    ASSERT_EQ(boites().size(), 1u);
+    EXPECT_EQ(boites()[0].title, a.texts[36]);
   }
 }
 
@@ -316,6 +410,39 @@ TEST_F(FichiersPiano, RecordingResumesInTheLastTrackAfterItsLastMark) {
   EXPECT_EQ(e.enr.barre(2, 0), 3);
   EXPECT_EQ(e.enr.pisteBarre(2, 2), 2) << "a mark of the marking button";
   EXPECT_EQ(a.partition.NomPartition, "Sonate") << "the score name is a bare name";
+}
+
+// The file's score opens full width on the bar where recording resumes,
+// and the bar label says that bar.
+TEST_F(FichiersPiano, TheScoreAndTheBarLabelShowTheBarWhereRecordingResumes) {
+  score::FichierSco sco;
+  for (int n : {1, 2}) {
+    const fs::path page = dossier() / ("Page" + std::to_string(n) + ".bmp");
+    plat::FakePictures::writeBmp(page, 40, 60);
+    sco.pages.push_back({page.string(), 0});
+  }
+  for (auto [texte, page] : {std::pair{"1", 1}, std::pair{"5", 2}}) {
+    score::Inscription m;
+    m.TexteInscription = texte;
+    m.PageInscription = page;
+    m.YInscription = .1f;
+    m.EchelleInscription = .12f;
+    sco.Inscriptions.push_back(m);
+  }
+  ASSERT_TRUE(score::enregistrerSco(dossier() / "Sonate.sco", sco, score::ZoomLargeur));
+  a.partition.ZoomPartition = score::ZoomQuatre;
+  a.form.ctl("lblMax").caption = a.texts[924] + " 1";
+  // The last track's last mark is bar 7.
+  ouvrir(ecrire("marques.Pia", lignes({"37273728", "\"Sonate\"", "25125169", "23", "106", "3", "60", "-31200",
+                                        "61", "-31200", "-31200", "-554432", "\"\"", "-1", "0", "1", "0",
+                                        "-272727", "-3", "0", "1", "0", "4", "2", "7", "0", "-282828"})));
+  EXPECT_TRUE(messages().empty());
+  ASSERT_EQ(e.NumeroMesure, 7);
+  EXPECT_EQ(a.partition.ZoomPartition, score::ZoomLargeur);
+  EXPECT_TRUE(a.form.ctl("Picture4").visible);
+  EXPECT_EQ(a.partition.PageCourante, 2) << "the page of mark 5, the staff of bar 7";
+  EXPECT_EQ(a.partition.MesureAffichee, 5);
+  EXPECT_EQ(a.form.ctl("lblMax").caption, a.texts[924] + " 7");
 }
 
 TEST_F(FichiersPiano, ARecentFileOpensWithoutTheDialog) {

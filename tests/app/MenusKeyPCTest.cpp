@@ -222,7 +222,8 @@ TEST_F(Menus, AFailedWriteIsToldKeepsTheWorkChangedAndTheOldFile) {
     a.NomFichier = "avant";
     enregistrer(c.cible);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], a.texts[66] + c.cible);
+    // Said as a write, with the reason.
+    EXPECT_EQ(messages()[0].rfind(a.messageEcritureEchouee(c.cible, {}) + "\r\n", 0), 0u) << messages()[0];
     EXPECT_TRUE(a.song.Modifie);
     EXPECT_EQ(a.NomFichier, "avant");
     EXPECT_TRUE(a.Recents[app::App::RecentsKey][0].empty());

@@ -121,4 +121,26 @@ TEST_F(PianoVersDurees, WithAnInputDeviceItIsStoppedAndAnUnsavedRecordingAskedAb
   }
 }
 
+// No goes on to the durations without saving the recording; when the
+// *.Dur dialog is then cancelled, nothing was saved and closing asks.
+TEST_F(PianoVersDurees, NoThenACancelledDurationsDialogLeavesTheWorkToAskAboutOnClosing) {
+  t.midiIn.names = {"Clavier"};
+  a.midiOut.MidiInPresent = true;
+  // One track opened by a marked bar, so that its replay inserts no row
+  // (an inserted row marks the table changed by itself).
+  e.enr.vider();
+  e.enr.CodesPiste[1] = {126, -126, 60, -60};
+  e.NbrePistes = 2;
+  t.dialogs.answers.push_back(plat::Answer::No);
+  a.cmdBoutonClick(0);  // the *.Dur dialog cancelled
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranDurees);
+  ASSERT_EQ(t.dialogs.openSaveRequests.size(), 1u);
+  EXPECT_TRUE(a.song.Modifie);
+  t.dialogs.shown.clear();
+  t.dialogs.answers.push_back(plat::Answer::Yes);
+  EXPECT_FALSE(a.demanderFermeture());
+  ASSERT_EQ(t.dialogs.messages().size(), 1u);
+  EXPECT_EQ(t.dialogs.shown[0].title, a.texts[386]);
+}
+
 }  // namespace
