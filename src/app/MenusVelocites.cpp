@@ -322,8 +322,14 @@ void MenusVelocites::afficherFichierLu(velocities::FichierWek& lu) {
   f.caption = a.legendeFichier(".Wek");
   v.ecran.ComposerSigneEgal();
   a.ports.score->OuvrirSco();
+  // The undo ring starts from the file as it is shown, with nothing to go
+  // back to: not from the rows as read, before the screen set the melody's
+  // track.
   int32_t ligne = lu.LigneCurseur;
+  g.reinitialiserAnnuler();
   g.Positionner(ligne);
+  f.menu("mnuArriere").enabled = false;
+  f.menu("mnuAvant").enabled = false;
   a.Situation(ligne);
 }
 

@@ -17,7 +17,21 @@ namespace {
 constexpr size_t kPageEnorme = size_t{2} << 20;
 constexpr size_t kSeuilPagesEnormes = size_t{4} << 20;
 size_t arrondiPageEnorme(size_t octets) { return (octets + kPageEnorme - 1) / kPageEnorme * kPageEnorme; }
+
+// One side of a time signature: one to nine digits, not all of them 0.
+bool nombreDeChiffrage(std::string_view s) {
+  if (s.empty() || s.size() > 9) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return s.find_first_not_of('0') != std::string_view::npos;
+}
 }  // namespace
+
+bool chiffrageValide(std::string_view texte) {
+  const size_t barre = texte.find('/');
+  return barre != std::string_view::npos && nombreDeChiffrage(texte.substr(0, barre)) &&
+         nombreDeChiffrage(texte.substr(barre + 1));
+}
 
 void* allouerGrandBloc(size_t octets) {
   if (octets < kSeuilPagesEnormes) return ::operator new(octets);

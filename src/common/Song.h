@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tl {
@@ -18,6 +19,9 @@ constexpr int kDefaultTempo = 120;
 inline int64_t ticksPerBar(int numerator, int denominator) {
   return denominator > 0 ? static_cast<int64_t>(numerator) * kTicksPerWhole / denominator : 0;
 }
+// Whether `texte` is a whole time signature as a table row holds it, "3/4":
+// a number from 1 up on each side of the "/", each of at most nine digits.
+bool chiffrageValide(std::string_view texte);
 // A wait in ms for `ticks` at `tempo` quarter notes a minute.
 inline int64_t ticksToMs(int64_t ticks, int tempo) { return tempo > 0 ? ticks * 250 / tempo : 0; }
 

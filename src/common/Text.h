@@ -1,6 +1,7 @@
 // The house's text rules, in one place: blanks (the space character that
 // pads the song table's cells) trimmed or removed, prefixes after leading
-// blanks, and ASCII case for file names and extensions.
+// blanks, ASCII case for file names and extensions, and the characters of a
+// UTF-8 text where a caret counts them.
 #pragma once
 #include <string>
 #include <string_view>
@@ -46,6 +47,25 @@ inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
   return true;
+}
+
+// The number of characters of a UTF-8 text.
+inline int characterCount(std::string_view t) {
+  int n = 0;
+  for (char c : t)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// The byte where character `n` of a UTF-8 text starts (the size past the
+// last one).
+inline size_t byteOfCharacter(std::string_view t, int n) {
+  size_t i = 0;
+  for (; i < t.size() && n > 0; --n) {
+    ++i;
+    while (i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
 }
 
 }  // namespace tl

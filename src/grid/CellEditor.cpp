@@ -8,6 +8,7 @@
 #include "app/Context.h"
 #include "common/Cp1252.h"
 #include "common/Numbers.h"
+#include "common/Text.h"
 #include "grid/GridText.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
@@ -15,49 +16,14 @@
 
 namespace grid {
 
-namespace {
-
-// The editor's text is UTF-8; its caret counts characters.
-int nombreCaracteres(const std::string& t) {
-  int n = 0;
-  for (char c : t)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-// The byte where character `n` of `t` starts (the size past the last one).
-size_t octetDuCaractere(const std::string& t, int n) {
-  size_t i = 0;
-  for (; i < t.size() && n > 0; --n) {
-    ++i;
-    while (i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
-
-bool tousChiffres(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-}  // namespace
-
-bool mesureValide(const std::string& text) {
-  const std::string t = tl::withoutBlanks(text);
-  const size_t barre = t.find('/');
-  if (barre == std::string::npos) return false;
-  const std::string num = t.substr(0, barre), den = t.substr(barre + 1);
-  if (!tousChiffres(num) || !tousChiffres(den) || num.size() > 9 || den.size() > 9) return false;
-  return tl::Val(num) >= 1 && tl::Val(den) >= 1;
-}
+bool mesureValide(const std::string& text) { return tl::chiffrageValide(tl::withoutBlanks(text)); }
 
 bool GridKeys::editeurVisible() const { return app_.form.ctl("txtEdit").visible; }
 std::string GridKeys::texteEditeur() const { return app_.form.ctl("txtEdit").caption; }
 
 void GridKeys::setTexteEditeur(const std::string& t) {
   app_.form.ctl("txtEdit").caption = t;
-  CaretEdition = nombreCaracteres(t);
+  CaretEdition = tl::characterCount(t);
 }
 
 void GridKeys::ouvrirEditeur(const std::string& text) {
@@ -101,15 +67,15 @@ void GridKeys::txtEditKeyPress(int& keyAscii) {
   if (keyAscii == 0 || !editeurVisible()) return;
   // The text box's own typing (the key is a Windows-1252 character).
   std::string t = texteEditeur();
-  int caret = std::clamp(CaretEdition, 0, nombreCaracteres(t));
+  int caret = std::clamp(CaretEdition, 0, tl::characterCount(t));
   if (keyAscii == vk::Back) {
     if (caret > 0) {
-      const size_t de = octetDuCaractere(t, caret - 1);
-      t.erase(de, octetDuCaractere(t, caret) - de);
+      const size_t de = tl::byteOfCharacter(t, caret - 1);
+      t.erase(de, tl::byteOfCharacter(t, caret) - de);
       --caret;
     }
   } else if (keyAscii >= ' ' && keyAscii < 256) {
-    t.insert(octetDuCaractere(t, caret), tl::cp1252ToUtf8(std::string(1, static_cast<char>(keyAscii))));
+    t.insert(tl::byteOfCharacter(t, caret), tl::cp1252ToUtf8(std::string(1, static_cast<char>(keyAscii))));
     ++caret;
   } else {
     return;
@@ -309,7 +275,7 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
       if (tl::Val(texteEditeur()) == 0) setTexteEditeur("0");
     }
   }
-  const int taille = nombreCaracteres(texteEditeur());
+  const int taille = tl::characterCount(texteEditeur());
   // On an "FI" row the keys leave the cell only on a second press at the edge.
   auto arme = [&](bool aGauche) -> bool {
     if (!fi) return true;

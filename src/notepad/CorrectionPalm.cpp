@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Context.h"
+#include "common/Cp1252.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "grid/KeyPress.h"
@@ -30,6 +31,12 @@ int32_t numeroMesure(const std::string& e) {
 // --- The grid and the box ------------------------------------------------------
 
 std::string& CorrectionPalm::texte() { return b_.app.form.ctl("txtPalm").caption; }
+
+size_t CorrectionPalm::caret() {
+  const std::string& t = texte();
+  SelStart = std::clamp(SelStart, 0, tl::characterCount(t));
+  return tl::byteOfCharacter(t, SelStart);
+}
 
 std::string CorrectionPalm::ligne(int32_t r) const { return b_.durees.textePalm(r); }
 std::string CorrectionPalm::etiquette(int32_t r) const { return b_.durees.etiquettePalm(r); }
@@ -154,8 +161,8 @@ bool CorrectionPalm::VerifierModifPalm() {
   UpdateNMesPalm();
   if (r < b.LigneRepriseBlocNotes) {
     const std::string l = ligne(r);
-    if (const size_t egal = l.find("n="); egal != std::string::npos) {
-      b.ValeurN = tl::clamp32(tl::CLng(tl::Val(std::string_view(l).substr(l.find('=') + 1))));
+    if (l.find("n=") != std::string::npos) {
+      if (const std::optional<int32_t> n = valeurN(l)) b.ValeurN = *n;
       int32_t i = std::max(1, r - 1);
       while (i > 1 && (ligne(i).find("n=") != std::string::npos || (!ligne(i).empty() && ligne(i)[0] == '\''))) --i;
       b.LigneRepriseBlocNotes = i;
@@ -279,8 +286,7 @@ void CorrectionPalm::KeyPress(int keyAscii) {
         recommence();
       } else {
         std::string& t = texte();
-        SelStart = std::clamp(SelStart, 0, static_cast<int>(t.size()));
-        t.insert(static_cast<size_t>(SelStart), "'");
+        t.insert(caret(), "'");
         ++SelStart;
         EtatTxtPalm = true;
         if (r <= b.grille.NbreLignesBlocNotes) ecrire(r, t);
@@ -310,17 +316,20 @@ void CorrectionPalm::KeyPress(int keyAscii) {
       return;
     case plat::vk::Back: {
       std::string& t = texte();
-      SelStart = std::clamp(SelStart, 0, static_cast<int>(t.size()));
-      if (SelStart > 0) t.erase(static_cast<size_t>(--SelStart), 1);
+      const size_t fin = caret();
+      if (SelStart > 0) {
+        --SelStart;
+        const size_t debut = caret();
+        t.erase(debut, fin - debut);
+      }
       CopieLignePalm = false;
       EtatTxtPalm = true;
       return;
     }
     default: {
       if (keyAscii < 32 || keyAscii > 255) return;
-      std::string& t = texte();
-      SelStart = std::clamp(SelStart, 0, static_cast<int>(t.size()));
-      t.insert(static_cast<size_t>(SelStart), 1, static_cast<char>(keyAscii));
+      // The key is a Windows-1252 character; the box's text is UTF-8.
+      texte().insert(caret(), tl::cp1252ToUtf8(std::string(1, static_cast<char>(keyAscii))));
       ++SelStart;
       CopieLignePalm = false;
       EtatTxtPalm = true;
@@ -527,7 +536,7 @@ void CorrectionPalm::couper() {
     return;
   }
   const std::string t = texte();
-  const size_t c = static_cast<size_t>(std::clamp(SelStart, 0, static_cast<int>(t.size())));
+  const size_t c = caret();
   const std::string e = etiquette(r);
   const int32_t avant = b_.grille.NbreLignesBlocNotes;
   insererLigne(r);

@@ -33,10 +33,12 @@ class CorrectionPalm {
   bool LigneRefuseePalm = false;
   bool CopieLignePalm = false;
   int32_t LigneSourcePalm = 0;
-  int SelStart = 0;  // the caret in the box
+  int SelStart = 0;  // the caret in the box, in characters
 
  private:
   std::string& texte();
+  // The byte of the box's text where the caret stands (the caret kept within the text).
+  size_t caret();
   std::string ligne(int32_t r) const;
   std::string etiquette(int32_t r) const;
   void ecrire(int32_t r, const std::string& texte);

@@ -5,6 +5,7 @@
 // screen's own keys). The first disagreement stops the merge.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/Context.h"
 #include "common/Numbers.h"
@@ -14,6 +15,7 @@
 #include "midi/Voice.h"
 #include "notepad/BlocNotes.h"
 #include "notepad/ImportDurees.h"
+#include "notepad/TexteDurees.h"
 
 namespace notepad {
 
@@ -70,12 +72,23 @@ void ImportDurees::fusion(int32_t depart) {
     return !t.empty() && t.front() == '\'';
   };
 
+  // A row holding "n=" gives "n" its value; one that opens with "n=" and a
+  // value no note can take stops the merge there. False when it stopped.
+  auto lireN = [&](int32_t rangee, const std::string& t) {
+    if (t.find("n=") == std::string::npos) return true;
+    if (const std::optional<int32_t> n = valeurN(t)) {
+      b.ValeurN = *n;
+    } else if (rangee <= N && t.rfind("n=", 0) == 0) {
+      b.MessageBlocNotes = a.texts[620];
+      EtatFusionBlocNotes = 8;
+      arret(rangee);
+      return false;
+    }
+    return true;
+  };
   // The value of "n" from the last "n=" row above the start.
-  for (int32_t i = 1; i < depart && i <= N; ++i) {
-    const std::string t = textePalm(i);
-    if (t.find("n=") != std::string::npos && t.front() != '\'')
-      b.ValeurN = tl::clamp32(tl::CLng(tl::Val(std::string_view(t).substr(t.find('=') + 1))));
-  }
+  for (int32_t i = 1; i < depart && i <= N; ++i)
+    if (!commentaire(i) && !lireN(i, textePalm(i))) return;
   int32_t r = depart - 1;
   for (;;) {
     // The next bar row (rows past the last read as empty bars).
@@ -83,9 +96,7 @@ void ImportDurees::fusion(int32_t depart) {
     for (;;) {
       ++r;
       T = textePalm(r);
-      if (const size_t egal = T.find("n="); egal != std::string::npos) {
-        b.ValeurN = tl::clamp32(tl::CLng(tl::Val(std::string_view(T).substr(T.find('=') + 1))));
-      }
+      if (!lireN(r, T)) return;
       if (r <= N && (commentaire(r) || T.rfind("n=", 0) == 0)) continue;
       break;
     }
@@ -257,19 +268,18 @@ int ImportDurees::fusionnerMesure(int32_t r, const std::string& T) {
           H = "AiReculer";
           etat = 3;
         } else if (c == 'n' && T.find('=') != std::string::npos) {
-          b.ValeurN = tl::clamp32(tl::CLng(tl::Val(std::string_view(T).substr(T.find('=') + 1))));
-          if (b.ValeurN < 1) return arreter(620);
+          const std::optional<int32_t> n = valeurN(T);
+          if (!n) return arreter(620);
+          b.ValeurN = *n;
           // Nothing of this row is written; the walk goes on.
           return 0;
         } else if (c == '/') {
-          const size_t second = T.find('/', 1);
-          if (second == std::string::npos) return arreter(1077);
-          // The signature is the row's opening: "/3/4" then its durations.
-          size_t fin = second + 1;
-          while (fin < T.size() && T[fin] >= '0' && T[fin] <= '9') ++fin;
-          if (p != 1 || fin == second + 1 || second == 1) return arreter(1077);
-          signature = T.substr(1, second) + T.substr(second + 1, fin - second - 1);
-          p = static_cast<int32_t>(fin);
+          // The signature is the row's opening, "/3/4" then its durations,
+          // and a whole one: "/0/0" or "/3/" would give the bar no length.
+          const std::optional<ChiffragePalm> chiffrage = p == 1 ? chiffrageEnTete(T) : std::nullopt;
+          if (!chiffrage) return arreter(1077);
+          signature = chiffrage->texte;
+          p = static_cast<int32_t>(chiffrage->longueur);
           R = "OK";
           signatureEnAttente = true;
           barreChiffrage = tl::ValInt(etiquettePalm(r));

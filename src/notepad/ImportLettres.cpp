@@ -182,12 +182,14 @@ void ImportLettres::rejouer(size_t index) {
         marquer(index, t[612]);
       } else {
         const int64_t n = std::min<int64_t>(std::stoll(item.substr(i, std::min<size_t>(fin - i, 9))), 9999);
+        // Without a "(" the run begins with the entry, at its track start.
+        const int32_t debutRun = std::max(g.DebutZone, 1);
         bool interdit = false;
-        for (int32_t r = g.DebutZone; r <= g.FinZone && !interdit; ++r) {
+        for (int32_t r = debutRun; r <= g.FinZone && !interdit; ++r) {
           const int32_t code = b.fenetre.codeLigneLettres(r);
           interdit = code == kCodePiste || code == kCodeArmature;
         }
-        if (g.DebutZone < 1 || g.DebutZone > g.FinZone) {
+        if (debutRun > g.FinZone) {
           marquer(index, t[610]);
           ajouterStatut("error");
         } else if (interdit) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "common/Numbers.h"
 #include "common/Text.h"
@@ -12,44 +13,51 @@ namespace {
 
 bool chiffre(char c) { return c >= '0' && c <= '9'; }
 
-// The digits at `i`, as a number within 32 bits (larger counts stop at the
-// largest), `i` moved past them.
-int32_t lireNombre(std::string_view t, size_t& i) {
+// The digits at `i`, `i` moved past them; nothing when the number does not
+// fit in 32 bits (such a number is refused, never cut down).
+std::optional<int32_t> lireNombre(std::string_view t, size_t& i) {
   int64_t v = 0;
+  bool trop = false;
   while (i < t.size() && chiffre(t[i])) {
-    v = std::min<int64_t>(v * 10 + (t[i] - '0'), INT32_MAX);
+    v = v * 10 + (t[i] - '0');
+    if (v > INT32_MAX) {
+      trop = true;
+      v = 0;
+    }
     ++i;
   }
+  if (trop) return std::nullopt;
   return static_cast<int32_t>(v);
 }
 
-// The suffix after a value; false when it is none of the known forms.
-bool lireSuffixe(std::string_view s, LigneVelo& l) {
-  if (s.empty()) return true;
+enum class Suffixe { Connu, Inconnu, TropLong };
+
+// The suffix after a value.
+Suffixe lireSuffixe(std::string_view s, LigneVelo& l) {
+  if (s.empty()) return Suffixe::Connu;
   if (s == "<" || s == ">") {
     l.rampe = true;
-    return true;
+    return Suffixe::Connu;
   }
-  if (s[0] != '/') return false;
+  if (s[0] != '/') return Suffixe::Inconnu;
   l.accent = true;
   s.remove_prefix(1);
   // "/<N" is "/N<".
   if (!s.empty() && (s[0] == '<' || s[0] == '>')) {
     l.rampe = true;
     s.remove_prefix(1);
-    if (s.empty()) return true;
-    size_t i = 0;
-    l.piste = lireNombre(s, i);
-    return i > 0 && i == s.size();
+    if (s.empty()) return Suffixe::Connu;
   }
   size_t i = 0;
-  l.piste = lireNombre(s, i);
-  if (i == s.size()) return true;
-  if (i > 0 && i + 1 == s.size() && (s[i] == '<' || s[i] == '>')) {
+  const std::optional<int32_t> piste = lireNombre(s, i);
+  if (!piste) return Suffixe::TropLong;
+  l.piste = *piste;
+  if (i == s.size()) return Suffixe::Connu;
+  if (!l.rampe && i > 0 && i + 1 == s.size() && (s[i] == '<' || s[i] == '>')) {
     l.rampe = true;
-    return true;
+    return Suffixe::Connu;
   }
-  return false;
+  return Suffixe::Inconnu;
 }
 
 }  // namespace
@@ -62,18 +70,22 @@ LigneVelo analyserLigneVelo(std::string_view t) {
   };
   size_t i = 0;
   if (i >= t.size() || !chiffre(t[i])) return erreur();
-  int32_t n = lireNombre(t, i);
+  std::optional<int32_t> n = lireNombre(t, i);
+  if (!n) return erreur();
   if (i < t.size() && t[i] == ';') {
     ++i;
     if (i >= t.size() || !chiffre(t[i])) return erreur();
-    l.redemarrage = n;
+    l.redemarrage = *n;
     n = lireNombre(t, i);
+    if (!n) return erreur();
   }
-  l.mesure = n;
+  l.mesure = *n;
   if (i < t.size() && t[i] == ',') {
     ++i;
     if (i >= t.size() || !chiffre(t[i])) return erreur();
-    l.occurrence = lireNombre(t, i);
+    const std::optional<int32_t> k = lireNombre(t, i);
+    if (!k) return erreur();
+    l.occurrence = *k;
     if (i >= t.size() || t[i] != '*') return erreur();
   }
   if (i >= t.size() || t[i] != '*') return erreur();
@@ -83,8 +95,9 @@ LigneVelo analyserLigneVelo(std::string_view t) {
     ++i;
   }
   if (i >= t.size() || !chiffre(t[i])) return l;  // ignored
-  l.duree = lireNombre(t, i);
-  if (l.duree == 0) return erreur();
+  const std::optional<int32_t> d = lireNombre(t, i);
+  if (!d || *d == 0) return erreur();
+  l.duree = *d;
   if (i >= t.size() || t[i] != '=') return l;  // ignored
   ++i;
   if (i < t.size() && (t[i] == 'w' || t[i] == 'W')) {
@@ -95,12 +108,14 @@ LigneVelo analyserLigneVelo(std::string_view t) {
   }
   size_t fin = i;
   while (fin < t.size() && (chiffre(t[fin]) || t[fin] == '-')) ++fin;
-  const double v = std::clamp<double>(tl::Val(t.substr(i, fin - i)), INT32_MIN, INT32_MAX);
+  const double v = tl::Val(t.substr(i, fin - i));
+  if (v < INT32_MIN || v > INT32_MAX) return erreur();
   l.valeur = std::to_string(static_cast<int32_t>(v));
   l.suite = std::string(t.substr(fin));
-  if (!lireSuffixe(l.suite, l)) {
-    LigneVelo ignoree;
-    return ignoree;
+  switch (lireSuffixe(l.suite, l)) {
+    case Suffixe::Connu: break;
+    case Suffixe::Inconnu: return LigneVelo{};
+    case Suffixe::TropLong: return erreur();
   }
   l.issue = LigneVelo::Valeur;
   return l;

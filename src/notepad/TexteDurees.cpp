@@ -4,7 +4,9 @@
 #include <climits>
 #include <optional>
 
+#include "common/Cp1252.h"
 #include "common/Numbers.h"
+#include "common/Song.h"
 #include "common/Text.h"
 
 namespace notepad {
@@ -17,6 +19,18 @@ const std::string kQuinzeBlancs(15, ' ');
 std::string etiquette(int32_t k) { return std::to_string(k) + "/" + std::to_string(k); }
 
 bool chiffre(char c) { return c >= '0' && c <= '9'; }
+
+// The whole character that starts at byte i of a line. The line is UTF-8,
+// whatever the text it came from was stored in; a byte that starts no UTF-8
+// character is taken as the Windows-1252 character it stands for.
+std::string caractereEn(std::string_view t, size_t i) {
+  const auto c = static_cast<unsigned char>(t[i]);
+  const size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
+  bool entier = n > 1 && i + n <= t.size();
+  for (size_t k = 1; entier && k < n; ++k) entier = (static_cast<unsigned char>(t[i + k]) & 0xC0) == 0x80;
+  if (entier) return std::string(t.substr(i, n));
+  return tl::cp1252ToUtf8(t.substr(i, 1));
+}
 
 // An item split into its text and its saved bar label. A bar loses its
 // blanks and its capitals; a comment stays as typed, but for the "u" the
@@ -197,6 +211,27 @@ int32_t compteRepetition(std::string_view texte) {
   return 0;
 }
 
+std::optional<ChiffragePalm> chiffrageEnTete(std::string_view ligne) {
+  if (ligne.empty() || ligne[0] != '/') return std::nullopt;
+  const size_t second = ligne.find('/', 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  size_t fin = second + 1;
+  while (fin < ligne.size() && chiffre(ligne[fin])) ++fin;
+  ChiffragePalm c;
+  c.texte = std::string(ligne.substr(1, fin - 1));
+  c.longueur = fin;
+  if (!tl::chiffrageValide(c.texte)) return std::nullopt;
+  return c;
+}
+
+std::optional<int32_t> valeurN(std::string_view ligne) {
+  const size_t egal = ligne.find('=');
+  if (egal == std::string_view::npos) return std::nullopt;
+  const int64_t v = tl::CLng(tl::Val(ligne.substr(egal + 1)));
+  if (v < 1 || v > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(v);
+}
+
 LectureDurees lireTexteDurees(std::string_view octets, const std::string& seulSurLaLigne) {
   Encodage encodage;
   std::string texte = decoderTexte(octets, encodage);
@@ -246,8 +281,15 @@ VerificationLigne verifierLignePalm(std::string_view typee) {
   };
   const bool piste = !ligne.empty() && ligne[0] == 'p';
   const bool n = !ligne.empty() && ligne[0] == 'n';
-  if (n && ligne.rfind("n=", 0) == 0 && tl::Val(std::string_view(ligne).substr(2)) <= 0) return refuser(601, ligne);
-  for (size_t i = 0; i < ligne.size(); ++i) {
+  if (n && ligne.rfind("n=", 0) == 0 && !valeurN(ligne)) return refuser(601, ligne);
+  // A time signature opens the bar and is followed by its durations.
+  size_t debut = 0;
+  if (!ligne.empty() && ligne[0] == '/') {
+    const std::optional<ChiffragePalm> chiffrage = chiffrageEnTete(ligne);
+    if (!chiffrage || chiffrage->longueur >= ligne.size()) return refuser(1077);
+    debut = chiffrage->longueur;
+  }
+  for (size_t i = debut; i < ligne.size(); ++i) {
     const char c = ligne[i];
     if (i > 0 && c == 'p') return refuser(597);
     if (c == '*') {
@@ -260,7 +302,8 @@ VerificationLigne verifierLignePalm(std::string_view typee) {
       return v;
     }
     if (piste || n) continue;
-    if (kAlphabet.find(c) == std::string_view::npos) return refuser(601, std::string(1, c));
+    if (c == '/') return refuser(1077);
+    if (kAlphabet.find(c) == std::string_view::npos) return refuser(601, caractereEn(ligne, i));
   }
   return v;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,7 @@ struct VerificationLigne {
   enum Issue {
     Acceptee,     // `ligne` is the line to store (cleaned, with its message)
     Commentaire,  // stored as typed
-    Refusee,      // message `texte` (597, 599 or 601 with `caractere`)
+    Refusee,      // message `texte` (597, 599, 1077, or 601 with `caractere`)
     Repetition,   // "*N": N copies of the bar above (`copies`)
   } issue = Acceptee;
   std::string ligne;
@@ -67,6 +68,19 @@ struct VerificationLigne {
   int32_t copies = 0;
 };
 VerificationLigne verifierLignePalm(std::string_view typee);
+
+// A time signature opening a bar, as in "/3/4rrr": its text ("3/4") and
+// the length of the opening ("/3/4": 4). Nothing when the line does not open
+// with a whole one (a number from 1 up on each side of the second "/").
+struct ChiffragePalm {
+  std::string texte;
+  size_t longueur = 0;
+};
+std::optional<ChiffragePalm> chiffrageEnTete(std::string_view ligne);
+
+// The value of "n" given by a row holding "n=": the number after the row's
+// first "=", rounded. Nothing when it is below 1 or does not fit in 32 bits.
+std::optional<int32_t> valeurN(std::string_view ligne);
 
 // The count of a "*N" row: the number at the first place where one above 0
 // can be read, within 32 bits; 0 when there is none.

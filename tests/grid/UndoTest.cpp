@@ -1,9 +1,12 @@
 // Undo and redo through the menu entries "En arrière" and "En avant": the
 // ring of four snapshots taken when the grid is repositioned.
+#include <filesystem>
 #include <map>
 
 #include "durations/BarNumbering.h"
 #include "grid/GridFixture.h"
+#include "support/TestApp.h"
+#include "velocities/WekFile.h"
 
 namespace {
 
@@ -286,6 +289,89 @@ TEST_F(AnnulerTest, EachStateComesBackAsItWasTaken) {
     }
     EXPECT_GT(g.DernierInstantane, 8);
     EXPECT_GT(restaures, 20);
+  }
+}
+
+// A second file opened from the File menu over the song in hand: undo and
+// redo reach only the states of the file now shown, on both work screens.
+TEST(AnnulerFichiers, ASecondFileOpenedFromTheFileMenuRestartsTheRing) {
+  namespace fs = std::filesystem;
+  struct Ecran {
+    const char* nom;
+    int tache;  // the start task that shows the screen
+    const char* ouvrir;
+    int largeur;
+    int colonne;  // the column the edits change
+  };
+  // Two velocity work files of different lengths.
+  auto wek = [](const fs::path& chemin, int notes) {
+    velocities::FichierWek f;
+    f.lignes.push_back({{"1", "F1E", "1 / 1", "0", "0", "0", "0"}, ""});
+    for (int i = 0; i < notes; ++i)
+      f.lignes.push_back({{"1", "FM", std::to_string(60 + i), "0", "240", "64", "0"}, ""});
+    return velocities::enregistrerWek(chemin, f);
+  };
+  for (const Ecran& e : {Ecran{"durations", 7, "mnuOuvrirDur", 3, 2}, Ecran{"velocities", 11, "mnuOuvrirWik", 7, 6}}) {
+    SCOPED_TRACE(e.nom);
+    testing_support::TestApp t;
+    app::App& a = *t;
+    t.startUp();
+    a.cmdBoutonClick(0);
+    a.midiOut.MidiOutPret = true;
+    const fs::path premier = t.dir.path() / (e.tache == 7 ? "premier.Dur" : "premier.Wek");
+    const fs::path second = t.dir.path() / (e.tache == 7 ? "second.Dur" : "second.Wek");
+    if (e.tache == 7) {
+      fs::copy_file(fs::path(TRELLUDIO_FIXTURES_DIR) / "premiers_pas.Dur", premier);
+      fs::copy_file(fs::path(TRELLUDIO_FIXTURES_DIR) / "notepad" / "deux_mesures.Dur", second);
+    } else {
+      ASSERT_TRUE(wek(premier, 12));
+      ASSERT_TRUE(wek(second, 5));
+    }
+    a.cmdBoutonClick(e.tache);
+    t.dialogs.openSaveAnswers.push_back(premier.string());
+    a.menuClick("mnuFichier");
+    a.menuClick(e.ouvrir);
+    tl::Song& s = a.song;
+    ASSERT_GT(s.NbreLignes, 4);
+    // Three edits of the first file, each seen at the next reposition.
+    for (int32_t r = 2; r <= 4; ++r) {
+      s.table.set(r, e.colonne, "99");
+      s.Modifie = true;
+      a.grid.Positionner(r);
+    }
+    ASSERT_TRUE(a.form.findMenu("mnuArriere")->enabled);
+
+    // The second file, the first one's changes given up.
+    t.dialogs.answers.push_back(plat::Answer::No);
+    t.dialogs.openSaveAnswers.push_back(second.string());
+    a.menuClick("mnuFichier");
+    a.menuClick(e.ouvrir);
+    auto etat = [&] {
+      std::vector<std::string> v;
+      for (int32_t r = 1; r <= s.NbreLignes; ++r)
+        for (int c = 1; c <= e.largeur; ++c) v.push_back(s.table.get(r, c));
+      return v;
+    };
+    const int32_t lignes = s.NbreLignes;
+    const std::vector<std::string> ouvert = etat();
+    ASSERT_NE(lignes, 0);
+    EXPECT_EQ(a.grid.NumInstantane, 1);
+    EXPECT_EQ(a.grid.DernierInstantane, 1);
+    EXPECT_FALSE(a.form.findMenu("mnuArriere")->enabled);
+    EXPECT_FALSE(a.form.findMenu("mnuAvant")->enabled);
+    a.menuClick("mnuArriere");
+    a.menuClick("mnuAvant");
+    EXPECT_EQ(s.NbreLignes, lignes);
+    EXPECT_EQ(etat(), ouvert);
+
+    // One edit of the second file: undo goes back to it as it was opened,
+    // and no further.
+    s.table.set(2, e.colonne, "77");
+    a.grid.Positionner(2);
+    for (int k = 0; k < 3; ++k) a.menuClick("mnuArriere");
+    EXPECT_EQ(s.NbreLignes, lignes);
+    EXPECT_EQ(etat(), ouvert);
+    EXPECT_FALSE(a.form.findMenu("mnuArriere")->enabled);
   }
 }
 

@@ -439,7 +439,7 @@ TEST(EcritureMidi, WholeFilesAreTheBytesWorkedOutByHand) {
 }
 
 TEST(EcritureMidi, EveryFileWrittenIsReadWithoutComplaintByMidoAndMidicsv) {
-  if (!midi_test::lecteursPresents()) GTEST_SKIP() << "python3-mido or midicsv is not installed (make test-deps)";
+  ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
   testing_support::TempDir dir;
   std::vector<std::pair<std::string, std::string>> fichiers = {
       {"durees", ecrireA(listeDurees(), 1, 1)},

@@ -333,7 +333,7 @@ TEST_F(ExportMidi, TheDurationsScreenWritesItsTracks) {
 }
 
 TEST_F(ExportMidi, EveryExportedFileIsReadWithoutComplaintByMidoAndMidicsv) {
-  if (!midi_test::lecteursPresents()) GTEST_SKIP() << "python3-mido or midicsv is not installed (make test-deps)";
+  ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
   table();
   exporter(chemin("tout"));
   table();

@@ -112,6 +112,13 @@ TEST_F(ImportDureesTest, ABarThatDoesNotFitStopsTheMergeThere) {
       // A "/" after the first character: refused with a message, no walk
       // back to the signature.
       {"r/3/4rrr\nbb\n", 1077, 1},
+      // A signature that gives the bar no length, a value of "n" that no
+      // note can take: refused, never cut down or written.
+      {"/0/0rrrr\nbb\n", 1077, 1},
+      {"/3/rrrr\nbb\n", 1077, 1},
+      {"/99999999999/4rrrr\nbb\n", 1077, 1},
+      {"n=99999999999\nnnnn\nbb\n", 620, 1},
+      {"rrrr\nn=0\nbb\n", 620, 2},
   };
   for (const Cas& c : cas) {
     Essai e;
@@ -124,6 +131,9 @@ TEST_F(ImportDureesTest, ABarThatDoesNotFitStopsTheMergeThere) {
     const bool fin = c.message == 643 || c.message == 644;
     EXPECT_EQ(a.ModeBlocNotes, !fin) << c.texte;
     EXPECT_EQ(a.blocNotes.ImportBlocNotesEnCours, !fin) << c.texte;
+    int signatures = 0;
+    for (int32_t r = 1; r <= a.song.NbreLignes; ++r) signatures += a.song.table.get(r, 1) == "M";
+    EXPECT_EQ(signatures, 1) << c.texte << ": the file's own signature alone";
   }
 }
 
@@ -136,6 +146,54 @@ TEST_F(ImportDureesTest, ATimeSignatureOpensItsBar) {
   ASSERT_EQ(cell(4, 1), "M");
   EXPECT_EQ(cell(4, 2), "2/4");
   EXPECT_EQ(col2(5, 8), (std::vector<std::string>{"240", "240", "240", "240"}));
+}
+
+TEST_F(ImportDureesTest, ABarOpeningWithASignaturePassesTheBoxAndIsMerged) {
+  importer("/2/4rrr\nbb\n");
+  ASSERT_EQ(a.blocNotes.MessageBlocNotes, a.texts[631]);
+  EXPECT_EQ(a.form.ctl("txtPalm").caption, "/2/4rrr");
+  a.blocNotes.correction.SelStart = 7;
+  taper("r");
+  touche(plat::vk::Escape);
+  EXPECT_FALSE(montre(601));
+  EXPECT_EQ(a.blocNotes.durees.textePalm(1), "/2/4rrrr");
+  ASSERT_EQ(cell(4, 1), "M");
+  EXPECT_EQ(cell(4, 2), "2/4");
+  EXPECT_EQ(col2(5, 8), (std::vector<std::string>{"240", "240", "240", "240"}));
+  EXPECT_TRUE(montre(622));
+  EXPECT_FALSE(a.ModeBlocNotes);
+}
+
+// The box's text is UTF-8 whether the text was stored in UTF-8 or in
+// Windows-1252, and a character typed into it too: a refused character is
+// named whole, and the caret counts characters.
+TEST_F(ImportDureesTest, TheRefusedCharacterIsNamedWhole) {
+  struct Cas {
+    const char* nom;
+    std::string texte;
+    int32_t caret;
+    int touche;  // typed at the caret
+    std::string boite;
+  };
+  const std::vector<Cas> cas = {
+      {"UTF-8 text", "rérr\nbb\n", 2, 'c', "récrr"},
+      {"Windows-1252 text", "r\xE9rr\nbb\n", 2, 'c', "récrr"},
+      {"typed", "rrr\nbb\n", 1, 0xE9, "rérr"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Essai e;
+    e.importer(c.texte);
+    e.t.dialogs.shown.clear();
+    e.a.blocNotes.correction.SelStart = c.caret;
+    e.a.controlKeyPress["txtPalm"](-1, c.touche);
+    EXPECT_EQ(e.a.form.ctl("txtPalm").caption, c.boite);
+    e.touche(plat::vk::Escape);
+    const std::vector<std::string> messages = e.t.dialogs.messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), e.a.texts[601] + "é" + e.a.texts[602]);
+    EXPECT_TRUE(e.a.ModeBlocNotes);
+  }
 }
 
 TEST_F(ImportDureesTest, TheUserCorrectsTheLineAndEscResumes) {

@@ -80,6 +80,32 @@ TEST_F(ImportLettresTest, ItemsThatCannotBeUsedAreMarked) {
   EXPECT_EQ(l[4], "c+-" + std::string(25, ' ') + "error");
 }
 
+TEST_F(ImportLettresTest, ACopyWithoutItsOpeningRunsFromTheTrackStart) {
+  struct Cas {
+    const char* texte;
+    size_t item;
+    int marque;
+    std::vector<int32_t> codes;
+  };
+  const std::vector<Cas> cas = {
+      // The run from the entry's first row holds its track start.
+      {"k+0\nab)*2\n", 1, 611, {-11, -44, 1, 1}},
+      {")*2\nk+0\nab\n", 0, 611, {-11, -44, 1, 1}},
+      // Nothing written before the copy: an empty run.
+      {"*2\nk+0\nab\n", 0, 610, {-11, -44, 1, 1}},
+  };
+  for (const Cas& c : cas) {
+    Essai e;
+    e.importer(c.texte);
+    const std::vector<std::string>& l = e.a.form.ctl("lstBloc").items;
+    ASSERT_GT(l.size(), c.item) << c.texte;
+    const std::string item = l[c.item].substr(0, l[c.item].find(' '));
+    EXPECT_EQ(l[c.item], item + std::string(25, ' ') + e.a.texts[c.marque]) << c.texte;
+    EXPECT_EQ(e.codes(), c.codes) << c.texte;
+    EXPECT_TRUE(e.montre(607)) << c.texte;
+  }
+}
+
 TEST_F(ImportLettresTest, TheLettersScreenStaysWhenNoTextIsReadOrTheWorkIsKept) {
   importer("k+0\nab\n");
   ASSERT_EQ(codes(), (std::vector<int32_t>{-11, -44, 1, 1}));

@@ -150,6 +150,23 @@ TEST_F(ImportVeloTest, LinesThatCannotBePlacedAreMarkedAndTold) {
   EXPECT_TRUE(erreurs());
 }
 
+TEST_F(ImportVeloTest, NumbersTooLongAreMarkedAndWriteNothing) {
+  const std::vector<std::string> lignes = {"1*1=99999999999", "1*99999999999=40", "1*3=40/99999999999"};
+  std::string contenu;
+  for (const std::string& l : lignes) contenu += l + "\r\n";
+  std::vector<std::string> velocites, accents;
+  for (int32_t r = 1; r <= a.song.NbreLignes; ++r) velocites.push_back(cell(r, 6)), accents.push_back(cell(r, 4));
+  importer(texte("velo.txt", contenu));
+  ASSERT_EQ(liste().size(), lignes.size() + 1);
+  for (size_t i = 0; i < lignes.size(); ++i)
+    EXPECT_EQ(liste()[i + 1], lignes[i] + std::string(25 - lignes[i].size(), ' ') + "error");
+  for (int32_t r = 1; r <= a.song.NbreLignes; ++r) {
+    EXPECT_EQ(cell(r, 6), velocites[static_cast<size_t>(r - 1)]) << "row " << r;
+    EXPECT_EQ(cell(r, 4), accents[static_cast<size_t>(r - 1)]) << "row " << r;
+  }
+  EXPECT_TRUE(erreurs());
+}
+
 TEST_F(ImportVeloTest, AnswerAStopsTheArpeggiosLeft) {
   t.dialogs.inputs.push_back("a");
   importer(texte("velo.txt", "1*4=w\r\n2*1=w\r\n1*3=40\r\n"));

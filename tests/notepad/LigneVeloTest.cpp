@@ -29,7 +29,8 @@ TEST(LigneVelo, ReadsTheHelpsExamplesAndRefusesTheRest) {
       {"26*1=15/>2", L::Valeur, 0, 26, 0, false, 1, "15", true, 2, true},
       {"2;5*-1=060", L::Valeur, 2, 5, 0, true, 1, "60", false, 0, false},
       {"4*3=W", L::Arpege, 0, 4, 0, false, 3, "w", false, 0, false},
-      {"99999999999*1=40", L::Valeur, 0, 2147483647, 0, false, 1, "40", false, 0, false},
+      {"2147483647*1=2147483647", L::Valeur, 0, 2147483647, 0, false, 1, "2147483647", false, 0, false},
+      {"17*1=-2147483648/", L::Valeur, 0, 17, 0, false, 1, "-2147483648", true, 0, false},
       {"17*3=40x", L::Ignoree, 0, 17, 0, false, 3, "", false, 0, false},
       {"17*=40", L::Ignoree, 0, 17, 0, false, 0, "", false, 0, false},
       {"17*3", L::Ignoree, 0, 17, 0, false, 3, "", false, 0, false},
@@ -39,6 +40,17 @@ TEST(LigneVelo, ReadsTheHelpsExamplesAndRefusesTheRest) {
       {"17,2=40", L::Erreur, 0, 17, 2, false, 0, "", false, 0, false},
       {"17=40", L::Erreur, 0, 17, 0, false, 0, "", false, 0, false},
       {"17*0=40", L::Erreur, 0, 17, 0, false, 0, "", false, 0, false},
+      // A number beyond 32 bits is refused, never cut down to the largest.
+      {"99999999999*1=40", L::Erreur, 0, 0, 0, false, 0, "", false, 0, false},
+      {"99999999999;1*1=40", L::Erreur, 0, 0, 0, false, 0, "", false, 0, false},
+      {"1;2147483648*1=40", L::Erreur, 0, 0, 0, false, 0, "", false, 0, false},
+      {"17,99999999999*1=40", L::Erreur, 0, 0, 0, false, 0, "", false, 0, false},
+      {"17*99999999999=40", L::Erreur, 0, 0, 0, false, 0, "", false, 0, false},
+      {"17*1=99999999999", L::Erreur, 0, 0, 0, false, 0, "", false, 0, false},
+      {"17*1=-2147483649", L::Erreur, 0, 0, 0, false, 0, "", false, 0, false},
+      {"17*1=40/99999999999", L::Erreur, 0, 0, 0, false, 0, "", false, 0, false},
+      {"17*1=40/<99999999999", L::Erreur, 0, 0, 0, false, 0, "", false, 0, false},
+      {"17*1=40/99999999999<", L::Erreur, 0, 0, 0, false, 0, "", false, 0, false},
   };
   for (const Cas& c : cas) {
     const L l = notepad::analyserLigneVelo(c.ligne);

@@ -615,7 +615,6 @@ TEST_F(ArpegesTest, AccompanimentNoteMeetingTheSamePitchGoesWithItsNoteOff) {
   selectionner(11, 14);
   const int32_t avant = a.song.NbreLignes;
   f3(0, "20");
-  if (a.song.NbreLignes == avant) GTEST_SKIP() << "the grid's row deletion (F5) is not built yet";
   EXPECT_EQ(a.song.NbreLignes, avant - 2);
   int fa57 = 0;
   for (const Rangee& r : table()) fa57 += r[1] == "FA" && r[2] == "57";

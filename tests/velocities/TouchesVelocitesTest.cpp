@@ -90,21 +90,6 @@ class TouchesVelocitesTest : public ::testing::Test {
     for (int32_t r = 1; r <= a.song.NbreLignes; ++r) v.push_back(cell(r, c));
     return v;
   }
-
-  // Whether the velocities screen writes its note labels yet.
-  bool etiquettesNotes() {
-    tl::Song& s = a.song;
-    const std::string avant = cell(1, 3);
-    const int32_t courante = s.LigneCourante;
-    s.LigneCourante = 1;
-    int32_t h = 61;
-    std::string texte;
-    a.velocites.ecran.NoteString_Tempo(h, texte);
-    const bool ecrit = cell(1, 3) != avant;
-    s.table.set(1, 3, avant);
-    s.LigneCourante = courante;
-    return ecrit;
-  }
 };
 
 // --- The cell editor and Enter --------------------------------------------------------
@@ -431,7 +416,6 @@ TEST_F(TouchesVelocitesTest, AccentsResetSparesSignaturesAndFreeValues) {
 
 TEST_F(TouchesVelocitesTest, TranspositionUpwardsSelectionEqualsDownwards) {
   charger({note(60), note(5), barre(), note(64, "FA", "2")}, 1, 3);
-  if (!etiquettesNotes()) GTEST_SKIP() << "the velocities screen writes no note labels yet";
   std::vector<std::vector<std::string>> resultats;
   for (auto [ancre, bout] : {std::pair{1, 4}, std::pair{4, 1}}) {
     charger({note(60), note(5), barre(), note(64, "FA", "2")}, 1, 3);

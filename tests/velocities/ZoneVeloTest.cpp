@@ -112,17 +112,6 @@ class ZoneVeloTest : public ::testing::Test {
     EXPECT_FALSE(a.velocites.etat.ZoneFixee);
     EXPECT_FALSE(a.gridKeys.drapeaux.CouperZone);
   }
-
-  // Whether F5 deletes rows on this screen yet (a cut needs it).
-  bool suppressionF5() {
-    charger(lignes(5), 2);
-    g.AncreSelection = g.BoutSelection = 2;
-    a.gridKeys.PremiereLigneSelection = a.gridKeys.DerniereLigneSelection = 2;
-    a.gridKeys.drapeaux.CouperZone = true;
-    a.velocites.commandes.SuiteFg2KeyUp(vk::F5, 0);
-    a.gridKeys.drapeaux.CouperZone = false;
-    return s.NbreLignes == 4;
-  }
 };
 
 TEST_F(ZoneVeloTest, TheFirstEnterFixesTheZoneFromEitherEnd) {
@@ -300,7 +289,6 @@ TEST_F(ZoneVeloTest, EscGivesUpACut) {
 // The cut copies first, moves marks and phrase starts for the copy, then
 // deletes the zone through F5: every reference names its row again.
 TEST_F(ZoneVeloTest, ACutMovesTheZone) {
-  if (!suppressionF5()) GTEST_SKIP() << "F5 deletes no rows on this screen yet";
   struct Cas {
     const char* nom;
     plat::Answer reponse;

@@ -102,8 +102,6 @@ TEST(ExportMidiWindow, ADurationsFileGoesThroughTheVelocitiesToAMidiFile) {
     ASSERT_TRUE(r.ok()) << static_cast<int>(r.erreur) << " at " << r.position;
     EXPECT_EQ(notesLues(f), (std::vector<int32_t>{60, -60, 62, -62, 64, -64}));
     EXPECT_NE(octets->find("Valse, Moi"), std::string::npos);
-    if (midi_test::lecteursPresents()) {
-      EXPECT_EQ(midi_test::lectureExterne(ecrit), "");
-    }
+    EXPECT_EQ(midi_test::lectureExterne(ecrit), "");
   }
 }

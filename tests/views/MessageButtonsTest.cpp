@@ -11,7 +11,7 @@
 
 TEST(MessageButtons, FollowTheProgramsLanguage) {
   const QString dossier = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  if (!QFileInfo::exists(dossier + "/qtbase_fr.qm")) GTEST_SKIP() << "Qt's translations are not installed";
+  ASSERT_TRUE(QFileInfo::exists(dossier + "/qtbase_fr.qm")) << "Qt's translations (qt6-translations-l10n) are missing";
   view_test::Utilisateur u;  // started in French
   QMessageBox box(&u.w);
   box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

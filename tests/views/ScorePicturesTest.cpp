@@ -168,7 +168,7 @@ TEST_F(ScorePictures, TheCacheKeepsThePageShownAndAsManyNeighboursAsItsBoundAllo
 TEST_F(ScorePictures, TheMarksFontsOfferCourierNewWhenLiberationMonoStandsForIt) {
   plat::QtPictures pics;
   const std::vector<std::string> f = pics.fontFamilies();
-  if (!QFontDatabase::hasFamily("Liberation Mono")) GTEST_SKIP() << "no Liberation Mono on this system";
+  ASSERT_TRUE(QFontDatabase::hasFamily("Liberation Mono")) << "fonts-liberation2 is part of the stack";
   EXPECT_NE(std::find(f.begin(), f.end(), "Courier New"), f.end());
   EXPECT_EQ(plat::systemFamily("Courier New").toStdString(),
             QFontDatabase::families().contains("Courier New") ? "Courier New" : "Liberation Mono");
