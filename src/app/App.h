@@ -222,6 +222,10 @@ class App : public Context {
   // A menu entry with nothing behind it answers with a beep.
   std::map<std::string, std::function<void(int index)>> menus;
   void menuClick(const std::string& name, int index = -1);
+  // The menu entries that belong to one screen follow it: the Notepad
+  // imports on their work screens. Run after every button and menu command
+  // (opening a menu is one).
+  void menusSelonEcran();
   // Clicks on other controls (lists, option buttons), by name.
   std::map<std::string, std::function<void(int index)>> controlClicks;
   // Characters typed on other controls (option buttons), by name.
