@@ -48,6 +48,7 @@ void App::menuClick(const std::string& name, int index) {
 
 void App::menusSelonEcran() {
   blocNotes.menusSelonEcran();
+  partition.menusParties();
 }
 
 // The listening screen's return button passes Space and the function keys
