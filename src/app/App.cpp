@@ -49,6 +49,7 @@ void App::menuClick(const std::string& name, int index) {
 void App::menusSelonEcran() {
   blocNotes.menusSelonEcran();
   partition.menusParties();
+  form.menu("mnuMidiIn").visible = screen.EcranCourant == EcranDepart;
 }
 
 // The listening screen's return button passes Space and the function keys
