@@ -49,7 +49,11 @@ void App::menuClick(const std::string& name, int index) {
 void App::menusSelonEcran() {
   blocNotes.menusSelonEcran();
   partition.menusParties();
-  form.menu("mnuMidiIn").visible = screen.EcranCourant == EcranDepart;
+  const int ecran = screen.EcranCourant;
+  form.menu("mnuMidiIn").visible = ecran == EcranDepart;
+  // "Nouveau" starts a new computer-keyboard entry: the start screen shows
+  // the File menu of the screen left, and the durations screen would keep it.
+  form.menu("mnuNouveauKeyPC").visible = ecran >= EcranKeyPCNotes && ecran <= EcranKeyPCAccords;
 }
 
 // The listening screen's return button passes Space and the function keys

@@ -225,8 +225,9 @@ class App : public Context {
   // The menu entries that belong to one screen or to a loaded page series
   // follow it: the Notepad imports on their work screens, the zoom entries
   // of "Partition_Papier" while a series is loaded, the menu that leads to
-  // the MIDI keyboard heard on the start screen. Run after every button and
-  // menu command (opening a menu is one).
+  // the MIDI keyboard heard on the start screen, "Nouveau" on the
+  // computer-keyboard screens. Run after every button and menu command
+  // (opening a menu is one).
   void menusSelonEcran();
   // Clicks on other controls (lists, option buttons), by name.
   std::map<std::string, std::function<void(int index)>> controlClicks;
