@@ -29,21 +29,31 @@ void App::cmdBoutonClick(int index) {
     IgnorerClicBouton = false;
     return;
   }
-  for (const BrancheBouton& b : branches_) {
-    for (int e : b.ecrans) {
-      if (e == screen.EcranCourant) {
-        if (b.action) b.action(index);
-        else svc.dialogs.beep();  // the screen's buttons are not built
-        return;
-      }
-    }
-  }
+  const BrancheBouton* branche = nullptr;
+  for (const BrancheBouton& b : branches_)
+    for (int e : b.ecrans)
+      if (!branche && e == screen.EcranCourant) branche = &b;
+  if (!branche) return;
+  if (branche->action) branche->action(index);
+  else svc.dialogs.beep();  // the screen's buttons are not built
+  menusSelonEcran();
 }
 
 void App::menuClick(const std::string& name, int index) {
   auto it = menus.find(name);
   if (it != menus.end() && it->second) it->second(index);
   else svc.dialogs.beep();  // an entry with nothing behind it yet
+  menusSelonEcran();
+}
+
+void App::menusSelonEcran() {
+  blocNotes.menusSelonEcran();
+  partition.menusParties();
+  const int ecran = screen.EcranCourant;
+  form.menu("mnuMidiIn").visible = ecran == EcranDepart;
+  // "Nouveau" starts a new computer-keyboard entry: the start screen shows
+  // the File menu of the screen left, and the durations screen would keep it.
+  form.menu("mnuNouveauKeyPC").visible = ecran >= EcranKeyPCNotes && ecran <= EcranKeyPCAccords;
 }
 
 // The listening screen's return button passes Space and the function keys

@@ -224,6 +224,13 @@ class App : public Context {
   // A menu entry with nothing behind it answers with a beep.
   std::map<std::string, std::function<void(int index)>> menus;
   void menuClick(const std::string& name, int index = -1);
+  // The menu entries that belong to one screen or to a loaded page series
+  // follow it: the Notepad imports on their work screens, the zoom entries
+  // of "Partition_Papier" while a series is loaded, the menu that leads to
+  // the MIDI keyboard heard on the start screen, "Nouveau" on the
+  // computer-keyboard screens. Run after every button and menu command
+  // (opening a menu is one).
+  void menusSelonEcran();
   // Clicks on other controls (lists, option buttons), by name.
   std::map<std::string, std::function<void(int index)>> controlClicks;
   // Characters typed on other controls (option buttons), by name.

@@ -87,6 +87,9 @@ void App::construireFormulaire() {
   m("mnuToutMuet", "mnuEcouterTop", "Tout muet");
   m("mnuSonore", "mnuEcouterTop", "Tout sonore");
   m("mnuSynth", "", "S&ynth", false);
+  // The start screen's way to the MIDI keyboard heard without being kept.
+  m("mnuMidiIn", "", "&Midi", false);
+  m("mnuEcouterMidiIn", "mnuMidiIn", listening::kTitreEcouteMidiIn);
   m("mnuPartition", "", "Partition_Papier", false);
   m("mnuNouvelleSerie", "mnuPartition", "Nouvelle_série");
   m("mnuContinuerSerie", "mnuPartition", "ContinuerSerie").enabled = false;

@@ -113,6 +113,9 @@ void App::EcranEntree() {
   // show them again; on the start screen they would act on the song just emptied.
   form.menu("mnuPartition").visible = false;
   form.menu("mnuAnnuler").visible = false;
+  // The MIDI keyboard heard without being kept is a task of the start
+  // screen, reached from its own menu.
+  form.menu("mnuMidiIn").visible = true;
   form.ctl("txtEdit").visible = false;
   form.menu("mnuFichier").caption = texts[327];
   form.menu("mnuSortir").caption = texts[335];

@@ -31,6 +31,8 @@ void TachesDepart::retirerEcranDepart(bool montrerLabel0) {
   for (int i = 1; i <= 6; ++i) f.unload("lblLabel", i);
   f.ctl("lblLabel", 0).visible = montrerLabel0;
   for (int i = 1; i <= 16; ++i) f.unload("cmdBouton", i);
+  // The start screen's own menu goes with its buttons.
+  f.menu("mnuMidiIn").visible = false;
 }
 
 void TachesDepart::aide(int index) {

@@ -207,7 +207,7 @@ constexpr MenuTexte kMenus[] = {
     {"mnuNouveauKeyPC", 669}, {"mnuPartition", 793}, {"mnuNouvelleSerie", 811},
     {"mnuContinuerSerie", 812}, {"mnuSupprimerSerie", 813}, {"mnuOuvrirPartition", 921},
     {"mnu4parties", 814}, {"mnu9parties", 815}, {"mnuAidePartition", 816},
-    {"mnuSavePartition", 839}};
+    {"mnuSavePartition", 839}, {"mnuMidiIn", 338}};
 
 }  // namespace
 

@@ -146,6 +146,8 @@ void App::wire() {
     if (screen.EcranCourant == EcranEcouteMidiIn) ecoute.midiIn.quitter();
     MenuEcran1_Click();
   };
+  // The MIDI keyboard heard, from the start screen
+  menus["mnuEcouterMidiIn"] = [this](int) { ecoute.midiIn.EcouterSansMiseEnMem(); };
   menus["mnuArriere"] = [this](int) { grid.mnuArriere_Click(); };
   menus["mnuAvant"] = [this](int) { grid.mnuAvant_Click(); };
   menus["mnuSynth"] = [this](int) {

@@ -85,8 +85,9 @@ void EcouteMidiIn::EcouterSansMiseEnMem() {
   enCours_ = {};
 
   for (int i = 1; i <= 16; ++i) f.unload("cmdBouton", i);
-  f.caption = "Trelludio : Ecouter Midi In sans mettre en mémoire";
+  f.caption = std::string("Trelludio : ") + kTitreEcouteMidiIn;
   for (const char* m : {"mnuSynth", "mnuEcran1"}) f.menu(m).visible = true;
+  f.menu("mnuMidiIn").visible = false;
 
   plat::Control& aide = f.ctl("lblLabel", 0);
   aide.r = {100, 100, plat::kLogicalHeight / 2, plat::kLogicalWidth - 100};

@@ -9,6 +9,10 @@ namespace listening {
 
 class Ecoute;
 
+// The screen's title, the same in every language: the window's caption
+// after "Trelludio : ", and the caption of the start screen's entry to it.
+inline constexpr const char* kTitreEcouteMidiIn = "Ecouter Midi In sans mettre en mémoire";
+
 // The 128 General MIDI instrument names in program order (item i is
 // program i, as sent).
 const std::array<const char*, 128>& instrumentsGM();

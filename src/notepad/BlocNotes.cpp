@@ -41,4 +41,16 @@ void BlocNotes::AfficherErreurKeyOuFg2Palm() {
   }
 }
 
+void BlocNotes::menusSelonEcran() {
+  struct Entree {
+    const char* menu;
+    int ecran;
+  };
+  static constexpr Entree kEntrees[] = {
+      {"mnuOuvrirDurPalm", app::EcranDurees},      {"mnuSousDurPalm", app::EcranDurees},
+      {"mnuAideDurPalm", app::EcranDurees},        {"mnuOuvrirVeloPalm", app::EcranVelocites},
+      {"mnuAideVeloPalm", app::EcranVelocites},    {"mnuOuvrirKeyPalm", app::EcranKeyPCNotes}};
+  for (const Entree& e : kEntrees) app.form.menu(e.menu).visible = app.screen.EcranCourant == e.ecran;
+}
+
 }  // namespace notepad

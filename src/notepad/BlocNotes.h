@@ -74,6 +74,13 @@ class BlocNotes {
   // (Fg2(1) with txtPalm, or lstBloc), by EtatListeBlocNotes.
   void AfficherErreurKeyOuFg2Palm();
 
+  // The File-menu entries of the imports shown on the screen each works on
+  // and hidden on every other: the durations text, its save and its help on
+  // the durations screen; the velocities text and its help on the
+  // velocities screen; the letters text on the computer-keyboard letters
+  // screen.
+  void menusSelonEcran();
+
   // The parts.
   ImportVelo velo{*this};
   ImportDurees durees{*this};

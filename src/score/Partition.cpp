@@ -95,6 +95,11 @@ void Partition::activerMenus(bool serie) {
     app_.form.menu(m).enabled = serie;
 }
 
+void Partition::menusParties() {
+  for (const char* m : {"mnu4parties", "mnu9parties", "mnuLargeurEcran"})
+    app_.form.menu(m).visible = app_.PartitionChargee;
+}
+
 void Partition::positionnerGrille(int32_t mesure) {
   int32_t ligne = -std::max(mesure, 1);
   grille_.Positionner(ligne);
@@ -408,6 +413,11 @@ void Partition::Parties(int32_t zoom) {
   f.menu("mnu4parties").checked = zoom == ZoomQuatre;
   f.menu("mnu9parties").checked = zoom == ZoomNeuf;
   f.menu("mnuLargeurEcran").checked = false;
+  // The pane moves beside the grid, the page's name above it, as when a
+  // page is first drawn in a part mode: also when the page shown stays. The
+  // band's scroll bar has nothing to scroll in a part.
+  PageAffichee = 0;
+  f.ctl("VScroll2").visible = false;
   AfficherPartitionJpeg();
 }
 

@@ -140,6 +140,9 @@ class Partition : public grid::ScorePanePort, public app::ScoreFiles {
   void SupprimerSerie();
   void LargeurEcran();
   void Parties(int32_t zoom);  // 4 or 9
+  // The zoom entries (2 x 2, 3 x 3, the screen's width) are in the menu
+  // while a page series is loaded, and out of it otherwise.
+  void menusParties();
   void OuvrirPartition();
   void AidePartition();
 

@@ -169,7 +169,9 @@ void Partition::Picture4MouseUp(int bouton, int shift, int x, int y) {
 void Partition::Picture4KeyPress(int keyAscii) {
   if (!app_.PartitionChargee) return;
   plat::Control& p = app_.form.ctl("Picture4");
-  if (ZoomPartition == ZoomLargeur && EtatSaisieInscription == 2) {
+  // A mark is typed the same way in every zoom mode; in the part modes it
+  // keeps the part on view and its place in the pane.
+  if (EtatSaisieInscription == 2) {
     if (keyAscii == 13) {
       Picture4KeyPress13();
       return;
@@ -202,7 +204,7 @@ void Partition::Picture4KeyPress(int keyAscii) {
     if (ZoomPartition != ZoomLargeur) touchesParties(vk::Delete, 0);
     return;
   }
-  if (ZoomPartition != ZoomLargeur || c < 32) return;
+  if (c < 32) return;
   TexteTape.push_back(static_cast<char>(c));
   EtatSaisieInscription = 2;
   p.print(XPointeur, YPointeur, TexteTape, plat::kRed, 20);

@@ -119,9 +119,13 @@ TEST_F(Ecran, TheStartTaskOpensTheDurationsScreen) {
   for (const char* m : {"mnuOuvrirDur", "mnuSousDur", "mnuMidi", "mnuEcouterTop", "mnuSynth", "mnuEcran1",
                         "mnuAnnuler", "mnuPartition", "mnuBarreQuitter"})
     EXPECT_TRUE(f.menu(m).visible) << m;
-  for (const char* m : {"mnuSousPit", "mnuOuvrirPit", "mnuAideDurPalm", "mnuMidiFile", "mnuOuvrirDurPalm",
-                        "mnuSousDurPalm", "mnuOuvrirKeyPC", "mnuNouveauPia"})
+  for (const char* m : {"mnuSousPit", "mnuOuvrirPit", "mnuMidiFile", "mnuOuvrirKeyPC", "mnuNouveauPia",
+                        "mnuOuvrirVeloPalm", "mnuOuvrirKeyPalm"})
     EXPECT_FALSE(f.menu(m).visible) << m;
+  // The Notepad durations text, its help and its save (greyed until an
+  // import) are the screen's own entries.
+  for (const char* m : {"mnuOuvrirDurPalm", "mnuAideDurPalm", "mnuSousDurPalm"}) EXPECT_TRUE(f.menu(m).visible) << m;
+  EXPECT_FALSE(f.menu("mnuSousDurPalm").enabled);
   EXPECT_FALSE(f.menu("mnuArriere").enabled);
   EXPECT_FALSE(f.menu("mnuSousSco").enabled);
 

@@ -155,8 +155,10 @@ TEST_F(EcranKeyPCTest, TheScreenIsLaidOutBesideTheStaff) {
   for (int i = 0; i <= 2; ++i) EXPECT_EQ(ctl("Image1", i).r, (plat::Rect{300, 3700, 800, 500}));
   for (const char* m : {"mnuOuvrirKeyPC", "mnuSousKeyPC", "mnuNouveauKeyPC", "mnuSynth", "mnuEcran1", "mnuAide"})
     EXPECT_TRUE(a.form.menu(m).visible) << m;
-  for (const char* m : {"mnuOuvrirDur", "mnuSousDur", "mnuPiano", "mnuMidi", "mnuOuvrirKeyPalm"})
+  for (const char* m : {"mnuOuvrirDur", "mnuSousDur", "mnuPiano", "mnuMidi", "mnuOuvrirDurPalm", "mnuOuvrirVeloPalm"})
     EXPECT_FALSE(a.form.menu(m).visible) << m;
+  // The Notepad letters text is the letters screen's own entry.
+  EXPECT_TRUE(a.form.menu("mnuOuvrirKeyPalm").visible);
   EXPECT_TRUE(a.form.menu("mnuSousKeyPC").enabled);
   EXPECT_EQ(a.form.caption, texte(491));
 }

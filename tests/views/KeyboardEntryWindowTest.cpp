@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "support/PortDoubles.h"
@@ -175,3 +177,24 @@ TEST(KeyboardEntryWindow, TheWindowPaintsTheStaffAndTheBall) {
 }
 
 }  // namespace
+
+// "Nouveau" of the File menu starts a new computer-keyboard entry: it stays
+// with those screens and is not left in the durations screen's menu.
+TEST(KeyboardEntryWindow, TheNewEntryItemStaysWithTheComputerKeyboardScreens) {
+  Utilisateur u;
+  auto nouveau = [&u] {
+    const std::vector<std::string> vues = u.entrees(u.t->texts[327]);
+    for (int n : {548, 669})
+      if (std::find(vues.begin(), vues.end(), Utilisateur::lu(u.t->texts[n])) != vues.end()) return true;
+    return false;
+  };
+  u.cliquer(0);
+  u.cliquer(5);
+  ASSERT_EQ(u.t->screen.EcranCourant, app::EcranKeyPCNotes);
+  EXPECT_TRUE(nouveau());
+  u.menu("mnuEcran1");
+  EXPECT_FALSE(nouveau()) << "the start screen";
+  u.cliquer(7);
+  ASSERT_EQ(u.t->screen.EcranCourant, app::EcranDurees);
+  EXPECT_FALSE(nouveau()) << "the durations screen";
+}

@@ -4,7 +4,8 @@
 // after scrolling the page with the pane's scroll bar), the cursor moved
 // through the bars so that the pane follows, the *.Dur and its *.sco saved,
 // then the start screen and the file opened again: the pane and its marks
-// are back.
+// are back. The page cut in 2 x 2 parts from the same menu, a mark typed on
+// a part, the *.sco saved in its part layout and read again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,11 @@
 #include <QScrollBar>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <tuple>
+#include <utility>
+#include <string>
+#include <vector>
 
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
@@ -235,4 +241,134 @@ TEST(ScorePaneWindow, MarksTypedOnThePaneFollowTheCursorAndComeBackWithTheFiles)
   vu = u.vuePanneau();
   EXPECT_GT(part(vu, kVert), 0.4);
   EXPECT_GT(rouges(vu), 20);
+}
+
+TEST(ScorePaneWindow, AMarkTypedOnAPartOfThePageIsSavedAndReadBackInThePartLayout) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  score::Partition& pa = t->partition;
+  const app::Texts& tx = t->texts;
+  u.ecrireDur("Valse.Dur");
+  u.ecrirePages();
+  const std::string largeur = "Agrandir largeur écran";
+  auto zooms = [&] {
+    std::vector<std::string> vues = u.entrees(tx[793]), out;
+    for (const std::string& n : {tx[814], tx[815], largeur})
+      if (std::find(vues.begin(), vues.end(), view_test::Utilisateur::lu(n)) != vues.end()) out.push_back(n);
+    return out;
+  };
+  using Noms = std::vector<std::string>;
+
+  // The durations screen on the file: no page series, no zoom entries.
+  u.cliquer(0);
+  u.cliquer(7);
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Dur"));
+  u.choisir(tx[327], tx[328]);
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranDurees);
+  EXPECT_EQ(zooms(), Noms{});
+
+  // A new series: the three zoom entries, the screen's width ticked.
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Page1.bmp"));
+  u.choisir(tx[793], tx[811]);
+  ASSERT_EQ(pa.NbrePages(), 2);
+  EXPECT_EQ(zooms(), (Noms{tx[814], tx[815], largeur}));
+  EXPECT_TRUE(u.w.actionFor("mnuLargeurEcran")->isChecked());
+
+  // 2 x 2: the whole page in the pane, then End on the pane takes the
+  // part at row 1, column 1 (the blue top of page 1 fills the pane).
+  u.choisir(tx[793], tx[814]);
+  EXPECT_EQ(pa.ZoomPartition, score::ZoomQuatre);
+  EXPECT_TRUE(u.w.actionFor("mnu4parties")->isChecked());
+  EXPECT_FALSE(u.w.actionFor("mnuLargeurEcran")->isChecked());
+  ASSERT_TRUE(u.panneau() && u.panneau()->isVisible());
+  QWidget* grille = u.w.widgetFor("Fg2", 0);
+  EXPECT_GE(u.panneau()->x(), grille->x() + grille->width()) << "the pane beside the grid";
+  EXPECT_FALSE(u.w.widgetFor("VScroll2")->isVisible());
+  EXPECT_GT(part(u.vuePanneau(), kVert), 0.3) << "the whole page";
+  u.cliquerPanneau(0.5, 0.5);
+  for (auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent fin(type, Qt::Key_End, Qt::NoModifier, 115, 0, 0, QString());
+    QApplication::sendEvent(u.panneau(), &fin);
+    u.w.sync();
+  }
+  EXPECT_EQ(pa.RangeePartie, 1);
+  EXPECT_EQ(pa.ColonnePartie, 1);
+  // The top left part: 0.625 of the page's height, its upper 0.5 blue.
+  QImage vu = u.vuePanneau();
+  EXPECT_GT(part(vu, kBleu), 0.75) << "the top left part";
+  EXPECT_LT(part(vu, kVert), 0.25);
+
+  // A click on the part, "3", Enter: the mark keeps its part.
+  u.cliquerPanneau(0.25, 0.5);
+  ASSERT_EQ(t->form.focus, "Picture4");
+  u.taperSurFocus("3\r");
+  ASSERT_EQ(pa.NbreInscriptions(), 1);
+  const score::Inscription m = pa.marques.at(1);
+  EXPECT_EQ(m.TexteInscription, "3");
+  EXPECT_EQ(m.ZoomInscription, score::ZoomQuatre);
+  EXPECT_EQ(m.RangeeInscription, 1);
+  EXPECT_EQ(m.ColonneInscription, 1);
+  EXPECT_GT(m.LargeurZoneInscription, 0);
+  EXPECT_GT(rouges(u.vuePanneau()), 20) << "the mark drawn in red";
+  EXPECT_EQ(u.mesureDuCurseur(), 3) << "the grid went to bar 3";
+
+  // Saved from the menu: the part layout, the page count alone on line 2
+  // and nine items for the mark.
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Parties.sco"));
+  u.choisir(tx[793], tx[928]);
+  std::ifstream f(u.chemin("Parties.sco"), std::ios::binary);
+  const std::string ecrit((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<std::string> lignes;
+  for (size_t debut = 0, fin; (fin = ecrit.find("\r\n", debut)) != std::string::npos; debut = fin + 2)
+    lignes.push_back(ecrit.substr(debut, fin - debut));
+  ASSERT_EQ(lignes.size(), 1u + 1 + 2 * 2 + 1 + 9) << ecrit;
+  EXPECT_EQ(lignes[1], "\"2\"");
+  EXPECT_EQ(lignes[6], "\"1\"");
+  EXPECT_EQ(std::vector<std::string>(lignes.begin() + 7, lignes.begin() + 12),
+            (std::vector<std::string>{"\"4\"", "\"1\"", "\"1\"", "\"1\"", "\"3\""}));
+  EXPECT_FALSE(pa.ScoModifie);
+
+  // 3 x 3 keeps the part at row 1, column 1; the screen's width brings the
+  // band below the grid and its scroll bar back.
+  u.choisir(tx[793], tx[815]);
+  EXPECT_EQ(pa.ZoomPartition, score::ZoomNeuf);
+  EXPECT_EQ(std::make_pair(pa.RangeePartie, pa.ColonnePartie), std::make_pair(1, 1));
+  EXPECT_TRUE(u.w.actionFor("mnu9parties")->isChecked());
+  EXPECT_FALSE(u.w.actionFor("mnu4parties")->isChecked());
+  u.choisir(tx[793], largeur);
+  EXPECT_EQ(pa.ZoomPartition, score::ZoomLargeur);
+  EXPECT_TRUE(u.w.widgetFor("VScroll2")->isVisible());
+  EXPECT_GE(u.panneau()->y(), grille->y() + grille->height());
+  u.choisir(tx[793], tx[814]);
+
+  // The start screen, the durations screen, "Ouvrir_Partition": the mark
+  // is back with its part; in 2 x 2, on the part still chosen, it is drawn
+  // again.
+  u.menu("mnuEcran1");
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranDepart);
+  u.cliquer(7);
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Dur"));
+  u.choisir(tx[327], tx[328]);
+  EXPECT_EQ(zooms(), Noms{});
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Parties.sco"));
+  u.choisir(tx[793], tx[921]);
+  ASSERT_TRUE(t->PartitionChargee);
+  ASSERT_EQ(pa.NbreInscriptions(), 1);
+  {
+    const score::Inscription& r = pa.marques.at(1);
+    EXPECT_EQ(std::tie(r.ZoomInscription, r.RangeeInscription, r.ColonneInscription, r.PageInscription,
+                       r.TexteInscription, r.XPointInscription, r.YPointInscription, r.LargeurZoneInscription,
+                       r.HauteurZoneInscription),
+              std::tie(m.ZoomInscription, m.RangeeInscription, m.ColonneInscription, m.PageInscription,
+                       m.TexteInscription, m.XPointInscription, m.YPointInscription, m.LargeurZoneInscription,
+                       m.HauteurZoneInscription));
+  }
+  EXPECT_EQ(zooms(), (Noms{tx[814], tx[815], largeur}));
+  u.choisir(tx[793], tx[814]);
+  ASSERT_EQ(pa.ZoomPartition, score::ZoomQuatre);
+  ASSERT_EQ(pa.RangeePartie, 1);
+  ASSERT_EQ(pa.ColonnePartie, 1);
+  vu = u.vuePanneau();
+  EXPECT_GT(part(vu, kBleu), 0.75);
+  EXPECT_GT(rouges(vu), 20) << "the mark drawn again";
 }

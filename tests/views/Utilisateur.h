@@ -10,11 +10,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <cctype>
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
@@ -78,6 +81,59 @@ class Utilisateur {
     ASSERT_TRUE(a->isVisible()) << nom;
     ASSERT_TRUE(a->isEnabled()) << nom;
     a->trigger();
+    w.sync();
+  }
+  // A caption as the user reads it: without the "&" that marks its key.
+  static std::string lu(const QString& legende) {
+    std::string s = legende.toStdString(), out;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '&' && i + 1 < s.size()) ++i;
+      out += s[i];
+    }
+    return out;
+  }
+  static std::string lu(const std::string& legende) { return lu(QString::fromStdString(legende)); }
+  // The menu of the window's menu bar that the user sees captioned `titre`.
+  QMenu* menuDeLaBarre(const std::string& titre) {
+    for (QAction* a : w.menuBar()->actions())
+      if (a->menu() && a->isVisible() && lu(a->text()) == lu(titre)) return a->menu();
+    return nullptr;
+  }
+  // The menu `titre` opened as the user opens it (the program prepares its
+  // entries then): the captions of the entries it shows, separators left
+  // out. The menu is closed again.
+  std::vector<std::string> entrees(const std::string& titre) {
+    w.sync();
+    std::vector<std::string> vues;
+    QMenu* m = menuDeLaBarre(titre);
+    if (!m) return vues;
+    m->popup(QPoint(0, 0));
+    // The opening may have built the menu bar anew: the menu now on it.
+    QMenu* ouvert = menuDeLaBarre(titre);
+    if (ouvert)
+      for (QAction* a : ouvert->actions())
+        if (a->isVisible() && !a->isSeparator()) vues.push_back(lu(a->text()));
+    m->hide();
+    w.sync();
+    return vues;
+  }
+  // The entry `entree` of the menu `titre`, chosen as the user chooses it:
+  // the menu opened, the entry seen there (visible and enabled) and
+  // clicked. Fails when either is not on the screen.
+  void choisir(const std::string& titre, const std::string& entree) {
+    w.sync();
+    QMenu* m = menuDeLaBarre(titre);
+    ASSERT_NE(m, nullptr) << "no menu " << titre << " in the menu bar";
+    m->popup(QPoint(0, 0));
+    QMenu* ouvert = menuDeLaBarre(titre);
+    ASSERT_NE(ouvert, nullptr) << titre;
+    QAction* choisie = nullptr;
+    for (QAction* a : ouvert->actions())
+      if (a->isVisible() && !a->isSeparator() && lu(a->text()) == lu(entree)) choisie = a;
+    m->hide();
+    ASSERT_NE(choisie, nullptr) << "no entry " << entree << " in the menu " << titre;
+    ASSERT_TRUE(choisie->isEnabled()) << entree;
+    choisie->trigger();
     w.sync();
   }
   // Keys pressed and released on the widget that has the focus.
