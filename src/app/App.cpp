@@ -54,6 +54,27 @@ void App::menusSelonEcran() {
   // "Nouveau" starts a new computer-keyboard entry: the start screen shows
   // the File menu of the screen left, and the durations screen would keep it.
   form.menu("mnuNouveauKeyPC").visible = ecran >= EcranKeyPCNotes && ecran <= EcranKeyPCAccords;
+  // "?" on the screens it explains: the help pages of the durations, the
+  // velocities and the computer keyboard (shown, greyed, on the pages
+  // themselves), the phrases' help boxes and the listening screen's box.
+  // The start screen has its own help buttons.
+  bool aide = false;
+  switch (ecran) {
+    case EcranDurees: case EcranAideDurees: case EcranVelocites: case EcranAideVelocites:
+    case EcranKeyPCNotes: case EcranKeyPCOctaves: case EcranKeyPCAccords:
+    case EcranAideKeyPC: case EcranAideKeyPC2: case EcranAideKeyPC3:
+    case EcranPhrases: case EcranEcoute:
+      aide = true;
+      break;
+    default: break;
+  }
+  form.menu("mnuAide").visible = aide;
+  // "&Midi" writes a MIDI file from the screen's durations as it writes one
+  // from the velocities.
+  if (ecran == EcranDurees) {
+    form.menu("mnuMidiFile").visible = true;
+    form.menu("mnuMidiFile").enabled = true;
+  }
 }
 
 // The listening screen's return button passes Space and the function keys

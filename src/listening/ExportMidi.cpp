@@ -114,7 +114,10 @@ void ExportMidi::mnuMidiFileClick() {
     a.svc.dialogs.beep();
     return;
   }
-  if (s.NbreParcours == 0) {
+  // The velocities are written in the order of the route; the durations
+  // track by track, without one (the route is made on the velocities
+  // screen, out of reach from the durations).
+  if (a.screen.EcranCourant == app::EcranVelocites && s.NbreParcours == 0) {
     a.svc.dialogs.message(a.texts[939], Buttons::OK, a.texts[940]);
     return;
   }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/Context.h"
+#include "app/Traduire.h"
 #include "durations/Durees.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
@@ -113,8 +114,15 @@ void Partition::menuPartition() {
   plat::Form& f = app_.form;
   f.ctl("Picture4").visible = false;
   plat::Control& l = f.ctl("lblLabel", 0);
-  l.fontSize = 10;
-  l.caption = app_.texts[186] + app_.texts[319];
+  if (app_.screen.EcranCourant == app::EcranVelocites) {
+    // The velocities' own key help, in its size: the durations' keys mean
+    // nothing on this grid, and at size 10 the help overflows its place.
+    l.caption = app::aideVelocites(app_.texts);
+    l.fontSize = app_.taille(7, 1);
+  } else {
+    l.fontSize = 10;
+    l.caption = app_.texts[186] + app_.texts[319];
+  }
   l.backColor = plat::kWindowColour;
   activerMenus(false);
 }

@@ -136,6 +136,27 @@ class Utilisateur {
     choisie->trigger();
     w.sync();
   }
+  // A menu of the bar that has no entries ("?", "&Midi"), clicked as the
+  // user clicks it: seen in the bar by its caption, enabled. Fails when it
+  // is not on the screen.
+  void cliquerDansLaBarre(const std::string& titre) {
+    w.sync();
+    QAction* vue = nullptr;
+    for (QAction* a : w.menuBar()->actions())
+      if (!a->menu() && a->isVisible() && lu(a->text()) == lu(titre)) vue = a;
+    ASSERT_NE(vue, nullptr) << "no " << titre << " in the menu bar";
+    ASSERT_TRUE(vue->isEnabled()) << titre;
+    vue->trigger();
+    w.sync();
+  }
+  // The captions the menu bar shows, as read.
+  std::vector<std::string> barre() {
+    w.sync();
+    std::vector<std::string> vues;
+    for (QAction* a : w.menuBar()->actions())
+      if (a->isVisible()) vues.push_back(lu(a->text()));
+    return vues;
+  }
   // Keys pressed and released on the widget that has the focus.
   void taper(const std::string& texte) {
     for (char c : texte) {
