@@ -115,8 +115,8 @@ void Partition::menuPartition() {
   f.ctl("Picture4").visible = false;
   plat::Control& l = f.ctl("lblLabel", 0);
   if (app_.screen.EcranCourant == app::EcranVelocites) {
-    // The velocities' own key help, in its size: the durations' keys mean
-    // nothing on this grid, and at size 10 the help overflows its place.
+    // The velocities' own key help, in the size the screen gives it: the
+    // durations' keys mean nothing on this grid.
     l.caption = app::aideVelocites(app_.texts);
     l.fontSize = app_.taille(7, 1);
   } else {
