@@ -271,6 +271,9 @@ void AidePages::quitterAideVelocites() {
   labelAideGrille().visible = true;
   a.screen.set(EcranVelocites);
   a.Traduire();
+  // The key help goes back to its place beside the velocities grid: the
+  // durations' place lies under this wider grid, which would hide it.
+  if (!f.ctl("Picture4").visible) a.velocites.ecran.Decor();
   f.setFocus("Fg2", 0);
 }
 

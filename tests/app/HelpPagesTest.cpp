@@ -84,7 +84,9 @@ TEST_F(HelpFixture, VelocitiesHelpPageAndBack) {
   EXPECT_EQ(a().screen.EcranCourant, app::EcranVelocites);
   EXPECT_TRUE(a().form.ctl("lstBloc").visible);
   EXPECT_TRUE(a().form.menu("mnuTraiter").enabled);
-  EXPECT_EQ(label().r, (plat::Rect{100, 5000, 5650, 6900}));
+  // The key help in its place beside the velocities grid (6000 wide), not
+  // in the durations' place at 5000, under the grid.
+  EXPECT_EQ(label().r, (plat::Rect{0, 6150, 3400, 5750}));
 }
 
 TEST_F(HelpFixture, KeyboardHelpPagesTurnAndReturnToTheStage) {

@@ -152,6 +152,12 @@ TEST(ScreenMenusWindow, TheHelpMenuShowsTheHelpOfTheScreenInUse) {
       EXPECT_TRUE(u.w.widgetFor("Fg2", 0)->isVisible());
       EXPECT_TRUE(aide->isEnabled());
       EXPECT_TRUE(dansLaBarre(u, "?"));
+      // The key help beside the grid, not under it.
+      QWidget* grille = u.w.widgetFor("Fg2", 0);
+      QWidget* label = u.w.widgetFor("lblLabel", 0);
+      ASSERT_TRUE(label && label->isVisible());
+      EXPECT_GE(label->x(), grille->x() + grille->width());
+      EXPECT_FALSE(t->form.ctl("lblLabel", 0).caption.empty());
     } else {
       ASSERT_EQ(t.dialogs.shown.size(), 1u);
       EXPECT_EQ(t.dialogs.shown[0].text, c.texte(tx));
