@@ -116,10 +116,12 @@ TEST_F(Ecran, TheStartTaskOpensTheDurationsScreen) {
   EXPECT_FALSE(f.ctl("cmdBouton", 0).visible);
   EXPECT_EQ(f.menu("mnuOuvrirDur").caption, tx[328]);
   EXPECT_EQ(f.menu("mnuSousDur").caption, tx[329]);
+  // "&Midi" (mnuMidiFile) writes the durations as a MIDI file; "?" opens
+  // the screen's help page.
   for (const char* m : {"mnuOuvrirDur", "mnuSousDur", "mnuMidi", "mnuEcouterTop", "mnuSynth", "mnuEcran1",
-                        "mnuAnnuler", "mnuPartition", "mnuBarreQuitter"})
+                        "mnuAnnuler", "mnuPartition", "mnuBarreQuitter", "mnuMidiFile", "mnuAide"})
     EXPECT_TRUE(f.menu(m).visible) << m;
-  for (const char* m : {"mnuSousPit", "mnuOuvrirPit", "mnuMidiFile", "mnuOuvrirKeyPC", "mnuNouveauPia",
+  for (const char* m : {"mnuSousPit", "mnuOuvrirPit", "mnuOuvrirKeyPC", "mnuNouveauPia",
                         "mnuOuvrirVeloPalm", "mnuOuvrirKeyPalm"})
     EXPECT_FALSE(f.menu(m).visible) << m;
   // The Notepad durations text, its help and its save (greyed until an

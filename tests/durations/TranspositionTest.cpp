@@ -108,9 +108,8 @@ TEST_F(TranspositionTest, F3ShowsTheZoneButtonsAndMakesRoomOnlyWhenThePaneShows)
     EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(f.has("cmdBouton", i)) << i;
     EXPECT_FALSE(f.ctl("cmdBouton", 0).visible);
-    for (const char* m : {"mnuOuvrirDur", "mnuSousDur", "mnuMidi", "mnuEcouterTop", "mnuSynth"})
+    for (const char* m : {"mnuOuvrirDur", "mnuSousDur", "mnuMidi", "mnuMidiFile", "mnuEcouterTop", "mnuSynth"})
       EXPECT_TRUE(f.menu(m).enabled) << m;
-    EXPECT_FALSE(f.menu("mnuMidiFile").enabled);
   }
 }
 
