@@ -8,14 +8,25 @@
 
 namespace bench_support {
 
-// The durations screen with the work grid laid out, and room in the table
-// for `lignes` rows.
+// A song table made for `lignes` rows, as a file of that many rows is read
+// into a new one: the capacity steps that hold them, not the 80,000 rows a
+// song starts with, so that a short table's figures are those of a short
+// table.
+inline void tableDeTaille(tl::Song& s, int lignes) {
+  tl::TableGrille taille(0, 1);
+  s.PaliersCapacite = 1;
+  tl::AssurerCapacite(taille, s.PaliersCapacite, lignes);
+  s.table.create(taille.upperRow(), s.table.columns());
+}
+
+// The durations screen with the work grid laid out, and a table made for
+// `lignes` rows.
 inline void ecranDurees(app::App& app, int lignes) {
   app.screen.set(app::EcranDurees);
   app.form.ctl("Fg2", 0).r = {0, 0, 7800, 5000};
   app.grid.miseEnPlaceDepart();
   app.grid.preparerGrille(4);
-  tl::AssurerCapacite(app.song.table, app.song.PaliersCapacite, lignes);
+  tableDeTaille(app.song, lignes);
 }
 
 // Row `r` of the table: its number, then columns 1 to 3.

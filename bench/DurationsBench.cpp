@@ -14,7 +14,7 @@ namespace {
 
 // Four tracks of 3/4 bars of three notes, `lignes` rows in all, numbered.
 void remplir(tl::Song& s, int lignes) {
-  tl::AssurerCapacite(s.table, s.PaliersCapacite, lignes);
+  bench_support::tableDeTaille(s, lignes);
   const int parPiste = lignes / 4;
   int r = 0;
   auto ligne = [&](const std::string& c1, const std::string& c2, const std::string& c3) {

@@ -66,7 +66,23 @@ struct Grille {
     fg.keyDown(code, 0);
     fg.keyUp(code, 0);
   }
+  // A key with Ctrl held, as the widget hands them on: Ctrl down, the key
+  // down and up with the Ctrl mask, Ctrl up.
+  void avecCtrl(int code) {
+    fg.keyDown(plat::vk::Control, plat::vk::CtrlMask);
+    fg.keyDown(code, plat::vk::CtrlMask);
+    fg.keyUp(code, plat::vk::CtrlMask);
+    fg.keyUp(plat::vk::Control, 0);
+  }
+  // The undo snapshots taken so far.
+  int32_t instantanes() const { return app.grid.DernierInstantane; }
 };
+
+// An edit benchmark measures the edit with its undo snapshot: it fails when
+// none was taken.
+void exigerInstantane(benchmark::State& state, const Grille& g, int32_t avant) {
+  if (g.instantanes() <= avant) state.SkipWithError("no undo snapshot was taken");
+}
 
 // Arrow keys: 30 down then 30 up, over and over, so that the window is
 // reloaded now and then as the cursor leaves it.
@@ -86,6 +102,7 @@ BENCHMARK(BM_ToucheFleche)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond)
 void BM_SaisieDuree(benchmark::State& state) {
   Grille g(static_cast<int>(state.range(0)));
   const int32_t note = g.milieu - (g.milieu - 3) % 4 + 1;  // the first note of a bar
+  const int32_t avant = g.instantanes();
   int64_t k = 0;
   for (auto _ : state) {
     g.aller(note);
@@ -100,6 +117,7 @@ void BM_SaisieDuree(benchmark::State& state) {
   }
   if (g.app.song.table.get(note, 2) != "240" && g.app.song.table.get(note, 2) != "120")
     state.SkipWithError("the typed duration was not stored");
+  exigerInstantane(state, g, avant);
 }
 BENCHMARK(BM_SaisieDuree)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
@@ -113,6 +131,7 @@ void BM_LettreDuree(benchmark::State& state) {
   Grille g(lignes);
   const int32_t barre = lignes - 1000 - (lignes - 1000 - 3) % 4;
   const int32_t note = barre + (state.range(1) ? 3 : 1);
+  const int32_t avant = g.instantanes();
   int64_t k = 0;
   for (auto _ : state) {
     g.aller(note);
@@ -121,6 +140,7 @@ void BM_LettreDuree(benchmark::State& state) {
   const std::string& c = g.app.song.table.get(note, 2);
   if (c != "240" && c != "120") state.SkipWithError("the duration was not written");
   if (g.app.song.LigneCurseur <= note) state.SkipWithError("the cursor did not move on");
+  exigerInstantane(state, g, avant);
   state.counters["ligne"] = note;
 }
 BENCHMARK(BM_LettreDuree)->Args({2000, 0})->Args({2000, 1})->Args({80000, 0})->Args({80000, 1})->Unit(benchmark::kMicrosecond);
@@ -145,6 +165,7 @@ BENCHMARK(BM_AnnulerRetablir)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicroseco
 // the move that follows it, and the undo that takes it away again.
 void BM_InsererEtAnnuler(benchmark::State& state) {
   Grille g(static_cast<int>(state.range(0)));
+  const int32_t avant = g.instantanes();
   for (auto _ : state) {
     g.app.song.LigneCurseur = g.milieu;
     g.app.grid.Inserer();
@@ -152,8 +173,61 @@ void BM_InsererEtAnnuler(benchmark::State& state) {
     g.app.menuClick("mnuArriere");
   }
   if (g.app.song.NbreLignes != state.range(0)) state.SkipWithError("the row was not taken away");
+  exigerInstantane(state, g, avant);
 }
 BENCHMARK(BM_InsererEtAnnuler)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+// F5 on a note in the middle of the table, confirmed (the rows below move up
+// one), and the undo that puts the row back.
+void BM_SupprimerEtAnnuler(benchmark::State& state) {
+  Grille g(static_cast<int>(state.range(0)));
+  const int32_t note = g.milieu - (g.milieu - 3) % 4 + 2;  // the second note of a bar
+  const std::string ligne = g.app.song.table.get(note, 1);
+  const int32_t avant = g.instantanes();
+  for (auto _ : state) {
+    g.aller(note);
+    g.t.dialogs.answers.push_back(plat::Answer::OK);
+    g.fleche(plat::vk::F5);
+    g.app.menuClick("mnuArriere");
+    g.t.dialogs.shown.clear();
+  }
+  if (g.app.song.NbreLignes != state.range(0) || g.app.song.table.get(note, 1) != ligne)
+    state.SkipWithError("the row did not come back");
+  exigerInstantane(state, g, avant);
+}
+BENCHMARK(BM_SupprimerEtAnnuler)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+// The moves of the durations grid by key, each as the grid widget hands it
+// on, back and forth so that the cursor stays about the middle of the table:
+// F1 / F2 (next / previous bar), F12 (Goto, the row typed in its dialog),
+// Page Down / Page Up, Ctrl+End / Ctrl+Home.
+enum ToucheMouvement { kF1F2, kF12, kPages, kCtrlFin };
+void BM_ToucheMouvement(benchmark::State& state, ToucheMouvement touche) {
+  Grille g(static_cast<int>(state.range(0)));
+  namespace vk = plat::vk;
+  int64_t k = 0;
+  for (auto _ : state) {
+    const bool aller = (k++ / 30) % 2 == 0;
+    switch (touche) {
+      case kF1F2: g.fleche(aller ? vk::F1 : vk::F2); break;
+      case kF12:
+        g.t.dialogs.inputs.push_back(std::to_string(g.milieu + (k % 2) * 40));
+        g.fleche(vk::F12);
+        break;
+      case kPages: g.fleche(aller ? vk::PageDown : vk::PageUp); break;
+      case kCtrlFin: g.avecCtrl(k % 2 ? vk::End : vk::Home); break;
+    }
+    if (g.t.dialogs.shown.size() > 64) g.t.dialogs.shown.clear();
+    benchmark::DoNotOptimize(g.app.song.LigneCurseur);
+  }
+  state.counters["ligne"] = g.app.song.LigneCurseur;
+  if (touche == kCtrlFin && g.app.song.LigneCurseur != 1 && g.app.song.LigneCurseur != g.app.song.NbreLignes)
+    state.SkipWithError("Ctrl+Home / Ctrl+End did not reach an end of the table");
+}
+BENCHMARK_CAPTURE(BM_ToucheMouvement, F1F2, kF1F2)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ToucheMouvement, F12, kF12)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ToucheMouvement, Pages, kPages)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ToucheMouvement, CtrlFin, kCtrlFin)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
 // Arrow keys on the velocities grid (its mark lists are compared in full
 // by the undo check).
@@ -164,7 +238,7 @@ void BM_ToucheFlecheVelocites(benchmark::State& state) {
   g.app.grid.preparerGrille(8);
   s.table.setColumns(8);
   for (int32_t r = 1; r <= s.NbreLignes; ++r) s.table.set(r, 2, (r - 3) % 4 == 0 ? "F1E" : "FM");
-  s.MarquesLigne.assign(static_cast<size_t>(tl::TableGrille::kInitialUpper) + 1, std::string());
+  s.MarquesLigne.assign(static_cast<size_t>(s.table.upperRow()) + 1, std::string());
   g.app.grid.creerAnneau(8);
   g.aller(g.milieu);
   int64_t k = 0;

@@ -1,5 +1,6 @@
 #include "pitch/EcranKeyPC.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +19,26 @@ constexpr const char* kEndroitDepart = "P = 1    ! = 1";
 
 int32_t valeur(const std::vector<int32_t>& v, int32_t i) {
   return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : 0;
+}
+
+// The last positive value of v in rows debut..fin (0 when none), read
+// backwards a block at a time: a block's maximum (a loop the compiler
+// vectorizes) tells whether it holds one, so that a long stretch of rows
+// without a value costs little.
+int32_t dernierPositif(const std::vector<int32_t>& v, int32_t debut, int32_t fin) {
+  debut = std::max(debut, 0);
+  fin = std::min<int64_t>(fin, static_cast<int64_t>(v.size()) - 1);
+  constexpr int32_t kBloc = 256;
+  const int32_t* d = v.data();
+  for (int32_t haut = fin; haut >= debut; haut -= kBloc) {
+    const int32_t bas = std::max(debut, haut - kBloc + 1);
+    int32_t maximum = 0;
+    for (int32_t r = bas; r <= haut; ++r) maximum = std::max(maximum, d[r]);
+    if (maximum <= 0) continue;
+    for (int32_t r = haut; r >= bas; --r)
+      if (d[r] > 0) return d[r];
+  }
+  return 0;
 }
 
 }  // namespace
@@ -241,13 +262,13 @@ void EcranKeyPC::AfficherEndroitKey() {
 
   // The nearest bar line or track start at or above the cursor gives the bar
   // (LignesKeyPC) and the track (MesuresKeyPC); a track start without one,
-  // or row 1, gives 1.
+  // or row 1, gives 1. The search stops at the track's "P" row (from the
+  // index of row kinds, not read row by row).
+  const int32_t depuis = curseur < 1 ? 1 : curseur;
+  const int32_t debutPiste = std::max(s.rowKinds().lastAtOrBefore(tl::Song::kTrackStart, depuis), 1);
   auto remonter = [&](const std::vector<int32_t>& v) {
-    for (int32_t r = curseur < 1 ? 1 : curseur; r >= 1; --r) {
-      if (valeur(v, r) > 0) return valeur(v, r);
-      if (tl::trim(s.table.get(r, 1)) == "P") break;
-    }
-    return int32_t(1);
+    const int32_t trouve = dernierPositif(v, debutPiste, depuis);
+    return trouve > 0 ? trouve : int32_t(1);
   };
   const int32_t mesure = remonter(e.LignesKeyPC);
   const int32_t numeroPiste = remonter(e.MesuresKeyPC);

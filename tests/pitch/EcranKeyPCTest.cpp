@@ -206,6 +206,31 @@ TEST_F(EcranKeyPCTest, ThePlaceLabelNamesTrackAndBarOfTheCursorRow) {
   }
 }
 
+// On a long track the label still finds its bar hundreds of rows up, and
+// looks no higher than the track's "P" row (spaces around it or not): a "P"
+// row without numbers gives track 1, bar 1, whatever the track above holds.
+TEST_F(EcranKeyPCTest, ThePlaceLabelLooksUpToTheTrackStartOnALongTrack) {
+  ligne(1, pitch::CodeNouvellePiste, "P", 1, 1);
+  ligne(2, pitch::CodeBarreMesure, "!", 7, 3);
+  for (int32_t r = 3; r <= 700; ++r) ligne(r, 60, "Do5");
+  ligne(701, pitch::CodeNouvellePiste, " P ");
+  for (int32_t r = 702; r <= 1000; ++r) ligne(r, 60, "Re5");
+  ligne(1001, pitch::CodeBarreMesure, "!", 2, 5);
+  ligne(1002, 60, "Mi5");
+  struct Cas {
+    int32_t ligne;
+    const char* label;
+  } const cas[] = {{2, "P = 3    ! = 7"},   {257, "P = 3    ! = 7"},  {258, "P = 3    ! = 7"},
+                   {700, "P = 3    ! = 7"}, {701, "P = 1    ! = 1"},  {1000, "P = 1    ! = 1"},
+                   {1001, "P = 5    ! = 2"}, {1002, "P = 5    ! = 2"}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.ligne);
+    a.grid.Positionner(int32_t(c.ligne));
+    EXPECT_EQ(ctl("lblEndroit").caption, c.label);
+    EXPECT_EQ(a.song.LigneCurseur, c.ligne);
+  }
+}
+
 TEST_F(EcranKeyPCTest, TheCaptionNamesTheKeyFileCutOnANarrowWindow) {
   const std::string dossier = "/musique/" + std::string(80, 'd') + "/";
   const std::string nom = "Sonate";
