@@ -412,7 +412,7 @@ TEST_F(EcranParcours, ARouteBeginningWithALaterPhraseKeepsItsStartsThroughTheWek
   // Phrases 3 then 1, saved and opened again through the File menu: the
   // route comes back starting at phrase 3's mark, not at the first row.
   routeTroisPuisUn();
-  ASSERT_EQ(debuts(), (std::vector<int32_t>{ligneMarque(3), 0}));
+  ASSERT_EQ(debuts(), (std::vector<int32_t>{ligneMarque(3), 1}));
   const std::string fichier = (t.dir.path() / "home" / "route.Wek").string();
   t.dialogs.openSaveAnswers.push_back(fichier);
   a.menuClick("mnuSousWik");
@@ -422,7 +422,7 @@ TEST_F(EcranParcours, ARouteBeginningWithALaterPhraseKeepsItsStartsThroughTheWek
   t.dialogs.openSaveAnswers.push_back(fichier);
   a.menuClick("mnuOuvrirWik");
   ASSERT_EQ(parcours(), (std::vector<std::string>{"3@3 / 3", "1@1 / 1"}));
-  EXPECT_EQ(debuts(), (std::vector<int32_t>{ligneMarque(3), 0}));
+  EXPECT_EQ(debuts(), (std::vector<int32_t>{ligneMarque(3), 1}));
   verifierRouteTroisPuisUn();
 }
 

@@ -358,7 +358,11 @@ TEST(AltChordsMenuBarWindow, TheGridsAltCommandsComeBeforeTheMenuBarsAccessKeys)
   Poste u;
   ASSERT_NO_FATAL_FAILURE(u.preparer(Ecran::Durees));
   ASSERT_NO_FATAL_FAILURE(u.allerA(8, 0));
-  ASSERT_NE(u.menuDeLaBarre("S&ynth"), nullptr);
+  // "S&ynth", an entry of the menu bar itself, shows on this screen.
+  int synth = 0;
+  for (QAction* a : u.w.menuBar()->actions()) synth += a->isVisible() && a->text() == "S&ynth";
+  ASSERT_EQ(synth, 1);
+  const size_t messagesAvant = u.t.dialogs.shown.size();
   u.w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&u.w));
   QWidget* grille = u.w.widgetFor("Fg2", 0);
@@ -372,6 +376,7 @@ TEST(AltChordsMenuBarWindow, TheGridsAltCommandsComeBeforeTheMenuBarsAccessKeys)
   QMenu* ouvert = popup();
   if (ouvert) ouvert->close();
   EXPECT_EQ(ouvert, nullptr) << "a menu opened: " << Poste::lu(ouvert->title());
+  EXPECT_EQ(u.t.dialogs.shown.size(), messagesAvant) << "no dialog of the MIDI devices";
   EXPECT_EQ(u.changees(), (std::vector<std::string>{"8,2 480", "9,2 480"}));
 
   u.tableAvant = u.table();
