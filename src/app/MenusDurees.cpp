@@ -143,7 +143,7 @@ bool MenusDurees::MenuSousDurClick() {
     a.NomFichier = nomAvant;
     a.DossierFichier = dossierAvant;
     k.ValeurRelais = kEcritureDureesEchouee;
-    d.message(t[66] + chemin, plat::Buttons::OK);
+    d.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     return false;
   }
   a.NomFichier = chemin;

@@ -16,6 +16,10 @@ namespace {
 
 bool ecranKeyPC(int e) { return e == EcranKeyPCNotes || e == EcranKeyPCOctaves || e == EcranKeyPCAccords; }
 
+// The error list goes to a *.blo beside the work file when there is one to
+// name it after.
+bool listeAEcrire(const App& a, bool avecListe) { return avecListe && !a.NomFichier.empty(); }
+
 }  // namespace
 
 bool MenusKeyPC::garderTravailNonEnregistre() {
@@ -292,10 +296,14 @@ void MenusKeyPC::SuiteKeyPc() {
   }
 
   ecrireListeErreurs(avecListe, liste);
+  const bool listeEcrite = !listeAEcrire(a, avecListe) || !a.dureesEcran.FichierErreursBlo.empty();
 
   // The durations file is saved at once; a failed write leaves the recent
   // list as it was.
-  if (!a.menusDurees.MenuSousDurClick() && k.ValeurRelais == kEcritureDureesEchouee) k.ValeurRelais = 0;
+  const bool durEcrit = a.menusDurees.MenuSousDurClick();
+  if (!durEcrit && k.ValeurRelais == kEcritureDureesEchouee) k.ValeurRelais = 0;
+  // After a failed write the rows handed over are work still to be saved.
+  if (!durEcrit || !listeEcrite) s.Modifie = true;
   MontrerRecents(a, App::RecentsDur);
 
   a.screen.EcranRetourAide = EcranDurees;
@@ -309,12 +317,12 @@ void MenusKeyPC::ecrireListeErreurs(bool avecListe, const std::vector<std::strin
   std::string& blo = a.dureesEcran.FichierErreursBlo;
   blo.clear();
   // Without a work-file name there is nothing to name the list after.
-  if (!avecListe || a.NomFichier.empty()) return;
+  if (!listeAEcrire(a, avecListe)) return;
   const std::string chemin = a.DossierFichier + a.NomFichier + ".blo";
   const std::string octets = pitch::contenuBlo(pitch::lignesBlo(liste, a.texts[652], a.texts[653]));
   std::error_code ec;
   if (!tl::writeFileAtomically(chemin, octets, &ec)) {
-    a.svc.dialogs.message(a.texts[66] + chemin, plat::Buttons::OK);
+    a.svc.dialogs.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     return;
   }
   blo = chemin;

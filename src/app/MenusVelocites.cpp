@@ -138,7 +138,7 @@ bool MenusVelocites::HDwik() {
     // The old file, if any, is as it was; the work stays marked changed.
     remettreNoms();
     k.ValeurRelais = kEcritureWekEchouee;
-    d.message(t[66] + chemin, plat::Buttons::OK);
+    d.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     fin();
     return false;
   }

@@ -7,6 +7,7 @@
 #include "common/Text.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
+#include "phrases/DebutsPhrases.h"
 #include "phrases/Phrases.h"
 #include "platform/Keys.h"
 #include "velocities/Velocites.h"
@@ -49,17 +50,6 @@ const std::string& texte(std::span<const std::string> v, int32_t i) {
 }
 
 }  // namespace
-
-bool estMarquePhrase(std::string_view code) {
-  const std::string_view c = tl::trim(code);
-  return c == "FR" || c == "fs" || c == "FS";
-}
-
-int32_t numeroEntreeParcours(std::string_view entree) {
-  entree = tl::trimLeft(entree);
-  if (!entree.empty() && entree.front() == '-') entree.remove_prefix(1);
-  return tl::ValInt(entree);
-}
 
 LigneRoute lireLigneRoute(std::string_view ligne, std::string_view mot) {
   LigneRoute l;
@@ -445,18 +435,11 @@ void EcranParcours::calculerDebutsPhrases(tl::Song& s) {
   if (s.DebutPhrases.size() < static_cast<size_t>(n) + 1) s.DebutPhrases.resize(static_cast<size_t>(n) + 1, 0);
   if (s.DebutPhrases.size() < 2) s.DebutPhrases.resize(2, 0);
   const int32_t lignes = std::min(s.NbreLignes, s.table.upperRow());
-  const std::vector<int32_t> marques = lignesMarques(lignes, [&](int32_t r) -> const std::string& { return s.table.get(r, 2); });
-  s.DebutPhrases[1] = 1;
-  for (int32_t k = 1; k <= n; ++k) {
-    const int32_t p = numeroEntreeParcours(s.ListeParcours[static_cast<size_t>(k)]);
-    int32_t debut;
-    if (p >= 2) debut = static_cast<size_t>(p) - 1 <= marques.size() ? marques[static_cast<size_t>(p) - 2] : lignes;
-    // Phrase 1 starts at the first row of the song, written 0 for the first
-    // entry of a longer route. A first entry of a later phrase starts at its
-    // mark, as any other entry does.
-    else debut = k == 1 && n >= 2 ? 0 : 1;
-    s.DebutPhrases[static_cast<size_t>(k)] = debut;
-  }
+  const std::span<const std::string> entrees(s.ListeParcours);
+  const size_t m = std::min(static_cast<size_t>(n), entrees.empty() ? 0 : entrees.size() - 1);
+  const std::vector<int32_t> debuts = debutsPhrases(entrees.subspan(std::min<size_t>(1, entrees.size()), m), lignes,
+                                                    [&](int32_t r) -> std::string_view { return s.table.get(r, 2); });
+  std::copy(debuts.begin(), debuts.end(), s.DebutPhrases.begin() + 1);
 }
 
 void EcranParcours::quitter() {

@@ -20,6 +20,8 @@ class Phrases;
 // The most route entries a song keeps.
 inline constexpr int32_t kMaxEntreesParcours = 2000;
 
+// The phrase marks and route entries as phrases/DebutsPhrases.h gives them
+// (defined there, shared with the *.Wek reader).
 // A phrase mark of the velocity table: "FR", "fs" or "FS" (spaces around it ignored).
 bool estMarquePhrase(std::string_view code);
 

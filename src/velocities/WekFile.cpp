@@ -10,6 +10,7 @@
 #include "common/SafeFile.h"
 #include "common/Text.h"
 #include "common/TextItems.h"
+#include "phrases/DebutsPhrases.h"
 #include "velocities/Brouilleur.h"
 
 namespace velocities {
@@ -288,29 +289,8 @@ void decalerMarque(std::string& marque, int32_t depuis, int32_t n) {
 }
 
 std::vector<int32_t> debutsPhrases(const std::vector<std::string>& parcours, const std::vector<LigneWek>& lignes) {
-  std::vector<int32_t> debuts(std::max<size_t>(parcours.size(), 1), 0);
-  if (parcours.size() < 2) {
-    debuts[0] = 1;
-    return debuts;
-  }
-  // premiere[p]: the first row at which the phrase count is p.
-  std::vector<int32_t> premiere(1, 0);
-  int32_t compte = 1;
-  for (size_t r = 1; r <= lignes.size(); ++r) {
-    const std::string_view fct = tl::trim(lignes[r - 1].col(2));
-    if (fct == "FR" || fct == "FS" || fct == "fs") ++compte;
-    if (static_cast<size_t>(compte) >= premiere.size()) premiere.resize(static_cast<size_t>(compte) + 1, 0);
-    if (premiere[static_cast<size_t>(compte)] == 0) premiere[static_cast<size_t>(compte)] = static_cast<int32_t>(r);
-  }
-  const auto derniere = static_cast<int32_t>(lignes.size());
-  for (size_t k = 1; k < parcours.size(); ++k) {
-    std::string_view entree = tl::trimLeft(parcours[k]);
-    if (!entree.empty() && entree.front() == '-') entree.remove_prefix(1);
-    const int32_t p = tl::ValInt(entree);
-    const bool trouvee = p >= 1 && static_cast<size_t>(p) < premiere.size() && premiere[static_cast<size_t>(p)] > 0;
-    debuts[k] = trouvee ? premiere[static_cast<size_t>(p)] : derniere;
-  }
-  return debuts;
+  return phrases::debutsPhrases(parcours, static_cast<int32_t>(lignes.size()),
+                                [&](int32_t r) -> std::string_view { return lignes[static_cast<size_t>(r) - 1].col(2); });
 }
 
 LectureWek lireWek(std::string_view octets, FichierWek& f, UsageWek usage) {

@@ -114,10 +114,8 @@ bool enregistrerWek(const std::filesystem::path& chemin, const FichierWek& f, st
 // chosen path did not contain ".Wek" (the user is told the name written).
 std::string cheminWek(const std::string& choisi, bool* avertir = nullptr);
 
-// The phrase start row of each route entry over the rows: entry 1 gets 0
-// (1 when the route has fewer than two entries); entry k the first row at
-// which the phrase count (1, plus each "FR", "FS" or "fs" row up to that
-// row) equals the entry's phrase number, its sign dropped, else the last row.
+// The phrase start row of each route entry over the rows, as the route
+// screen gives it (phrases::debutsPhrases).
 std::vector<int32_t> debutsPhrases(const std::vector<std::string>& parcours, const std::vector<LigneWek>& lignes);
 
 // Row numbers held in a mark of the older form (its leading number, and the

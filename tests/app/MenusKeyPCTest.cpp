@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/Settings.h"
 #include "common/NoteNames.h"
@@ -13,6 +14,7 @@
 #include "common/TextItems.h"
 #include "pitch/KeyFile.h"
 #include "pitch/SaisieFixture.h"
+#include "velocities/TableVelocites.h"
 
 namespace fs = std::filesystem;
 
@@ -503,6 +505,60 @@ TEST_F(Menus, TheErrorListIsWrittenToBloAndNamedInTheDur) {
     const auto& items = m.a.form.ctl("lstBloc").items;
     ASSERT_EQ(items.size(), 3 + c.fichier.size());
     EXPECT_EQ(std::vector<std::string>(items.begin() + 3, items.end()), c.fichier);
+  }
+}
+
+// A work file that cannot be written (a folder where the file goes, a file
+// where its folder goes) is told as a failed write with its reason, not as a
+// file that could not be opened, and the work stays to be saved: the error
+// list and the durations file of the hand-over to the durations screen, and
+// the velocity file.
+TEST(MenusEcriture, AFailedWriteIsToldAsAWriteAndKeepsTheWorkChanged) {
+  using Ecrire = std::function<void(Outils&, const std::string& cible)>;
+  const Ecrire versDurees = [](Outils& m, const std::string& dur) {
+    m.a.etatKeyPC.ToucheKeyEnCours = true;
+    m.t.dialogs.openSaveAnswers.push_back(dur);
+    m.a.cmdBoutonClick(0);
+    ASSERT_EQ(m.a.screen.EcranCourant, app::EcranDurees);
+  };
+  struct Cas {
+    const char* nom;
+    const char* cible;  // in the home folder
+    Ecrire ecrire;
+  } cas[] = {
+      {"*.blo: a folder of its name", "saisie.blo",
+       [&](Outils& m, const std::string& cible) {
+         fs::create_directory(cible);
+         m.ouvrirEntree(kExemple);
+         m.a.form.ctl("lstBloc").items = {"E1 : X?"};
+         m.a.gridKeys.EtatListeBlocNotes = "Invisible";
+         versDurees(m, m.chemin("saisie.Dur"));
+         EXPECT_TRUE(m.a.dureesEcran.FichierErreursBlo.empty());
+       }},
+      {"*.Dur: a file where its folder goes", "fichier/saisie.Dur",
+       [&](Outils& m, const std::string& cible) {
+         m.ouvrirEntree(kExemple);
+         versDurees(m, cible);
+       }},
+      {"*.Wek: a file where its folder goes", "fichier/saisie.Wek",
+       [](Outils& m, const std::string& cible) {
+         velo_test::remplirTableVelocites(
+             m.a, {{"1", "F1E", "1 / 1", "", "0", "0", "0"}, {"1", "FM", "60", "0", "240", "0", "0"}});
+         m.a.song.Modifie = true;
+         m.t.dialogs.openSaveAnswers.push_back(cible);
+         m.a.menuClick("mnuSousWik");
+       }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Outils m;
+    m.ecrire("fichier", "x");
+    const std::string cible = m.chemin(c.cible);
+    c.ecrire(m, cible);
+    ASSERT_EQ(m.messages().size(), 1u);
+    EXPECT_EQ(m.messages()[0].rfind(m.a.messageEcritureEchouee(cible, {}) + "\r\n", 0), 0u) << m.messages()[0];
+    EXPECT_TRUE(m.a.song.Modifie);
+    EXPECT_FALSE(fs::is_regular_file(cible));
   }
 }
 

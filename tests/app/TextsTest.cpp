@@ -206,6 +206,17 @@ TEST(TextTable, DurationsKeyHelpKeepsItsDoubleQuote) {
   EXPECT_NE(french()[186].find("i = Insérer un autre fichier *.DUR au curseur"), std::string::npos);
 }
 
+// The durations grid: W and Shift+W go to the next and previous wrong bar,
+// Ctrl+W lists the bar totals (its own line of entry 319).
+TEST(TextTable, DurationsKeyHelpGivesShiftWForThePreviousWrongBar) {
+  const std::string& help = french()[186];
+  EXPECT_NE(help.find(kBr + "W (+Shift) = Mesure de durée incorrecte suivante/précédente (menu Ecouter)"),
+            std::string::npos)
+      << help;
+  EXPECT_EQ(help.find("W (+Ctrl)"), std::string::npos);
+  EXPECT_NE(french()[319].find("Ctrl+W = afficher toutes les mesures"), std::string::npos);
+}
+
 TEST(TextTable, EntriesEmptyInFrenchStayEmpty) {
   const Texts& t = french();
   for (int n = 1; n <= Texts::NbreTextes; ++n)

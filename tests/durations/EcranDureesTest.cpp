@@ -394,7 +394,9 @@ TEST_F(Ecran, AFailedSaveIsToldKeepsTheWorkChangedAndTellsTheCaller) {
     a.gridKeys.ValeurRelais = 0;
     t.dialogs.shown.clear();
     EXPECT_FALSE(enregistrer(cible));
-    EXPECT_EQ(messages(), std::vector<std::string>{a.texts[66] + cible});
+    // Said as a write, with the reason.
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind(a.messageEcritureEchouee(cible, {}) + "\r\n", 0), 0u) << messages()[0];
     EXPECT_TRUE(a.song.Modifie);
     EXPECT_EQ(a.gridKeys.ValeurRelais, app::kEcritureDureesEchouee);
     EXPECT_EQ(a.NomFichier, "Bon");

@@ -4,6 +4,7 @@
 // on re-entry, and unfolded for the MIDI export.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,25 @@ class EcranParcours : public ::testing::Test {
     return {s.DebutPhrases.begin() + 1, s.DebutPhrases.begin() + 1 + std::max(s.NbreParcours, 1)};
   }
   int32_t ligneMarque(int k) const { return c.lignesMarques[static_cast<size_t>(k)]; }
+
+  // Three phrases, the route "3" then "1" established.
+  void routeTroisPuisUn() {
+    charger({"FR", "FR"});
+    entrer();
+    ctrlClic(3);
+    ctrlClic(1);
+    a.cmdBoutonClick(0);
+  }
+  // The checks walk the phrases the route 3, 1 plays: their notes (rows 8
+  // and 2) are left sounding; phrase 2's note (row 5) is never played.
+  void verifierRouteTroisPuisUn() {
+    a.phrases.verifications.Eteint3Bas();
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranErreursQvx);
+    const std::string& erreurs = a.form.ctl("lblLabel", 2).caption;
+    const std::string ligne = a.texts[310];
+    EXPECT_NE(erreurs.find(a.texts[309] + ligne + " 2 - " + ligne + " 8 - "), std::string::npos) << erreurs;
+    EXPECT_EQ(erreurs.find(ligne + " 5 - "), std::string::npos) << erreurs;
+  }
 };
 
 TEST_F(EcranParcours, ListsThePhrasesWithMarkBarAndRowInColumns) {
@@ -382,21 +402,28 @@ TEST_F(EcranParcours, ToggleButtonSwitchesTheMarkInListAndTable) {
 }
 
 TEST_F(EcranParcours, ARouteBeginningWithALaterPhraseIsCheckedAlongThePhrasesItPlays) {
-  // Phrases 3 then 1: their notes (rows 8 and 2) are left sounding; phrase
-  // 2's note (row 5) is never played, and phrase 1's is played once.
-  charger({"FR", "FR"});
-  entrer();
-  ctrlClic(3);
-  ctrlClic(1);
-  a.cmdBoutonClick(0);
+  routeTroisPuisUn();
   ASSERT_EQ(parcours(), (std::vector<std::string>{"3@3 / 3", "1@1 / 1"}));
-  a.phrases.verifications.Eteint3Bas();
-  ASSERT_EQ(a.screen.EcranCourant, app::EcranErreursQvx);
-  const std::string& erreurs = a.form.ctl("lblLabel", 2).caption;
-  const std::string ligne = a.texts[310];
-  EXPECT_NE(erreurs.find(a.texts[309] + ligne + " 2 - " + ligne + " 8 - "), std::string::npos) << erreurs;
-  EXPECT_EQ(erreurs.find(ligne + " 5 - "), std::string::npos) << erreurs;
-  EXPECT_EQ(erreurs.find("répétée"), std::string::npos) << erreurs;
+  verifierRouteTroisPuisUn();
+  EXPECT_EQ(a.form.ctl("lblLabel", 2).caption.find("répétée"), std::string::npos);
+}
+
+TEST_F(EcranParcours, ARouteBeginningWithALaterPhraseKeepsItsStartsThroughTheWekFile) {
+  // Phrases 3 then 1, saved and opened again through the File menu: the
+  // route comes back starting at phrase 3's mark, not at the first row.
+  routeTroisPuisUn();
+  ASSERT_EQ(debuts(), (std::vector<int32_t>{ligneMarque(3), 1}));
+  const std::string fichier = (t.dir.path() / "home" / "route.Wek").string();
+  t.dialogs.openSaveAnswers.push_back(fichier);
+  a.menuClick("mnuSousWik");
+  ASSERT_TRUE(std::filesystem::exists(fichier));
+  s.clearRoute();
+  s.Modifie = false;
+  t.dialogs.openSaveAnswers.push_back(fichier);
+  a.menuClick("mnuOuvrirWik");
+  ASSERT_EQ(parcours(), (std::vector<std::string>{"3@3 / 3", "1@1 / 1"}));
+  EXPECT_EQ(debuts(), (std::vector<int32_t>{ligneMarque(3), 1}));
+  verifierRouteTroisPuisUn();
 }
 
 TEST_F(EcranParcours, UpperCaseFSReadsAsHiddenAndIsNotToggled) {

@@ -231,7 +231,10 @@ TEST_F(MenusVelocites, AFailingWriteIsReportedAndTheWorkStaysToBeSaved) {
     const auto recents = a.Recents;
     t.dialogs.shown.clear();
     sauver(c.cible);
-    EXPECT_EQ(t.dialogs.messages(), std::vector<std::string>{"<66>" + c.cible});
+    // Said as a write, with the reason.
+    ASSERT_EQ(t.dialogs.messages().size(), 1u);
+    EXPECT_EQ(t.dialogs.messages()[0].rfind(a.messageEcritureEchouee(c.cible, {}) + "\r\n", 0), 0u)
+        << t.dialogs.messages()[0];
     EXPECT_TRUE(s.Modifie);
     EXPECT_EQ(a.gridKeys.ValeurRelais, app::kEcritureWekEchouee);
     EXPECT_EQ(a.NomFichier, nom);

@@ -201,7 +201,7 @@ TEST(WekFile, AnOlderPlainFileIsReadWithItsOldCodesRepaired) {
   EXPECT_EQ(f.DebutPhrases, (std::vector<int32_t>{0, 3, 10}));
 }
 
-TEST(WekFile, PhraseStartsTakeTheNumberWithoutItsSignAndStopOnlyAtTheLastRow) {
+TEST(WekFile, PhraseStartsTakeTheNumberWithoutItsSignFromTheFirstEntryOnAndStopOnlyAtTheLastRow) {
   std::vector<LigneWek> table;
   for (const char* fct : {"F1E", "FM", "FR", "FM", "fs", "FM", "FS", "FM", "FR", "FM"})
     table.push_back(ligne({"1", fct, "", "0", "0", "0", "0"}));
@@ -211,11 +211,12 @@ TEST(WekFile, PhraseStartsTakeTheNumberWithoutItsSignAndStopOnlyAtTheLastRow) {
     std::vector<int32_t> debuts;
   } cas[] = {
       {"no route", {}, {1}},
-      {"one entry", {"3"}, {1}},
+      {"one entry of phrase 1", {"1"}, {1}},
+      {"one entry of a later phrase", {"3"}, {5}},
       {"plain entries", {"1", "2", "3"}, {0, 3, 5}},
       {"a phrase number beyond the entry count", {"1", "4", "5"}, {0, 7, 9}},
       {"a sign before the number", {"1", "-2", " -4@12."}, {0, 3, 7}},
-      {"phrase 1 and a phrase that does not exist", {"2", "1", "9"}, {0, 1, 10}},
+      {"a route beginning with a later phrase", {"2", "1", "9"}, {3, 1, 10}},
   };
   for (const Cas& c : cas) EXPECT_EQ(debutsPhrases(c.parcours, table), c.debuts) << c.nom;
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMenu>
+#include <QTest>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -346,6 +348,46 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+// The chords typed through Qt's own key delivery, as the window system hands
+// them over: the menu bar's access keys are looked up before the key reaches
+// the widget with the focus. "S&ynth" shows on the durations screen, yet
+// Alt+Y there copies the previous bar; Alt+N, no command of the grid there,
+// still opens "F/&N/E".
+TEST(AltChordsMenuBarWindow, TheGridsAltCommandsComeBeforeTheMenuBarsAccessKeys) {
+  Poste u;
+  ASSERT_NO_FATAL_FAILURE(u.preparer(Ecran::Durees));
+  ASSERT_NO_FATAL_FAILURE(u.allerA(8, 0));
+  // "S&ynth", an entry of the menu bar itself, shows on this screen.
+  int synth = 0;
+  for (QAction* a : u.w.menuBar()->actions()) synth += a->isVisible() && a->text() == "S&ynth";
+  ASSERT_EQ(synth, 1);
+  const size_t messagesAvant = u.t.dialogs.shown.size();
+  u.w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&u.w));
+  QWidget* grille = u.w.widgetFor("Fg2", 0);
+  ASSERT_EQ(QApplication::focusWidget(), grille);
+  QWindow* fenetre = u.w.windowHandle();
+  auto popup = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+  u.tableAvant = u.table();
+
+  QTest::keyClick(fenetre, Qt::Key_Y, Qt::AltModifier);
+  u.w.sync();
+  QMenu* ouvert = popup();
+  if (ouvert) ouvert->close();
+  EXPECT_EQ(ouvert, nullptr) << "a menu opened: " << Poste::lu(ouvert->title());
+  EXPECT_EQ(u.t.dialogs.shown.size(), messagesAvant) << "no dialog of the MIDI devices";
+  EXPECT_EQ(u.changees(), (std::vector<std::string>{"8,2 480", "9,2 480"}));
+
+  u.tableAvant = u.table();
+  QTest::keyClick(fenetre, Qt::Key_N, Qt::AltModifier);
+  u.w.sync();
+  ouvert = popup();
+  ASSERT_NE(ouvert, nullptr) << "Alt+N opens the language menu";
+  EXPECT_EQ(Poste::lu(ouvert->title()), "F/N/E");
+  ouvert->close();
+  EXPECT_TRUE(u.changees().empty());
+}
 
 // In the cell editor too: a value typed, then Alt+C and Alt+I, then the rest
 // of the value; the chords typed nothing into it.

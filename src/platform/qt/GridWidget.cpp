@@ -23,6 +23,29 @@ int shiftDe(Qt::KeyboardModifiers m) {
 }
 
 
+// The Alt chords of the work grid's own commands: Alt+C a cadence bar,
+// Alt+I the key help to the clipboard, Alt+J the next switch row, Alt+W the
+// next wrong bar, Alt+Y the copy of the previous bar, Alt+( and Alt+) the
+// bar numbers on the score. While the grid has the focus they are its keys,
+// not the access keys of the menu bar ("S&ynth"); any other Alt chord still
+// opens its menu.
+bool accordAltDeLaGrille(const QKeyEvent* e) {
+  const KeyCodes k = keyCodesFrom(e, false);
+  if (k.drop || k.shift != vk::AltMask) return false;
+  switch (k.keyCode) {
+    case 'C':
+    case 'I':
+    case 'J':
+    case 'W':
+    case 'Y':
+    case '5':
+    case vk::Oem4:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 GridWidget::GridWidget(GridControl& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -48,6 +71,12 @@ void GridWidget::fini() {
 }
 
 bool GridWidget::event(QEvent* e) {
+  // The grid's Alt commands reach its key handlers before the menu bar's
+  // access keys are looked up.
+  if (e->type() == QEvent::ShortcutOverride && accordAltDeLaGrille(static_cast<QKeyEvent*>(e))) {
+    e->accept();
+    return true;
+  }
   // Tab and Shift+Tab are keys of the grid, not focus moves.
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
