@@ -50,6 +50,7 @@ void App::menusSelonEcran() {
   blocNotes.menusSelonEcran();
   partition.menusParties();
   const int ecran = screen.EcranCourant;
+  ecranDesMenus_ = ecran;
   form.menu("mnuMidiIn").visible = ecran == EcranDepart;
   // "Nouveau" starts a new computer-keyboard entry: the start screen shows
   // the File menu of the screen left, and the durations screen would keep it.

@@ -231,6 +231,12 @@ class App : public Context {
   // computer-keyboard screens. Run after every button and menu command
   // (opening a menu is one).
   void menusSelonEcran();
+  // The same when the screen changed since: a key, a MIDI note or the
+  // timer can change it too (F8 opens a bar list, the end of a listening
+  // goes back to the durations). The window calls it before it paints.
+  void menusSiEcranChange() {
+    if (screen.EcranCourant != ecranDesMenus_) menusSelonEcran();
+  }
   // Clicks on other controls (lists, option buttons), by name.
   std::map<std::string, std::function<void(int index)>> controlClicks;
   // Characters typed on other controls (option buttons), by name.
@@ -295,6 +301,8 @@ class App : public Context {
 
  private:
   std::vector<BrancheBouton> branches_;
+  // The screen the menus were last set for.
+  int ecranDesMenus_ = -1;
   // Who plugs into whom: the ports of the grid, the tick and the main
   // window, the dispatcher's branches and the menus (Wiring.cpp).
   void wire();

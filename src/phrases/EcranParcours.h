@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "phrases/DebutsPhrases.h"
+
 namespace tl {
 struct Song;
 }
@@ -19,14 +21,6 @@ class Phrases;
 
 // The most route entries a song keeps.
 inline constexpr int32_t kMaxEntreesParcours = 2000;
-
-// The phrase marks and route entries as phrases/DebutsPhrases.h gives them
-// (defined there, shared with the *.Wek reader).
-// A phrase mark of the velocity table: "FR", "fs" or "FS" (spaces around it ignored).
-bool estMarquePhrase(std::string_view code);
-
-// The phrase number of a route entry: the number it begins with, its "-" ignored.
-int32_t numeroEntreeParcours(std::string_view entree);
 
 // One line of the route list, read: a single phrase or a range, flagged when
 // its first bar line is not counted.

@@ -396,6 +396,7 @@ void MainWindow::suivreLangue() {
 void MainWindow::sync() {
   if (syncing_) return;
   syncing_ = true;
+  app_.menusSiEcranChange();
   suivreLangue();
   setWindowTitle(q(app_.form.caption));
   if (canvas_->font().pointSize() != app_.windowFontSize) {

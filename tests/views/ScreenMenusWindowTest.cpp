@@ -235,3 +235,29 @@ TEST(ScreenMenusWindow, PartitionPapierWithoutAScoreLeavesEachScreenItsOwnKeyHel
     EXPECT_TRUE(u.w.widgetFor("lblLabel", 0)->isVisible());
   }
 }
+
+// A key that changes the screen changes the menus with it, as a click does:
+// F8 on the velocities grid opens the bar list, which "?" does not explain;
+// the bar chosen brings the velocities screen back, and "?" with it.
+TEST(ScreenMenusWindow, AKeyThatChangesTheScreenChangesTheMenus) {
+  view_test::Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  u.ecrireValse();
+  ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Valse.Dur"));
+  ASSERT_NO_FATAL_FAILURE(u.versVelocites("Valse.Wek"));
+  ASSERT_TRUE(dansLaBarre(u, "?"));
+
+  ASSERT_NO_FATAL_FAILURE(u.presser(Qt::Key_F8, QString(), 74));
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranListeMesuresVelocites);
+  EXPECT_FALSE(dansLaBarre(u, "?"));
+
+  // Enter on the list, where the focus went.
+  QWidget* liste = u.w.widgetFor("lstFct");
+  ASSERT_TRUE(liste && liste->isVisible());
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent e(type, Qt::Key_Return, Qt::NoModifier, 36, 0, 0, QString("\r"));
+    QApplication::sendEvent(liste, &e);
+  }
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+  EXPECT_TRUE(dansLaBarre(u, "?"));
+}
