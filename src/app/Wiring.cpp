@@ -2,7 +2,7 @@
 // window is installed here, with the dispatcher's branches of the command
 // buttons, the menus and the controls' own events. A port not named here
 // keeps its "not built" default (see grid/Ports.h, midi/Ports.h,
-// app/Ports.h); each subsystem that lands installs itself below.
+// context/Ports.h); each subsystem that lands installs itself below.
 #include "app/App.h"
 #include "app/Closing.h"
 #include "app/Languages.h"

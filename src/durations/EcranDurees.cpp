@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "app/Traduire.h"
 #include "common/SafeFile.h"
 #include "common/TextItems.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "app/Traduire.h"
 #include "durations/Durees.h"
 #include "grid/KeyPress.h"

@@ -5,8 +5,8 @@
 #pragma once
 #include <utility>
 
-#include "app/Screens.h"
-#include "app/Texts.h"
+#include "context/Screens.h"
+#include "context/Texts.h"
 #include "common/Song.h"
 #include "platform/Devices.h"
 #include "platform/Dialogs.h"
