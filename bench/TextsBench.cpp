@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "app/Texts.h"
+#include "context/Texts.h"
 
 // The French fill runs at every start-up and at every return to French.
 static void BM_FillTextTable(benchmark::State& state) {

@@ -1,28 +1,28 @@
 # Checks what each layer of src/ includes; fails with one line per fault.
-# The layers (CMakeLists.txt builds one target each):
+# The layers, from the bottom up (CMakeLists.txt builds one target each):
 #   common    src/common: common/ and the standard library only (no Qt).
 #   formats   the readers of outside files (FORMATS): common/ and each other.
 #   platform  src/platform without qt/: common/, formats, platform/; Qt Core.
-#   logic     every other folder but views/: nothing of views/ or
-#             platform/qt/; Qt Core at most. A subsystem other than app/
-#             reaches the App through a narrow context, not "app/App.h".
+#   the subsystems, one per folder of src/, in the order of SUBSYSTEMS
+#             (context, midi, grid, …, app): what is below them and their own
+#             folder, nothing of a subsystem above; Qt Core at most. A folder
+#             of src/ missing from SUBSYSTEMS is a fault.
 #   views     src/views, src/platform/qt and src/main.cpp: anything.
 #
-# cmake -DSOURCE_DIR=<root> -DFORMATS=<a.cpp,a.h,...> [-DQTCORE_DIR=<the QtCore
-#       include folder>] -P tools/check_layers.cmake
+# cmake -DSOURCE_DIR=<root> -DFORMATS=<a.cpp,a.h,...> -DSUBSYSTEMS=<context,midi,...>
+#       [-DQTCORE_DIR=<the QtCore include folder>] -P tools/check_layers.cmake
 # (run by ctest as Layers.IncludesFollowTheLayers).
-
-# Files outside src/app/ still allowed to include "app/App.h" while they move
-# to a narrow context (none left). An entry that no longer includes it fails
-# too, so the list only shrinks.
-set(APP_H_ALLOWED "")
 
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_layers: give -DSOURCE_DIR=<the source tree>")
 endif()
+if(NOT SUBSYSTEMS)
+  message(FATAL_ERROR "check_layers: give -DSUBSYSTEMS=<the subsystems' folders, from the bottom up>")
+endif()
 string(REPLACE "," ";" FORMATS "${FORMATS}")
+string(REPLACE "," ";" SUBSYSTEMS "${SUBSYSTEMS}")
 
 # The layer of a file of the source tree ("src/grid/KeyPress.cpp").
 function(layer_of path out)
@@ -34,27 +34,33 @@ function(layer_of path out)
     set(layer views)
   elseif(path MATCHES "^src/platform/")
     set(layer platform)
+  elseif(path MATCHES "^src/([^/]+)/")
+    set(layer ${CMAKE_MATCH_1})
   else()
-    set(layer logic)
+    set(layer unknown)
   endif()
   set(${out} ${layer} PARENT_SCOPE)
 endfunction()
 
-# The layers each layer may include.
-set(MAY_INCLUDE_common common)
-set(MAY_INCLUDE_formats common formats)
-set(MAY_INCLUDE_platform common formats platform)
-set(MAY_INCLUDE_logic common formats platform logic)
-set(MAY_INCLUDE_views common formats platform logic views)
+# The layers each layer may include: itself and every layer below it.
+set(LAYERS common formats platform ${SUBSYSTEMS} views)
+set(below "")
+foreach(layer IN LISTS LAYERS)
+  list(APPEND below ${layer})
+  set(MAY_INCLUDE_${layer} ${below})
+endforeach()
 
 set(faults "")
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.h)
 list(SORT files)
 foreach(file IN LISTS files)
   layer_of(${file} layer)
+  if(NOT layer IN_LIST LAYERS)
+    list(APPEND faults "${file}: the folder ${layer} is no subsystem: add it to TRELLUDIO_SUBSYSTEMS in CMakeLists.txt, in its place")
+    continue()
+  endif()
   get_filename_component(folder ${file} DIRECTORY)
   file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-  set(includes_app_h FALSE)
   foreach(line IN LISTS lines)
     if(line MATCHES "include[ \t]*\"([^\"]+)\"")
       set(name ${CMAKE_MATCH_1})
@@ -66,9 +72,6 @@ foreach(file IN LISTS files)
       layer_of(${target} target_layer)
       if(NOT target_layer IN_LIST MAY_INCLUDE_${layer})
         list(APPEND faults "${file} (${layer}) includes \"${name}\" (${target_layer})")
-      endif()
-      if(name STREQUAL "app/App.h")
-        set(includes_app_h TRUE)
       endif()
     elseif(line MATCHES "include[ \t]*<([^>]+)>")
       set(name ${CMAKE_MATCH_1})
@@ -87,22 +90,6 @@ foreach(file IN LISTS files)
       endif()
     endif()
   endforeach()
-
-  # A subsystem reaches the App through a narrow context.
-  if(layer STREQUAL "logic" AND NOT file MATCHES "^src/app/")
-    list(FIND APP_H_ALLOWED ${file} allowed)
-    if(includes_app_h AND allowed EQUAL -1)
-      list(APPEND faults "${file} includes \"app/App.h\": outside src/app/, include a narrow context of the App")
-    elseif(NOT includes_app_h AND NOT allowed EQUAL -1)
-      list(APPEND faults "${file} no longer includes \"app/App.h\": remove it from APP_H_ALLOWED in tools/check_layers.cmake")
-    endif()
-  endif()
-endforeach()
-
-foreach(allowed IN LISTS APP_H_ALLOWED)
-  if(NOT EXISTS ${SOURCE_DIR}/${allowed})
-    list(APPEND faults "${allowed} is gone: remove it from APP_H_ALLOWED in tools/check_layers.cmake")
-  endif()
 endforeach()
 
 list(LENGTH files checked)

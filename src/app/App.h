@@ -1,4 +1,4 @@
-// The application object: the shared context of one run (app/Context.h)
+// The application object: the shared context of one run (context/Context.h)
 // together with every subsystem object, the dispatcher of the command
 // buttons and the menus. Tests build one with fake services; main.cpp with
 // the real ones. Who plugs into whom is in src/app/Wiring.cpp.
@@ -17,11 +17,11 @@
 #include "app/FichiersPiano.h"
 #include "app/MidiNotesSaisies.h"
 #include "app/PianoVersDurees.h"
-#include "app/Context.h"
+#include "context/Context.h"
 #include "app/MenusDurees.h"
 #include "app/MenusKeyPC.h"
 #include "app/MenusVelocites.h"
-#include "app/Ports.h"
+#include "context/Ports.h"
 #include "app/TachesDepart.h"
 #include "durations/Durees.h"
 #include "durations/PortDurees.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "app/Screens.h"
+#include "context/Screens.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/App.h"
-#include "app/TranslationFile.h"
+#include "context/TranslationFile.h"
 #include "common/SafeFile.h"
 
 namespace app {

@@ -3,6 +3,7 @@
 #include "app/Traduire.h"
 
 #include "app/App.h"
+#include "context/Captions.h"
 
 namespace app {
 
@@ -229,6 +230,17 @@ std::vector<std::string> lignesPistes(const Texts& t, int nbrePistes) { return p
 std::string aideVelocites(const Texts& t) {
   return t[216] + kSaut + t[217] + kSaut + t[218] + t[219] + kSaut + t[220] + kSaut + t[222] + kSaut + t[223] +
          kSaut + t[224] + kSaut + t[225] + kSaut + t[226] + kSaut + t[570];
+}
+
+const Captions& legendesPartagees() {
+  struct Partagees final : Captions {
+    std::vector<std::pair<int, std::string>> entetesGrilleEcran(const Texts& t, int ecran) const override {
+      return app::entetesGrilleEcran(t, ecran);
+    }
+    std::string aideVelocites(const Texts& t) const override { return app::aideVelocites(t); }
+  };
+  static const Partagees partagees;
+  return partagees;
 }
 
 void etiquetteAideGrille(App& app) {

@@ -7,6 +7,7 @@
 namespace app {
 
 class App;
+class Captions;
 class Texts;
 
 // Header texts of the work grid on a screen, as (column, text) pairs; empty
@@ -22,5 +23,8 @@ std::string aideVelocites(const Texts& t);
 // The help label of the durations grid (screens 3 and 45): text 829 while
 // the score pane is shown, else the grid help TexteAideGrille.
 void etiquetteAideGrille(App& app);
+
+// The two texts above, for the screens' own builders (context/Captions.h).
+const Captions& legendesPartagees();
 
 }  // namespace app

@@ -2,11 +2,12 @@
 // window is installed here, with the dispatcher's branches of the command
 // buttons, the menus and the controls' own events. A port not named here
 // keeps its "not built" default (see grid/Ports.h, midi/Ports.h,
-// app/Ports.h); each subsystem that lands installs itself below.
+// context/Ports.h); each subsystem that lands installs itself below.
 #include "app/App.h"
 #include "app/Closing.h"
 #include "app/Languages.h"
 #include "app/Settings.h"
+#include "app/Traduire.h"
 #include "score/ClicLabel.h"
 
 namespace app {
@@ -55,6 +56,7 @@ void App::wire() {
   ports.piano = &ecranPiano;       // the piano screen
   ports.velocities = &velocites.ecran;  // the velocities screen and the pianist's recording
   ports.phrases = &phrases.port;        // the phrases screen's player and lists
+  captions = &legendesPartagees();      // grid headers and key help, as the re-captioning sets them
 
   // --- MIDI input: every message, dispatched by screen -------------------------
   svc.midiIn.onMessage = [this](int statut, int d1, int d2) { messageEntreeMidi(statut, d1, d2); };

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Screens.h"
+#include "context/Screens.h"
 #include "common/Song.h"
 
 namespace durations {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Song.h"
 #include "common/Text.h"

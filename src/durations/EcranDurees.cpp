@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/Context.h"
-#include "app/Traduire.h"
+#include "context/Context.h"
 #include "common/SafeFile.h"
 #include "common/TextItems.h"
 #include "durations/Cellules.h"
@@ -235,7 +234,7 @@ void EcranDurees::monterEcran(int quitte) {
 
   a.screen.EcranRetourAide = app::EcranDurees;
   a.screen.set(app::EcranDurees);
-  g.entetesGrille(app::EcranDurees, app::entetesGrilleEcran(t, app::EcranDurees));
+  g.entetesGrille(app::EcranDurees, a.captions->entetesGrilleEcran(t, app::EcranDurees));
   g.placerRow(1);
   // The rows in the grid; the snapshot this takes is the first of the undo
   // ring, with nothing to go back to yet.

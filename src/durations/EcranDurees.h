@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Ports.h"
+#include "context/Ports.h"
 #include "durations/BarNumbering.h"
 #include "durations/DurFile.h"
 #include "durations/FenetreDurees.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "durations/Cellules.h"
 #include "durations/Durees.h"
 #include "grid/DurationSteps.h"

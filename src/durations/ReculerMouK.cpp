@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "durations/Cellules.h"
 #include "grid/WorkGrid.h"
 

@@ -3,7 +3,7 @@
 // line, the signal the next spoken name plays first.
 #include <algorithm>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "durations/TouchesDurees.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "durations/Cellules.h"
 #include "durations/Lookups.h"
 #include "grid/KeyPress.h"

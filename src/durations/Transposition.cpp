@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "durations/Durees.h"

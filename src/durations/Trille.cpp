@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "durations/Cellules.h"
 #include "durations/ZoneCopie.h"
 #include "grid/KeyPress.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "durations/Cellules.h"
 #include "durations/DurFile.h"
 #include "durations/Durees.h"

@@ -1,5 +1,5 @@
 // The key-help label beside the durations grid.
-#include "app/Context.h"
+#include "context/Context.h"
 #include "grid/WorkGrid.h"
 
 namespace grid {

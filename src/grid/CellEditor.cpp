@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Cp1252.h"
 #include "common/Numbers.h"
 #include "common/Text.h"

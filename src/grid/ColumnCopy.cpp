@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "grid/DurationSteps.h"

@@ -2,7 +2,7 @@
 // into moves in the song table.
 #include <algorithm>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "grid/GridText.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"

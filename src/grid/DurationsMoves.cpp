@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "grid/DurationsGrid.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "grid/DurationsGrid.h"
 #include "grid/KeyPress.h"

@@ -3,7 +3,7 @@
 // (PopupLists.cpp).
 #include <algorithm>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "grid/KeyPress.h"

@@ -3,7 +3,7 @@
 // to the grid's cells; the painters write them for the loaded window.
 #include <algorithm>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "grid/WorkGrid.h"
 
 namespace grid {

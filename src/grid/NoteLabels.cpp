@@ -1,6 +1,6 @@
 // Note labels in the song table, the counts line under the grid and the
 // durations grid's help label.
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/NoteNames.h"
 #include "grid/GridText.h"
 #include "grid/WorkGrid.h"

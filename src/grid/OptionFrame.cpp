@@ -2,7 +2,7 @@
 // back to the grid so that the next F9 reaches it.
 #include <string>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 

@@ -1,7 +1,7 @@
 // "+" and "-" on the durations grid, and the staccato lengths "<" and ">".
 #include <string_view>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/NoteNames.h"
 #include "common/Numbers.h"
 #include "common/Text.h"

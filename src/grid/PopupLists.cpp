@@ -2,7 +2,7 @@
 // side list lstBloc: what their keys and clicks do.
 #include <algorithm>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "grid/GridText.h"
 #include "grid/KeyPress.h"

@@ -2,7 +2,7 @@
 // needs the user (Enter) and opening an empty row at the cursor.
 #include <algorithm>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "grid/GridText.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"

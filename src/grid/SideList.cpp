@@ -2,7 +2,7 @@
 // the Notepad grid and its text box); "%" shows the durations key help in
 // message boxes, or hands the score pane its key on the computer-keyboard
 // screens.
-#include "app/Context.h"
+#include "context/Context.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 

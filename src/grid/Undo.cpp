@@ -3,7 +3,7 @@
 // "En arrière" and "En avant".
 #include <algorithm>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "grid/WorkGrid.h"
 
 namespace grid {

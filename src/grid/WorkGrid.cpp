@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "grid/GridText.h"
 #include "grid/KeyPress.h"
 #include "midi/Voice.h"

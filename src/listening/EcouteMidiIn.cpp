@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "listening/Ecoute.h"
 #include "midi/MidiOut.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/Context.h"
-#include "app/Ports.h"
+#include "context/Context.h"
+#include "context/Ports.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "durations/Cellules.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"

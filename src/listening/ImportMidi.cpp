@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
 #include "listening/Ecoute.h"

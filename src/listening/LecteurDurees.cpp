@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "grid/WorkGrid.h"
 #include "listening/Ecoute.h"

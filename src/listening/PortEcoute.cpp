@@ -1,6 +1,6 @@
 #include "listening/PortEcoute.h"
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "listening/Ecoute.h"
 
 namespace listening {

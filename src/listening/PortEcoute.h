@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/Ports.h"
+#include "context/Ports.h"
 #include "grid/Ports.h"
 #include "midi/Ports.h"
 

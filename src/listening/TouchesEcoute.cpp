@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "durations/Durees.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Context.h"
+#include "context/Context.h"
 
 namespace midi {
 

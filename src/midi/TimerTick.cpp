@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "midi/MidiOut.h"
 
 namespace midi {

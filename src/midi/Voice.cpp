@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/Context.h"
+#include "context/Context.h"
 // Pitch names
 #include "common/NoteNames.h"
 #include "common/Numbers.h"

@@ -1,6 +1,6 @@
 #include "notepad/BlocNotes.h"
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Cp1252.h"
 #include "common/Numbers.h"
 #include "common/Text.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "grid/KeyPress.h"

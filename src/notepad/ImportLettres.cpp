@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
 #include "grid/KeyPress.h"

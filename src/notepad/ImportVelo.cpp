@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "velocities/Velocites.h"

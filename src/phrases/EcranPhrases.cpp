@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "grid/KeyPress.h"

@@ -1,7 +1,7 @@
 // The writer's dialogs: title, instrumentation, author, file name.
 #include <filesystem>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
 #include "grid/KeyPress.h"

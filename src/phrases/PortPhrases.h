@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Ports.h"
+#include "context/Ports.h"
 #include "grid/Ports.h"
 #include "midi/Ports.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "grid/WorkGrid.h"
 #include "platform/Keys.h"
 #include "pitch/EcranKeyPC.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/NoteNames.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "grid/KeyPress.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/Ports.h"
+#include "context/Ports.h"
 #include "pitch/EtatKeyPC.h"
 #include "pitch/FenetreKeyPC.h"
 #include "pitch/Portee.h"

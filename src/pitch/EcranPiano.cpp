@@ -1,6 +1,6 @@
 #include "pitch/EcranPiano.h"
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "durations/BarLines.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Ports.h"
+#include "context/Ports.h"
 #include "pitch/EtatPiano.h"
 #include "pitch/FenetrePiano.h"
 

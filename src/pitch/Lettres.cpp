@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"

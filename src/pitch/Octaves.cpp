@@ -2,7 +2,7 @@
 // hand an octave) and the semitone correction "+" / "-" of all three stages.
 #include <string>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "grid/Ports.h"
 #include "grid/WorkGrid.h"

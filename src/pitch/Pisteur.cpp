@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/NoteNames.h"
 #include "common/Numbers.h"
 #include "common/Text.h"

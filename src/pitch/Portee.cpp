@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "grid/WorkGrid.h"
 

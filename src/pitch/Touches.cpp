@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "app/Context.h"
-#include "app/Screens.h"
+#include "context/Context.h"
+#include "context/Screens.h"
 #include "common/NoteNames.h"
 #include "common/Numbers.h"
 #include "grid/KeyPress.h"

@@ -1,6 +1,6 @@
 #include "score/ClicLabel.h"
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "pitch/CapturePiano.h"
 
 namespace score {

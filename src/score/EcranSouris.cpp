@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "grid/WorkGrid.h"
 #include "midi/TimerTick.h"

@@ -7,8 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/Context.h"
-#include "app/Traduire.h"
+#include "context/Context.h"
 #include "durations/Durees.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
@@ -117,7 +116,7 @@ void Partition::menuPartition() {
   if (app_.screen.EcranCourant == app::EcranVelocites) {
     // The velocities' own key help, in the size the screen gives it: the
     // durations' keys mean nothing on this grid.
-    l.caption = app::aideVelocites(app_.texts);
+    l.caption = app_.captions->aideVelocites(app_.texts);
     l.fontSize = app_.taille(7, 1);
   } else {
     l.fontSize = 10;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Ports.h"
+#include "context/Ports.h"
 #include "grid/Ports.h"
 #include "platform/Pictures.h"
 #include "score/ScoFile.h"

@@ -2,7 +2,7 @@
 // out beside each work screen.
 #include <filesystem>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "durations/Durees.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "durations/Durees.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"

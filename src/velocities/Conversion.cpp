@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "durations/Cellules.h"

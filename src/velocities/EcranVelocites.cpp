@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Context.h"
-#include "app/Traduire.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/NoteNames.h"
 #include "common/Text.h"
@@ -144,7 +143,7 @@ void EcranVelocites::Load_Tempo() {
     const double base = static_cast<double>(tl::CLng(static_cast<double>(tl::CLng(kLargeurGrille * 1.365)) / 8));
     const double parts[8] = {0.7, 0.55, 0.78, 1.4, 0.5, 0.6, 0.6, 0.66};
     for (int c = 0; c < 8; ++c) g.Fg2(0).setColWidth(c, static_cast<int>(tl::CLng(base * parts[c])));
-    g.entetesGrille(app::EcranVelocites, app::entetesGrilleEcran(t, app::EcranVelocites));
+    g.entetesGrille(app::EcranVelocites, a.captions->entetesGrilleEcran(t, app::EcranVelocites));
     for (int c = 1; c <= 7; ++c) g.Fg2(0).cellAt(0, c).fontSize = static_cast<float>(a.taille(8));
     g.Fg2(0).cellAt(0, 0).back = plat::kWindowColour;
     g.GrilleOccupee = occupee;
@@ -430,7 +429,7 @@ void EcranVelocites::NoteString_Tempo(int32_t& hauteur, std::string& texte) {
 void EcranVelocites::Decor() {
   app::Context& a = v_.app;
   plat::Control& l = a.form.ctl("lblLabel", 0);
-  l.caption = app::aideVelocites(a.texts);
+  l.caption = a.captions->aideVelocites(a.texts);
   l.visible = true;
   l.enabled = true;
   l.backColor = plat::kWindowColour;

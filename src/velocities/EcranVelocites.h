@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Ports.h"
+#include "context/Ports.h"
 
 namespace velocities {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "grid/WorkGrid.h"
 #include "pitch/EtatPiano.h"
 #include "velocities/Velocites.h"

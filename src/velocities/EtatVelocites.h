@@ -10,7 +10,7 @@
 
 #include "common/Song.h"
 // The application's long work guard
-#include "app/Context.h"
+#include "context/Context.h"
 
 namespace velocities {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "grid/WorkGrid.h"

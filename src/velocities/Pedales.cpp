@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/Context.h"
+#include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Song.h"
 #include "common/Text.h"

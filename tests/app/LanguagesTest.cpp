@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Languages.h"
-#include "app/TranslationFile.h"
+#include "context/TranslationFile.h"
 #include "app/WindowFixtures.h"
 #include "support/TestApp.h"
 

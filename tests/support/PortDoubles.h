@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "app/Ports.h"
+#include "context/Ports.h"
 #include "grid/Ports.h"
 
 namespace testing_support {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/Texts.h"
+#include "context/Texts.h"
 
 using app::Texts;
 

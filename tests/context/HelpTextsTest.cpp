@@ -3,8 +3,8 @@
 
 #include <QFile>
 
-#include "app/TextesAide.h"
-#include "app/Texts.h"
+#include "context/TextesAide.h"
+#include "context/Texts.h"
 #include "support/TestApp.h"
 
 TEST(HelpTexts, FileLinesGiveNumberedTextsWithLineBreaks) {

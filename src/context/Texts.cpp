@@ -1,12 +1,12 @@
-#include "app/Texts.h"
-#include "app/TranslationFile.h"
+#include "context/Texts.h"
+#include "context/TranslationFile.h"
 
 #include <QByteArray>
 #include <QResource>
 #include <cstring>
 #include <utility>
 
-#include "app/TextesAide.h"
+#include "context/TextesAide.h"
 #include "common/TextItems.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/Ports.h"
+#include "context/Ports.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/TranslationFile.h"
+#include "context/TranslationFile.h"
 
 #include <cstring>
 

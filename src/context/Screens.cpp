@@ -1,4 +1,4 @@
-#include "app/Screens.h"
+#include "context/Screens.h"
 
 #include <algorithm>
 #include <array>

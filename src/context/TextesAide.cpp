@@ -1,8 +1,8 @@
-#include "app/TextesAide.h"
+#include "context/TextesAide.h"
 
 #include <QFile>
 
-#include "app/Texts.h"
+#include "context/Texts.h"
 
 namespace app {
 

@@ -5,8 +5,9 @@
 #pragma once
 #include <utility>
 
-#include "app/Screens.h"
-#include "app/Texts.h"
+#include "context/Captions.h"
+#include "context/Screens.h"
+#include "context/Texts.h"
 #include "common/Song.h"
 #include "platform/Devices.h"
 #include "platform/Dialogs.h"
@@ -43,6 +44,9 @@ class Context {
   ScreenState screen;
   Texts texts;
   int Langue = 0;  // 0 French, 1 Dutch, 2 English
+  // The re-captioning's texts that the screens' builders show too; the
+  // wiring installs them.
+  const Captions* captions = nullptr;
 
   // A score is loaded: the score pane can show beside the work screens.
   bool PartitionChargee = false;
