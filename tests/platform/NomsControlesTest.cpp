@@ -26,8 +26,8 @@ TEST(NomsControles, EveryNameTheSourcesLookUpIsAControlOfTheFormAsBuilt) {
   EXPECT_TRUE(present("optContinuerPiste", "src/listening/EcouteMidiIn.cpp"));
 
   TestApp t;
+  // What the start-up check (verifierNomsControles in main.cpp) would list.
   EXPECT_EQ(plat::nomsInconnus(t->form, noms), std::vector<std::string>{});
-  plat::verifierNomsControles(t->form);  // returns: nothing is missing
 }
 
 TEST(NomsControles, AMisspeltNameIsReportedWithTheFileThatLooksItUp) {
