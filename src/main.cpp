@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/App.h"
+#include "platform/NomsControles.h"
 #include "platform/NullDevices.h"
 #include "platform/SystemMidiOut.h"
 #include "platform/qt/QtDialogs.h"
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
   plat::Paths paths = plat::Paths::forExecutable(QCoreApplication::applicationDirPath().toStdString());
 
   app::App app({midiOut, midiIn, clock, timer, wave, dialogs, paths, pictures});
+  // A debug build stops here on a control name the sources look up that the
+  // form lacks.
+  plat::verifierNomsControles(app.form);
   wave.onDone = [&app] { app.voice.Done(); };
   app::MainWindow window(app);
   dialogs.setParent(&window);

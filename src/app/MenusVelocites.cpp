@@ -8,6 +8,7 @@
 #include "app/Chemins.h"
 #include "app/Closing.h"
 #include "app/Settings.h"
+#include "grid/EtiquettesGrille.h"
 
 namespace app {
 
@@ -238,18 +239,8 @@ void MenusVelocites::afficherFichierLu(velocities::FichierWek& lu) {
   f.ctl("VScroll2").visible = false;
   plat::Control& fct = f.ctl("lstFct");
   fct.visible = fct.visible && s.ColonneCurseur == 2;
-  plat::Control& m1 = f.ctl("lblMessage1");
-  m1.r.top = 5500;
-  m1.r.left = 6500;
-  m1.visible = true;
-  plat::Control& max = f.ctl("lblMax");
-  max.r.top = 6800;
-  max.r.left = 6500;
-  max.visible = true;
-  plat::Control& endroit = f.ctl("lblEndroit");
-  endroit.r.top = 7300;
-  endroit.r.left = 6500;
-  endroit.visible = true;
+  grid::etiquettesVelocites(f);
+  f.ctl("lblEndroit").visible = true;
   f.ctl("Fg2", 0).r.height = 7800;
   {
     const bool occupee = g.GrilleOccupee;
@@ -318,7 +309,7 @@ void MenusVelocites::afficherFichierLu(velocities::FichierWek& lu) {
   f.setFocus("Fg2", 0);
   g.LignePrecedente = 1;
   a.Situation(1);
-  max.caption = g.ligneCompteurs();
+  f.ctl("lblMax").caption = g.ligneCompteurs();
   f.caption = a.legendeFichier(".Wek");
   v.ecran.ComposerSigneEgal();
   a.ports.score->OuvrirSco();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "context/Screens.h"
+#include "common/InsertionLigne.h"
 #include "common/Song.h"
 
 namespace durations {
@@ -23,13 +24,8 @@ struct Contexte {
   bool PartitionChargee = false;
 };
 
-// Opens an empty row at `ligne` (kept within 1..NbreLignes + 1) the way the
-// work grid's row insertion does: rows `ligne`..NbreLignes move down one row
-// (columns 1 to 3, and the per-row column `parLigne` when given), the new
-// row's columns 1 to 3 are empty, ColonneCurseur becomes 1, NbreLignes grows
-// by one, column 0 of the new last row gets its number and the song is
-// marked changed. The table grows when it is full.
-void insererLigneVide(tl::Song& s, int32_t ligne, std::vector<std::string>* parLigne = nullptr);
+// Opens an empty row at `ligne` the way the work grid's row insertion does.
+using tl::insererLigneVide;
 
 // What the numbering asks of the work grid. The defaults work on the song
 // alone: the row insertion above, and nothing to repaint or move.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "context/Context.h"
+#include "common/InsertionLigne.h"
 #include "grid/GridText.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
@@ -175,25 +176,8 @@ void WorkGrid::Descendre() {
 }
 
 void WorkGrid::Inserer() {
-  tl::Song& s = app_.song;
-  const int32_t n = s.NbreLignes;
-  const int32_t ligne = std::clamp(s.LigneCurseur, 1, n + 1);
   // The table grows when the new row would pass its capacity: no row is lost.
-  tl::AssurerCapacite(s.table, s.PaliersCapacite, n + 1);
-  const int cols = std::min(3, s.table.columns() - 1);
-  for (int32_t t = n; t >= ligne; --t)
-    for (int c = 1; c <= cols; ++c) std::swap(s.table.cell(t + 1, c), s.table.cell(t, c));
-  for (int c = 1; c <= cols; ++c) s.table.cell(ligne, c).clear();
-  if (app_.ModeBlocNotes && TrilleStaccato) {
-    auto& v = *TrilleStaccato;
-    if (v.size() < static_cast<size_t>(n) + 2) v.resize(static_cast<size_t>(n) + 2);
-    for (int32_t t = n; t >= ligne; --t) std::swap(v[static_cast<size_t>(t) + 1], v[static_cast<size_t>(t)]);
-    v[static_cast<size_t>(ligne)].clear();
-  }
-  s.ColonneCurseur = 1;
-  s.NbreLignes = n + 1;
-  s.table.cell(n + 1, 0) = std::to_string(n + 1);
-  s.Modifie = true;
+  tl::insererLigneVide(app_.song, app_.song.LigneCurseur, app_.ModeBlocNotes ? TrilleStaccato : nullptr);
 }
 
 }  // namespace grid

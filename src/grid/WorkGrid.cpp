@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "context/Context.h"
+#include "grid/EtiquettesGrille.h"
 #include "grid/GridText.h"
 #include "grid/KeyPress.h"
 #include "midi/Voice.h"
@@ -154,6 +155,20 @@ void WorkGrid::CellEntieresFg2_05() {
   synchroniserHauteur();
   fg2_.setAllRowHeights(static_cast<int>(tl::CLng(fg2_.Height() / 14.0)));
   CompterNLignesFg2();
+}
+
+void etiquettesVelocites(plat::Form& f) {
+  plat::Control& m1 = f.ctl("lblMessage1");
+  m1.r.top = 5500;
+  m1.r.left = 6500;
+  m1.visible = true;
+  plat::Control& max = f.ctl("lblMax");
+  max.r.top = 6800;
+  max.r.left = 6500;
+  max.visible = true;
+  plat::Control& endroit = f.ctl("lblEndroit");
+  endroit.r.top = 7300;
+  endroit.r.left = 6500;
 }
 
 void WorkGrid::CompterNLignesFg2() {

@@ -49,6 +49,7 @@ class ImportDurees {
  private:
   friend class CorrectionPalm;
   class Garde;
+  class Mesure;
   void nouvelImport();
   void debutNouveauTexte();
   void reprendre();

@@ -145,6 +145,33 @@ bool TouchesListes::placePourUneLigne() {
   return false;
 }
 
+std::optional<int32_t> TouchesListes::attaquePrecedente(int32_t m,
+                                                         const std::function<bool(int32_t)>& bloque) const {
+  int32_t i = m - 1;
+  while (i >= 1 && duree(i) <= 0) {
+    if (bloque(i)) return std::nullopt;
+    --i;
+  }
+  if (i < 1 || bloque(i)) return std::nullopt;
+  int32_t premiere = i - 1;
+  while (premiere >= 1 && duree(premiere) <= 0) {
+    if (bloque(premiere)) return std::nullopt;
+    --premiere;
+  }
+  return premiere + 1;
+}
+
+bool TouchesListes::dureeSurLigneSuivante(int32_t r) {
+  if (!insererLigne(r + 1)) return false;
+  EtatPhrases& e = p_.etat;
+  const size_t t = static_cast<size_t>(r);
+  e.DureeEvenement[t + 1] = e.DureeEvenement[t];
+  e.DureeLignes[t + 1] = e.DureeLignes[t];
+  e.DureeEvenement[t] = 0;
+  e.DureeLignes[t] = 0;
+  return true;
+}
+
 bool TouchesListes::insererLigne(int32_t ligne) {
   EtatPhrases& e = p_.etat;
   int32_t& n = p_.app.song.NbreLignes;
@@ -585,13 +612,7 @@ void TouchesListes::deplacerMarquePhrase(bool plusTard) {
     if (cible >= n || estMarquePhrase(cible)) return bip();
     if (duree(cible) > 0 && !estNote(cible) && !estPed(cible)) {
       // A silence: the mark goes after it, its duration on a spacer row.
-      if (!insererLigne(cible + 1)) return;
-      EtatPhrases& e = p_.etat;
-      const size_t t = static_cast<size_t>(cible);
-      e.DureeEvenement[t + 1] = e.DureeEvenement[t];
-      e.DureeLignes[t + 1] = e.DureeLignes[t];
-      e.DureeEvenement[t] = 0;
-      e.DureeLignes[t] = 0;
+      if (!dureeSurLigneSuivante(cible)) return;
       ++cible;
     }
     deplacerLigne(m, cible - 1);
@@ -599,20 +620,9 @@ void TouchesListes::deplacerMarquePhrase(bool plusTard) {
     s.LigneCourante = cible - 1;
   } else {
     // Back to the onset before the mark.
-    int32_t i = m - 1;
-    while (i >= 1 && duree(i) <= 0) {
-      if (estMarquePhrase(i)) return bip();
-      --i;
-    }
-    if (i < 1 || estMarquePhrase(i)) return bip();
-    int32_t premiere = i - 1;
-    while (premiere >= 1 && duree(premiere) <= 0) {
-      if (estMarquePhrase(premiere)) return bip();
-      --premiere;
-    }
-    ++premiere;
-    if (premiere <= 1) return bip();
-    cible = premiere;
+    const std::optional<int32_t> premiere = attaquePrecedente(m, [this](int32_t r) { return estMarquePhrase(r); });
+    if (!premiere || *premiere <= 1) return bip();
+    cible = *premiere;
     while (cible < m && duree(cible) <= 0 && !estNote(cible) && !estPed(cible)) ++cible;
     const std::string& mq = marque(cible);
     if (estNote(cible) && contient(mq, "h") && !contient(mq, "dh")) {
@@ -629,13 +639,7 @@ void TouchesListes::deplacerMarquePhrase(bool plusTard) {
     if (cible <= 1 || cible >= m) return bip();
     if (duree(cible) > 0 && !estNote(cible) && !estPed(cible) && tl::ValInt(code(cible)) > 0) {
       // A note-off ending the onset: its duration on a spacer row.
-      if (!insererLigne(cible + 1)) return;
-      EtatPhrases& e = p_.etat;
-      const size_t t = static_cast<size_t>(cible);
-      e.DureeEvenement[t + 1] = e.DureeEvenement[t];
-      e.DureeLignes[t + 1] = e.DureeLignes[t];
-      e.DureeEvenement[t] = 0;
-      e.DureeLignes[t] = 0;
+      if (!dureeSurLigneSuivante(cible)) return;
       ++cible;
       ++m;
     }
@@ -671,18 +675,9 @@ void TouchesListes::deplacerMarquePedale(bool plusTard, bool relachement) {
     if (i > n || pedale(i)) return bip();
     vers = i;
   } else {
-    int32_t i = m - 1;
-    while (i >= 1 && duree(i) <= 0) {
-      if (pedale(i)) return bip();
-      --i;
-    }
-    if (i < 1 || pedale(i)) return bip();
-    int32_t premiere = i - 1;
-    while (premiere >= 1 && duree(premiere) <= 0) {
-      if (pedale(premiere)) return bip();
-      --premiere;
-    }
-    vers = premiere + 1;
+    const std::optional<int32_t> debut = attaquePrecedente(m, pedale);
+    if (!debut) return bip();
+    vers = *debut;
   }
   const int32_t hauteur = p_.etat.HauteurEvenement[static_cast<size_t>(m)];
   deplacerLigne(m, vers);

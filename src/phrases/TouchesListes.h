@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,14 @@ class TouchesListes {
   // A pedal or phrase row at `r`: track 0, `code`, every other value 0 or
   // empty, the ramp markers of the row after it kept.
   void ligneMarque(int32_t r, const std::string& code, int32_t hauteur);
+  // The first row of the onset before row `m`: the rows that take no time
+  // above `m` passed over, the row that takes time, then the rows with no
+  // time above it. Nothing when a row `bloque` names stands in the way or
+  // the walk passes the first row.
+  std::optional<int32_t> attaquePrecedente(int32_t m, const std::function<bool(int32_t)>& bloque) const;
+  // A spacer row opened after `r` takes over its duration; false when the
+  // per-row arrays are full.
+  bool dureeSurLigneSuivante(int32_t r);
   // The row numbers in the marks above `seuil` moved by `delta`.
   void decalerMarques(int32_t seuil, int32_t delta);
 

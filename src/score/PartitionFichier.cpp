@@ -4,6 +4,7 @@
 
 #include "context/Context.h"
 #include "durations/Durees.h"
+#include "grid/EtiquettesGrille.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "score/Partition.h"
@@ -202,17 +203,7 @@ void Partition::disposerSansPanneau() {
       break;
     }
     case app::EcranVelocites: {
-      plat::Control& m1 = f.ctl("lblMessage1");
-      m1.r.top = 5500;
-      m1.r.left = 6500;
-      m1.visible = true;
-      plat::Control& mx = f.ctl("lblMax");
-      mx.r.top = 6800;
-      mx.r.left = 6500;
-      mx.visible = true;
-      plat::Control& e = f.ctl("lblEndroit");
-      e.r.top = 7300;
-      e.r.left = 6500;
+      grid::etiquettesVelocites(f);
       if (largeur) {
         f.ctl("Fg2", 0).r.height = 7800;
         g.CellEntieresFg2_7800();

@@ -460,6 +460,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {"FM", "FM", "FM", "FM"}, 4, 0}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+// A mark moved past a silence (F5) or onto an onset a note-off opens (F6)
+// leaves that row's time on a spacer row after it: the row itself keeps none.
+TEST_F(TouchesListesTest, TheSpacerRowTakesOverTheDurationOfTheRowBeforeTheMark) {
+  struct Cas {
+    const char* nom;
+    std::vector<Ligne> lignes;
+    int32_t courante;
+    int touche;
+    std::vector<int32_t> durees;  // of rows 1..
+  };
+  const std::vector<Cas> cas = {
+      {"F5PastASilence", {barre(), fr(), note(60), silence(180), note(62)}, 2, vk::F5, {0, 240, 0, 0, 180, 240}},
+      {"F6OntoANoteOff", {barre(), note(60), {"2", 60, 120, {}}, fr()}, 4, vk::F6, {0, 240, 0, 0, 120}},
+  };
+  for (const Cas& c : cas) {
+    ecran(c.lignes, c.courante);
+    fonction(c.touche);
+    std::vector<int32_t> evenements, lignes;
+    for (size_t r = 1; r <= c.durees.size(); ++r) {
+      evenements.push_back(e.DureeEvenement[r]);
+      lignes.push_back(e.DureeLignes[r]);
+    }
+    EXPECT_EQ(evenements, c.durees) << c.nom;
+    EXPECT_EQ(lignes, c.durees) << c.nom;
+  }
+}
+
 TEST_F(TouchesListesTest, AMovedMarkRenumbersTheNoteOffsBetween) {
   // Row 7 is the note-off of row 4, row 6's mark names rows 4 and 5.
   ecran({note(59), barre(), fr(), note(60), note(62), {"", 0, 0, "4!5?"}, {"4", 60, 240, {}}}, 3);

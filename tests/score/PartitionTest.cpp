@@ -310,6 +310,30 @@ TEST_F(PartitionTest, PercentHidesThePaneAndGivesTheGridItsFullHeight) {
   EXPECT_TRUE(app.form.ctl("Picture4").visible) << "and brings it back";
 }
 
+// On the velocities screen the hidden pane gives the message, maximum and
+// place labels their places under the grid; the place keeps its showing.
+TEST_F(PartitionTest, PercentOnTheVelocitiesScreenPutsTheLabelsUnderTheGrid) {
+  serie(1, {marque("1", 1, .1f)});
+  app.screen.set(app::EcranVelocites);
+  for (const char* n : {"lblMessage1", "lblMax", "lblEndroit"}) {
+    app.form.ctl(n).r.top = app.form.ctl(n).r.left = 100;
+    app.form.ctl(n).visible = false;
+  }
+  pa.PartitionKeyPress('%');
+  ASSERT_FALSE(app.form.ctl("Picture4").visible);
+  struct Cas {
+    const char* nom;
+    int haut;
+    bool montre;
+  };
+  for (const Cas& c : {Cas{"lblMessage1", 5500, true}, Cas{"lblMax", 6800, true}, Cas{"lblEndroit", 7300, false}}) {
+    const plat::Control& l = app.form.ctl(c.nom);
+    EXPECT_EQ(l.r.top, c.haut) << c.nom;
+    EXPECT_EQ(l.r.left, 6500) << c.nom;
+    EXPECT_EQ(l.visible, c.montre) << c.nom;
+  }
+}
+
 TEST_F(PartitionTest, AutomaticPlacementNumbersEveryPageAndCountsAsAChange) {
   serie(3);
   d.inputs = {"4"};

@@ -160,6 +160,28 @@ TEST_F(MenusVelocites, SavedAndOpenedThroughTheMenusTheSongComesBackWhole) {
   EXPECT_EQ(a.Recents[app::App::RecentsWek][0], chemin("chant.Wek"));
 }
 
+// An opened file puts the message, maximum and place labels back under the
+// grid, shown, wherever another screen left them.
+TEST_F(MenusVelocites, AnOpenedFileShowsTheLabelsUnderTheGrid) {
+  convertir(chemin("chant.Wek"));
+  for (const char* n : {"lblMessage1", "lblMax", "lblEndroit"}) {
+    a.form.ctl(n).r.top = a.form.ctl(n).r.left = 100;
+    a.form.ctl(n).visible = false;
+  }
+  ouvrir(chemin("chant.Wek"));
+  ASSERT_TRUE(t.dialogs.messages().empty()) << t.dialogs.messages().front();
+  struct Cas {
+    const char* nom;
+    int haut;
+  };
+  for (const Cas& c : {Cas{"lblMessage1", 5500}, Cas{"lblMax", 6800}, Cas{"lblEndroit", 7300}}) {
+    const plat::Control& l = a.form.ctl(c.nom);
+    EXPECT_EQ(l.r.top, c.haut) << c.nom;
+    EXPECT_EQ(l.r.left, 6500) << c.nom;
+    EXPECT_TRUE(l.visible) << c.nom;
+  }
+}
+
 // A file that cannot be read whole changes nothing of the song in hand and
 // names the file; a cancelled dialog changes nothing either.
 TEST_F(MenusVelocites, AFileNotReadWholeLeavesTheSongAsItWas) {
