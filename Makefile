@@ -5,8 +5,9 @@ PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multim
             libgl-dev librtmidi-dev libfluidsynth-dev timgm6mb-soundfont fonts-liberation2 \
             libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
             espeak-ng sox libsox-fmt-all qt6-translations-l10n
-# Only the tests use these: readers of standard MIDI files that check ours.
-TEST_PACKAGES := python3-mido midicsv
+# Only the tests use these: readers of standard MIDI files that check ours, and a
+# sound server with a null sink for the built-in synthesizer's audio test.
+TEST_PACKAGES := python3-mido midicsv pulseaudio pulseaudio-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
