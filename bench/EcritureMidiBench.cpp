@@ -49,7 +49,7 @@ void BM_EcritureMidiParcours(benchmark::State& state) {
     listening::TableExport e = listening::lireTableExport(s.table, s.NbreLignes);
     t->phrases.parcours.Developper(listening::colonnesDeveloppement(e));
     tl::EvenementsDeveloppes liste = s.ListeDeveloppee;
-    listening::Durees2reelles(liste, e.rampeTempo);
+    listening::Durees2reelles(liste, e.rampeTempo, s.TempoGeneral);
     listening::DeplacerEvenementsVides(liste);
     listening::ParametresParcours p;
     p.NbrePistes = 3;

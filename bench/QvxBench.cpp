@@ -78,7 +78,7 @@ void BM_OrdonnerMarqueursQvx(benchmark::State& state) {
   Chanson c;
   remplir(c, static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
-    phrases::ordonnerMarqueurs(c.s);
+    phrases::ordonnerMarqueurs(c.s, phrases::ValeursLignes{});
     benchmark::DoNotOptimize(c.s.NbreLignes);
   }
 }

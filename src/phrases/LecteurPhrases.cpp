@@ -271,10 +271,10 @@ void LecteurPhrases::PlayMldAccpt() {
 
 void LecteurPhrases::noterLigne() {
   if (p_.midiOut.avanceMs() <= 0) return;
-  const int64_t maintenant = p_.midiOut.echeanceEnCours();
-  lignesEnAvance_.emplace_back(maintenant, p_.app.song.LigneCourante);
-  // The rows heard before the last one due are of no more use.
-  while (lignesEnAvance_.size() > 1 && lignesEnAvance_[1].first <= maintenant) lignesEnAvance_.pop_front();
+  lignesEnAvance_.emplace_back(p_.midiOut.echeanceEnCours(), p_.app.song.LigneCourante);
+  // The rows before the last one due by the clock are of no more use.
+  const int64_t horloge = p_.app.svc.clock.nowMs();
+  while (lignesEnAvance_.size() > 1 && lignesEnAvance_[1].first <= horloge) lignesEnAvance_.pop_front();
 }
 
 int32_t LecteurPhrases::ligneEntendue() const {

@@ -95,7 +95,7 @@ std::unique_ptr<BuiltinSynth> SystemMidiOut::createSynth() const {
   if (!options_.builtinSynth) return nullptr;
   std::string sf = options_.soundfont.empty() ? FluidSynthCore::findSoundfont() : options_.soundfont;
   if (sf.empty()) return nullptr;
-  return BuiltinSynth::create(sf, [this] { return nowMs(); }, options_.buffering);
+  return BuiltinSynth::create(sf, [this] { return nowMs(); }, buffering_);
 }
 
 void SystemMidiOut::prepareInBackground() {

@@ -58,7 +58,6 @@ class SystemMidiOut : public MidiOutBackend {
     bool builtinSynth = true;
     bool alsa = true;
     std::string soundfont;  // "" finds the system's General MIDI soundfont
-    AudioBuffering buffering;
   };
   SystemMidiOut();
   explicit SystemMidiOut(Options options);
@@ -76,6 +75,8 @@ class SystemMidiOut : public MidiOutBackend {
   int scheduledMessage(uint32_t word, int64_t dueMs) override;
   void cancelAfter(int64_t dueMs) override;
 
+  // The audio device's buffering (before the first use of the devices).
+  void setBuffering(AudioBuffering buffering) { buffering_ = buffering; }
   // The clock that the due times are read on.
   void setClock(const Clock* clock) { clock_ = clock; }
   // Sets the built-in synthesizer up (soundfont, audio device) on a worker
@@ -101,6 +102,7 @@ class SystemMidiOut : public MidiOutBackend {
   double nowMs() const;
 
   Options options_;
+  AudioBuffering buffering_;
   const Clock* clock_ = nullptr;
   std::future<std::unique_ptr<BuiltinSynth>> pending_;
   bool probed_ = false;

@@ -510,27 +510,28 @@ TEST_F(LecteurFixture, KeysByEarTakeTheRowHeardNotTheRowHandedOverAhead) {
   charger(lignes);
   regler("Mld", false, 100);
   demarrer();
-  // 1180 ms: the step due at 1200 (row 5, pitch 62) is handed over; row 3
-  // (pitch 61) is heard.
+  // 1180 ms: the step due at 1200 (rows 4 and 5: 61 ends, 62 starts) is
+  // handed over; the step due at 600 (rows 2 and 3) is heard.
   avancer(1180);
-  ASSERT_EQ(t->song.LigneCourante, 5);
-  EXPECT_EQ(lecteur().ligneEntendue(), 3);
+  ASSERT_EQ(t->song.LigneCourante, 6);
+  EXPECT_EQ(lecteur().ligneEntendue(), 4);
   t->phrases.touches.lstPisteKeyPress(1, 'A');
-  EXPECT_EQ(etat().ArretsLecture, std::vector<int32_t>{3});
+  EXPECT_EQ(etat().ArretsLecture, std::vector<int32_t>{5}) << "the group of the row heard, as without look-ahead";
   t->phrases.touches.lstPisteKeyDown(1, plat::vk::Return, 0);
-  EXPECT_EQ(etat().EvenementsPedale[static_cast<size_t>(etat().NbreEvenementsPedale)], 3);
+  EXPECT_EQ(etat().EvenementsPedale[static_cast<size_t>(etat().NbreEvenementsPedale)], 4);
   t->phrases.touches.lstPisteKeyUp(1, plat::vk::Return, 0);
   const int64_t arret = t.clock.now - t0;
   t->phrases.touches.lstPisteKeyPress(1, plat::vk::Space);
   EXPECT_FALSE(etat().EnLecture);
-  EXPECT_EQ(t->song.LigneCourante, 3);
+  EXPECT_EQ(t->song.LigneCourante, 4);
   const std::vector<Evt> j = journal();
   for (const Evt& e : j) EXPECT_LE(e.ms, arret) << "nothing sounds after the stop: " << e.status << " " << e.d1;
-  EXPECT_EQ(std::count(j.begin(), j.end(), Evt{0, 144, 60, 70}), 1);
-  EXPECT_EQ(std::count(j.begin(), j.end(), Evt{600, 144, 61, 70}), 1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), Evt{0, 144, 60, 85}), 1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), Evt{600, 144, 61, 85}), 1);
   EXPECT_EQ(std::count_if(j.begin(), j.end(), [](const Evt& e) { return e.d1 == 62 && e.d2 > 0; }), 0)
       << "the onset handed over for 1200 ms is dropped";
-  EXPECT_NE(std::find(j.begin(), j.end(), Evt{arret, 144, 61, 0}), j.end())
+  auto fin61 = [](const Evt& e) { return e.d1 == 61 && (e.status == 128 || (e.status == 144 && e.d2 == 0)); };
+  EXPECT_EQ(std::count_if(j.begin(), j.end(), [&](const Evt& e) { return fin61(e) && e.ms == arret; }), 1)
       << "the note heard ends at the stop, not 20 ms after";
 }
 
