@@ -18,11 +18,13 @@ namespace plat {
 class FluidSynthCore;
 class SynthQueue;
 
-// The audio device's buffering: `periods` periods of `periodSize` frames
-// (at 44.1 kHz). Large enough that a busy desktop does not starve the
-// sound server, small enough that a key is heard at once (about 46 ms).
+// The audio device's buffering: periods of `periodSize` frames (at 44.1 kHz;
+// the PulseAudio driver asks the server for one period of latency, 46 ms).
+// Large enough that a busy desktop does not starve the sound server (1024
+// frames still ran dry a few times in 12 s on a loaded machine, FluidSynth's
+// own 64 a thousand times), small enough that a key is heard at once.
 struct AudioBuffering {
-  int periodSize = 1024;
+  int periodSize = 2048;
   int periods = 2;
 };
 
