@@ -6,8 +6,9 @@ PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multim
             libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
             espeak-ng sox libsox-fmt-all qt6-translations-l10n
 # Only the tests use these: readers of standard MIDI files that check ours,
-# and lld, which links the test binaries faster.
-TEST_PACKAGES := python3-mido midicsv lld
+# lld, which links the test binaries faster, and a sound server with a null
+# sink for the built-in synthesizer's audio test.
+TEST_PACKAGES := python3-mido midicsv lld pulseaudio pulseaudio-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 

@@ -20,9 +20,10 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("trelludio");
 
   plat::EventHold hold;  // the tick and MIDI input wait while a spoken name plays
+  plat::SteadyClock clock;  // before the MIDI output, whose audio thread reads it
   plat::SystemMidiOut midiOut;
+  midiOut.setClock(&clock);
   plat::QtMidiIn midiIn(hold);
-  plat::SteadyClock clock;
   plat::QtTimer timer(hold);
   plat::QtWavePlayer wave(hold);
   plat::QtDialogs dialogs;
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
   dialogs.beforeModal = [&window] { window.sync(); };
   if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
   window.showMaximized();
+  // The soundfont and the audio device are set up on a worker while the
+  // first screen shows; the first screen that opens MIDI output waits for it.
+  midiOut.prepareInBackground();
   QTimer::singleShot(0, &window, [&] {
     QSize s = window.innerSize();
     app.Inleiding(s.width(), s.height());

@@ -22,10 +22,11 @@ int32_t MidiOut::EnvoyerMidi(int32_t status, int32_t data1, int32_t data2) {
   const uint32_t word = static_cast<uint32_t>(status) + 256u * static_cast<uint32_t>(data1) +
                         65536u * static_cast<uint32_t>(data2);
   plat::MidiOutBackend& out = app_.svc.midiOut;
+  const bool programme = echeance_ >= 0 && out.lookAheadMs() > 0;
   int resends = 0;
   bool secondTry = false;
   for (;;) {
-    const int r = out.shortMessage(word);
+    const int r = programme ? out.scheduledMessage(word, echeance_) : out.shortMessage(word);
     if (r == 0) return data2;
     if (r == kNotReady) {
       if (resends >= kNotReadyResends) return data2;
@@ -37,8 +38,18 @@ int32_t MidiOut::EnvoyerMidi(int32_t status, int32_t data1, int32_t data2) {
   }
 }
 
+int MidiOut::avanceMs() const { return sortieOuverte() ? std::max(0, app_.svc.midiOut.lookAheadMs()) : 0; }
+
+int64_t MidiOut::echeanceEnCours() const { return echeance_ >= 0 ? echeance_ : app_.svc.clock.nowMs(); }
+
+void MidiOut::annulerEnAttente() {
+  if (!sortieOuverte() || app_.svc.midiOut.lookAheadMs() <= 0) return;
+  app_.svc.midiOut.cancelAfter(echeance_ >= 0 ? echeance_ : app_.svc.clock.nowMs());
+}
+
 void MidiOut::fermer() {
   if (!sortieOuverte()) return;
+  annulerEnAttente();
   ResultatMidi = app_.svc.midiOut.close();
 }
 

@@ -40,7 +40,32 @@ class MidiOut {
   // open. A device that answers "not ready" (67) gets the message up to 12
   // times in all; any other error, twice; then the message is dropped.
   // Returns the velocity as sent, brought within 0..127.
+  // Inside a player's step (see `Echeance`), an output that schedules gets
+  // the message with the step's due time; anything else goes out at once.
   int32_t EnvoyerMidi(int32_t status, int32_t data1, int32_t data2);
+
+  // The due time of what the players send now: set by the tick around a
+  // step that it runs ahead of time, so that the notes sound on time.
+  class Echeance {
+   public:
+    Echeance(MidiOut& out, int64_t dueMs) : out_(out), avant_(out.echeance_) { out_.echeance_ = dueMs; }
+    ~Echeance() { out_.echeance_ = avant_; }
+    Echeance(const Echeance&) = delete;
+    Echeance& operator=(const Echeance&) = delete;
+
+   private:
+    MidiOut& out_;
+    int64_t avant_;
+  };
+  // How far ahead of their due time the players may step: the output's
+  // look-ahead (0 when it plays what it gets at once).
+  int avanceMs() const;
+  // The present as the players see it: the due time of the step being sent,
+  // or the clock outside a step.
+  int64_t echeanceEnCours() const;
+  // Forgets what the output has queued beyond the step being sent (or
+  // beyond now outside a step): a stop leaves no late note, no stuck note.
+  void annulerEnAttente();
   // Closes the output held so far and opens the one selected in the dialog.
   // A failure leaves no output open and MidiOutPret false.
   void Ouverture();
@@ -63,6 +88,7 @@ class MidiOut {
   void cmdCancelClick();
 
  private:
+  int64_t echeance_ = -1;  // due time of the step being sent, -1 outside a step
   void listerSorties();
   void listerEntrees();
   app::Context& app_;

@@ -15,6 +15,8 @@ StepPlayer& lecteurAbsent() {
 
 namespace {
 constexpr int64_t kTickMs = 4;
+// Steps run by one tick ahead of time, at most.
+constexpr int kPasParTickMax = 32;
 
 // The screens on which the tick waits for `AttenteMs`.
 bool ecranAttente(int ecran) {
@@ -44,6 +46,7 @@ void TimerTick::repartir(int64_t depuis) {
 
 void TimerTick::demarrer(int32_t attenteMs) {
   AttenteMs = attenteMs;
+  avance_ = midiOut_.avanceMs();
   const int64_t maintenant = app_.svc.clock.nowMs();
   if (!enMarche_ || !app_.svc.timer.enabled()) repartir(maintenant);
   rearmer(maintenant);
@@ -51,6 +54,8 @@ void TimerTick::demarrer(int32_t attenteMs) {
 }
 
 void TimerTick::arreter() {
+  // What was handed over ahead of time does not outlive the stop.
+  midiOut_.annulerEnAttente();
   app_.svc.timer.setEnabled(false);
   app_.svc.timer.setIntervalMs(static_cast<int>(kTickMs));
   NbreTicks = 0;
@@ -59,8 +64,9 @@ void TimerTick::arreter() {
 
 void TimerTick::rearmer(int64_t maintenant) {
   int64_t ms = kTickMs;
-  if (enMarche_ && ecranAttente(app_.screen.EcranCourant))
-    ms = std::clamp<int64_t>(echeance() - maintenant, 1, kTickMs);
+  const int ecran = app_.screen.EcranCourant;
+  const int64_t avance = ecran == app::EcranPhrases || ecran == app::EcranEcoute ? avance_ : 0;
+  if (enMarche_ && ecranAttente(ecran)) ms = std::clamp<int64_t>(echeance() - avance - maintenant, 1, kTickMs);
   app_.svc.timer.setIntervalMs(static_cast<int>(ms));
 }
 
@@ -82,14 +88,27 @@ void TimerTick::Timer() {
       break;
     }
     case app::EcranPhrases:
-    case app::EcranEcoute:
-      // The players step; each sets the wait before its next step.
+    case app::EcranEcoute: {
+      // The players step; each sets the wait before its next step. Ahead
+      // of time, every step due within the look-ahead runs now, its notes
+      // stamped with its due time.
       ++NbreTicks;
-      if (echu(maintenant)) {
+      avance_ = midiOut_.avanceMs();
+      StepPlayer* lecteur = app_.screen.EcranCourant == app::EcranPhrases ? PlayMldAccpt : PlayDur;
+      for (int pas = 0; pas < kPasParTickMax && enMarche_ && echuAvecAvance(maintenant); ++pas) {
         action();
-        (app_.screen.EcranCourant == app::EcranPhrases ? PlayMldAccpt : PlayDur)->pas();
+        if (avance_ <= 0) {
+          lecteur->pas();
+          break;
+        }
+        MidiOut::Echeance due(midiOut_, debut_);
+        lecteur->pas();
+        // A step that leaves no wait, or one from a player that stopped,
+        // comes again on the next tick, as it does without look-ahead.
+        if (AttenteMs <= 0 || !app_.svc.timer.enabled()) break;
       }
       break;
+    }
     case app::EcranDurees:
       ++NbreTicks;
       if (echu(maintenant)) {

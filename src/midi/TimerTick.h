@@ -3,6 +3,11 @@
 // not from the tick that acted, so late ticks never add up. After each tick
 // the timer is re-armed for the time left (4 ms at most), so a step comes on
 // its due time rather than on the next 4 ms tick after it.
+//
+// With an output that schedules (MidiOut::avanceMs() > 0) the players' steps
+// run that much ahead of their due time and hand their notes over with it,
+// so that the sound does not depend on when this thread wakes up; a stop
+// cancels what was handed over beyond it.
 #pragma once
 #include <cstdint>
 
@@ -38,6 +43,8 @@ class TimerTick {
  private:
   int64_t echeance() const { return debut_ + AttenteMs; }
   bool echu(int64_t maintenant) const { return maintenant >= echeance(); }
+  // A player's step may run `avance` ms before its due time.
+  bool echuAvecAvance(int64_t maintenant) const { return maintenant + avance_ >= echeance(); }
   // The step due now: the next wait starts at its due time.
   void action() {
     NbreTicks = 0;
@@ -54,6 +61,7 @@ class TimerTick {
   int64_t debut_ = 0;         // start of the running wait, on the clock
   int64_t dernierTick_ = 0;   // clock at the previous tick
   int64_t resteMs_ = 0;       // the recording clock's time short of a whole unit
+  int64_t avance_ = 0;        // the look-ahead of the players' steps (ms)
 };
 
 }  // namespace midi

@@ -150,6 +150,7 @@ void LecteurPhrases::demarrer(int32_t ligne) {
   }
   indicateurPedale(e.PedaleOuverte);
 
+  lignesEnAvance_.clear();
   p_.tick.demarrer(0);
   PlayMldAccpt();
   // The wait the first step left counts from now.
@@ -220,6 +221,7 @@ void LecteurPhrases::PlayMldAccpt() {
       // playback. Should it not (Space still held), the next step hands it
       // over again.
       s.LigneCourante = std::max(1, s.NbreLignes);
+      noterLigne();
       e.EtatLecturePhrases = EtatPhrases::Sauter;
       p_.tick.AttenteMs = 4;
       p_.touches.lstPisteKeyPress(1, 32);
@@ -257,6 +259,7 @@ void LecteurPhrases::PlayMldAccpt() {
     e.PremierPasLecture = false;
   }
 
+  noterLigne();
   if (pause != 0) {
     p_.tick.AttenteMs = pause;
   } else if (p_.app.song.TempoGeneral > 0) {
@@ -264,6 +267,24 @@ void LecteurPhrases::PlayMldAccpt() {
   } else {
     p_.tick.AttenteMs = enMs(attente);
   }
+}
+
+void LecteurPhrases::noterLigne() {
+  if (p_.midiOut.avanceMs() <= 0) return;
+  lignesEnAvance_.emplace_back(p_.midiOut.echeanceEnCours(), p_.app.song.LigneCourante);
+  // The rows before the last one due by the clock are of no more use.
+  const int64_t horloge = p_.app.svc.clock.nowMs();
+  while (lignesEnAvance_.size() > 1 && lignesEnAvance_[1].first <= horloge) lignesEnAvance_.pop_front();
+}
+
+int32_t LecteurPhrases::ligneEntendue() const {
+  const int32_t courante = p_.app.song.LigneCourante;
+  if (p_.midiOut.avanceMs() <= 0 || lignesEnAvance_.empty()) return courante;
+  const int64_t maintenant = p_.midiOut.echeanceEnCours();
+  int32_t ligne = lignesEnAvance_.front().second;
+  for (const auto& [du, r] : lignesEnAvance_)
+    if (du <= maintenant) ligne = r;
+  return ligne;
 }
 
 void LecteurPhrases::EmettreMidi() {

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
 
 namespace phrases {
 
@@ -33,7 +35,16 @@ class LecteurPhrases {
   // The pedal indicator: "Pédale" on red or blue while the pedal is down.
   void indicateurPedale(bool enfoncee);
 
+  // The row heard now. With an output that schedules, the steps run ahead
+  // of their due time and LigneCourante is the row handed over last; a key
+  // that marks "this row" by ear takes the row of the last step due by now
+  // (by the step's due time when a step is running).
+  int32_t ligneEntendue() const;
+
  private:
+  // Notes the row the step hands over, with the step's due time.
+  void noterLigne();
+  std::deque<std::pair<int64_t, int32_t>> lignesEnAvance_;
   // The row's code, its part code (first five characters, trimmed) and
   // whether the part is heard with the screen's settings.
   const std::string& type(int32_t r) const;

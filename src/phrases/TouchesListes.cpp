@@ -348,6 +348,8 @@ void TouchesListes::arreterLecture() {
   plat::Form& f = a.form;
   tl::Song& s = a.song;
   EtatPhrases& e = p_.etat;
+  // The playback stops on the row heard, not on a row handed over ahead.
+  s.LigneCourante = p_.lecteur.ligneEntendue();
   e.EnLecture = false;
   e.PauseLecture = s.LigneCourante < s.NbreLignes;
   for (const char* c : {"Frame1", "Frame5"}) f.ctl(c).enabled = true;
@@ -382,7 +384,7 @@ void TouchesListes::enregistrerDebutPhrase() {
   if (n < 1) return;
   // The onset being played: the group of rows that ends at the first row
   // with a duration from the current row on.
-  int32_t k = std::clamp(a.song.LigneCourante, 1, n);
+  int32_t k = std::clamp(p_.lecteur.ligneEntendue(), 1, n);
   while (k < n && duree(k) <= 0) ++k;
   int32_t debut = k - 1;
   while (debut >= 1 && duree(debut) <= 0) --debut;
@@ -406,7 +408,7 @@ void TouchesListes::enregistrerDebutPhrase() {
 void TouchesListes::entreeEnfoncee() {
   EtatPhrases& e = p_.etat;
   e.EntreeTenue = true;
-  if (!e.ajouterEvenementPedale(p_.app.song.LigneCourante)) return;
+  if (!e.ajouterEvenementPedale(p_.lecteur.ligneEntendue())) return;
   e.PedaleEnfoncee = true;
   e.EntreeRecue = true;
   if (e.PedaleOuverte) return;
@@ -420,7 +422,7 @@ void TouchesListes::entreeRelachee() {
   e.EntreeTenue = false;
   if (!e.EnLecture || !e.PedaleEnfoncee || !e.EntreeRecue) return;
   e.EntreeRecue = false;
-  e.ajouterEvenementPedale(p_.app.song.LigneCourante);
+  e.ajouterEvenementPedale(p_.lecteur.ligneEntendue());
   if (e.PedaleOuverte) return;
   e.PedaleEnfoncee = false;
   p_.lecteur.indicateurPedale(false);

@@ -10,6 +10,17 @@
 
 namespace plat {
 
+// A message that ends something: a note-off (or a note-on at velocity 0),
+// a pedal let up (sustain, sostenuto, soft below 64), all sound or all notes
+// off. What a cancelled queue still plays.
+inline bool isRelease(uint32_t word) {
+  const uint32_t kind = word & 0xF0, d1 = (word >> 8) & 0x7F, d2 = (word >> 16) & 0x7F;
+  if (kind == 0x80) return true;
+  if (kind == 0x90) return d2 == 0;
+  if (kind == 0xB0) return ((d1 == 64 || d1 == 66 || d1 == 67) && d2 < 64) || d1 == 120 || d1 == 123;
+  return false;
+}
+
 // MIDI output devices of the system, in a stable order: the built-in
 // synthesizer first, then the ALSA sequencer ports. Results are the
 // system's codes: 0 success, 67 device not ready, anything else an error.
@@ -22,6 +33,21 @@ class MidiOutBackend {
   virtual int shortMessage(uint32_t word) = 0;  // status | data1 << 8 | data2 << 16
   virtual int close() = 0;
   virtual bool isOpen() const = 0;
+
+  // Outputs that schedule: how far ahead of its due time (clock
+  // milliseconds) a message may be handed over; 0 for an output that plays
+  // what it gets at once (then the players send on their due time).
+  virtual int lookAheadMs() const { return 0; }
+  // A message that sounds at `dueMs` on the application's clock. An output
+  // that does not schedule plays it at once.
+  virtual int scheduledMessage(uint32_t word, int64_t dueMs) {
+    (void)dueMs;
+    return shortMessage(word);
+  }
+  // Forgets what is queued to sound after `dueMs`: the notes and controls
+  // that would start something are dropped, the releases (note-offs, pedals
+  // up, all notes off) sound at `dueMs`, so that no note is left hanging.
+  virtual void cancelAfter(int64_t dueMs) { (void)dueMs; }
 };
 
 // MIDI input. Messages arrive on the user-interface thread, in order.
@@ -47,6 +73,9 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual int64_t nowMs() const = 0;
+  // The same time with its fraction of a millisecond (safe from any thread
+  // for the real clock).
+  virtual double nowMsExact() const { return static_cast<double>(nowMs()); }
 };
 
 // The 4 ms tick. The owner sets `onTick`; ticks come on the user-interface thread.

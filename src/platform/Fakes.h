@@ -57,6 +57,32 @@ class RecordingMidiOut : public MidiOutBackend {
   }
   bool isOpen() const override { return open_; }
 
+  // As an output that schedules: a message handed over with a due time is
+  // recorded in `sent` at once and in `timed` at its due time, the time it
+  // sounds; a cancel drops from `timed` what would start after it and moves
+  // the releases to it, as the built-in synthesizer does.
+  int lookAhead = 0;
+  std::vector<int64_t> cancels;  // every cancel's time
+  int lookAheadMs() const override { return lookAhead; }
+  int scheduledMessage(uint32_t word, int64_t dueMs) override {
+    const int r = shortMessage(word);
+    timed.back().ms = dueMs;
+    return r;
+  }
+  void cancelAfter(int64_t dueMs) override {
+    cancels.push_back(dueMs);
+    std::vector<Timed> kept;
+    for (Timed t : timed) {
+      if (t.ms > dueMs) {
+        const uint32_t w = static_cast<uint32_t>(t.msg.status | t.msg.d1 << 8 | t.msg.d2 << 16);
+        if (!isRelease(w)) continue;
+        t.ms = dueMs;
+      }
+      kept.push_back(t);
+    }
+    timed = std::move(kept);
+  }
+
   // The messages sent as (status, data1, data2).
   struct Msg {
     int status, d1, d2;

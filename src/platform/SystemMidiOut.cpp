@@ -3,9 +3,11 @@
 #include <fluidsynth.h>
 #include <rtmidi/RtMidi.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/FluidSynthCore.h"
+#include "platform/SynthQueue.h"
 
 namespace plat {
 
@@ -40,14 +42,20 @@ BuiltinSynth::~BuiltinSynth() {
   if (driver_) delete_fluid_audio_driver(driver_);
 }
 
-std::unique_ptr<BuiltinSynth> BuiltinSynth::create(const std::string& soundfont) {
+std::unique_ptr<BuiltinSynth> BuiltinSynth::create(const std::string& soundfont, std::function<double()> now,
+                                                   AudioBuffering buffering) {
   std::unique_ptr<BuiltinSynth> s(new BuiltinSynth);
   s->core_ = std::make_unique<FluidSynthCore>();
   if (!s->core_->load(soundfont)) return nullptr;
+  s->queue_ = std::make_unique<SynthQueue>(*s->core_, std::move(now));
   fluid_settings_t* settings = s->core_->settings();
+  // FluidSynth's 64-frame periods wake the audio thread every 1.5 ms: on a
+  // busy machine the sound server then runs dry again and again.
+  fluid_settings_setint(settings, "audio.period-size", buffering.periodSize);
+  fluid_settings_setint(settings, "audio.periods", buffering.periods);
   for (const std::string& driver : audioDrivers(settings)) {
     if (fluid_settings_setstr(settings, "audio.driver", driver.c_str()) != FLUID_OK) continue;
-    s->driver_ = new_fluid_audio_driver(settings, s->core_->synth());
+    s->driver_ = new_fluid_audio_driver2(settings, &BuiltinSynth::render, s.get());
     if (s->driver_) break;
   }
   if (!s->driver_) return nullptr;
@@ -55,21 +63,50 @@ std::unique_ptr<BuiltinSynth> BuiltinSynth::create(const std::string& soundfont)
   return s;
 }
 
-void BuiltinSynth::message(int status, int data1, int data2) { core_->message(status, data1, data2); }
-void BuiltinSynth::silence() { core_->silence(); }
+int BuiltinSynth::render(void* self, int len, int, float*[], int nout, float* out[]) {
+  if (nout < 2) return FLUID_FAILED;
+  static_cast<BuiltinSynth*>(self)->queue_->render(out[0], out[1], len);
+  return FLUID_OK;
+}
+
+void BuiltinSynth::message(uint32_t word) { queue_->now(word); }
+void BuiltinSynth::schedule(uint32_t word, double dueMs) { queue_->schedule(word, dueMs); }
+void BuiltinSynth::cancelAfter(double dueMs) { queue_->cancelAfter(dueMs); }
+void BuiltinSynth::silence() {
+  queue_->clear();
+  core_->silence();
+}
 
 SystemMidiOut::SystemMidiOut() : SystemMidiOut(Options{}) {}
 SystemMidiOut::SystemMidiOut(Options options) : options_(std::move(options)) {}
 
-SystemMidiOut::~SystemMidiOut() { close(); }
+SystemMidiOut::~SystemMidiOut() {
+  close();
+  // A set-up still running on its worker finishes before this goes.
+  if (pending_.valid()) pending_.wait();
+}
+
+double SystemMidiOut::nowMs() const {
+  if (clock_) return clock_->nowMsExact();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::unique_ptr<BuiltinSynth> SystemMidiOut::createSynth() const {
+  if (!options_.builtinSynth) return nullptr;
+  std::string sf = options_.soundfont.empty() ? FluidSynthCore::findSoundfont() : options_.soundfont;
+  if (sf.empty()) return nullptr;
+  return BuiltinSynth::create(sf, [this] { return nowMs(); }, buffering_);
+}
+
+void SystemMidiOut::prepareInBackground() {
+  if (probed_ || pending_.valid()) return;
+  pending_ = std::async(std::launch::async, [this] { return createSynth(); });
+}
 
 void SystemMidiOut::probe() {
   if (probed_) return;
   probed_ = true;
-  if (options_.builtinSynth) {
-    std::string sf = options_.soundfont.empty() ? FluidSynthCore::findSoundfont() : options_.soundfont;
-    if (!sf.empty()) synth_ = BuiltinSynth::create(sf);
-  }
+  synth_ = pending_.valid() ? pending_.get() : createSynth();
   // Without the sequencer device there is nothing to list, and opening it
   // would only print the ALSA library's complaints.
   if (options_.alsa && exists("/dev/snd/seq")) {
@@ -150,7 +187,7 @@ int SystemMidiOut::shortMessage(uint32_t word) {
     case Target::None:
       return kInvalidHandle;
     case Target::Builtin:
-      synth_->message(status, d1, d2);
+      synth_->message(word & 0x7F7FFF);
       return kOk;
     case Target::Port: {
       if (status < 0x80) return kOk;
@@ -172,6 +209,18 @@ int SystemMidiOut::shortMessage(uint32_t word) {
     }
   }
   return kInvalidHandle;
+}
+
+int SystemMidiOut::lookAheadMs() const { return target_ == Target::Builtin && clock_ ? kLookAheadMs : 0; }
+
+int SystemMidiOut::scheduledMessage(uint32_t word, int64_t dueMs) {
+  if (target_ != Target::Builtin) return shortMessage(word);
+  synth_->schedule(word & 0x7F7FFF, static_cast<double>(dueMs));
+  return kOk;
+}
+
+void SystemMidiOut::cancelAfter(int64_t dueMs) {
+  if (target_ == Target::Builtin) synth_->cancelAfter(static_cast<double>(dueMs));
 }
 
 int SystemMidiOut::close() {

@@ -3,6 +3,8 @@
 // the ALSA sequencer's output ports through RtMidi. A machine without sound
 // devices lists fewer devices (possibly none); nothing here throws.
 #pragma once
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -14,21 +16,40 @@ struct _fluid_audio_driver_t;
 namespace plat {
 
 class FluidSynthCore;
+class SynthQueue;
 
-// The built-in synthesizer: the rendering core playing through an audio driver.
+// The audio device's buffering: periods of `periodSize` frames (at 44.1 kHz;
+// the PulseAudio driver asks the server for one period of latency, 46 ms).
+// Large enough that a busy desktop does not starve the sound server (1024
+// frames still ran dry a few times in 12 s on a loaded machine, FluidSynth's
+// own 64 a thousand times), small enough that a key is heard at once.
+struct AudioBuffering {
+  int periodSize = 2048;
+  int periods = 2;
+};
+
+// The built-in synthesizer: the rendering core playing through an audio
+// driver, its messages started by the queue of timed messages.
 class BuiltinSynth {
  public:
   ~BuiltinSynth();
   // A synthesizer that plays, or null when no soundfont or no audio device
-  // can be opened.
-  static std::unique_ptr<BuiltinSynth> create(const std::string& soundfont);
+  // can be opened. `now` is the application's clock in milliseconds.
+  static std::unique_ptr<BuiltinSynth> create(const std::string& soundfont, std::function<double()> now,
+                                              AudioBuffering buffering = {});
   std::string name() const { return name_; }
-  void message(int status, int data1, int data2);
+  // A message at once, or on its due time.
+  void message(uint32_t word);
+  void schedule(uint32_t word, double dueMs);
+  void cancelAfter(double dueMs);
   void silence();
+  SynthQueue& queue() { return *queue_; }
 
  private:
   BuiltinSynth() = default;
+  static int render(void* self, int len, int nfx, float* fx[], int nout, float* out[]);
   std::unique_ptr<FluidSynthCore> core_;
+  std::unique_ptr<SynthQueue> queue_;
   _fluid_audio_driver_t* driver_ = nullptr;
   std::string name_;
 };
@@ -50,8 +71,26 @@ class SystemMidiOut : public MidiOutBackend {
   int shortMessage(uint32_t word) override;
   int close() override;
   bool isOpen() const override { return target_ != Target::None; }
+  // The built-in synthesizer schedules the players' notes (once it knows
+  // the application's clock); the ALSA ports play what they get at once.
+  int lookAheadMs() const override;
+  int scheduledMessage(uint32_t word, int64_t dueMs) override;
+  void cancelAfter(int64_t dueMs) override;
+
+  // The audio device's buffering (before the first use of the devices).
+  void setBuffering(AudioBuffering buffering) { buffering_ = buffering; }
+  // The clock that the due times are read on.
+  void setClock(const Clock* clock) { clock_ = clock; }
+  // Sets the built-in synthesizer up (soundfont, audio device) on a worker
+  // thread; the first use of the devices waits for it.
+  void prepareInBackground();
 
   bool hasBuiltinSynth();
+  // The synthesizer (null when there is none or it is not set up yet).
+  BuiltinSynth* builtinSynth() { return synth_.get(); }
+
+  // The players' look-ahead with the built-in synthesizer.
+  static constexpr int kLookAheadMs = 40;
 
   // The system's answers.
   static constexpr int kOk = 0, kBadDevice = 2, kInvalidHandle = 5, kNoDevice = 68;
@@ -61,7 +100,13 @@ class SystemMidiOut : public MidiOutBackend {
   int portCount();
   int builtinCount() { return synth_ ? 1 : 0; }
 
+  std::unique_ptr<BuiltinSynth> createSynth() const;
+  double nowMs() const;
+
   Options options_;
+  AudioBuffering buffering_;
+  const Clock* clock_ = nullptr;
+  std::future<std::unique_ptr<BuiltinSynth>> pending_;
   bool probed_ = false;
   std::unique_ptr<BuiltinSynth> synth_;
   std::unique_ptr<RtMidiOut> ports_;

@@ -121,6 +121,86 @@ TEST_F(TickFixture, PlayersStepEachTimeTheirWaitIsReached) {
   }
 }
 
+// With an output that schedules 40 ms ahead, a player's step runs as soon
+// as it is due within the look-ahead and its notes carry the step's due
+// time: ticks up to 30 ms late change when the steps run, not when their
+// notes sound. Outside a step (an echo, an audition) a note goes out at once.
+TEST_F(TickFixture, StepsAheadOfTimeSendTheirNotesWithTheirDueTime) {
+  for (const int ecran : {app::EcranPhrases, app::EcranEcoute}) {
+    SCOPED_TRACE(ecran);
+    TestApp u;
+    u.clock.now = 1000;
+    u.midiOut.lookAhead = 40;
+    u->midiOut.MidiOutPret = true;
+    u->midiOut.ouvrirDepuisEcran();
+    u->screen.set(ecran);
+    std::vector<int64_t> joues;
+    int n = 0;
+    Lecteur lecteur{[&] {
+      joues.push_back(u.clock.now);
+      u->midiOut.EnvoyerMidi(144, 60 + n % 12, 0);
+      u->midiOut.EnvoyerMidi(144, 60 + ++n % 12, 100);
+      u->tick.AttenteMs = 125;
+    }};
+    (ecran == app::EcranPhrases ? u->tick.PlayMldAccpt : u->tick.PlayDur) = &lecteur;
+    u->tick.demarrer(125);
+    int k = 0;
+    while (u.clock.now < 1000 + 125 * 40) u.timer.tickAfter(u.timer.interval + (k++ % 7 == 0 ? 30 : 0));
+    ASSERT_EQ(joues.size(), 40u);
+    for (size_t i = 0; i < joues.size(); ++i) {
+      const int64_t du = 1000 + 125 * static_cast<int64_t>(i + 1);
+      EXPECT_LE(joues[i], du) << "step " << i << " runs before its due time";
+      EXPECT_GE(joues[i], du - 40) << "step " << i << " runs at most 40 ms ahead";
+      ASSERT_EQ(u.midiOut.timed[2 * i + 1].msg.d2, 100);
+      EXPECT_EQ(u.midiOut.timed[2 * i + 1].ms, du) << "onset " << i << " sounds on its due time";
+    }
+    u.midiOut.timed.clear();
+    u->midiOut.EnvoyerMidi(144, 40, 90);
+    EXPECT_EQ(u.midiOut.timed.back().ms, u.clock.now) << "a note outside a step sounds at once";
+  }
+}
+
+// A stop from the keyboard between two steps: the step handed over ahead
+// never sounds, the note heard ends at the stop, and nothing else is queued.
+// A player that stops on its own due time keeps what that step sent.
+TEST_F(TickFixture, AStopCancelsWhatWasHandedOverBeyondIt) {
+  t.midiOut.lookAhead = 40;
+  t->screen.set(app::EcranEcoute);
+  int n = 0;
+  bool finir = false;
+  Lecteur lecteur{[&] {
+    t->midiOut.EnvoyerMidi(144, 60 + n, 0);
+    t->midiOut.EnvoyerMidi(144, 60 + ++n, 100);
+    t->tick.AttenteMs = 100;
+    if (finir) {
+      t->midiOut.EnvoyerMidi(144, 60 + n, 0);
+      tk().arreter();
+    }
+  }};
+  tk().PlayDur = &lecteur;
+  t.midiOut.timed.clear();
+  tk().demarrer(100);
+  while (t.clock.now < 1000 + 380) t.timer.tick();
+  // The step due at 1400 was handed over at 1360 or later.
+  ASSERT_EQ(n, 4);
+  tk().arreter();
+  using T = plat::RecordingMidiOut::Timed;
+  const std::vector<T> attendu{{1100, {144, 60, 0}}, {1100, {144, 61, 100}}, {1200, {144, 61, 0}},
+                               {1200, {144, 62, 100}}, {1300, {144, 62, 0}}, {1300, {144, 63, 100}},
+                               {1380, {144, 63, 0}}};
+  EXPECT_EQ(t.midiOut.timed, attendu);
+  EXPECT_EQ(t.midiOut.cancels, std::vector<int64_t>{1380});
+
+  // The player stops itself in its step due at 1500: its own messages stay.
+  t.midiOut.timed.clear();
+  t.midiOut.cancels.clear();
+  finir = true;
+  tk().demarrer(100);
+  while (t.timer.on && t.clock.now < 2000) t.timer.tick();
+  EXPECT_EQ(t.midiOut.cancels, std::vector<int64_t>{1480});
+  EXPECT_EQ(t.midiOut.timed, (std::vector<T>{{1480, {144, 64, 0}}, {1480, {144, 65, 100}}, {1480, {144, 65, 0}}}));
+}
+
 TEST_F(TickFixture, OtherScreensIgnoreTheTick) {
   t->screen.set(app::EcranVelocites);
   int pas = 0;

@@ -469,6 +469,72 @@ TEST_F(LecteurFixture, LateTicksNeitherDelayNorDriftTheOnsets) {
   lecteur().Interrompre();
 }
 
+// With an output that schedules, the steps run up to 40 ms ahead and hand
+// their notes over with their due times: ticks up to 30 ms late change when
+// a step runs, never when its notes sound.
+TEST_F(LecteurFixture, AheadOfTimeStepsSoundOnTimeWhateverTheTicksLateness) {
+  t.midiOut.lookAhead = 40;
+  std::vector<Ligne> lignes;
+  for (int i = 0; i < 50; ++i) {
+    lignes.push_back({"FM", 60 + i % 12, 70, 240});
+    lignes.push_back({std::to_string(2 * i + 1), 60 + i % 12, 0, 0});
+  }
+  charger(lignes);
+  regler("Mld", false, 100);
+  demarrer();
+  int n = 0;
+  while (t.timer.on && t.clock.now - t0 < 50 * 600 + 100) t.timer.tickAfter(t.timer.interval + (n++ % 5 == 0 ? 30 : 0));
+  int onsets = 0, fins = 0;
+  for (const Evt& e : journal()) {
+    if (e.status != 144) continue;
+    if (e.d2 > 0) {
+      EXPECT_EQ(e.ms, int64_t{600} * onsets++) << "onset " << onsets;
+    } else if (fins < 50) {
+      EXPECT_EQ(e.ms, int64_t{600} * ++fins) << "note-off " << fins;
+    }
+  }
+  EXPECT_EQ(onsets, 50);
+  EXPECT_FALSE(etat().EnLecture) << "the end of the list stops the playback";
+}
+
+// Keys that mark "the row heard" while the steps run ahead take the row of
+// the step due by now, not the row handed over last; Space stops on it, and
+// the note handed over for later never sounds while the one heard ends.
+TEST_F(LecteurFixture, KeysByEarTakeTheRowHeardNotTheRowHandedOverAhead) {
+  t.midiOut.lookAhead = 40;
+  std::vector<Ligne> lignes;
+  for (int i = 0; i < 6; ++i) {
+    lignes.push_back({"FM", 60 + i, 70, 240});
+    lignes.push_back({std::to_string(2 * i + 1), 60 + i, 0, 0});
+  }
+  charger(lignes);
+  regler("Mld", false, 100);
+  demarrer();
+  // 1180 ms: the step due at 1200 (rows 4 and 5: 61 ends, 62 starts) is
+  // handed over; the step due at 600 (rows 2 and 3) is heard.
+  avancer(1180);
+  ASSERT_EQ(t->song.LigneCourante, 6);
+  EXPECT_EQ(lecteur().ligneEntendue(), 4);
+  t->phrases.touches.lstPisteKeyPress(1, 'A');
+  EXPECT_EQ(etat().ArretsLecture, std::vector<int32_t>{5}) << "the group of the row heard, as without look-ahead";
+  t->phrases.touches.lstPisteKeyDown(1, plat::vk::Return, 0);
+  EXPECT_EQ(etat().EvenementsPedale[static_cast<size_t>(etat().NbreEvenementsPedale)], 4);
+  t->phrases.touches.lstPisteKeyUp(1, plat::vk::Return, 0);
+  const int64_t arret = t.clock.now - t0;
+  t->phrases.touches.lstPisteKeyPress(1, plat::vk::Space);
+  EXPECT_FALSE(etat().EnLecture);
+  EXPECT_EQ(t->song.LigneCourante, 4);
+  const std::vector<Evt> j = journal();
+  for (const Evt& e : j) EXPECT_LE(e.ms, arret) << "nothing sounds after the stop: " << e.status << " " << e.d1;
+  EXPECT_EQ(std::count(j.begin(), j.end(), Evt{0, 144, 60, 85}), 1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), Evt{600, 144, 61, 85}), 1);
+  EXPECT_EQ(std::count_if(j.begin(), j.end(), [](const Evt& e) { return e.d1 == 62 && e.d2 > 0; }), 0)
+      << "the onset handed over for 1200 ms is dropped";
+  auto fin61 = [](const Evt& e) { return e.d1 == 61 && (e.status == 128 || (e.status == 144 && e.d2 == 0)); };
+  EXPECT_EQ(std::count_if(j.begin(), j.end(), [&](const Evt& e) { return fin61(e) && e.ms == arret; }), 1)
+      << "the note heard ends at the stop, not 20 ms after";
+}
+
 // The played messages rendered by the built-in synthesizer at their times.
 TEST_F(LecteurFixture, ThePlayedFixtureSoundsAndFallsSilentAfterTheStop) {
   const std::string sf = plat::FluidSynthCore::findSoundfont();

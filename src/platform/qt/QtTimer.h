@@ -16,7 +16,7 @@ class SteadyClock : public Clock {
   SteadyClock() { t_.start(); }
   int64_t nowMs() const override { return (t_.nsecsElapsed() + 500'000) / 1'000'000; }
   // The same time to the nanosecond, in milliseconds.
-  double nowMsExact() const { return static_cast<double>(t_.nsecsElapsed()) / 1e6; }
+  double nowMsExact() const override { return static_cast<double>(t_.nsecsElapsed()) / 1e6; }
 
  private:
   QElapsedTimer t_;  // monotonic

@@ -1,0 +1,94 @@
+#include "platform/SynthQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/Devices.h"
+#include "platform/FluidSynthCore.h"
+
+namespace plat {
+
+namespace {
+// How fast the clock time of frame 0 may drift up to follow a sound card
+// slower than the clock (parts of the time rendered).
+constexpr double kDrift = 100e-6;
+}  // namespace
+
+SynthQueue::SynthQueue(FluidSynthCore& core, std::function<double()> now)
+    : core_(core), now_(std::move(now)), msPerFrame_(1000.0 / core.sampleRate()) {}
+
+void SynthQueue::schedule(uint32_t word, double dueMs) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.emplace(dueMs, word);
+}
+
+void SynthQueue::now(uint32_t word) { schedule(word, now_()); }
+
+void SynthQueue::cancelAfter(double dueMs) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<uint32_t> releases;
+  const auto from = queue_.upper_bound(dueMs);
+  for (auto it = from; it != queue_.end(); ++it)
+    if (isRelease(it->second)) releases.push_back(it->second);
+  queue_.erase(from, queue_.end());
+  for (uint32_t w : releases) queue_.emplace(dueMs, w);
+}
+
+void SynthQueue::clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.clear();
+}
+
+size_t SynthQueue::pending() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queue_.size();
+}
+
+double SynthQueue::frameMs(int64_t frame) const { return origin_ + static_cast<double>(frame) * msPerFrame_; }
+
+void SynthQueue::render(float* left, float* right, int frames) {
+  if (frames <= 0) return;
+  const int64_t end = frames_ + frames;
+  // The clock time of frame 0 if the frames rendered once this render is
+  // done were due now: the smallest seen is kept.
+  const double origin = now_() - static_cast<double>(end) * msPerFrame_;
+  if (!originSet_) {
+    origin_ = origin;
+    originSet_ = true;
+  } else {
+    origin_ = std::min(origin_ + static_cast<double>(frames) * msPerFrame_ * kDrift, origin);
+  }
+  // The messages that start in this render: due before the middle of the
+  // block after its last.
+  const double limite = frameMs(end + kBlock / 2);
+  due_.clear();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = queue_.begin();
+    for (; it != queue_.end() && it->first < limite; ++it) due_.emplace_back(it->first, it->second);
+    queue_.erase(queue_.begin(), it);
+  }
+  size_t next = 0;
+  for (int done = 0; done < frames;) {
+    const int64_t block = frames_ + done;
+    // Each message on the block whose start is nearest its due time.
+    const double avant = frameMs(block + kBlock / 2);
+    for (; next < due_.size() && due_[next].first < avant; ++next) {
+      const uint32_t w = due_[next].second;
+      core_.message(static_cast<int>(w & 0xFF), static_cast<int>((w >> 8) & 0x7F), static_cast<int>((w >> 16) & 0x7F));
+      if (onDelivered) onDelivered(w, due_[next].first, frameMs(block));
+    }
+    const int n = std::min(kBlock, frames - done);
+    core_.render(left + done, right + done, n);
+    done += n;
+  }
+  // Anything left (handed over during this render) waits for the next one.
+  if (next < due_.size()) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (; next < due_.size(); ++next) queue_.emplace(due_[next].first, due_[next].second);
+  }
+  frames_ = end;
+}
+
+}  // namespace plat
