@@ -118,10 +118,12 @@ void Partition::menuPartition() {
     // durations' keys mean nothing on this grid.
     l.caption = app_.captions->aideVelocites(app_.texts);
     l.fontSize = app_.taille(7, 1);
-  } else {
+  } else if (app_.screen.EcranCourant == app::EcranDurees) {
     l.fontSize = 10;
     l.caption = app_.texts[186] + app_.texts[319];
   }
+  // Elsewhere (the piano, the computer keyboard) the label keeps what its
+  // screen shows: the durations' keys mean nothing there.
   l.backColor = plat::kWindowColour;
   activerMenus(false);
 }

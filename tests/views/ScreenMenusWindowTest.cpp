@@ -209,25 +209,36 @@ TEST(ScreenMenusWindow, PartitionPapierWithoutAScoreLeavesEachScreenItsOwnKeyHel
   struct Cas {
     const char* nom;
     bool velocites;
+    bool clavier = false;  // the computer-keyboard screen
   };
-  for (const Cas& c : {Cas{"durations", false}, Cas{"velocities", true}}) {
+  for (const Cas& c : {Cas{"durations", false}, Cas{"velocities", true}, Cas{"computer keyboard", false, true}}) {
     SCOPED_TRACE(c.nom);
     view_test::Utilisateur u;
     testing_support::TestApp& t = u.t;
     const app::Texts& tx = t->texts;
     u.ecrireValse();
-    ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Valse.Dur"));
+    if (c.clavier) {
+      u.cliquer(0);
+      u.cliquer(5);
+      ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
+    } else {
+      ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Valse.Dur"));
+    }
     if (c.velocites) {
       ASSERT_NO_FATAL_FAILURE(u.versVelocites("Valse.Wek"));
     }
     const plat::Control& aide = t->form.ctl("lblLabel", 0);
     const double taille = aide.fontSize;
+    const std::string texte = aide.caption;
 
     // The menu opened and closed: no score, the grid's key help beside it.
     EXPECT_FALSE(u.entrees(tx[793]).empty());
     EXPECT_FALSE(t->PartitionChargee);
     if (c.velocites) {
       EXPECT_EQ(aide.caption, app::aideVelocites(tx));
+      EXPECT_EQ(aide.fontSize, taille);
+    } else if (c.clavier) {
+      EXPECT_EQ(aide.caption, texte);
       EXPECT_EQ(aide.fontSize, taille);
     } else {
       EXPECT_EQ(aide.caption, tx[186] + tx[319]);
