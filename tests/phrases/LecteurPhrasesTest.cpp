@@ -444,15 +444,20 @@ TEST_F(LecteurFixture, TheEndOfTheListStopsEveryNote) {
     EXPECT_NE(std::find(j.begin(), j.end(), e), j.end()) << e.status << " " << e.d1;
 }
 
-TEST_F(LecteurFixture, LateTicksNeitherDelayNorDriftTheOnsets) {
-  // 200 quarter notes at tempo 100 (600 ms each): the ticks come up to
-  // 1 ms after the interval asked for.
+// `n` quarter notes, each followed by its note-off row.
+std::vector<Ligne> noires(int n) {
   std::vector<Ligne> lignes;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < n; ++i) {
     lignes.push_back({"FM", 60 + i % 12, 70, 240});
     lignes.push_back({std::to_string(2 * i + 1), 60 + i % 12, 0, 0});
   }
-  charger(lignes);
+  return lignes;
+}
+
+TEST_F(LecteurFixture, LateTicksNeitherDelayNorDriftTheOnsets) {
+  // 200 quarter notes at tempo 100 (600 ms each): the ticks come up to
+  // 1 ms after the interval asked for.
+  charger(noires(200));
   regler("Mld", false, 100);
   demarrer();
   int n = 0;
@@ -474,12 +479,7 @@ TEST_F(LecteurFixture, LateTicksNeitherDelayNorDriftTheOnsets) {
 // a step runs, never when its notes sound.
 TEST_F(LecteurFixture, AheadOfTimeStepsSoundOnTimeWhateverTheTicksLateness) {
   t.midiOut.lookAhead = 40;
-  std::vector<Ligne> lignes;
-  for (int i = 0; i < 50; ++i) {
-    lignes.push_back({"FM", 60 + i % 12, 70, 240});
-    lignes.push_back({std::to_string(2 * i + 1), 60 + i % 12, 0, 0});
-  }
-  charger(lignes);
+  charger(noires(50));
   regler("Mld", false, 100);
   demarrer();
   int n = 0;
