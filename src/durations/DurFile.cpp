@@ -185,11 +185,19 @@ LectureDurees lire(Items& it, FichierDurees& f) {
   // written has at least one (the trailer): one without any was cut.
   if (!main) return LectureDurees::Tronque;
   f.cellules.reserve(it.reste() / 8);
+  // The trill and staccato column has an entry per row of the file: a bound
+  // row that is not kept takes its entry with it, so that the entries of the
+  // rows after it stay on their rows.
+  std::vector<size_t> lignesOtees;
+  size_t ligneFichier = 0;
   while (main) {
     auto c2 = it.suivant();
     auto c3 = it.suivant();
     if (!c2 || !c3) return LectureDurees::Tronque;
-    if (tl::Val(*main) != 127) {  // a bound row is not kept
+    ++ligneFichier;
+    if (tl::Val(*main) == 127) {  // a bound row is not kept
+      lignesOtees.push_back(ligneFichier);
+    } else {
       if (f.cellules.size() >= static_cast<size_t>(kMaxLignesDurees) * 3) return LectureDurees::Invalide;
       for (std::string* c : {&*main, &*c2, &*c3}) {
         const size_t blancs = c->find_first_not_of(' ');
@@ -200,6 +208,18 @@ LectureDurees lire(Items& it, FichierDurees& f) {
     main = it.suivant();
   }
   if (it.tronque()) return LectureDurees::Tronque;
+  if (!lignesOtees.empty() && f.avecTrilleStaccato) {
+    size_t garde = 1, k = 0;  // entry 0 is not a row
+    for (size_t i = 1; i < f.TrilleStaccato.size(); ++i) {
+      if (k < lignesOtees.size() && lignesOtees[k] == i) {
+        ++k;
+        continue;
+      }
+      if (garde != i) f.TrilleStaccato[garde] = std::move(f.TrilleStaccato[i]);
+      ++garde;
+    }
+    f.TrilleStaccato.resize(garde);
+  }
 
   // The trailer: flats 2,2,2, sharps 4,4,4; any other last row is a row.
   const size_t n = f.cellules.size();

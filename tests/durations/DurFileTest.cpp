@@ -233,6 +233,35 @@ TEST(DurFile, RowsAsRead) {
   }
 }
 
+TEST(DurFile, TheTrillColumnStaysWithItsRowsWhenABoundRowIsDropped) {
+  // A bound row is written like any row but not read back: the trill and
+  // staccato entries of the rows after it must move up with their rows.
+  tl::Song s;
+  dur_test::remplir(s, {{"P", "1", ""},
+                        {"60 - C5", "240", "240"},
+                        {"127 Borne", "", ""},
+                        {"62 - D5", "240", "240"},
+                        {"127 Borne", "", ""},
+                        {"64 - E5", "480", "480"}});
+  std::vector<std::string> trille(7, "");
+  trille[2] = "T";
+  trille[4] = "S1";
+  trille[6] = "S2";
+  EcritureDurees e;
+  e.TrilleStaccato = &trille;
+  FichierDurees f;
+  ASSERT_EQ(lireDurees(ecrireDurees(s, e), f), LectureDurees::Ok);
+  const tl::Song lue = installe(f);
+  ASSERT_EQ(lue.NbreLignes, 4);
+  ASSERT_EQ(f.TrilleStaccato.size(), 5u);
+  EXPECT_EQ(lue.table.get(2, 1), "60 - C5");
+  EXPECT_EQ(f.TrilleStaccato[2], "T");
+  EXPECT_EQ(lue.table.get(3, 1), "62 - D5");
+  EXPECT_EQ(f.TrilleStaccato[3], "S1");
+  EXPECT_EQ(lue.table.get(4, 1), "64 - E5");
+  EXPECT_EQ(f.TrilleStaccato[4], "S2");
+}
+
 TEST(DurFile, MissingBlocksArePassedOver) {
   // No error list, no listening block, no score, no local tempi.
   FichierDurees f;
