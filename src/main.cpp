@@ -7,6 +7,7 @@
 #include "platform/NomsControles.h"
 #include "platform/NullDevices.h"
 #include "platform/SystemMidiOut.h"
+#include "platform/qt/PremierePeinture.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtMidiIn.h"
 #include "platform/qt/QtPictures.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("trelludio");
   QApplication::setOrganizationName("trelludio");
+  plat::QuitterApresPremierePeinture::installerSiDemande(qapp);
 
   plat::EventHold hold;  // the tick and MIDI input wait while a spoken name plays
   plat::SteadyClock clock;  // before the MIDI output, whose audio thread reads it

@@ -295,7 +295,7 @@ void App::Traduire() {
   // The window caption of the computer-keyboard screens.
   if (ecran >= EcranAideKeyPC && ecran <= EcranKeyPCAccords) form.caption = texts[494];
   // The MIDI device dialog (loading it the first time lists the devices).
-  midiOut.chargerDialogue();
+  midiOut.chargerDialogueQuandPret();
 }
 
 }  // namespace app

@@ -144,6 +144,13 @@ void MidiOut::chargerDialogue() {
   listerEntrees();
 }
 
+void MidiOut::chargerDialogueQuandPret() {
+  dialogue.caption = app_.texts[389];
+  dialogue.cancelText = app_.texts[37];
+  if (dialogueCharge) return;
+  app_.svc.midiOut.whenReady([this] { chargerDialogue(); });
+}
+
 void MidiOut::cmdDaccordClick() {
   AllNoteOff();
   NumMidiIn = static_cast<int16_t>(dialogue.inputIndex);

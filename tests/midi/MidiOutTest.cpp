@@ -2,6 +2,8 @@
 // recording MIDI output with scripted answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/TestApp.h"
 
 namespace {
@@ -336,3 +338,33 @@ TEST_F(MidiFixture, SynthMenuShowsTheCaptionedDialog) {
 }
 
 }  // namespace
+
+// The first screen does not wait for an output still setting itself up (the
+// built-in synthesizer reads its soundfont and opens the audio device on a
+// worker): the device dialog is captioned at once and its devices listed once
+// the output is ready, with the warning when there is none.
+TEST(MidiOutStartUp, TheDevicesAreListedOnceTheOutputIsReadyNotBeforeTheFirstScreen) {
+  struct Cas {
+    const char* nom;
+    std::vector<std::string> sorties;
+    size_t avertissements;
+  } cas[] = {{"one output", {"Fake Synth"}, 0}, {"no output", {}, 1}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TestApp t;
+    t.midiOut.names = c.sorties;
+    t.midiOut.settingUp = true;
+    t.startUp();
+    auto avertissements = [&] {
+      return static_cast<size_t>(std::count_if(t.dialogs.shown.begin(), t.dialogs.shown.end(),
+                                               [&](const auto& d) { return d.text == t->texts[571]; }));
+    };
+    EXPECT_FALSE(t->midiOut.dialogueCharge);
+    EXPECT_EQ(t->midiOut.dialogue.caption, t->texts[389]);
+    EXPECT_EQ(avertissements(), 0u);
+    t.midiOut.becomeReady();
+    EXPECT_TRUE(t->midiOut.dialogueCharge);
+    EXPECT_EQ(t->midiOut.dialogue.outputs, c.sorties);
+    EXPECT_EQ(avertissements(), c.avertissements);
+  }
+}
