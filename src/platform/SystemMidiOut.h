@@ -16,16 +16,18 @@ struct _fluid_audio_driver_t;
 namespace plat {
 
 class FluidSynthCore;
+class PulseStream;
 class SynthQueue;
 
-// The audio device's buffering: periods of `periodSize` frames (at 44.1 kHz;
-// the PulseAudio driver asks the server for one period of latency, 46 ms).
-// Large enough that a busy desktop does not starve the sound server (1024
-// frames still ran dry a few times in 12 s on a loaded machine, FluidSynth's
-// own 64 a thousand times), small enough that a key is heard at once.
+// The audio device's buffering: the device (the sound server) keeps
+// `periods` periods of `periodSize` frames (at 44.1 kHz) in hand, its
+// latency, and asks for at least a period at a time. Small enough that a key
+// is heard at once; large enough that the sound never runs dry on a busy
+// desktop (the sound server's buffer must outlast the longest time the
+// synthesizer's thread waits for a processor).
 struct AudioBuffering {
-  int periodSize = 2048;
-  int periods = 2;
+  int periodSize = 256;
+  int periods = 12;
 };
 
 // The built-in synthesizer: the rendering core playing through an audio
@@ -35,8 +37,10 @@ class BuiltinSynth {
   ~BuiltinSynth();
   // A synthesizer that plays, or null when no soundfont or no audio device
   // can be opened. `now` is the application's clock in milliseconds.
+  // `delivered`, for measurements, is the queue's `onDelivered`.
   static std::unique_ptr<BuiltinSynth> create(const std::string& soundfont, std::function<double()> now,
-                                              AudioBuffering buffering = {});
+                                              AudioBuffering buffering = {},
+                                              std::function<void(uint32_t, double, double)> delivered = {});
   std::string name() const { return name_; }
   // A message at once, or on its due time.
   void message(uint32_t word);
@@ -45,11 +49,22 @@ class BuiltinSynth {
   void silence();
   SynthQueue& queue() { return *queue_; }
 
+  // For measurements, on the PulseAudio stream (0 or -1 on another audio
+  // driver): the time from a message's frame to its sound (what a key's
+  // echo waits, the queue's own rounding aside), and the times the sound
+  // server ran dry.
+  double outputLatencyMs();
+  int underflows();
+
  private:
   BuiltinSynth() = default;
   static int render(void* self, int len, int nfx, float* fx[], int nout, float* out[]);
   std::unique_ptr<FluidSynthCore> core_;
   std::unique_ptr<SynthQueue> queue_;
+  std::function<double()> now_;
+  // One of the two plays: our own PulseAudio stream, or else one of
+  // FluidSynth's audio drivers.
+  std::unique_ptr<PulseStream> pulse_;
   _fluid_audio_driver_t* driver_ = nullptr;
   std::string name_;
 };
