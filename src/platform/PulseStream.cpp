@@ -123,6 +123,16 @@ void PulseStream::write(size_t bytes) {
       pa_stream_cancel_write(stream_);
       return;
     }
+    if (!started_) {
+      // The first request fills the server's buffer before it plays: with
+      // silence, so that the renders start once the server takes sound at
+      // its pace (PulseAudio's null sink waits over half a second first).
+      std::fill_n(static_cast<float*>(data), 2 * frames, 0.0f);
+      if (pa_stream_write(stream_, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+      bytes -= frames * kFrameBytes;
+      if (bytes < kFrameBytes) started_ = true;
+      continue;
+    }
     if (left_.size() < frames) {
       left_.resize(frames);
       right_.resize(frames);

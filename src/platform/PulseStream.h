@@ -32,8 +32,9 @@ class PulseStream {
   PulseStream(const PulseStream&) = delete;
   PulseStream& operator=(const PulseStream&) = delete;
 
-  // For measurements, with the stream's thread held: the frames handed over
-  // so far and the time until the last of them is heard (ms).
+  // For measurements, with the stream's thread held: the frames rendered
+  // and handed over so far and the time until the last of them is heard
+  // (ms).
   void inspect(const std::function<void(int64_t frames, double latencyMs)>& f);
   // The times the server ran out of sound (its own count, for measurements).
   int underflows();
@@ -49,7 +50,8 @@ class PulseStream {
   pa_stream* stream_ = nullptr;
   Render render_;
   std::vector<float> left_, right_;
-  int64_t frames_ = 0;
+  int64_t frames_ = 0;  // rendered and handed over (after the first silence)
+  bool started_ = false;
   int underflows_ = 0;
   bool priorityAsked_ = false;
 };

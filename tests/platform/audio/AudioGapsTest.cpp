@@ -143,7 +143,9 @@ Ecoute jouer(const ServeurPulse& serveur, plat::AudioBuffering buffers, std::chr
       synth->message(0xC1);            // piano
       synth->message(0x90 | 48 << 8 | 100 << 16);
       constexpr double kPas = 125, kAvance = 40;
-      const double debut = maintenant() + 200;
+      // The null sink takes over half a second to start a stream: the song
+      // starts once it plays (the program sets its synthesizer up ahead).
+      const double debut = maintenant() + 1500;
       const int pas = static_cast<int>(duree / std::chrono::milliseconds(125));
       static constexpr int kMelodie[] = {60, 64, 67, 72, 71, 67, 65, 62};
       for (int i = 0; i < pas; ++i) {
@@ -204,6 +206,10 @@ TEST(BuiltinSynthAudio, ASongOverAHeldNotePlaysWithoutAGapThroughASoundServer) {
   // Not one, even on a busy machine; 64-frame periods lose hundreds.
   EXPECT_EQ(e.trous.size(), 0u);
   EXPECT_FALSE(e.ecarts.empty());
+  // A key is heard within the stream's buffering, not after the time the
+  // sound server took to start the stream as well.
+  ASSERT_FALSE(e.latences.empty());
+  EXPECT_LT(e.latences.back(), 2 * 1000.0 * buffers.periodSize * buffers.periods / 44100);
 }
 
 }  // namespace
