@@ -1,7 +1,8 @@
 // The real MIDI outputs: the built-in synthesizer (FluidSynth playing through
-// its own audio driver) first, so that stored device numbers stay stable, then
-// the ALSA sequencer's output ports through RtMidi. A machine without sound
-// devices lists fewer devices (possibly none); nothing here throws.
+// a PulseAudio stream of ours, or else its own ALSA driver) first, so that
+// stored device numbers stay stable, then the ALSA sequencer's output ports
+// through RtMidi. A machine without sound devices lists fewer devices
+// (possibly none); nothing here throws.
 #pragma once
 #include <functional>
 #include <future>
@@ -21,13 +22,14 @@ class SynthQueue;
 
 // The audio device's buffering: the device (the sound server) keeps
 // `periods` periods of `periodSize` frames (at 44.1 kHz) in hand, its
-// latency, and asks for at least a period at a time. Small enough that a key
-// is heard at once; large enough that the sound never runs dry on a busy
-// desktop (the sound server's buffer must outlast the longest time the
-// synthesizer's thread waits for a processor).
+// latency, and asks for at least a period at a time. Large enough that the
+// sound never runs dry on a busy machine, where the sound server's threads
+// and the synthesizer's wait for a processor (93 ms: 70 ms still ran dry
+// now and then with twice as many jobs as processors), small enough that a
+// key is heard at once.
 struct AudioBuffering {
   int periodSize = 256;
-  int periods = 12;
+  int periods = 16;
 };
 
 // The built-in synthesizer: the rendering core playing through an audio
