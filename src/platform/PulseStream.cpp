@@ -8,12 +8,15 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace plat {
 
 namespace {
 
 constexpr size_t kFrameBytes = 2 * sizeof(float);
+// A wait between two requests of the server that counts as its standing still.
+constexpr double kStallMs = 60;
 
 void signalLoop(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
 
@@ -57,6 +60,8 @@ std::unique_ptr<PulseStream> PulseStream::open(const std::string& name, int samp
   attr.minreq = period;
   attr.fragsize = static_cast<uint32_t>(-1);
   const size_t most = static_cast<size_t>(periodSize) * static_cast<size_t>(periods);
+  p->sampleRate_ = sampleRate;
+  p->bufferMs_ = static_cast<double>(most) * 1000.0 / sampleRate;
   p->left_.resize(most);
   p->right_.resize(most);
   pa_stream_set_state_callback(
@@ -106,6 +111,15 @@ void PulseStream::shutdown() {
 void PulseStream::onWrite(pa_stream*, size_t bytes, void* self) { static_cast<PulseStream*>(self)->write(bytes); }
 
 void PulseStream::write(size_t bytes) {
+  // The server asks for what it played since it last asked: far less than
+  // the time since (and less than its buffer) means it stood still itself.
+  const auto now = std::chrono::steady_clock::now();
+  if (started_) {
+    const double since = std::chrono::duration<double, std::milli>(now - lastRequest_).count();
+    const double asked = static_cast<double>(bytes / kFrameBytes) * 1000.0 / sampleRate_;
+    if (since > kStallMs && asked < since / 2 && asked < 0.75 * bufferMs_) ++serverStalls_;
+  }
+  lastRequest_ = now;
   if (!priorityAsked_) {
     // Where the user may (a desktop's audio group), the stream's thread runs
     // ahead of ordinary work; elsewhere this fails and nothing changes.
@@ -158,6 +172,13 @@ void PulseStream::inspect(const std::function<void(int64_t frames, double latenc
     latency = (negative ? -1.0 : 1.0) * static_cast<double>(usec) / 1000.0;
   f(frames_, latency);
   pa_threaded_mainloop_unlock(loop_);
+}
+
+int PulseStream::serverStalls() {
+  pa_threaded_mainloop_lock(loop_);
+  const int n = serverStalls_;
+  pa_threaded_mainloop_unlock(loop_);
+  return n;
 }
 
 int PulseStream::underflows() {

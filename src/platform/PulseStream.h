@@ -5,6 +5,7 @@
 // blocking write, with a second thread to wake it), a late wake-up costs
 // only the time it was late, and the buffer stays full to within a period.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,8 +37,11 @@ class PulseStream {
   // and handed over so far and the time until the last of them is heard
   // (ms).
   void inspect(const std::function<void(int64_t frames, double latencyMs)>& f);
-  // The times the server ran out of sound (its own count, for measurements).
+  // For measurements: the times the server ran out of sound (its own
+  // count), and the times it stood still itself over 60 ms (asking for far
+  // less sound than the time since it last asked: not its client's fault).
   int underflows();
+  int serverStalls();
 
  private:
   PulseStream() = default;
@@ -53,6 +57,10 @@ class PulseStream {
   int64_t frames_ = 0;  // rendered and handed over (after the first silence)
   bool started_ = false;
   int underflows_ = 0;
+  int serverStalls_ = 0;
+  int sampleRate_ = 0;
+  double bufferMs_ = 0;
+  std::chrono::steady_clock::time_point lastRequest_;
   bool priorityAsked_ = false;
 };
 

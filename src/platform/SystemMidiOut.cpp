@@ -91,6 +91,7 @@ double BuiltinSynth::outputLatencyMs() {
 }
 
 int BuiltinSynth::underflows() { return pulse_ ? pulse_->underflows() : -1; }
+int BuiltinSynth::serverStalls() { return pulse_ ? pulse_->serverStalls() : -1; }
 
 void BuiltinSynth::message(uint32_t word) { queue_->now(word); }
 void BuiltinSynth::schedule(uint32_t word, double dueMs) { queue_->schedule(word, dueMs); }

@@ -53,10 +53,11 @@ class BuiltinSynth {
 
   // For measurements, on the PulseAudio stream (0 or -1 on another audio
   // driver): the time from a message's frame to its sound (what a key's
-  // echo waits, the queue's own rounding aside), and the times the sound
-  // server ran dry.
+  // echo waits, the queue's own rounding aside), the times the sound server
+  // ran dry, and the times it stood still itself (PulseStream).
   double outputLatencyMs();
   int underflows();
+  int serverStalls();
 
  private:
   BuiltinSynth() = default;

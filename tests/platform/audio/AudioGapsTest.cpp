@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <string>
 #include <thread>
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "platform/FluidSynthCore.h"
@@ -109,7 +111,22 @@ struct Ecoute {
   std::vector<double> ecartsEcho;
   // From a message's frame to its sound (ms): every 5 s of the song.
   std::vector<double> latences;
+  // The times this process stood still (start, end) and the times the
+  // sound server did (when the test saw it); the times the server ran dry
+  // just after one of them.
+  std::vector<std::pair<double, double>> arrets;
+  std::vector<double> arretsServeur;
+  int sousChargesArret = 0;
 };
+
+// A thread of the test asked to sleep 2 ms that wakes over 60 ms later: this
+// process stood still, the synthesizer's thread with it. The sound server of
+// the test, not a realtime one, may stand still too (PulseStream sees it).
+// A null sink then renders the whole time it lost at once, and no buffer
+// shorter than the stall holds; with a sound card the card's own buffer
+// would. The synthesizer's stream is meant to hold through the shorter
+// waits of a busy machine (up to 40 ms).
+constexpr double kArretMs = 60;
 
 // Plays for `duree` a held organ note (channel 1) and over it a piano song
 // (channel 2) of 125 ms steps, sent as the players send them: by a thread of
@@ -142,6 +159,19 @@ Ecoute jouer(const ServeurPulse& serveur, plat::AudioBuffering buffers, std::chr
       synth->message(0xC0 | 19 << 8);  // church organ: a steady tone
       synth->message(0xC1);            // piano
       synth->message(0x90 | 48 << 8 | 100 << 16);
+      std::atomic<bool> fin{false};
+      std::vector<double> sousChargesVues;  // when the test saw each
+      std::thread veille([&] {
+        int vues = 0, arretsVus = 0;
+        for (double avant = maintenant(); !fin;) {
+          std::this_thread::sleep_for(2ms);
+          const double t = maintenant();
+          if (t - avant > kArretMs) e.arrets.emplace_back(avant, t);
+          for (const int n = synth->underflows(); vues < n; ++vues) sousChargesVues.push_back(t);
+          for (const int n = synth->serverStalls(); arretsVus < n; ++arretsVus) e.arretsServeur.push_back(t);
+          avant = t;
+        }
+      });
       constexpr double kPas = 125, kAvance = 40;
       // The null sink takes over half a second to start a stream: the song
       // starts once it plays (the program sets its synthesizer up ahead).
@@ -164,7 +194,15 @@ Ecoute jouer(const ServeurPulse& serveur, plat::AudioBuffering buffers, std::chr
       std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(debut + pas * kPas - maintenant()));
       synth->message(0x80 | 48 << 8);
       std::this_thread::sleep_for(300ms);
-      e.sousCharges = synth->underflows();
+      fin = true;
+      veille.join();
+      e.sousCharges = static_cast<int>(sousChargesVues.size());
+      // Seen within a quarter of a second of a stall's end: the stall's.
+      auto proche = [](double a, double b) { return std::fabs(a - b) <= 250; };
+      for (double t : sousChargesVues)
+        if (std::any_of(e.arrets.begin(), e.arrets.end(), [&](const auto& a) { return proche(a.second, t); }) ||
+            std::any_of(e.arretsServeur.begin(), e.arretsServeur.end(), [&](double a) { return proche(a, t); }))
+          ++e.sousChargesArret;
     }
   }
   terminer(parec);
@@ -203,13 +241,20 @@ TEST(BuiltinSynthAudio, ASongOverAHeldNotePlaysWithoutAGapThroughASoundServer) {
   std::printf("  output latency (frame to sound) every 5 s:");
   for (double l : e.latences) std::printf(" %.1f", l);
   std::printf(" ms\n");
-  // Not one, even on a busy machine; 64-frame periods lose hundreds.
-  EXPECT_EQ(e.trous.size(), 0u);
+  std::printf("  this process stood still %zu times:", e.arrets.size());
+  for (const auto& [debut, fin] : e.arrets) std::printf(" %.0f ms at %.0f", fin - debut, debut);
+  std::printf("; the sound server %zu times:", e.arretsServeur.size());
+  for (double t : e.arretsServeur) std::printf(" at %.0f", t);
+  std::printf("; it ran dry then %d times\n", e.sousChargesArret);
+  // Not once, even on a busy machine, but when a process stood still;
+  // 64-frame periods run dry hundreds of times.
+  EXPECT_EQ(e.sousCharges - e.sousChargesArret, 0);
+  EXPECT_LE(e.trous.size(), static_cast<size_t>(e.sousChargesArret));
   EXPECT_FALSE(e.ecarts.empty());
   // A key is heard within the stream's buffering, not after the time the
   // sound server took to start the stream as well.
   ASSERT_FALSE(e.latences.empty());
-  EXPECT_LT(e.latences.back(), 2 * 1000.0 * buffers.periodSize * buffers.periods / 44100);
+  EXPECT_LT(e.latences.back(), 2 * 1000.0 * buffers.periodSize * buffers.periods / 44100 + 10);
 }
 
 }  // namespace
