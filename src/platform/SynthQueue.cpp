@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/Devices.h"
@@ -13,6 +14,13 @@ namespace {
 // How fast the clock time of frame 0 may drift up to follow a sound card
 // slower than the clock (parts of the time rendered).
 constexpr double kDrift = 100e-6;
+// A device that starts late (a sound server that takes its time to start
+// the stream, half a second or more) or pauses makes every render after it
+// later than the first: when all the renders of half a second of frames are
+// later than frame 0's clock time says by over 5 ms, it moves up to the
+// earliest of them. Without it the sound would lag that much for good.
+constexpr double kWindowMs = 500;
+constexpr double kRealignMs = 5;
 }  // namespace
 
 SynthQueue::SynthQueue(FluidSynthCore& core, std::function<double()> now)
@@ -58,6 +66,12 @@ void SynthQueue::render(float* left, float* right, int frames) {
     originSet_ = true;
   } else {
     origin_ = std::min(origin_ + static_cast<double>(frames) * msPerFrame_ * kDrift, origin);
+  }
+  windowMin_ = std::min(windowMin_, origin);
+  if (end >= windowEnd_) {
+    if (windowMin_ > origin_ + kRealignMs) origin_ = windowMin_;
+    windowMin_ = std::numeric_limits<double>::infinity();
+    windowEnd_ = end + static_cast<int64_t>(kWindowMs / msPerFrame_);
   }
   // The messages that start in this render: due before the middle of the
   // block after its last.

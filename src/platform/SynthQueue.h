@@ -9,11 +9,13 @@
 // (clock at render - rendered frames' time) seen so far as the clock time of
 // frame 0: with it a message handed over before its due time always maps to
 // a frame not yet rendered, and every onset keeps its distance to the others.
+// A device that starts or resumes late moves it up (see SynthQueue.cpp).
 // The sound is heard a constant output latency after the frame it is put on,
 // the same for the messages sent at once (echo of the keyboard, auditions).
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -63,6 +65,10 @@ class SynthQueue {
   int64_t frames_ = 0;         // frames rendered so far
   double origin_ = 0;          // clock time of frame 0
   bool originSet_ = false;
+  // The earliest clock time of frame 0 the renders of the current window
+  // gave, and the frame that ends the window.
+  double windowMin_ = std::numeric_limits<double>::infinity();
+  int64_t windowEnd_ = 0;
   double msPerFrame_;
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/FluidSynthCore.h"
+#include "platform/PulseStream.h"
 #include "platform/SynthQueue.h"
 
 namespace plat {
@@ -22,11 +23,13 @@ bool exists(const char* path) {
   return fs::exists(path, ec);
 }
 
-// The audio drivers worth a try, in order. JACK could start a server and
-// "file" would write a file, so neither is tried; ALSA only where the system
-// has sound devices (otherwise the ALSA library reports on the terminal).
+// FluidSynth's audio drivers worth a try, in order, when no PulseAudio
+// server answers (its own PulseAudio driver would only fail the same way, or
+// start a server). JACK could start a server and "file" would write a file,
+// so neither is tried; ALSA only where the system has sound devices
+// (otherwise the ALSA library reports on the terminal).
 std::vector<std::string> audioDrivers(fluid_settings_t* settings) {
-  std::vector<std::string> out{"pulseaudio"};
+  std::vector<std::string> out;
   if (exists("/dev/snd")) out.emplace_back("alsa");
   char* def = nullptr;
   if (fluid_settings_dupstr(settings, "audio.driver", &def) == FLUID_OK && def) {
@@ -40,19 +43,29 @@ std::vector<std::string> audioDrivers(fluid_settings_t* settings) {
 }  // namespace
 
 BuiltinSynth::~BuiltinSynth() {
-  // The driver pulls from the synth: it goes first.
+  // The stream or the driver pulls from the synth: it goes first.
+  pulse_.reset();
   if (driver_) delete_fluid_audio_driver(driver_);
 }
 
 std::unique_ptr<BuiltinSynth> BuiltinSynth::create(const std::string& soundfont, std::function<double()> now,
-                                                   AudioBuffering buffering) {
+                                                   AudioBuffering buffering,
+                                                   std::function<void(uint32_t, double, double)> delivered) {
   std::unique_ptr<BuiltinSynth> s(new BuiltinSynth);
   s->core_ = std::make_unique<FluidSynthCore>();
   if (!s->core_->load(soundfont)) return nullptr;
+  s->now_ = now;
   s->queue_ = std::make_unique<SynthQueue>(*s->core_, std::move(now));
+  s->queue_->onDelivered = std::move(delivered);
+  s->name_ = "FluidSynth (" + fs::path(soundfont).stem().string() + ")";
+  SynthQueue* queue = s->queue_.get();
+  s->pulse_ = PulseStream::open("Trelludio", static_cast<int>(s->core_->sampleRate()), buffering.periodSize,
+                                buffering.periods,
+                                [queue](float* left, float* right, int frames) { queue->render(left, right, frames); });
+  if (s->pulse_) return s;
   fluid_settings_t* settings = s->core_->settings();
   // FluidSynth's 64-frame periods wake the audio thread every 1.5 ms: on a
-  // busy machine the sound server then runs dry again and again.
+  // busy machine the sound device then runs dry again and again.
   fluid_settings_setint(settings, "audio.period-size", buffering.periodSize);
   fluid_settings_setint(settings, "audio.periods", buffering.periods);
   for (const std::string& driver : audioDrivers(settings)) {
@@ -61,7 +74,6 @@ std::unique_ptr<BuiltinSynth> BuiltinSynth::create(const std::string& soundfont,
     if (s->driver_) break;
   }
   if (!s->driver_) return nullptr;
-  s->name_ = "FluidSynth (" + fs::path(soundfont).stem().string() + ")";
   return s;
 }
 
@@ -70,6 +82,18 @@ int BuiltinSynth::render(void* self, int len, int, float*[], int nout, float* ou
   static_cast<BuiltinSynth*>(self)->queue_->render(out[0], out[1], len);
   return FLUID_OK;
 }
+
+double BuiltinSynth::outputLatencyMs() {
+  if (!pulse_) return 0;
+  double out = 0;
+  // The last frame handed over is heard `latency` from now; the queue put
+  // it on its own clock time.
+  pulse_->inspect([&](int64_t frames, double latency) { out = now_() + latency - queue_->frameMs(frames); });
+  return out;
+}
+
+int BuiltinSynth::underflows() { return pulse_ ? pulse_->underflows() : -1; }
+int BuiltinSynth::serverStalls() { return pulse_ ? pulse_->serverStalls() : -1; }
 
 void BuiltinSynth::message(uint32_t word) { queue_->now(word); }
 void BuiltinSynth::schedule(uint32_t word, double dueMs) { queue_->schedule(word, dueMs); }

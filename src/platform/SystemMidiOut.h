@@ -1,7 +1,8 @@
 // The real MIDI outputs: the built-in synthesizer (FluidSynth playing through
-// its own audio driver) first, so that stored device numbers stay stable, then
-// the ALSA sequencer's output ports through RtMidi. A machine without sound
-// devices lists fewer devices (possibly none); nothing here throws.
+// a PulseAudio stream of ours, or else its own ALSA driver) first, so that
+// stored device numbers stay stable, then the ALSA sequencer's output ports
+// through RtMidi. A machine without sound devices lists fewer devices
+// (possibly none); nothing here throws.
 #pragma once
 #include <functional>
 #include <future>
@@ -17,16 +18,19 @@ struct _fluid_audio_driver_t;
 namespace plat {
 
 class FluidSynthCore;
+class PulseStream;
 class SynthQueue;
 
-// The audio device's buffering: periods of `periodSize` frames (at 44.1 kHz;
-// the PulseAudio driver asks the server for one period of latency, 46 ms).
-// Large enough that a busy desktop does not starve the sound server (1024
-// frames still ran dry a few times in 12 s on a loaded machine, FluidSynth's
-// own 64 a thousand times), small enough that a key is heard at once.
+// The audio device's buffering: the device (the sound server) keeps
+// `periods` periods of `periodSize` frames (at 44.1 kHz) in hand, its
+// latency, and asks for at least a period at a time. Large enough that the
+// sound never runs dry on a busy machine, where the sound server's threads
+// and the synthesizer's wait for a processor (93 ms: 70 ms still ran dry
+// now and then with twice as many jobs as processors), small enough that a
+// key is heard at once.
 struct AudioBuffering {
-  int periodSize = 2048;
-  int periods = 2;
+  int periodSize = 256;
+  int periods = 16;
 };
 
 // The built-in synthesizer: the rendering core playing through an audio
@@ -36,8 +40,10 @@ class BuiltinSynth {
   ~BuiltinSynth();
   // A synthesizer that plays, or null when no soundfont or no audio device
   // can be opened. `now` is the application's clock in milliseconds.
+  // `delivered`, for measurements, is the queue's `onDelivered`.
   static std::unique_ptr<BuiltinSynth> create(const std::string& soundfont, std::function<double()> now,
-                                              AudioBuffering buffering = {});
+                                              AudioBuffering buffering = {},
+                                              std::function<void(uint32_t, double, double)> delivered = {});
   std::string name() const { return name_; }
   // A message at once, or on its due time.
   void message(uint32_t word);
@@ -46,11 +52,23 @@ class BuiltinSynth {
   void silence();
   SynthQueue& queue() { return *queue_; }
 
+  // For measurements, on the PulseAudio stream (0 or -1 on another audio
+  // driver): the time from a message's frame to its sound (what a key's
+  // echo waits, the queue's own rounding aside), the times the sound server
+  // ran dry, and the times it stood still itself (PulseStream).
+  double outputLatencyMs();
+  int underflows();
+  int serverStalls();
+
  private:
   BuiltinSynth() = default;
   static int render(void* self, int len, int nfx, float* fx[], int nout, float* out[]);
   std::unique_ptr<FluidSynthCore> core_;
   std::unique_ptr<SynthQueue> queue_;
+  std::function<double()> now_;
+  // One of the two plays: our own PulseAudio stream, or else one of
+  // FluidSynth's audio drivers.
+  std::unique_ptr<PulseStream> pulse_;
   _fluid_audio_driver_t* driver_ = nullptr;
   std::string name_;
 };

@@ -53,12 +53,14 @@ struct FileFixture : ::testing::Test {
   }
   // The device buffers four periods: they are rendered at once, then one
   // each time one has played; `retards` delays the renders (ms, in turn).
+  // It starts playing at `depart` (ms): frame f is heard at depart + f.
+  double depart = 0;
   void jouer(double jusqua, const std::vector<double>& retards = {0}, std::function<void()> avant = [] {}) {
     size_t k = 0;
     for (int i = 0; i < 4; ++i) periode();
     int64_t rendues = 4;
     while (horloge < jusqua) {
-      const double prevu = static_cast<double>(rendues - 4) * kPeriode * msParTrame();
+      const double prevu = depart + static_cast<double>(rendues - 4) * kPeriode * msParTrame();
       horloge = prevu + retards[k++ % retards.size()];
       avant();
       periode();
@@ -118,6 +120,41 @@ TEST_F(FileFixture, LateRendersDoNotMakeOnsetsLate) {
   periode();
   ASSERT_EQ(livrees.size(), 1u);
   EXPECT_GE(livrees[0].a, horloge - 30) << "a late message starts on the next block";
+}
+
+// A sound server may take its time to start the stream (over half a second
+// for PulseAudio's null sink) or the device may pause: once it plays on
+// time again, a message sent at once (a key's echo) is heard within the
+// device's own buffering, as after a prompt start, and the song's notes keep
+// their distances.
+TEST(SynthQueue, ADeviceThatStartsLateDoesNotDelayTheSoundForGood) {
+  for (double retard : {0.0, 700.0}) {
+    SCOPED_TRACE(retard);
+    struct Banc : FileFixture {
+      void TestBody() override {}
+    } f;
+    f.SetUp();
+    f.depart = retard;
+    // A key's echo 2 s in, then a song scheduled ahead: 125 ms steps.
+    double envoi = -1, premier = -1;
+    int64_t debut = 0;
+    f.jouer(retard + 3500, {0}, [&] {
+      if (envoi < 0 && f.horloge >= retard + 2000) {
+        envoi = f.horloge;
+        debut = static_cast<int64_t>(f.gauche.size());
+        f.file.now(mot(0x90, 60, 100));
+        premier = f.horloge + 200;
+        for (int i = 0; i < 8; ++i) f.file.schedule(mot(0x90, 62 + i, 100), premier + 125 * i);
+      }
+    });
+    const int64_t son = f.premierSon(debut);
+    ASSERT_GE(son, 0);
+    const double entendu = retard + static_cast<double>(son) * f.msParTrame();
+    // Four periods buffered and the one rendering: 58 ms.
+    EXPECT_LE(entendu - envoi, 5 * kPeriode * f.msParTrame() + 1);
+    ASSERT_EQ(f.livrees.size(), 9u);
+    for (const Livraison& l : f.livrees) EXPECT_LE(std::fabs(l.a - l.du), 0.73);
+  }
 }
 
 // A stop cancels what is queued after it: the onsets never sound, the

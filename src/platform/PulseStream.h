@@ -1,0 +1,67 @@
+// A playback stream of our own on the PulseAudio server (PipeWire's too):
+// the server asks for sound whenever its buffer drops by one period, and the
+// stream's own thread renders exactly that much at once and hands it over.
+// Unlike FluidSynth's PulseAudio driver (render a whole period, then a
+// blocking write, with a second thread to wake it), a late wake-up costs
+// only the time it was late, and the buffer stays full to within a period.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+namespace plat {
+
+class PulseStream {
+ public:
+  // Renders `frames` stereo frames into two buffers (the stream's thread).
+  using Render = std::function<void(float* left, float* right, int frames)>;
+
+  // A stream playing `render` at `sampleRate`, the server keeping
+  // `periodSize * periods` frames in hand (its latency) and asking for at
+  // least `periodSize` at a time; null when no server answers. It never
+  // starts a server.
+  static std::unique_ptr<PulseStream> open(const std::string& name, int sampleRate, int periodSize, int periods,
+                                           Render render);
+  ~PulseStream();
+  PulseStream(const PulseStream&) = delete;
+  PulseStream& operator=(const PulseStream&) = delete;
+
+  // For measurements, with the stream's thread held: the frames rendered
+  // and handed over so far and the time until the last of them is heard
+  // (ms).
+  void inspect(const std::function<void(int64_t frames, double latencyMs)>& f);
+  // For measurements: the times the server ran out of sound (its own
+  // count), and the times it stood still itself over 60 ms (asking for far
+  // less sound than the time since it last asked: not its client's fault).
+  int underflows();
+  int serverStalls();
+
+ private:
+  PulseStream() = default;
+  static void onWrite(pa_stream* s, size_t bytes, void* self);
+  void write(size_t bytes);
+  void shutdown();
+
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  pa_stream* stream_ = nullptr;
+  Render render_;
+  std::vector<float> left_, right_;
+  int64_t frames_ = 0;  // rendered and handed over (after the first silence)
+  bool started_ = false;
+  int underflows_ = 0;
+  int serverStalls_ = 0;
+  int sampleRate_ = 0;
+  double bufferMs_ = 0;
+  std::chrono::steady_clock::time_point lastRequest_;
+  bool priorityAsked_ = false;
+};
+
+}  // namespace plat

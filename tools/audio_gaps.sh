@@ -1,0 +1,16 @@
+#!/bin/sh
+# The built-in synthesizer's audio test as a longer run by hand (CI plays
+# 30 s): a 5-minute song over a held organ note through a PulseAudio server
+# of the test's own, printing the machine's load, the gaps recorded, how far
+# each piano onset and each key's echo landed from its due time, and the
+# output latency every 5 s. It fails on any gap.
+#   tools/audio_gaps.sh [build folder] [seconds] [periods, e.g. 64x2]
+set -eu
+build=${1:-build-test}
+secondes=${2:-300}
+uptime
+if [ -n "${3:-}" ]; then
+  export TRELLUDIO_PERIOD="$3"
+fi
+TRELLUDIO_SONG_SECONDS=$secondes "$build/trelludio_audio_tests" --gtest_filter='BuiltinSynthAudio.*'
+uptime
