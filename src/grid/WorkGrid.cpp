@@ -466,9 +466,17 @@ void WorkGrid::Positionner(int32_t& row) {
     versionVerifiee_ = s.table.version();
     nbreVerifie_ = s.NbreLignes;
     if (groupeDurees(e)) {
-      for (int k = 1; k <= 150; ++k)
-        Col3Affichee[static_cast<size_t>(k)] = s.table.get(ligneAffichee(k), 3);
+      // The rows as ligneAffichee() numbers them, in one pass down the grid:
+      // the last number shown above, plus the rows since.
+      int32_t numero = 0, depuis = 0;
+      for (int k = 1; k <= 150; ++k) {
+        const std::string& t = fg2_.TextMatrix(k, 0);
+        if (!tl::trim(t).empty()) numero = tl::ValInt(t), depuis = k;
+        const int32_t ligne = depuis == 0 ? 0 : numero + (k - depuis);
+        Col3Affichee[static_cast<size_t>(k)] = s.table.get(ligne, 3);
+      }
     }
+
   }
   // The cursor row; a one-row selection follows it.
   s.LigneCurseur = row;
