@@ -354,16 +354,9 @@ void WorkGrid::suiviEcran(int32_t row) {
     }
   } else if (groupeKeyPC(e)) {
     if (pane) {
-      int32_t k = std::abs(row);
-      bool trouve = false;
-      while (k > 1) {
-        if (ports.pitch->mesureKeyPC(k) > 0) {
-          trouve = true;
-          break;
-        }
-        --k;
-      }
-      int32_t b = trouve ? ports.pitch->mesureKeyPC(k) : (row < 0 ? std::abs(row) : ports.pitch->mesureKeyPC(1));
+      // The bar of the nearest entry at or above the row that has one.
+      int32_t b = ports.pitch->mesureKeyPCAuDessus(std::abs(row));
+      if (b <= 0) b = row < 0 ? std::abs(row) : ports.pitch->mesureKeyPC(1);
       tourner(b);
     }
     ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
@@ -476,7 +469,6 @@ void WorkGrid::Positionner(int32_t& row) {
         Col3Affichee[static_cast<size_t>(k)] = s.table.get(ligne, 3);
       }
     }
-
   }
   // The cursor row; a one-row selection follows it.
   s.LigneCurseur = row;
