@@ -239,8 +239,8 @@ BENCHMARK_CAPTURE(BM_ToucheMouvement, F12, kF12)->Arg(1000)->Arg(80000)->Unit(be
 BENCHMARK_CAPTURE(BM_ToucheMouvement, Pages, kPages)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ToucheMouvement, CtrlFin, kCtrlFin)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
-// Arrow keys on the velocities grid (its mark lists are compared in full
-// by the undo check).
+// Arrow keys on the velocities grid, with a mark list as long as the table
+// (the marks' display and the undo check skip it while it is not written).
 void BM_ToucheFlecheVelocites(benchmark::State& state) {
   Grille g(static_cast<int>(state.range(0)));
   tl::Song& s = g.app.song;
