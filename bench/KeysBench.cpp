@@ -83,6 +83,13 @@ struct Grille {
 void exigerInstantane(benchmark::State& state, const Grille& g, int32_t avant) {
   if (g.instantanes() <= avant) state.SkipWithError("no undo snapshot was taken");
 }
+// The same for a benchmark whose every iteration changes the table: one
+// snapshot an iteration (the first iteration must change the table too, as
+// the first run is of one iteration only).
+void exigerInstantaneParEdition(benchmark::State& state, const Grille& g, int32_t avant) {
+  if (g.instantanes() - avant < static_cast<int64_t>(state.iterations()))
+    state.SkipWithError("an edit took no undo snapshot");
+}
 
 // Arrow keys: 30 down then 30 up, over and over, so that the window is
 // reloaded now and then as the cursor leaves it.
@@ -98,7 +105,9 @@ void BM_ToucheFleche(benchmark::State& state) {
 BENCHMARK(BM_ToucheFleche)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
 // A duration typed over a note's column 2 and ended by Enter in the cell
-// editor; the cursor is then put back on the note (one more move).
+// editor; the cursor is then put back on the note (one more move). The note
+// holds 240: 120 and 240 are typed in turn, 120 first, so that every
+// iteration is an edit.
 void BM_SaisieDuree(benchmark::State& state) {
   Grille g(static_cast<int>(state.range(0)));
   const int32_t note = g.milieu - (g.milieu - 3) % 4 + 1;  // the first note of a bar
@@ -106,7 +115,7 @@ void BM_SaisieDuree(benchmark::State& state) {
   int64_t k = 0;
   for (auto _ : state) {
     g.aller(note);
-    for (char c : std::string((k++ % 2) ? "120" : "240")) {
+    for (char c : std::string((k++ % 2) ? "240" : "120")) {
       int code = static_cast<unsigned char>(c);
       if (g.app.form.ctl("txtEdit").visible) g.app.gridKeys.txtEditKeyPress(code);
       else g.app.gridKeys.Fg2KeyPress(0, code);
@@ -117,14 +126,15 @@ void BM_SaisieDuree(benchmark::State& state) {
   }
   if (g.app.song.table.get(note, 2) != "240" && g.app.song.table.get(note, 2) != "120")
     state.SkipWithError("the typed duration was not stored");
-  exigerInstantane(state, g, avant);
+  exigerInstantaneParEdition(state, g, avant);
 }
 BENCHMARK(BM_SaisieDuree)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
 // A duration letter typed on a note about 1,000 rows before the end of the
 // table (row 79,000 of 80,000), as the grid hands it to the duration keys:
-// "R" and "C" in turn, so that the table changes and the move to the next
-// note takes an undo snapshot. Second argument 1: the last note of its bar,
+// "C" and "R" in turn ("C" first: the note holds a quarter note already), so
+// that the table changes and the move to the next note takes an undo
+// snapshot on every iteration. Second argument 1: the last note of its bar,
 // whose move passes a bar line and checks the bar.
 void BM_LettreDuree(benchmark::State& state) {
   const int lignes = static_cast<int>(state.range(0));
@@ -135,12 +145,12 @@ void BM_LettreDuree(benchmark::State& state) {
   int64_t k = 0;
   for (auto _ : state) {
     g.aller(note);
-    g.app.gridKeys.Fg2KeyPress(0, (k++ % 2) ? 'C' : 'R');
+    g.app.gridKeys.Fg2KeyPress(0, (k++ % 2) ? 'R' : 'C');
   }
   const std::string& c = g.app.song.table.get(note, 2);
   if (c != "240" && c != "120") state.SkipWithError("the duration was not written");
   if (g.app.song.LigneCurseur <= note) state.SkipWithError("the cursor did not move on");
-  exigerInstantane(state, g, avant);
+  exigerInstantaneParEdition(state, g, avant);
   state.counters["ligne"] = note;
 }
 BENCHMARK(BM_LettreDuree)->Args({2000, 0})->Args({2000, 1})->Args({80000, 0})->Args({80000, 1})->Unit(benchmark::kMicrosecond);
@@ -229,8 +239,8 @@ BENCHMARK_CAPTURE(BM_ToucheMouvement, F12, kF12)->Arg(1000)->Arg(80000)->Unit(be
 BENCHMARK_CAPTURE(BM_ToucheMouvement, Pages, kPages)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ToucheMouvement, CtrlFin, kCtrlFin)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
-// Arrow keys on the velocities grid (its mark lists are compared in full
-// by the undo check).
+// Arrow keys on the velocities grid, with a mark list as long as the table
+// (the marks' display and the undo check skip it while it is not written).
 void BM_ToucheFlecheVelocites(benchmark::State& state) {
   Grille g(static_cast<int>(state.range(0)));
   tl::Song& s = g.app.song;

@@ -108,6 +108,14 @@ void TableGrille::forget() {
 }
 
 uint64_t TableGrille::newId() { return nextTable(); }
+
+uint64_t TextesParLigne::version() const {
+  if (touched_) {
+    version_ = nextVersion();
+    touched_ = false;
+  }
+  return version_;
+}
 uint64_t TableGrille::newVersion() { return nextVersion(); }
 
 TableGrille::Mark TableGrille::mark() const {

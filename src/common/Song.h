@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tl {
@@ -148,6 +149,62 @@ class TableGrille {
   void forget();
 };
 
+// Texts kept per row beside the song table (the velocities screen's marks),
+// index by row. Changes are counted as the table counts them: reading
+// through a const reference never counts, writable access does (a
+// reference kept and written later must be taken again). So a reader that
+// compares or copies the whole list can skip it while version() is the same.
+class TextesParLigne {
+ public:
+  using Lignes = std::vector<std::string>;
+  TextesParLigne() = default;
+  TextesParLigne(const TextesParLigne& o) : lignes_(o.lignes_) {}
+  TextesParLigne(TextesParLigne&& o) noexcept : lignes_(std::move(o.lignes_)) { o.touched_ = true; }
+  TextesParLigne& operator=(TextesParLigne&& o) noexcept {
+    if (this != &o) {
+      ecrire() = std::move(o.lignes_);
+      o.touched_ = true;
+    }
+    return *this;
+  }
+  TextesParLigne& operator=(const TextesParLigne& o) {
+    if (this != &o) ecrire() = o.lignes_;
+    return *this;
+  }
+  TextesParLigne& operator=(const Lignes& lignes) {
+    ecrire() = lignes;
+    return *this;
+  }
+
+  size_t size() const { return lignes_.size(); }
+  bool empty() const { return lignes_.empty(); }
+  const std::string& operator[](size_t i) const { return lignes_[i]; }
+  std::string& operator[](size_t i) { return ecrire()[i]; }
+  const std::string& at(size_t i) const { return lignes_.at(i); }
+  std::string& at(size_t i) { return ecrire().at(i); }
+  Lignes::const_iterator begin() const { return lignes_.begin(); }
+  Lignes::const_iterator end() const { return lignes_.end(); }
+  void resize(size_t n) {
+    if (n != lignes_.size()) ecrire().resize(n);
+  }
+  void assign(size_t n, const std::string& texte) { ecrire().assign(n, texte); }
+  void clear() { ecrire().clear(); }
+  // The whole list, for reading.
+  const Lignes& lignes() const { return lignes_; }
+
+  // Changes so far: equal versions mean the list was not written in between.
+  uint64_t version() const;
+
+ private:
+  Lignes lignes_;
+  mutable uint64_t version_ = 0;
+  mutable bool touched_ = true;
+  Lignes& ecrire() {
+    touched_ = true;
+    return lignes_;
+  }
+};
+
 // Rows of the song table sorted into kinds (bar lines, track starts...), with
 // counts and nearest-row searches in O(log rows), so that a cursor move does
 // not read the table from the top. Up to 8 kinds, one bit each of what
@@ -262,7 +319,7 @@ struct Song {
   // The route unfolded
   EvenementsDeveloppes ListeDeveloppee;
 
-  std::vector<std::string> MarquesLigne;  // per row, beside the table
+  TextesParLigne MarquesLigne;  // per row, beside the table
 
   int NbrePistes = 0;
   int PisteCourante = 0;

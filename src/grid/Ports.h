@@ -167,6 +167,13 @@ class PitchEntryPort {
   virtual int32_t mesureKeyPC(int32_t entree) { (void)entree; return 0; }
   virtual int32_t codeKeyPC(int32_t entree) { (void)entree; return 0; }
   virtual int32_t nbreEntreesKeyPC() { return 0; }
+  // The bar number of the nearest entry at or above `entree`, down to entry
+  // 2, that has one; 0 when none does.
+  virtual int32_t mesureKeyPCAuDessus(int32_t entree) {
+    for (; entree > 1; --entree)
+      if (const int32_t m = mesureKeyPC(entree); m > 0) return m;
+    return 0;
+  }
   // A note of the unfamiliar-clef request.
   virtual void ajouterNoteClefInconnue(const std::string& label) { (void)label; }
 };

@@ -19,6 +19,15 @@ std::vector<int> colonnesComparees(bool velocites) {
 }
 
 using Instantane = AnneauAnnuler::Instantane;
+using MarquesPrises = std::shared_ptr<const std::vector<std::string>>;
+
+// A mark list for a snapshot: the one of the snapshot `base` while the list
+// is still what that one holds, else a copy.
+MarquesPrises prendreMarques(const tl::TextesParLigne* courant, const MarquesPrises& base, uint64_t versionBase) {
+  if (!courant) return nullptr;
+  if (base && courant->version() == versionBase) return base;
+  return std::make_shared<const std::vector<std::string>>(courant->lignes());
+}
 constexpr int32_t kBloc = AnneauAnnuler::kBloc;
 
 size_t blocDe(int32_t ligne) { return static_cast<size_t>((ligne - 1) / kBloc); }
@@ -95,17 +104,25 @@ bool WorkGrid::instantaneDu() {
     for (int32_t r = 1; r <= n && !differe; ++r) differe = ligneDiffere(s.table, sl, r, colonnes);
   if (differe) return true;
   if (velo) {
-    // The mark lists have no journal: they are compared in full.
-    auto marquesDiffere = [n](const std::vector<std::string>* courant, const std::vector<std::string>& pris) {
+    // A mark list not written since it was last found the same as the
+    // snapshot's (taken, put back or compared whole) is the same still;
+    // another is compared.
+    Instantane& pris = anneau.instantanes[static_cast<size_t>(numero)];
+    auto marquesDiffere = [n](const tl::TextesParLigne* courant, const MarquesPrises& prises, uint64_t& version) {
+      const uint64_t v = courant ? courant->version() : 0;
+      if (courant && v == version) return false;
       static const std::string vide;
       for (int32_t r = 1; r <= n; ++r) {
         const std::string& a = courant && static_cast<size_t>(r) < courant->size() ? (*courant)[static_cast<size_t>(r)] : vide;
-        const std::string& b = static_cast<size_t>(r) < pris.size() ? pris[static_cast<size_t>(r)] : vide;
+        const std::string& b = prises && static_cast<size_t>(r) < prises->size() ? (*prises)[static_cast<size_t>(r)] : vide;
         if (a != b) return true;
       }
+      if (courant && prises && courant->lignes() == *prises) version = v;
       return false;
     };
-    if (marquesDiffere(&s.MarquesLigne, sl.marques1) || marquesDiffere(MarquesLigne2, sl.marques2)) return true;
+    if (marquesDiffere(&s.MarquesLigne, pris.marques1, pris.versionMarques1) ||
+        marquesDiffere(MarquesLigne2, pris.marques2, pris.versionMarques2))
+      return true;
   }
   anneau.base = numero;
   anneau.marqueBase = s.table.mark();
@@ -144,15 +161,20 @@ void WorkGrid::prendreInstantane() {
   for (size_t k = 0; k < blocs.size(); ++k)
     if (aCopier[k]) blocs[k] = copierBloc(s.table, k, n, largeur);
 
+  MarquesPrises marques1, marques2;
+  if (velo) {
+    const Instantane* b = anneau.base != 0 ? &anneau.instantanes[static_cast<size_t>(anneau.base)] : nullptr;
+    const bool avecMarques = b && b->pris && b->velocites;
+    marques1 = prendreMarques(&s.MarquesLigne, avecMarques ? b->marques1 : nullptr, avecMarques ? b->versionMarques1 : 0);
+    marques2 = prendreMarques(MarquesLigne2, avecMarques ? b->marques2 : nullptr, avecMarques ? b->versionMarques2 : 0);
+  }
   auto& sl = anneau.instantanes[static_cast<size_t>(slot)];
   sl.blocs = std::move(blocs);
   sl.largeur = largeur;
-  sl.marques1.clear();
-  sl.marques2.clear();
-  if (velo) {
-    sl.marques1 = s.MarquesLigne;
-    if (MarquesLigne2) sl.marques2 = *MarquesLigne2;
-  }
+  sl.marques1 = std::move(marques1);
+  sl.marques2 = std::move(marques2);
+  sl.versionMarques1 = velo ? s.MarquesLigne.version() : 0;
+  sl.versionMarques2 = velo && MarquesLigne2 ? MarquesLigne2->version() : 0;
   sl.nbreLignes = n;
   sl.pris = true;
   sl.velocites = velo;
@@ -215,8 +237,13 @@ bool WorkGrid::restaurerInstantane(int slot) {
     s.table.cell(r, 0) = std::to_string(r);
   s.NbreLignes = n;
   if (velo) {
-    s.MarquesLigne = sl.marques1;
-    if (MarquesLigne2) *MarquesLigne2 = sl.marques2;
+    auto& pris = anneau.instantanes[static_cast<size_t>(slot)];
+    s.MarquesLigne = pris.marques1 ? *pris.marques1 : std::vector<std::string>();
+    pris.versionMarques1 = s.MarquesLigne.version();
+    if (MarquesLigne2) {
+      *MarquesLigne2 = pris.marques2 ? *pris.marques2 : std::vector<std::string>();
+      pris.versionMarques2 = MarquesLigne2->version();
+    }
   }
   s.Modifie = true;
   anneau.base = slot;

@@ -354,16 +354,9 @@ void WorkGrid::suiviEcran(int32_t row) {
     }
   } else if (groupeKeyPC(e)) {
     if (pane) {
-      int32_t k = std::abs(row);
-      bool trouve = false;
-      while (k > 1) {
-        if (ports.pitch->mesureKeyPC(k) > 0) {
-          trouve = true;
-          break;
-        }
-        --k;
-      }
-      int32_t b = trouve ? ports.pitch->mesureKeyPC(k) : (row < 0 ? std::abs(row) : ports.pitch->mesureKeyPC(1));
+      // The bar of the nearest entry at or above the row that has one.
+      int32_t b = ports.pitch->mesureKeyPCAuDessus(std::abs(row));
+      if (b <= 0) b = row < 0 ? std::abs(row) : ports.pitch->mesureKeyPC(1);
       tourner(b);
     }
     ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
@@ -466,8 +459,15 @@ void WorkGrid::Positionner(int32_t& row) {
     versionVerifiee_ = s.table.version();
     nbreVerifie_ = s.NbreLignes;
     if (groupeDurees(e)) {
-      for (int k = 1; k <= 150; ++k)
-        Col3Affichee[static_cast<size_t>(k)] = s.table.get(ligneAffichee(k), 3);
+      // The rows as ligneAffichee() numbers them, in one pass down the grid:
+      // the last number shown above, plus the rows since.
+      int32_t numero = 0, depuis = 0;
+      for (int k = 1; k <= 150; ++k) {
+        const std::string& t = fg2_.TextMatrix(k, 0);
+        if (!tl::trim(t).empty()) numero = tl::ValInt(t), depuis = k;
+        const int32_t ligne = depuis == 0 ? 0 : numero + (k - depuis);
+        Col3Affichee[static_cast<size_t>(k)] = s.table.get(ligne, 3);
+      }
     }
   }
   // The cursor row; a one-row selection follows it.

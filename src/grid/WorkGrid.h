@@ -49,7 +49,11 @@ struct AnneauAnnuler {
     int nbreLignes = 0;
     int largeur = 0;  // columns kept: 1..3 (durations) or 1..7 (velocities)
     std::vector<std::shared_ptr<const Bloc>> blocs;  // rows 1..nbreLignes
-    std::vector<std::string> marques1, marques2;
+    // The velocities screen's two mark lists (none elsewhere), shared with
+    // the snapshot taken before while they are the same, and the lists'
+    // versions they were last found equal to.
+    std::shared_ptr<const std::vector<std::string>> marques1, marques2;
+    uint64_t versionMarques1 = 0, versionMarques2 = 0;
     bool pris = false;
     bool velocites = false;  // taken on the velocities screen (columns 1..7 and the marks)
     // Column c (1..largeur) of row r (1..nbreLignes).
@@ -149,7 +153,7 @@ class WorkGrid {
   int32_t NumInstantane = 0;
   int32_t DernierInstantane = 0;
   // The velocities screen's second mark list (owned by that screen).
-  std::vector<std::string>* MarquesLigne2 = nullptr;
+  tl::TextesParLigne* MarquesLigne2 = nullptr;
   // Notepad correction: the per-row trill and staccato column (owned there).
   std::vector<std::string>* TrilleStaccato = nullptr;
 

@@ -1,7 +1,9 @@
 // The computer-keyboard entry as the work grid reaches it: the entry values
 // of a row, the staff diagram, the place label and the key interpreter.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <string>
 
 #include "grid/Ports.h"
@@ -30,6 +32,14 @@ class PortKeyPC : public grid::PitchEntryPort {
   int32_t mesureKeyPC(int32_t entree) override { return valeur(etat_.entrees.LignesKeyPC, entree); }
   int32_t codeKeyPC(int32_t entree) override { return valeur(etat_.entrees.AlterationsNotesPage, entree); }
   int32_t nbreEntreesKeyPC() override { return etat_.NbreEntreesKeyPC; }
+  int32_t mesureKeyPCAuDessus(int32_t entree) override {
+    // Straight down the array, from its last entry at the most: a row past
+    // it reads 0.
+    const std::vector<int32_t>& v = etat_.entrees.LignesKeyPC;
+    for (int64_t k = std::min<int64_t>(entree, static_cast<int64_t>(v.size()) - 1); k > 1; --k)
+      if (v[static_cast<size_t>(k)] > 0) return v[static_cast<size_t>(k)];
+    return 0;
+  }
 
  private:
   static int32_t valeur(const std::vector<int32_t>& v, int32_t i) { return valeurLigne(v, i); }

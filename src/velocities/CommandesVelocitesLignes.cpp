@@ -140,9 +140,10 @@ void CommandesVelocites::supprimerLignes() {
   fin = std::min(fin, s.NbreLignes);
 
   auto fct = [&](int32_t r) { return std::string(tl::trim(s.table.get(r, 2))); };
+  const tl::TextesParLigne& marques = s.MarquesLigne;  // read only: the marks' version stays
   auto marque = [&](int32_t r) -> const std::string& {
     static const std::string vide;
-    return static_cast<size_t>(r) < s.MarquesLigne.size() ? s.MarquesLigne[static_cast<size_t>(r)] : vide;
+    return static_cast<size_t>(r) < marques.size() ? marques[static_cast<size_t>(r)] : vide;
   };
 
   // A phrase start in the range drops the route, if the user agrees.

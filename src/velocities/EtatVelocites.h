@@ -24,7 +24,7 @@ struct EtatVelocites {
   // --- The velocities screen ------------------------------------------------------
   // The second mark list (the marks as last shown); the work grid's undo
   // reaches it through WorkGrid::MarquesLigne2.
-  std::vector<std::string> MarquesLigne2;
+  tl::TextesParLigne MarquesLigne2;
   // Track-role labels "#n=FM" / "#n=FA", entries 1..256.
   std::array<std::string, 257> ListeSigneEgal{};
   bool ZoneFixee = false;

@@ -50,15 +50,22 @@ void Marques::afficherStyles() {
     plat::GridCell& cell = fg.cellAt(i, kColonneDuree);
     cell.italic = cell.strike = cell.underline = false;
   }
-  std::vector<std::string>& deuxieme = v_.etat.MarquesLigne2;
-  const size_t n = std::min(s.MarquesLigne.size(), static_cast<size_t>(std::max(s.NbreLignes, 0)) + 1);
-  if (deuxieme.size() < n) deuxieme.resize(n);
-  for (size_t r = 1; r < n; ++r) deuxieme[r] = s.MarquesLigne[r];
+  // The marks as shown, copied into the second list; not again while
+  // neither list was written and the rows are as many.
+  const tl::TextesParLigne& marques = s.MarquesLigne;
+  tl::TextesParLigne& deuxieme = v_.etat.MarquesLigne2;
+  const size_t n = std::min(marques.size(), static_cast<size_t>(std::max(s.NbreLignes, 0)) + 1);
+  if (copie_.n != n || copie_.marques != marques.version() || copie_.deuxieme != deuxieme.version()) {
+    if (deuxieme.size() < n) deuxieme.resize(n);
+    for (size_t r = 1; r < n; ++r)
+      if (deuxieme.lignes()[r] != marques[r]) deuxieme[r] = marques[r];
+    copie_ = {n, marques.version(), deuxieme.version()};
+  }
 
   for (int i = 1; i <= rangees; ++i) {
     const int32_t r = tl::ValInt(fg.TextMatrix(i, 0));
-    if (r < 1 || r > s.NbreLignes || static_cast<size_t>(r) >= s.MarquesLigne.size()) continue;
-    const std::string& m = s.MarquesLigne[static_cast<size_t>(r)];
+    if (r < 1 || r > s.NbreLignes || static_cast<size_t>(r) >= marques.size()) continue;
+    const std::string& m = marques[static_cast<size_t>(r)];
     if (m.empty()) continue;
     if (formeAncienne(m)) break;
     plat::GridCell& cell = fg.cellAt(i, kColonneDuree);

@@ -1,6 +1,7 @@
 // The per-row marks beside the velocity table (arpeggios) and their
 // display in the grid's cell fonts; gradual changes kept across a rewrite.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,12 @@ class Marques {
 
  private:
   Velocites& v_;
+  // The versions of the two mark lists and the rows copied at the last copy
+  // of the marks into the second list.
+  struct Copie {
+    size_t n = 0;
+    uint64_t marques = 0, deuxieme = 0;
+  } copie_;
 
   void afficherStyles();
 };

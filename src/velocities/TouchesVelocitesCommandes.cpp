@@ -248,8 +248,9 @@ void TouchesVelocites::selectionnerMesures() {
 void TouchesVelocites::arpegeVoisin() {
   tl::Song& s = song();
   const bool versLeHaut = v_.grille.EtatMaj != 0;
+  const tl::TextesParLigne& marques = s.MarquesLigne;  // read only: the marks' version stays
   auto marque = [&](int32_t r) -> std::string {
-    return static_cast<size_t>(r) < s.MarquesLigne.size() ? s.MarquesLigne[static_cast<size_t>(r)] : std::string();
+    return static_cast<size_t>(r) < marques.size() ? marques[static_cast<size_t>(r)] : std::string();
   };
   auto arpege = [&](int32_t r) {
     const std::string m = marque(r);

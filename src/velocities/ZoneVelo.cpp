@@ -59,7 +59,7 @@ std::string ZoneVelo::titre() const { return v_.touchesGrille.drapeaux.CouperZon
 
 const std::string& ZoneVelo::marque(int32_t r) const {
   static const std::string vide;
-  const std::vector<std::string>& m = v_.app.song.MarquesLigne;
+  const tl::TextesParLigne& m = v_.app.song.MarquesLigne;
   return r >= 0 && static_cast<size_t>(r) < m.size() ? m[static_cast<size_t>(r)] : vide;
 }
 
@@ -178,7 +178,7 @@ void ZoneVelo::coller() {
   tl::AssurerCapacite(s.table, s.PaliersCapacite, N + n);
   if (s.MarquesLigne.size() < static_cast<size_t>(N + n) + 2) s.MarquesLigne.resize(static_cast<size_t>(N + n) + 2);
   tl::TableGrille& t = s.table;
-  std::vector<std::string>& m = s.MarquesLigne;
+  tl::TextesParLigne& m = s.MarquesLigne;
   const int cols = std::min(7, t.columns() - 1);
   for (int32_t r = N; r >= d; --r) {
     for (int c = 1; c <= cols; ++c) t.cell(r + n, c) = std::move(t.cell(r, c));

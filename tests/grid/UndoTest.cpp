@@ -1,6 +1,7 @@
 // Undo and redo through the menu entries "En arrière" and "En avant": the
 // ring of four snapshots taken when the grid is repositioned.
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "durations/BarNumbering.h"
@@ -108,6 +109,54 @@ TEST_F(AnnulerTest, VelocitiesMarkListChangeAloneTakesASnapshot) {
   EXPECT_EQ(g.NumInstantane, num + 1);
   app.menuClick("mnuArriere");
   EXPECT_EQ(app.song.MarquesLigne[2], "");
+}
+
+// The velocities screen's marks through the ring: a snapshot taken while
+// the marks are unchanged, marks written alone, marks read through a
+// writable reference without a change (no snapshot), and undo and redo
+// over all of them.
+TEST_F(AnnulerTest, VelocitiesMarksComeBackAsTheyWereTaken) {
+  durees({{"1", "FM", "60"}, {"1", "FM", "62"}, {"1", "FM", "64"}, {"1", "FM", "65"}}, app::EcranVelocites);
+  tl::Song& s = app.song;
+  s.MarquesLigne.assign(6, "");
+  positionner(1);
+  struct Pas {
+    const char* quoi;
+    std::function<void()> faire;
+    bool instantane;  // the move after it takes a snapshot
+  };
+  const std::vector<Pas> pas = {
+      {"a cell, the marks unchanged", [&] { s.table.set(2, 3, "70"); }, true},
+      {"a mark", [&] { s.MarquesLigne[2] = "*"; }, true},
+      {"a mark read through a writable reference", [&] { (void)std::string(s.MarquesLigne[3]); }, false},
+      {"another mark and a cell", [&] { s.MarquesLigne[4] = "3dh"; s.table.set(1, 3, "71"); }, true},
+  };
+  std::vector<std::pair<std::vector<std::string>, std::string>> etats;  // marks, cell (2, 3)
+  auto lire = [&] {
+    return std::make_pair(std::vector<std::string>(s.MarquesLigne.begin(), s.MarquesLigne.begin() + 5),
+                          s.table.get(2, 3));
+  };
+  etats.push_back(lire());
+  for (const Pas& p : pas) {
+    SCOPED_TRACE(p.quoi);
+    const int32_t num = g.NumInstantane;
+    p.faire();
+    positionner(2);
+    EXPECT_EQ(g.NumInstantane, num + (p.instantane ? 1 : 0));
+    if (p.instantane) etats.push_back(lire());
+  }
+  // Back to the first state, then forward again.
+  for (size_t k = etats.size() - 1; k-- > 0;) {
+    app.menuClick("mnuArriere");
+    EXPECT_EQ(lire(), etats[k]) << "back to state " << k;
+  }
+  for (size_t k = 1; k < etats.size(); ++k) {
+    app.menuClick("mnuAvant");
+    EXPECT_EQ(lire(), etats[k]) << "forward to state " << k;
+  }
+  // The second mark list follows the marks shown.
+  positionner(3);
+  EXPECT_EQ(app.velocites.etat.MarquesLigne2[4], "3dh");
 }
 
 TEST_F(AnnulerTest, UndoNeverReachesAnotherSongsSnapshots) {

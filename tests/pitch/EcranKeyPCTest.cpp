@@ -3,6 +3,7 @@
 // the way back from the help pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -361,4 +362,26 @@ TEST_F(EcranKeyPCTest, EveryTextOfTheStagesReadsInFrench) {
     EXPECT_FALSE(texte(n).empty()) << n;
   EXPECT_EQ(texte(537), "Encodage\r\ndes notes A à G");
   EXPECT_EQ(texte(544), "Saisie des &octaves");
+}
+
+// The bar the score pane turns to from a row: that of the nearest entry at
+// or above it with a bar number, read straight from the array, as the
+// entry-by-entry walk of the port finds it; rows past the array and rows 1
+// and below have none.
+TEST_F(EcranKeyPCTest, TheBarAboveARowIsTheNearestEntryWithOne) {
+  deuxPistes();
+  pitch::PortKeyPC port(a.etatKeyPC, a.portee, a.touchesKeyPC, a.ecranKeyPC);
+  grid::PitchEntryPort& base = port;
+  struct Cas {
+    int32_t ligne;
+    int32_t mesure;
+  } const cas[] = {{-4, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 2}, {4, 2}, {5, 1},
+                   {6, 1},  {9, 3}, {12, 4}, {13, 4}, {1000000, 4}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.ligne);
+    EXPECT_EQ(port.mesureKeyPCAuDessus(c.ligne), c.mesure);
+    EXPECT_EQ(base.grid::PitchEntryPort::mesureKeyPCAuDessus(std::min(c.ligne, 20)), c.mesure);
+  }
+  a.etatKeyPC.entrees.LignesKeyPC.clear();
+  EXPECT_EQ(port.mesureKeyPCAuDessus(5), 0);
 }
