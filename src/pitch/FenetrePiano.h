@@ -1,7 +1,7 @@
 // What the piano screens ask of the main window: the settings, the recent
 // *.Pia list, the caption of the file in hand, the score pane's marks, the
 // MIDI input and the record button. The window's side is
-// app::App::FenetrePourPiano (src/app/FenetrePiano.cpp).
+// app::FenetrePourPiano (src/app/FenetrePiano.h).
 #pragma once
 #include <cstdint>
 #include <string>
