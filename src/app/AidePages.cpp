@@ -200,8 +200,7 @@ void AidePages::boutonErreursQvx(int index) {
     f.unload("lblLabel", 2);
     f.unload("cmdBouton", 1);
     f.ctl("lblMessage1").visible = false;
-    if (a.ports.velocities->available()) a.ports.velocities->Load_Tempo();
-    else a.screen.set(EcranVelocites);
+    a.ports.velocities->Load_Tempo();
     if (blocNotes() || listeBlocNotes()) f.ctl("lstBloc").visible = true;
   } else if (index == 1) {
     plat::Dialogs::PrintResult r;

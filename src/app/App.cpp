@@ -35,7 +35,7 @@ void App::cmdBoutonClick(int index) {
       if (!branche && e == screen.EcranCourant) branche = &b;
   if (!branche) return;
   if (branche->action) branche->action(index);
-  else svc.dialogs.beep();  // the screen's buttons are not built
+  else svc.dialogs.beep();  // a place in the order given no action
   menusSelonEcran();
 }
 
@@ -110,9 +110,5 @@ void App::cmdBoutonKeyUp(int index, int keyCode, int shift) {
     form.setFocus("Fg2", 0);
   }
 }
-
-void App::FenetrePourGrille::Situation(int32_t ligne) { app_.Situation(ligne); }
-
-void App::FenetrePourGrille::LabelAideDansClipboard() { app_.aide.LabelAideDansClipboard(); }
 
 }  // namespace app

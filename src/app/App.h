@@ -1,7 +1,8 @@
 // The application object: the shared context of one run (context/Context.h)
 // together with every subsystem object, the dispatcher of the command
 // buttons and the menus. Tests build one with fake services; main.cpp with
-// the real ones. Who plugs into whom is in src/app/Wiring.cpp.
+// the real ones. Who plugs into whom is in src/app/Wiring.cpp; the
+// window-side adapters are in src/app/Fenetre*.h and PortSaisie.h.
 #pragma once
 #include <array>
 #include <functional>
@@ -14,9 +15,18 @@
 
 #include "app/AidePages.h"
 #include "app/BoutonsPiano.h"
+#include "app/FenetreBlocNotes.h"
+#include "app/FenetreGrille.h"
+#include "app/FenetreKeyPC.h"
+#include "app/FenetrePartition.h"
+#include "app/FenetrePiano.h"
+#include "app/FenetreQvx.h"
+#include "app/FenetreSouris.h"
+#include "app/FenetresMidi.h"
 #include "app/FichiersPiano.h"
 #include "app/MidiNotesSaisies.h"
 #include "app/PianoVersDurees.h"
+#include "app/PortSaisie.h"
 #include "context/Context.h"
 #include "app/MenusDurees.h"
 #include "app/MenusKeyPC.h"
@@ -64,6 +74,24 @@ class App : public Context {
   explicit App(Services services);
   ~App();
 
+  // --- The window's side of the subsystems (src/app/Fenetre*.h) ----------
+  // Construction order: the adapters come first. Each holds only the App
+  // and reaches its members when it is called, never when it is built, so
+  // every subsystem below may take one at its construction (members are
+  // built in the order they are declared here).
+  FenetrePourKeyPC fenetreKeyPC{*this};          // the computer-keyboard screens
+  FenetrePourPiano fenetrePiano{*this};          // the piano screens
+  FenetrePourPartition fenetrePartition{*this};  // the page series and its pane
+
+ private:
+  FenetrePourGrille fenetrePourGrille_{*this};          // the work grid
+  FenetrePourBlocNotes fenetreBlocNotes_{*this};        // the Notepad imports
+  FenetrePourQvx fenetrePourQvx_{*this};                // the performance file
+  FenetrePourImportMidi fenetrePourImportMidi_{*this};  // the MIDI-file import
+  FenetrePourSouris fenetrePourSouris_{*this};          // the mouse-entry screen
+
+ public:
+  // --- The subsystems, each after what it takes at construction ----------
   midi::MidiOut midiOut{*this};
   midi::TimerTick tick{*this, midiOut};
   midi::Voice voice{*this};
@@ -83,38 +111,20 @@ class App : public Context {
   // the screen, the key interpreter, and the grid's way in.
   pitch::EtatKeyPC etatKeyPC;
   pitch::Portee portee{*this, etatKeyPC, grid};
-  // What those screens ask of the window: the caption of the *.Key in hand.
-  class FenetrePourKeyPC : public pitch::FenetreKeyPC {
-   public:
-    explicit FenetrePourKeyPC(App& app) : app_(app) {}
-    std::string legendeFichierKey() override;
-    bool marqueDebutPortee(int32_t mesure, std::string& texte) override;
-
-   private:
-    App& app_;
-  } fenetreKeyPC{*this};
   pitch::EcranKeyPC ecranKeyPC{*this, etatKeyPC, portee, grid, gridKeys, midiOut, fenetreKeyPC};
   pitch::TouchesKeyPC touchesKeyPC{*this, etatKeyPC, portee, ecranKeyPC, grid, gridKeys, midiOut, tick, voice};
+
+ private:
+  // The grid's way into pitch entry takes the parts of the computer-keyboard
+  // entry above at construction: it stays after them.
+  PortSaisie portSaisie_{*this};
+
+ public:
   // Its *.Key menus and the hand-over to the durations screen.
   MenusKeyPC menusKeyPC{*this};
   // The piano entry: its one owner, what its screens ask of the window, the
   // screen and the capture at the MIDI keyboard, the track dialog.
   pitch::EtatPiano etatPiano;
-  class FenetrePourPiano : public pitch::FenetrePiano {
-   public:
-    explicit FenetrePourPiano(App& app) : app_(app) {}
-    void lireReglages() override;
-    void arreterEntreeMidi() override;
-    void cliquerRecord() override;
-    void montrerRecentsPia() override;
-    std::string legendeFichierPia() override;
-    bool marqueDebutPortee(int32_t mesure, std::string& texte) override;
-    int32_t derniereMesureMarquee() override;
-    void finirComptagePartition() override;
-
-   private:
-    App& app_;
-  } fenetrePiano{*this};
   pitch::EcranPiano ecranPiano{*this, etatPiano, grid, gridKeys, midiOut, fenetrePiano};
   pitch::CapturePiano capturePiano{*this, etatPiano, ecranPiano, grid, gridKeys, midiOut, voice, fenetrePiano};
   // The track dialog over the grid.
@@ -134,25 +144,9 @@ class App : public Context {
   // keyboard heard, the MIDI file export and import.
   listening::Ecoute ecoute{*this, grid, gridKeys, midiOut, tick, durees, velocites, phrases};
   // The Notepad imports.
-  // The Notepad imports on the narrow context
   notepad::BlocNotes blocNotes{*this, grid, gridKeys, voice, velocites, fenetreBlocNotes_};
   // The page series, its bar-number marks, the pane beside the work screens
-  // and the *.sco file; what it asks of the window: the open and save
-  // dialog, the work files' folder, the start screen, the captions.
-  class FenetrePourPartition : public score::FenetrePartition {
-   public:
-    explicit FenetrePourPartition(App& app) : app_(app) {}
-    std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
-                                const std::string& nom, bool enregistrer) override {
-      return app_.dialogueFichier(titre, bouton, filtre, nom, enregistrer);
-    }
-    std::string dossierFichier() const override { return app_.DossierFichier; }
-    void ecranDepart() override { app_.MenuEcran1_Click(); }
-    void traduire() override { app_.Traduire(); }
-
-   private:
-    App& app_;
-  } fenetrePartition{*this};
+  // and the *.sco file.
   score::Partition partition{*this, grid, gridKeys, durees, fenetrePartition};
   // Pitches picked with the mouse on scanned pages, and their *.Sca.
   score::EcranSouris souris{*this, tick, grid};
@@ -303,113 +297,28 @@ class App : public Context {
   std::vector<BrancheBouton> branches_;
   // The screen the menus were last set for.
   int ecranDesMenus_ = -1;
-  // Who plugs into whom: the ports of the grid, the tick and the main
-  // window, the dispatcher's branches and the menus (Wiring.cpp).
+  // Who plugs into whom (Wiring.cpp): the ports of the grid and of the main
+  // window, the adapters installed after construction, the tick and the
+  // MIDI input; then the routing of the window's events by screen.
   void wire();
-  // The window's own services the grid reaches (the position label, the
-  // key help into the clipboard).
-  class FenetrePourGrille : public grid::WindowPort {
-   public:
-    explicit FenetrePourGrille(App& app) : app_(app) {}
-    void Situation(int32_t ligne) override;
-    void LabelAideDansClipboard() override;
-    bool marqueDebutPortee(int32_t mesure, std::string& texte) override { return app_.marqueDebutPortee(mesure, texte); }
-
-   private:
-    App& app_;
-  } fenetrePourGrille_{*this};
-  // The grid's way into pitch entry: the computer-keyboard entry, with the
-  // piano's bar list (its buttons) and the track dialog's clef list.
-  class PortSaisie : public pitch::PortKeyPC {
-   public:
-    PortSaisie(App& app)
-        : pitch::PortKeyPC(app.etatKeyPC, app.portee, app.touchesKeyPC, app.ecranKeyPC), app_(app) {}
-    void boutonPiano(int index) override { app_.cmdBoutonClick(index); }
-    void ajouterNoteClefInconnue(const std::string& label) override;
-
-   private:
-    App& app_;
-  } portSaisie_{*this};
-  // The window's side of the performance file
-  class FenetrePourQvx : public phrases::FenetreQvx {
-   public:
-    explicit FenetrePourQvx(App& app) : app_(app) {}
-    std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
-                                const std::string& nom, bool enregistrer) override {
-      // In the folder of the last *.Wek or *.Qvx; the names of the file in
-      // hand stay.
-      const std::string nomAvant = app_.NomFichier, dossierAvant = app_.DossierFichier;
-      if (!app_.menusVelocites.DossierWek.empty()) app_.DossierFichier = app_.menusVelocites.DossierWek;
-      std::string choisi = app_.dialogueFichier(titre, bouton, filtre, nom, enregistrer);
-      app_.NomFichier = nomAvant;
-      app_.DossierFichier = dossierAvant;
-      return choisi;
-    }
-    void enregistrerWek() override { app_.menusVelocites.mnuSousWikClick(); }
-    std::string nomFichier() const override { return app_.NomFichier; }
-    void dossierQvx(const std::string& dossier) override { app_.menusVelocites.DossierWek = dossier; }
-    void ecranDepart() override {
-      app_.MenuEcran1_Click();
-      // The score's marks and pages go with the song.
-      app_.partition.marques.liste.clear();
-    }
-
-   private:
-    App& app_;
-  } fenetrePourQvx_{*this};
-  // The window's side of the MIDI import
-  class FenetrePourImportMidi : public listening::FenetreImportMidi {
-   public:
-    explicit FenetrePourImportMidi(App& app) : app_(app) {}
-    void lireReglages() override;
-    std::string choisirFichier(const std::string& titre, const std::string& bouton,
-                               const std::string& filtre) override {
-      return app_.dialogueFichier(titre, bouton, filtre);
-    }
-    void nommerFichier(const std::string& chemin) override {
-      app_.NomFichier = chemin;
-      app_.NomEtWeg();
-      app_.form.caption = app_.legendeFichier(".Wek");
-    }
-
-   private:
-    App& app_;
-  } fenetrePourImportMidi_{*this};
-  // The window's side of the mouse-entry screen (Wiring.cpp)
-  class FenetrePourSouris : public score::FenetreSouris {
-   public:
-    explicit FenetrePourSouris(App& app) : app_(app) {}
-    std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
-                                bool enregistrer) override;
-    std::string recentChoisi() override;
-    void fichierEnCours(const std::string& chemin, bool recent) override;
-    std::string legendeFichier(const std::string& extension) override;
-    void lireReglages() override;
-    void ecranDepart() override;
-    void ecranDurees() override;
-
-   private:
-    App& app_;
-  } fenetrePourSouris_{*this};
-  // The window's side of the Notepad imports
-  class FenetrePourBlocNotes : public notepad::FenetreBlocNotes {
-   public:
-    explicit FenetrePourBlocNotes(App& app) : app_(app) {}
-    std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
-                                const std::string& nom, bool enregistrer) override;
-    bool prendreMenuFichierOuvert() override;
-    bool ouvrirDur() override;
-    bool ouvrirWek() override;
-    void Situation(int32_t ligne) override;
-    void Traduire() override;
-    void legende(const std::string& texte) override;
-    bool nouvelleEntreeLettres() override;
-    int32_t codeLigneLettres(int32_t ligne) override;
-    void BarreMesMajorite() override;
-
-   private:
-    App& app_;
-  } fenetreBlocNotes_{*this};
+  void wireGridPorts();
+  void wireWindowPorts();
+  void wireWindowSides();
+  void wireServices();
+  // The command buttons' branches (WiringButtons.cpp).
+  void wireButtons();
+  // The menus (WiringMenus.cpp).
+  void wireMenus();
+  void wireFileMenus();
+  void wireScreenMenus();
+  void wireScoreMenus();
+  // The other controls' events (WiringControls.cpp).
+  void wireControls();
+  void wireScorePaneEvents();
+  void wireListEvents();
+  void wireOptionEvents();
+  void wirePianoEvents();
+  void wireMouseEntryEvents();
 };
 
 // The splash picture: the next "Plumavo<n>.bmp"/".jpg" after `derniere` in

@@ -1,4 +1,6 @@
 // What the piano screens ask of the main window.
+#include "app/FenetrePiano.h"
+
 #include "app/App.h"
 #include "app/Settings.h"
 #include <cmath>
@@ -7,21 +9,21 @@
 
 namespace app {
 
-void App::FenetrePourPiano::lireReglages() { OuvrirLyr(app_); }
+void FenetrePourPiano::lireReglages() { OuvrirLyr(app_); }
 
-void App::FenetrePourPiano::montrerRecentsPia() { MontrerRecents(app_, App::RecentsPia); }
+void FenetrePourPiano::montrerRecentsPia() { MontrerRecents(app_, App::RecentsPia); }
 
-std::string App::FenetrePourPiano::legendeFichierPia() {
+std::string FenetrePourPiano::legendeFichierPia() {
   return app_.NomFichier.empty() ? std::string() : app_.legendeFichier(".pia");
 }
 
-bool App::FenetrePourPiano::marqueDebutPortee(int32_t mesure, std::string& texte) {
+bool FenetrePourPiano::marqueDebutPortee(int32_t mesure, std::string& texte) {
   return app_.marqueDebutPortee(mesure, texte);
 }
 
-void App::FenetrePourPiano::arreterEntreeMidi() { app_.arreterEntreeMidi(); }
+void FenetrePourPiano::arreterEntreeMidi() { app_.arreterEntreeMidi(); }
 
-void App::FenetrePourPiano::cliquerRecord() { app_.cmdRecordClick(); }
+void FenetrePourPiano::cliquerRecord() { app_.cmdRecordClick(); }
 
 bool App::marqueDebutPortee(double mesure, std::string& texte) {
   const score::Partition& p = partition;
@@ -33,16 +35,13 @@ bool App::marqueDebutPortee(double mesure, std::string& texte) {
   return true;
 }
 
-int32_t App::FenetrePourPiano::derniereMesureMarquee() {
+int32_t FenetrePourPiano::derniereMesureMarquee() {
   int32_t derniere = 0;
   for (const score::Inscription& m : app_.partition.marques.liste)
     if (!score::finDePage(m.TexteInscription)) derniere = score::numeroInscription(m.TexteInscription);
   return derniere;
 }
 
-void App::FenetrePourPiano::finirComptagePartition() { app_.partition.ClicPartitionArme = false; }
-
-// The unfamiliar-clef notes go to the track dialog's list.
-void App::PortSaisie::ajouterNoteClefInconnue(const std::string& label) { app_.pisteur.ajouterNoteClefInconnue(label); }
+void FenetrePourPiano::finirComptagePartition() { app_.partition.ClicPartitionArme = false; }
 
 }  // namespace app

@@ -21,11 +21,6 @@ void TachesDepart::mnuNouveauPia() {
 
 void TachesDepart::lireReglages() { OuvrirLyr(app_); }
 
-bool TachesDepart::disponible(bool oui) {
-  if (!oui) app_.svc.dialogs.beep();
-  return oui;
-}
-
 void TachesDepart::retirerEcranDepart(bool montrerLabel0) {
   plat::Form& f = app_.form;
   for (int i = 1; i <= 6; ++i) f.unload("lblLabel", i);
@@ -73,12 +68,10 @@ void TachesDepart::clic(int index) {
   switch (index) {
     case 1:
       lireReglages();
-      if (!disponible(a.ports.piano->pianoDisponible())) break;
       a.ports.piano->DemarrerEncodagePiano();
       break;
     case 5:
       lireReglages();
-      if (!disponible(a.ports.pitch->clavierDisponible())) break;
       retirerEcranDepart(false);
       a.screen.set(EcranKeyPCNotes);
       a.screen.EcranRetourAide = EcranKeyPCNotes;
@@ -89,7 +82,6 @@ void TachesDepart::clic(int index) {
       break;
     case 7: {
       lireReglages();
-      if (!disponible(a.ports.durations->available())) break;
       retirerEcranDepart(true);
       f.ctl("cmdBouton", 0).visible = false;
       f.ctl("Fg2", 0).r.height = 7800;
@@ -101,12 +93,10 @@ void TachesDepart::clic(int index) {
     }
     case 9:
       lireReglages();
-      if (!disponible(a.ports.piano->pianoDisponible())) break;
       LireMidiNotesSaisies();
       break;
     case 11: {
       lireReglages();
-      if (!disponible(a.ports.velocities->available())) break;
       retirerEcranDepart(true);
       f.ctl("cmdBouton", 0).visible = false;
       for (const char* n : {"lblMessage1", "lblMessage2"}) {
@@ -130,12 +120,10 @@ void TachesDepart::clic(int index) {
     }
     case 13:
       // The import reads the settings itself.
-      if (!disponible(a.ports.listening->available())) break;
       a.ports.listening->OuvrirMidDefinitif();
       break;
     case 15:
       lireReglages();
-      if (!disponible(a.ports.velocities->available())) break;
       a.ports.velocities->demarrerEnregistrementPianiste();
       break;
     // Pitches picked with the mouse on scanned pages

@@ -25,9 +25,6 @@ class TachesDepart {
  private:
   App& app_;
   void lireReglages();
-  // A task whose screen is not built answers with a beep and keeps the
-  // start screen.
-  bool disponible(bool oui);
   void retirerEcranDepart(bool montrerLabel0);
 };
 

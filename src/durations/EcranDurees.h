@@ -46,7 +46,6 @@ class EcranDurees : public app::DurationsScreen {
   EcranDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
               midi::MidiOut& midiOut, midi::Voice& voix, FenetreDurees& fenetre);
 
-  bool available() const override { return true; }
   // The durations screen from the rows the song table holds: runs of rests
   // left by the piano or mouse entry reduced, chord notes in ascending
   // order, the bars numbered, then the screen itself.

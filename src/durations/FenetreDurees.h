@@ -15,13 +15,13 @@ class FenetreDurees {
  public:
   virtual ~FenetreDurees() = default;
   // The caption naming the durations file in hand; "" when there is none.
-  virtual std::string legendeFichierDurees() { return {}; }
-  virtual void montrerRecentsDurees() {}
+  virtual std::string legendeFichierDurees() = 0;
+  virtual void montrerRecentsDurees() = 0;
   // The open dialog of a *.Dur inserted at the cursor; "" when cancelled.
-  virtual std::string choisirFichierDur() { return {}; }
+  virtual std::string choisirFichierDur() = 0;
   // What an inserted file brings besides its rows (its score name), taken
   // once the insertion succeeded.
-  virtual void reprendreFichier(const FichierDurees& f) { (void)f; }
+  virtual void reprendreFichier(const FichierDurees& f) = 0;
 };
 
 // The differing time signatures of one bar across tracks: entry e (2 to
@@ -46,18 +46,14 @@ struct MesuresPisteur {
 // of "$" (it fills AncreSelection and BoutSelection and answers true when
 // the user chose), the time signature that applies across tracks (F7 on a
 // time-signature row; true when rows were rewritten) and the transposition
-// from an unfamiliar clef ("&"). The program's dialog is installed by the
-// wiring; this default (no dialog) only serves objects built alone.
+// from an unfamiliar clef ("&"). The program's dialog (pitch::Pisteur) is
+// installed by the wiring.
 class DialoguePistes {
  public:
   virtual ~DialoguePistes() = default;
-  virtual bool available() const { return false; }
-  virtual bool dialogueSelectionMesures() { return false; }
-  virtual bool mesuresDifferentes(const MesuresPisteur& mesures) {
-    (void)mesures;
-    return false;
-  }
-  virtual void transpositionClef() {}
+  virtual bool dialogueSelectionMesures() = 0;
+  virtual bool mesuresDifferentes(const MesuresPisteur& mesures) = 0;
+  virtual void transpositionClef() = 0;
 };
 
 }  // namespace durations

@@ -267,10 +267,6 @@ TouchesStructure::Suite TouchesStructure::selectionMesures() {
   app::Context& a = app_;
   tl::Song& s = a.song;
   grid::WorkGrid& g = grille_;
-  if (!dialoguePistes->available()) {
-    a.svc.dialogs.beep();
-    return Suite::Fin;
-  }
   g.SelectionDollar = "$";
   if (!dialoguePistes->dialogueSelectionMesures()) return Suite::Transmettre;
   s.LigneCurseur = g.AncreSelection;

@@ -59,9 +59,9 @@ class TouchesStructure {
   // apostrophe or "_", and "!" on an imported table). Marks the work changed.
   void RedisposerBarresMesures();
 
-  // The track dialog of "$", installed by the application's wiring; until
-  // the durations tools land it is the "not built" default.
-  DialoguePistes* dialoguePistes = &pistesNonConstruit_;
+  // The track dialog of "$", F7 and "&", installed by the application's
+  // wiring.
+  DialoguePistes* dialoguePistes = nullptr;
   // The durations screen, installed by the wiring: an inserted file's
   // error list goes to it.
   EcranDurees* ecranDurees = nullptr;
@@ -72,7 +72,6 @@ class TouchesStructure {
   grid::WorkGrid& grille_;
   grid::GridKeys& touches_;
   FenetreDurees& fenetre_;
-  DialoguePistes pistesNonConstruit_;
 
   const std::string& col(int32_t r, int c) const;
   void Comptage();

@@ -133,10 +133,6 @@ void Transposition::toucheEt() {
   if (a.svc.dialogs.message(a.texts[689], plat::Buttons::YesNo, a.texts[690], plat::Icon::Question) !=
       plat::Answer::Yes)
     return;
-  if (!structure_.dialoguePistes->available()) {
-    a.svc.dialogs.beep();
-    return;
-  }
   grille_.SelectionDollar = "Touche&";
   structure_.dialoguePistes->transpositionClef();
   // The first row the dialog transposed.

@@ -1,7 +1,6 @@
 // What the work grid asks of the screens that other subsystems own. Each
-// subsystem implements its port; src/app/Wiring.cpp installs them. The
-// default bodies are what the grid does while a subsystem is not built:
-// nothing, or "not handled" where the grid has its own fallback.
+// subsystem implements its port; src/app/Wiring.cpp installs them. Every
+// method is pure virtual: an implementation that misses one does not build.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,49 +13,39 @@ class DurationsPort {
  public:
   virtual ~DurationsPort() = default;
   // The duration key interpreter, given every typed character upper-cased
-  // ("\r" for Enter). False: not built; the grid takes the character as a
+  // ("\r" for Enter). False: not taken; the grid takes the character as a
   // common one (a digit 1-9 starts a number).
-  virtual bool TraiterToucheDurees(const std::string& car, int& keyAscii) {
-    (void)car, (void)keyAscii;
-    return false;
-  }
+  virtual bool TraiterToucheDurees(const std::string& car, int& keyAscii) = 0;
   // Command blocks of the key-up interpreter.
-  virtual void commandesDurees(int index, int& keyCode, int shift) { (void)index, (void)keyCode, (void)shift; }
-  virtual void commandesTransposition(int keyCode, int shift) { (void)keyCode, (void)shift; }
+  virtual void commandesDurees(int index, int& keyCode, int shift) = 0;
+  virtual void commandesTransposition(int keyCode, int shift) = 0;
   // Screen 53: true when the key ends the search.
-  virtual bool sortieRechercheMK(int keyCode, int shift) {
-    (void)keyCode, (void)shift;
-    return false;
-  }
-  virtual void commandesRechercheMK(int keyCode, int shift) { (void)keyCode, (void)shift; }
+  virtual bool sortieRechercheMK(int keyCode, int shift) = 0;
+  virtual void commandesRechercheMK(int keyCode, int shift) = 0;
   // Rescaling of an imported table to 240 ticks a quarter note.
-  virtual void ConvertirDureesEn240(int quarter) { (void)quarter; }
-  virtual void plusMoinsCar(const std::string& car) { (void)car; }  // "+", "=", "-", "_"
-  virtual void staccato(const std::string& car) { (void)car; }      // "<", ">"
+  virtual void ConvertirDureesEn240(int quarter) = 0;
+  virtual void plusMoinsCar(const std::string& car) = 0;  // "+", "=", "-", "_"
+  virtual void staccato(const std::string& car) = 0;      // "<", ">"
   // Enter while a zone copy, a column copy or an automatic bar line waits,
   // and Enter on the arpeggio-with-ties screen.
-  virtual void entreeCopieZone() {}
-  virtual void entreeCopieCol2() {}
-  virtual void entreeBarreAuto() {}
-  virtual void entreeArpegeLiaisons() {}
+  virtual void entreeCopieZone() = 0;
+  virtual void entreeCopieCol2() = 0;
+  virtual void entreeBarreAuto() = 0;
+  virtual void entreeArpegeLiaisons() = 0;
   // The bar total shown beside column 2, and the warning of a bar line that
-  // a MIDI import placed.
-  virtual void AfficherTotalDureesCol2(int32_t& ligne) { (void)ligne; }
-  // Not built: no bar line to warn about (0).
-  virtual void AvertirBarreMes(int32_t& ligne) { ligne = 0; }
+  // a MIDI import placed (0 when there is none to warn about).
+  virtual void AfficherTotalDureesCol2(int32_t& ligne) = 0;
+  virtual void AvertirBarreMes(int32_t& ligne) = 0;
   // Moves the duration entry up to the row that waits for it.
-  virtual void RemonterSurItem() {}
+  virtual void RemonterSurItem() = 0;
   // Numbers the bars of the durations table again (after rows were
   // inserted, deleted or changed into bar lines).
-  virtual void Comptage() {}
+  virtual void Comptage() = 0;
   // The bar count as shown ("12 / 12"); "0" without bar lines.
-  virtual std::string NbreMesures() { return "0"; }
+  virtual std::string NbreMesures() = 0;
   // The label of counted bar `k` (from 1) of the reference track, or of bar
   // position `k` while a score is loaded; false when there is no such entry.
-  virtual bool nomMesure(int32_t k, std::string& label) {
-    (void)k, (void)label;
-    return false;
-  }
+  virtual bool nomMesure(int32_t k, std::string& label) = 0;
 };
 
 // The velocities screen (4).
@@ -64,29 +53,29 @@ class VelocitiesPort {
  public:
   virtual ~VelocitiesPort() = default;
   // The velocity key interpreter (typed characters upper-cased).
-  virtual void VervolgFg2KeyPressTempo(const std::string& car, int keyAscii) { (void)car, (void)keyAscii; }
+  virtual void VervolgFg2KeyPressTempo(const std::string& car, int keyAscii) = 0;
   // Its function keys (F4, F5, F7, F9) and command block.
-  virtual void SuiteFg2KeyUp(int keyCode, int shift) { (void)keyCode, (void)shift; }
-  virtual void commandesVelocites(int index, int& keyCode, int shift) { (void)index, (void)keyCode, (void)shift; }
+  virtual void SuiteFg2KeyUp(int keyCode, int shift) = 0;
+  virtual void commandesVelocites(int index, int& keyCode, int shift) = 0;
   // Insert: a pedal row.
-  virtual void pedaleInsert() {}
+  virtual void pedaleInsert() = 0;
   // The screen's labels and frames after the grid's list or editor closed.
-  virtual void Decor() {}
-  virtual void CompleterLignePed() {}
-  virtual void SuitePoserPed() {}
+  virtual void Decor() = 0;
+  virtual void CompleterLignePed() = 0;
+  virtual void SuitePoserPed() = 0;
   // The arpeggio marks of the rows shown (cell fonts).
-  virtual void AfficherArpege() {}
+  virtual void AfficherArpege() = 0;
 };
 
 // The listening screen (13) and the MIDI-file export options (40).
 class ListeningPort {
  public:
   virtual ~ListeningPort() = default;
-  virtual void ecouteKeyPress(int keyAscii) { (void)keyAscii; }
-  virtual void commandesEcoute(int keyCode, int shift) { (void)keyCode, (void)shift; }
+  virtual void ecouteKeyPress(int keyAscii) = 0;
+  virtual void commandesEcoute(int keyCode, int shift) = 0;
   // Listening from bar `mesure` chosen in the bar list.
-  virtual void NiemeF1EecouterDur(int32_t mesure) { (void)mesure; }
-  virtual void optMKeyPress(int keyAscii) { (void)keyAscii; }
+  virtual void NiemeF1EecouterDur(int32_t mesure) = 0;
+  virtual void optMKeyPress(int keyAscii) = 0;
 };
 
 // The phrases screen (10).
@@ -94,48 +83,39 @@ class PhrasesPort {
  public:
   virtual ~PhrasesPort() = default;
   // Phrase number and bar of the bar label `item` chosen in the bar list.
-  virtual void CalculerNFRnF1E(std::string& item) { (void)item; }
+  virtual void CalculerNFRnF1E(std::string& item) = 0;
   // The bar label and the event type kept for a row of the phrase table;
-  // not built: the table's own cells.
-  virtual bool etiquetteMesurePhrases(int32_t row, std::string& label) {
-    (void)row, (void)label;
-    return false;
-  }
-  virtual bool typeLignePhrases(int32_t row, std::string& type) {
-    (void)row, (void)type;
-    return false;
-  }
+  // false: the table's own cells.
+  virtual bool etiquetteMesurePhrases(int32_t row, std::string& label) = 0;
+  virtual bool typeLignePhrases(int32_t row, std::string& type) = 0;
 };
 
 // The score pane beside the work screens.
 class ScorePanePort {
  public:
   virtual ~ScorePanePort() = default;
-  virtual void effacerMarqueStop() {}                                     // D
-  virtual void marquesAutomatiques(int keyCode, int shift) { (void)keyCode, (void)shift; }  // Ctrl+S, 5, ")"
-  virtual void commandesCtrlQ(int keyCode, int shift) { (void)keyCode, (void)shift; }
+  virtual void effacerMarqueStop() = 0;                                     // D
+  virtual void marquesAutomatiques(int keyCode, int shift) = 0;  // Ctrl+S, 5, ")"
+  virtual void commandesCtrlQ(int keyCode, int shift) = 0;
   // Page keys; true when the key was taken.
-  virtual bool touchesPages(int keyCode, int shift) {
-    (void)keyCode, (void)shift;
-    return false;
-  }
-  virtual void Picture4KeyPress(int keyAscii) { (void)keyAscii; }
-  virtual void Picture4KeyUp(int keyCode, int shift) { (void)keyCode, (void)shift; }
-  virtual void Picture4MouseUp(int button, int shift, int x, int y) { (void)button, (void)shift, (void)x, (void)y; }
+  virtual bool touchesPages(int keyCode, int shift) = 0;
+  virtual void Picture4KeyPress(int keyAscii) = 0;
+  virtual void Picture4KeyUp(int keyCode, int shift) = 0;
+  virtual void Picture4MouseUp(int button, int shift, int x, int y) = 0;
   // Characters the grids hand to the pane ("%" and the page keys).
-  virtual void PartitionKeyPress(int keyAscii) { (void)keyAscii; }
+  virtual void PartitionKeyPress(int keyAscii) = 0;
   // The pane laid out beside each work screen.
-  virtual void AfficherEcranDureesPic4() {}
-  virtual void AfficherEcranTempoPic4() {}
-  virtual void AfficherEcranEcouterPic4() {}
-  virtual void AfficherEcranPhrasesPic4() {}
-  virtual void AfficherEcranKeyPcPic4() {}
+  virtual void AfficherEcranDureesPic4() = 0;
+  virtual void AfficherEcranTempoPic4() = 0;
+  virtual void AfficherEcranEcouterPic4() = 0;
+  virtual void AfficherEcranPhrasesPic4() = 0;
+  virtual void AfficherEcranKeyPcPic4() = 0;
   // Turns the pane to a bar (by number, or by the label of the phrases list).
-  virtual void AfficherPartitionEnNMes(int32_t& mesure) { (void)mesure; }
-  virtual void AfficherMesureEtPortee(std::string& label) { (void)label; }
+  virtual void AfficherPartitionEnNMes(int32_t& mesure) = 0;
+  virtual void AfficherMesureEtPortee(std::string& label) = 0;
   // The player has just reached bar `mesure`: the pane turns only to a mark
   // numbered so, and stays where it is when there is none.
-  virtual void AfficherMesureJouee(int32_t mesure) { (void)mesure; }
+  virtual void AfficherMesureJouee(int32_t mesure) = 0;
 };
 
 // Pitch entry: the piano screen (1, 54) and the computer-keyboard screens
@@ -144,48 +124,41 @@ class PitchEntryPort {
  public:
   virtual ~PitchEntryPort() = default;
   // Buttons of the piano screen reached from its bar list.
-  virtual void boutonPiano(int index) { (void)index; }
+  virtual void boutonPiano(int index) = 0;
   // The letters screen's key-down handler, and its accidentals.
-  virtual void FormKeyDown(int keyCode, int shift) { (void)keyCode, (void)shift; }
-  virtual void Alterer(int32_t& pitchClass) { (void)pitchClass; }
-  virtual int AlterationLocale(int32_t row) {
-    (void)row;
-    return 0;
-  }
+  virtual void FormKeyDown(int keyCode, int shift) = 0;
+  virtual void Alterer(int32_t& pitchClass) = 0;
+  virtual int AlterationLocale(int32_t row) = 0;
   // The cursor left row `ligne` of the letters screen: a K row inserted or
   // changed there re-labels the notes it governs.
-  virtual void quitterLigneK(int32_t ligne) { (void)ligne; }
+  virtual void quitterLigneK(int32_t ligne) = 0;
   // The staff diagram: the note at a row, the place label, the clefs.
-  virtual void AfficherBouleKeyPC(int32_t ligne, const std::string& note) { (void)ligne, (void)note; }
-  virtual void AfficherEndroitKey() {}
-  virtual void PorteeClefSol() {}
-  virtual void PorteeClefFa() {}
-  virtual void PorteeClefUt() {}
+  virtual void AfficherBouleKeyPC(int32_t ligne, const std::string& note) = 0;
+  virtual void AfficherEndroitKey() = 0;
+  virtual void PorteeClefSol() = 0;
+  virtual void PorteeClefFa() = 0;
+  virtual void PorteeClefUt() = 0;
   // The entry list beside the event list (from 1): chord mark, bar number,
   // code; and its count.
-  virtual int32_t marqueAccordKeyPC(int32_t entree) { (void)entree; return 0; }
-  virtual int32_t mesureKeyPC(int32_t entree) { (void)entree; return 0; }
-  virtual int32_t codeKeyPC(int32_t entree) { (void)entree; return 0; }
-  virtual int32_t nbreEntreesKeyPC() { return 0; }
+  virtual int32_t marqueAccordKeyPC(int32_t entree) = 0;
+  virtual int32_t mesureKeyPC(int32_t entree) = 0;
+  virtual int32_t codeKeyPC(int32_t entree) = 0;
+  virtual int32_t nbreEntreesKeyPC() = 0;
   // The bar number of the nearest entry at or above `entree`, down to entry
   // 2, that has one; 0 when none does.
-  virtual int32_t mesureKeyPCAuDessus(int32_t entree) {
-    for (; entree > 1; --entree)
-      if (const int32_t m = mesureKeyPC(entree); m > 0) return m;
-    return 0;
-  }
+  virtual int32_t mesureKeyPCAuDessus(int32_t entree) = 0;
   // A note of the unfamiliar-clef request.
-  virtual void ajouterNoteClefInconnue(const std::string& label) { (void)label; }
+  virtual void ajouterNoteClefInconnue(const std::string& label) = 0;
 };
 
 // The Notepad import and its correction screen.
 class NotepadPort {
  public:
   virtual ~NotepadPort() = default;
-  virtual void AfficherErreurKeyOuFg2PalmDurees() {}
-  virtual void txtPalmKeyUp(int keyCode, int shift) { (void)keyCode, (void)shift; }
-  virtual void NmesureNdureePalmVelo(std::string& line) { (void)line; }
-  virtual void PositionnerTxtPalm(int32_t& ligne) { (void)ligne; }
+  virtual void AfficherErreurKeyOuFg2PalmDurees() = 0;
+  virtual void txtPalmKeyUp(int keyCode, int shift) = 0;
+  virtual void NmesureNdureePalmVelo(std::string& line) = 0;
+  virtual void PositionnerTxtPalm(int32_t& ligne) = 0;
 };
 
 // What the grid asks of the main window: the position label and the key
@@ -193,28 +166,24 @@ class NotepadPort {
 class WindowPort {
  public:
   virtual ~WindowPort() = default;
-  virtual void Situation(int32_t ligne) { (void)ligne; }
-  virtual void LabelAideDansClipboard() {}
+  virtual void Situation(int32_t ligne) = 0;
+  virtual void LabelAideDansClipboard() = 0;
   // With the score pane magnified, the bar-number mark of the staff where
   // bar `mesure` starts; false when none is shown.
-  virtual bool marqueDebutPortee(int32_t mesure, std::string& texte) {
-    (void)mesure, (void)texte;
-    return false;
-  }
+  virtual bool marqueDebutPortee(int32_t mesure, std::string& texte) = 0;
 };
 
-// The ports the grid calls, installed by the application's wiring. Until
-// then each points at its "not built" default.
+// The ports the grid calls, all installed by the application's wiring
+// (src/app/Wiring.cpp) before the grid handles its first key.
 struct Ports {
-  Ports();
-  DurationsPort* durations;
-  VelocitiesPort* velocities;
-  ListeningPort* listening;
-  PhrasesPort* phrases;
-  ScorePanePort* score;
-  PitchEntryPort* pitch;
-  NotepadPort* notepad;
-  WindowPort* window;
+  DurationsPort* durations = nullptr;
+  VelocitiesPort* velocities = nullptr;
+  ListeningPort* listening = nullptr;
+  PhrasesPort* phrases = nullptr;
+  ScorePanePort* score = nullptr;
+  PitchEntryPort* pitch = nullptr;
+  NotepadPort* notepad = nullptr;
+  WindowPort* window = nullptr;
 };
 
 }  // namespace grid

@@ -20,15 +20,12 @@ class FenetreImportMidi {
  public:
   virtual ~FenetreImportMidi() = default;
   // The settings file read (once a run).
-  virtual void lireReglages() {}
+  virtual void lireReglages() = 0;
   // The program's open dialog: the path chosen, "" when cancelled.
-  virtual std::string choisirFichier(const std::string& titre, const std::string& bouton, const std::string& filtre) {
-    (void)titre, (void)bouton, (void)filtre;
-    return {};
-  }
+  virtual std::string choisirFichier(const std::string& titre, const std::string& bouton, const std::string& filtre) = 0;
   // The file's folder and name become those of the work in hand; the window
   // caption names its *.Wek.
-  virtual void nommerFichier(const std::string& chemin) { (void)chemin; }
+  virtual void nommerFichier(const std::string& chemin) = 0;
 };
 
 // A phrase start among the kinds of the velocities subsystem's event list.

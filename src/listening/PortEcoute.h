@@ -17,7 +17,6 @@ class PortEcoute : public app::ListeningScreen, public grid::ListeningPort, publ
   explicit PortEcoute(Ecoute& e) : e_(e) {}
 
   // The main window.
-  bool available() const override { return true; }
   void OuvrirMidDefinitif() override;
   void fermeture() override;
 

@@ -8,11 +8,6 @@
 
 namespace midi {
 
-StepPlayer& lecteurAbsent() {
-  static StepPlayer absent;
-  return absent;
-}
-
 namespace {
 constexpr int64_t kTickMs = 4;
 // Steps run by one tick ahead of time, at most.

@@ -37,8 +37,9 @@ class TimerTick {
 
   // The phrase-list player (phrases screen) and the durations player
   // (listening screen): one step each time their wait is over.
-  StepPlayer* PlayMldAccpt = &lecteurAbsent();
-  StepPlayer* PlayDur = &lecteurAbsent();
+  // Installed by the wiring before the timer first ticks.
+  StepPlayer* PlayMldAccpt = nullptr;
+  StepPlayer* PlayDur = nullptr;
 
  private:
   int64_t echeance() const { return debut_ + AttenteMs; }

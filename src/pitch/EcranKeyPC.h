@@ -35,7 +35,6 @@ class EcranKeyPC : public app::PitchEntryScreens {
   EcranKeyPC(app::Context& app, EtatKeyPC& etat, Portee& portee, grid::WorkGrid& grille, grid::GridKeys& touches,
              midi::MidiOut& midiOut, FenetreKeyPC& fenetre);
 
-  bool clavierDisponible() const override { return true; }
   // Builds the screen with a fresh entry (one "P" row).
   void PreparerEcranKeyPC() override;
   // Back from a help page: the diagram of the clef in use and the ball.

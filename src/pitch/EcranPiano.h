@@ -35,7 +35,6 @@ class EcranPiano : public app::PianoScreen {
              midi::MidiOut& midiOut, FenetrePiano& fenetre)
       : app_(app), etat_(etat), grille_(grille), touches_(touches), midiOut_(midiOut), fenetre_(fenetre) {}
 
-  bool pianoDisponible() const override { return true; }
   // Start button 1: a new recording, the screen shown.
   void DemarrerEncodagePiano() override;
   // Lays the screen out again (closes MIDI input, bar counter back to 1).

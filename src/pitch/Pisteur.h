@@ -59,7 +59,6 @@ class Pisteur : public ChoixBornesImport, public durations::DialoguePistes, publ
   void transpositionClef() override;
 
   // The durations grid's "$".
-  bool available() const override { return true; }
   bool dialogueSelectionMesures() override { return selectionMesures(); }
 
   // A note label of the unfamiliar-clef list (the grid's NoteString on

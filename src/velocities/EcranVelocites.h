@@ -25,7 +25,6 @@ class EcranVelocites : public app::VelocitiesScreen {
   EcranVelocites(const EcranVelocites&) = delete;
   EcranVelocites& operator=(const EcranVelocites&) = delete;
 
-  bool available() const override { return true; }
   // Builds the velocities screen; fills the table after a conversion (3),
   // back from the phrases screen (10) and after a MIDI import (18).
   void Load_Tempo() override;

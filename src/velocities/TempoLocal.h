@@ -19,33 +19,20 @@ struct PositionVoix {
 
 // The listening engine's voices as the ramp count reads them (voices 1 to
 // nbreVoix, events numbered in one list). The listening subsystem implements
-// it over its own positions; until it is installed there are no voices and
-// every ramp counts no onset.
+// it over its own positions; the wiring installs it.
 class VoixEcoute {
  public:
   virtual ~VoixEcoute() = default;
-  virtual int nbreVoix() const { return 0; }
+  virtual int nbreVoix() const = 0;
   // Every voice at the start of bar `mesure` (the n-th bar line from the top).
-  virtual void placerALaMesure(int32_t mesure) { (void)mesure; }
-  virtual PositionVoix position(int voix) const {
-    (void)voix;
-    return {};
-  }
-  virtual void retablir(int voix, PositionVoix p) { (void)voix, (void)p; }
-  virtual int32_t dernierEvenement(int voix) const {
-    (void)voix;
-    return 0;
-  }
+  virtual void placerALaMesure(int32_t mesure) = 0;
+  virtual PositionVoix position(int voix) const = 0;
+  virtual void retablir(int voix, PositionVoix p) = 0;
+  virtual int32_t dernierEvenement(int voix) const = 0;
   // An event's code (pitch, 177 rest, 20000 + n time signature, 30000 ± n
   // key signature...) and its duration in ticks.
-  virtual int32_t code(int32_t evenement) const {
-    (void)evenement;
-    return 0;
-  }
-  virtual int32_t duree(int32_t evenement) const {
-    (void)evenement;
-    return 0;
-  }
+  virtual int32_t code(int32_t evenement) const = 0;
+  virtual int32_t duree(int32_t evenement) const = 0;
 };
 
 // Whether an event starts an onset: it lasts, and it is a note or pedal, a
@@ -67,8 +54,8 @@ class TempoLocal {
   TempoLocal(const TempoLocal&) = delete;
   TempoLocal& operator=(const TempoLocal&) = delete;
 
-  // Installed by the wiring once listening is built.
-  VoixEcoute* voix = &sansVoix_;
+  // The listening player's voices, installed by the wiring.
+  VoixEcoute* voix = nullptr;
 
   // TempoLocal into column 7 of the bar rows.
   void AppliquerTempoLocal();
@@ -79,7 +66,6 @@ class TempoLocal {
 
  private:
   Velocites& v_;
-  VoixEcoute sansVoix_;
 
   // The a-th bar row of the velocity table, 0 when there is none.
   int32_t ligneDeMesure(int32_t a) const;

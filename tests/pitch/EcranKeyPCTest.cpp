@@ -365,13 +365,18 @@ TEST_F(EcranKeyPCTest, EveryTextOfTheStagesReadsInFrench) {
 }
 
 // The bar the score pane turns to from a row: that of the nearest entry at
-// or above it with a bar number, read straight from the array, as the
-// entry-by-entry walk of the port finds it; rows past the array and rows 1
+// or above it with a bar number, read straight from the array, as an
+// entry-by-entry walk finds it; rows past the array and rows 1
 // and below have none.
 TEST_F(EcranKeyPCTest, TheBarAboveARowIsTheNearestEntryWithOne) {
   deuxPistes();
   pitch::PortKeyPC port(a.etatKeyPC, a.portee, a.touchesKeyPC, a.ecranKeyPC);
-  grid::PitchEntryPort& base = port;
+  // Entry by entry, as the port's single-entry look-up answers.
+  auto pasAPas = [&](int32_t e) {
+    for (; e > 1; --e)
+      if (const int32_t m = port.mesureKeyPC(e); m > 0) return m;
+    return 0;
+  };
   struct Cas {
     int32_t ligne;
     int32_t mesure;
@@ -380,7 +385,7 @@ TEST_F(EcranKeyPCTest, TheBarAboveARowIsTheNearestEntryWithOne) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.ligne);
     EXPECT_EQ(port.mesureKeyPCAuDessus(c.ligne), c.mesure);
-    EXPECT_EQ(base.grid::PitchEntryPort::mesureKeyPCAuDessus(std::min(c.ligne, 20)), c.mesure);
+    EXPECT_EQ(pasAPas(std::min(c.ligne, 20)), c.mesure);
   }
   a.etatKeyPC.entrees.LignesKeyPC.clear();
   EXPECT_EQ(port.mesureKeyPCAuDessus(5), 0);

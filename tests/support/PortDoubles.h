@@ -1,6 +1,7 @@
-// Stand-ins for the ports of subsystems that a test watches or that are not
-// built yet: each port call goes to the function the test set, and to the
-// port that was installed before when the test set none. Installed on an App
+// Stand-ins for the ports of subsystems that a test watches: each port call
+// goes to the function the test set, and to the port that was installed
+// before when the test set none. Every method of a port is overridden (the
+// ports are pure virtual). Installed on an App
 // for the life of the object; the wiring's ports come back afterwards.
 #pragma once
 #include <cstdint>
@@ -50,7 +51,6 @@ class PortDoubles {
   // --- The main window's ports ---
   std::function<bool()> phrasesEnLecture;
   std::function<void()> Interrompre, EnregistrerSousSco, Load_Tempo, dessinerPorteeKeyPC;
-  // A start task's screen counts as built when the test set its function.
   std::function<void()> DemarrerEncodagePiano, OuvrirMidDefinitif, demarrerEnregistrementPianiste;
 
   explicit PortDoubles(app::App& a)
@@ -164,7 +164,8 @@ class PortDoubles {
     void Picture4KeyUp(int k, int s) override { d.Picture4KeyUp ? d.Picture4KeyUp(k, s) : avant.Picture4KeyUp(k, s); }
     void AfficherPartitionEnNMes(int32_t& m) override {
       d.AfficherPartitionEnNMes ? d.AfficherPartitionEnNMes(m) : avant.AfficherPartitionEnNMes(m);
-    }    void marquesAutomatiques(int k, int s) override { avant.marquesAutomatiques(k, s); }
+    }
+    void marquesAutomatiques(int k, int s) override { avant.marquesAutomatiques(k, s); }
     void commandesCtrlQ(int k, int s) override { avant.commandesCtrlQ(k, s); }
     bool touchesPages(int k, int s) override { return avant.touchesPages(k, s); }
     void Picture4MouseUp(int b, int s, int x, int y) override { avant.Picture4MouseUp(b, s, x, y); }
@@ -173,6 +174,7 @@ class PortDoubles {
     void AfficherEcranEcouterPic4() override { avant.AfficherEcranEcouterPic4(); }
     void AfficherEcranPhrasesPic4() override { avant.AfficherEcranPhrasesPic4(); }
     void AfficherMesureEtPortee(std::string& l) override { avant.AfficherMesureEtPortee(l); }
+    void AfficherMesureJouee(int32_t m) override { avant.AfficherMesureJouee(m); }
   };
   struct Saisie : Double<grid::PitchEntryPort> {
     using Double::Double;
@@ -191,6 +193,7 @@ class PortDoubles {
     void PorteeClefFa() override { avant.PorteeClefFa(); }
     void PorteeClefUt() override { avant.PorteeClefUt(); }
     int32_t mesureKeyPC(int32_t e) override { return avant.mesureKeyPC(e); }
+    int32_t mesureKeyPCAuDessus(int32_t e) override { return avant.mesureKeyPCAuDessus(e); }
     int32_t codeKeyPC(int32_t e) override { return avant.codeKeyPC(e); }
     int32_t nbreEntreesKeyPC() override { return avant.nbreEntreesKeyPC(); }
     void ajouterNoteClefInconnue(const std::string& label) override { avant.ajouterNoteClefInconnue(label); }
@@ -199,13 +202,15 @@ class PortDoubles {
     using Double::Double;
     void Situation(int32_t l) override { d.Situation ? d.Situation(l) : avant.Situation(l); }
     void LabelAideDansClipboard() override { avant.LabelAideDansClipboard(); }
+    bool marqueDebutPortee(int32_t m, std::string& t) override { return avant.marqueDebutPortee(m, t); }
   };
   struct BlocNotes : Double<grid::NotepadPort> {
     using Double::Double;
     void txtPalmKeyUp(int k, int s) override { d.txtPalmKeyUp ? d.txtPalmKeyUp(k, s) : avant.txtPalmKeyUp(k, s); }
     void NmesureNdureePalmVelo(std::string& l) override {
       d.NmesureNdureePalmVelo ? d.NmesureNdureePalmVelo(l) : avant.NmesureNdureePalmVelo(l);
-    }    void AfficherErreurKeyOuFg2PalmDurees() override { avant.AfficherErreurKeyOuFg2PalmDurees(); }
+    }
+    void AfficherErreurKeyOuFg2PalmDurees() override { avant.AfficherErreurKeyOuFg2PalmDurees(); }
     void PositionnerTxtPalm(int32_t& l) override { avant.PositionnerTxtPalm(l); }
   };
   struct Phrases : Double<app::PhrasesScreen> {
@@ -226,9 +231,6 @@ class PortDoubles {
   };
   struct VelocitesEcran : Double<app::VelocitiesScreen> {
     using Double::Double;
-    bool available() const override {
-      return d.Load_Tempo || d.demarrerEnregistrementPianiste ? true : avant.available();
-    }
     void Load_Tempo() override { d.Load_Tempo ? d.Load_Tempo() : avant.Load_Tempo(); }
     void demarrerEnregistrementPianiste() override {
       d.demarrerEnregistrementPianiste ? d.demarrerEnregistrementPianiste() : avant.demarrerEnregistrementPianiste();
@@ -236,14 +238,12 @@ class PortDoubles {
   };
   struct PianoEcran : Double<app::PianoScreen> {
     using Double::Double;
-    bool pianoDisponible() const override { return d.DemarrerEncodagePiano ? true : avant.pianoDisponible(); }
     void DemarrerEncodagePiano() override {
       d.DemarrerEncodagePiano ? d.DemarrerEncodagePiano() : avant.DemarrerEncodagePiano();
     }
   };
   struct SaisieEcran : Double<app::PitchEntryScreens> {
     using Double::Double;
-    bool clavierDisponible() const override { return avant.clavierDisponible(); }
     void PreparerEcranKeyPC() override { avant.PreparerEcranKeyPC(); }
     void dessinerPorteeKeyPC() override {
       d.dessinerPorteeKeyPC ? d.dessinerPorteeKeyPC() : avant.dessinerPorteeKeyPC();
@@ -252,8 +252,8 @@ class PortDoubles {
 
   struct EcouteEcran : Double<app::ListeningScreen> {
     using Double::Double;
-    bool available() const override { return d.OuvrirMidDefinitif ? true : avant.available(); }
     void OuvrirMidDefinitif() override { d.OuvrirMidDefinitif ? d.OuvrirMidDefinitif() : avant.OuvrirMidDefinitif(); }
+    void fermeture() override { avant.fermeture(); }
   };
 
   app::App& app_;
