@@ -27,13 +27,13 @@ void App::wire() {
   portDurees.structure.ecranDurees = &dureesEcran;
   // The velocities screen: its keys, commands, pedals, marks.
   grid.ports.velocities = &velocites.port;
-  grid.MarquesLigne2 = &velocites.etat.MarquesLigne2;
+  grid.setMarquesLigne2(&velocites.etat.MarquesLigne2);
   // The phrases screen's arrays, read by the bar list.
   grid.ports.phrases = &phrases.port;
   // The Notepad imports: a line of the velocities list shows its row.
   grid.ports.notepad = &blocNotes.port;
   // The trill and staccato column of the durations import
-  grid.TrilleStaccato = &blocNotes.durees.TrillesStaccato1;
+  grid.setTrilleStaccato(&blocNotes.durees.TrillesStaccato1);
   // The score pane's keys, page keys and placements.
   grid.ports.score = &partition;
   // The listen grid and the export options.
@@ -324,7 +324,7 @@ void App::wire() {
     if (screen.EcranCourant == EcranPhrases) {
       phrases.ecran.optionKeyPress(keyAscii);
     } else if (screen.EcranCourant == EcranVelocites || screen.EcranCourant == EcranDurees) {
-      if (screen.EcranCourant == EcranVelocites) gridKeys.ChoixAuClavier = true;
+      if (screen.EcranCourant == EcranVelocites) gridKeys.setChoixAuClavier(true);
       form.setFocus("Fg2", 0);
     }
   };
@@ -418,15 +418,15 @@ bool App::FenetrePourBlocNotes::prendreMenuFichierOuvert() {
 bool App::FenetrePourBlocNotes::ouvrirDur() {
   app_.OuvertureRecent = false;
   app_.menusDurees.mnuOuvrirDurClick();
-  if (app_.gridKeys.ValeurRelais != kLectureDureesArretee) return true;
-  app_.gridKeys.ValeurRelais = 0;
+  if (app_.gridKeys.ValeurRelais() != kLectureDureesArretee) return true;
+  app_.gridKeys.setValeurRelais(0);
   return false;
 }
 
 bool App::FenetrePourBlocNotes::ouvrirWek() {
   app_.menusVelocites.mnuOuvrirWikClick();
-  if (app_.gridKeys.ValeurRelais != kLectureWekArretee) return true;
-  app_.gridKeys.ValeurRelais = 0;
+  if (app_.gridKeys.ValeurRelais() != kLectureWekArretee) return true;
+  app_.gridKeys.setValeurRelais(0);
   return false;
 }
 

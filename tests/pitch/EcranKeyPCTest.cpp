@@ -303,8 +303,8 @@ TEST_F(EcranKeyPCTest, OctaveEntryResumesOnItsRowInTheClefKeptThere) {
     EXPECT_EQ(a.screen.EcranCourant, app::EcranKeyPCOctaves);
     EXPECT_EQ(a.etatKeyPC.OctaveKeyPC, c.ligne);
     EXPECT_EQ(a.song.LigneCurseur, c.ligne);
-    EXPECT_EQ(a.grid.AncreSelection, c.ligne);
-    EXPECT_EQ(a.grid.BoutSelection, c.ligne);
+    EXPECT_EQ(a.grid.AncreSelection(), c.ligne);
+    EXPECT_EQ(a.grid.BoutSelection(), c.ligne);
     EXPECT_EQ(a.etatKeyPC.ClefKeyPC, c.clef);
   }
 }
