@@ -214,7 +214,7 @@ void GridKeys::supprimerArmaturesDoubles(int32_t r) {
     SaisieEnCours_ = 0;
     g.AccordEnCours = false;
     s.LigneCurseur = i;
-    g.selectionner(i, i);
+    g.selectionnerLigne(i);
     const int32_t avant = s.NbreLignes;
     ArpegeModifie_ = true;
     MajComptesSuspendue_ = true;

@@ -181,7 +181,7 @@ void GridKeys::caractereN() {
   }
   if (app_.ModeBlocNotes) grid_.modifiePalmDepuis(PremiereLigneSelection_);
   grid_.Positionner(int32_t(PremiereLigneSelection_));
-  grid_.selectionner(s.LigneCurseur, s.LigneCurseur);
+  grid_.selectionnerLigne(s.LigneCurseur);
 }
 
 void GridKeys::caractereVirgule() {

@@ -151,7 +151,7 @@ void GridKeys::ctrlHomeEnd(int keyCode) {
   app::Context& a = app_;
   if (grid_.EtatMaj() != 9 || (keyCode != vk::Home && keyCode != vk::End)) return;
   const int32_t ligne = keyCode == vk::Home ? 1 : a.song.NbreLignes;
-  grid_.selectionner(ligne, ligne);
+  grid_.selectionnerLigne(ligne);
   grid_.Positionner(int32_t(ligne));
   grid_.retenirLigne(ligne);
   situation(ligne);
