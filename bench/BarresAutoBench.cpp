@@ -31,7 +31,7 @@ void remplir(app::App& app, int lignes, int duree, bool barres) {
     for (int c = 0; c <= 3; ++c) s.table.set(x, c, "");
   s.NbreLignes = r;
   s.LigneCurseur = 1;
-  app.grid.AncreSelection = app.grid.BoutSelection = 1;
+  app.grid.selectionnerLigne(1);
 }
 
 // Runs the insertion from the track's "P" row over a track of

@@ -49,7 +49,7 @@ void BM_ConversionVelo80000(benchmark::State& state) {
     p->a.menuClick("mnuMidi");
 
     state.PauseTiming();
-    if (p->a.screen.EcranCourant != app::EcranVelocites || p->a.gridKeys.ValeurRelais < 0) {
+    if (p->a.screen.EcranCourant != app::EcranVelocites || p->a.gridKeys.ValeurRelais() < 0) {
       state.SkipWithError("the conversion did not reach the velocities screen");
       break;
     }

@@ -52,7 +52,7 @@ struct Banc {
 // included.
 void BM_CopieCol2(benchmark::State& state) {
   Banc b(static_cast<int>(state.range(0)));
-  const int32_t avant = b.app.grid.DernierInstantane;
+  const int32_t avant = b.app.grid.DernierInstantane();
   for (auto _ : state) {
     state.PauseTiming();
     b.remettre();
@@ -61,7 +61,7 @@ void BM_CopieCol2(benchmark::State& state) {
     b.app.gridKeys.Fg2KeyPress(0, plat::vk::Return);
   }
   if (b.app.song.table.get(4, 3) != "240") state.SkipWithError("the copy did not run");
-  if (b.app.grid.DernierInstantane <= avant) state.SkipWithError("no undo snapshot was taken");
+  if (b.app.grid.DernierInstantane() <= avant) state.SkipWithError("no undo snapshot was taken");
 }
 BENCHMARK(BM_CopieCol2)->Arg(1000)->Arg(80000)->Unit(benchmark::kMillisecond);
 

@@ -53,7 +53,7 @@ void BM_RougePaint(benchmark::State& state) {
   b.app.grid.Positionner(r);
   for (auto _ : state) {
     b.app.grid.RougePaint();
-    b.app.grid.GrilleOccupee = false;
+    b.app.grid.setGrilleOccupee(false);
   }
 }
 BENCHMARK(BM_RougePaint)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
@@ -63,14 +63,14 @@ BENCHMARK(BM_RougePaint)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 void BM_EditionEtInstantane(benchmark::State& state) {
   Banc b(static_cast<int>(state.range(0)));
   const int32_t milieu = b.app.song.NbreLignes / 2;
-  const int32_t avant = b.app.grid.DernierInstantane;
+  const int32_t avant = b.app.grid.DernierInstantane();
   int32_t k = 0;
   for (auto _ : state) {
     b.app.song.table.set(milieu, 2, (k++ % 2) ? "120" : "240");
     int32_t r = milieu;
     b.app.grid.Positionner(r);
   }
-  if (b.app.grid.DernierInstantane < avant + static_cast<int32_t>(state.iterations()))
+  if (b.app.grid.DernierInstantane() < avant + static_cast<int32_t>(state.iterations()))
     state.SkipWithError("an edit went without its undo snapshot");
 }
 BENCHMARK(BM_EditionEtInstantane)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosecond);

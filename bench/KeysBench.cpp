@@ -55,10 +55,10 @@ struct Grille {
   void aller(int32_t ligne) {
     app.song.LigneCurseur = ligne;
     app.song.ColonneCurseur = 2;
-    app.grid.AncreSelection = app.grid.BoutSelection = ligne;
+    app.grid.selectionnerLigne(ligne);
     int32_t r = ligne;
     app.grid.Positionner(r);
-    app.grid.LigneSortie = ligne;
+    app.grid.setLigneSortie(ligne);
   }
 
   // An arrow key as the grid widget hands it on: down, then up.
@@ -75,7 +75,7 @@ struct Grille {
     fg.keyUp(plat::vk::Control, 0);
   }
   // The undo snapshots taken so far.
-  int32_t instantanes() const { return app.grid.DernierInstantane; }
+  int32_t instantanes() const { return app.grid.DernierInstantane(); }
 };
 
 // An edit benchmark measures the edit with its undo snapshot: it fails when

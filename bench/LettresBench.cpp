@@ -45,7 +45,7 @@ struct Lettres {
         e.entrees.MesuresKeyPC[i] = 1;
       } else {
         const int32_t h = 60 + r % 12;
-        s.table.set(r, 1, tl::libelleNote(h, app.grid.NomsLettres, app.grid.NomsBemols));
+        s.table.set(r, 1, tl::libelleNote(h, app.grid.NomsLettres(), app.grid.NomsBemols()));
         e.entrees.HauteurEvenement[i] = h;
       }
     }

@@ -51,7 +51,7 @@ void ScorePaneFollowsTheBar(benchmark::State& state) {
   int32_t mesure = 1;
   for (auto _ : state) {
     mesure = mesure >= marques * 4 ? 1 : mesure + 4;
-    app.grid.PartitionAActualiser = true;
+    app.grid.setPartitionAActualiser(true);
     int32_t n = mesure;
     pa.AfficherPartitionEnNMes(n);
     benchmark::DoNotOptimize(pa.InscriptionCourante);

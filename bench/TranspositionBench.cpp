@@ -37,8 +37,7 @@ void BM_TransposerTout(benchmark::State& state) {
     // F3 over the whole table, OK, every note below 126, an octave.
     a.screen.set(app::EcranDurees);
     a.song.LigneCurseur = lignes;
-    a.grid.AncreSelection = 1;
-    a.grid.BoutSelection = lignes;
+    a.grid.selectionner(1, lignes);
     a.portDurees.transposition.F3();
     a.cmdBoutonClick(0);
     a.form.ctl("lstPiste", 0).listIndex = 1;

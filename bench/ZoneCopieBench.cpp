@@ -36,7 +36,7 @@ struct Table {
   void aller(int32_t ligne) {
     app.song.LigneCurseur = ligne;
     app.song.ColonneCurseur = 2;
-    app.grid.AncreSelection = app.grid.BoutSelection = ligne;
+    app.grid.selectionnerLigne(ligne);
     app.grid.Positionner(int32_t(ligne));
   }
 
@@ -49,8 +49,7 @@ struct Table {
 
   void coller(int32_t premiere, int32_t derniere, int32_t destination, const char* copies) {
     app.gridKeys.Fg2KeyDown(0, plat::vk::F6, 0);
-    app.grid.AncreSelection = premiere;
-    app.grid.BoutSelection = derniere;
+    app.grid.selectionner(premiere, derniere);
     app.gridKeys.Fg2KeyPress(0, plat::vk::Return);
     aller(destination);
     t.dialogs.inputs.push_back(copies);

@@ -223,7 +223,7 @@ void AidePages::montrerGrille() {
 }
 
 bool AidePages::blocNotes() const { return app_.ModeBlocNotes; }
-bool AidePages::listeBlocNotes() const { return app_.gridKeys.BlocNotesListeActive; }
+bool AidePages::listeBlocNotes() const { return app_.gridKeys.BlocNotesListeActive(); }
 
 plat::Control& AidePages::labelAideGrille() { return app_.grid.labelAideGrille(); }
 

@@ -83,7 +83,7 @@ void BoutonsPiano::clicExtremes(int index) {
   App& a = app_;
   plat::Form& f = a.form;
   pitch::EtatPiano& e = a.etatPiano;
-  const int note = a.gridKeys.NoteExtremeChoisie;
+  const int note = a.gridKeys.NoteExtremeChoisie();
   // A note the list does not hold (a key 0 played) is not a bound.
   if (note < 1 || note > 127) {
     a.svc.dialogs.beep();
@@ -145,7 +145,7 @@ void BoutonsPiano::changerMesure(int pas) {
   e.NumeroMesure += pas;
   e.enr.setBarre(e.PisteCourante, e.IndexBarre, e.NumeroMesure);
   if (a.form.ctl("Picture4").visible) {
-    a.grid.PartitionAActualiser = true;
+    a.grid.setPartitionAActualiser(true);
     int32_t mesure = e.NumeroMesure;
     a.grid.ports.score->AfficherPartitionEnNMes(mesure);
   }
@@ -207,8 +207,8 @@ void BoutonsPiano::clicListeMesures(int index) {
     if (a.form.ctl("Picture4").visible && liste.listIndex >= 0 &&
         liste.listIndex < static_cast<int>(liste.items.size())) {
       int32_t mesure = static_cast<int32_t>(tl::Val(liste.items[static_cast<size_t>(liste.listIndex)]));
-      a.grid.PartitionAActualiser = true;
-      a.gridKeys.ChiffresCtrlQ = "a";
+      a.grid.setPartitionAActualiser(true);
+      a.gridKeys.setChiffresCtrlQ("a");
       a.grid.ports.score->AfficherPartitionEnNMes(mesure);
     }
     retourPiano();

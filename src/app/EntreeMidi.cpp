@@ -20,7 +20,7 @@ void App::messageEntreeMidi(int statut, int d1, int d2) {
     case EcranExtremesHautes:
       // The key played is the extreme note offered, and the list shows it.
       if (statut >= 144 && statut <= 159) {
-        gridKeys.NoteExtremeChoisie = d1;
+        gridKeys.setNoteExtremeChoisie(d1);
         plat::Control& notes = form.ctl("lstFct");
         if (d1 >= 1 && d1 <= static_cast<int>(notes.items.size())) notes.listIndex = d1 - 1;
       }

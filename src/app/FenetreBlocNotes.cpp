@@ -23,15 +23,15 @@ bool FenetrePourBlocNotes::prendreMenuFichierOuvert() {
 bool FenetrePourBlocNotes::ouvrirDur() {
   app_.OuvertureRecent = false;
   app_.menusDurees.mnuOuvrirDurClick();
-  if (app_.gridKeys.ValeurRelais != kLectureDureesArretee) return true;
-  app_.gridKeys.ValeurRelais = 0;
+  if (app_.gridKeys.ValeurRelais() != kLectureDureesArretee) return true;
+  app_.gridKeys.setValeurRelais(0);
   return false;
 }
 
 bool FenetrePourBlocNotes::ouvrirWek() {
   app_.menusVelocites.mnuOuvrirWikClick();
-  if (app_.gridKeys.ValeurRelais != kLectureWekArretee) return true;
-  app_.gridKeys.ValeurRelais = 0;
+  if (app_.gridKeys.ValeurRelais() != kLectureWekArretee) return true;
+  app_.gridKeys.setValeurRelais(0);
   return false;
 }
 

@@ -94,7 +94,7 @@ void FichiersPiano::LireFichierPia() {
   // the pane and the bar label on that bar.
   a.partition.ZoomPartition = score::ZoomLargeur;
   a.ports.score->OuvrirSco();
-  a.grid.PartitionAActualiser = true;
+  a.grid.setPartitionAActualiser(true);
   int32_t mesure = e.NumeroMesure;
   a.grid.ports.score->AfficherPartitionEnNMes(mesure);
   a.ecranPiano.AfficherEndroitPiano();

@@ -36,11 +36,11 @@ void MenusDurees::mnuOuvrirDurClick() {
   if (a.form.ctl("Picture4").visible) a.grid.ports.score->PartitionKeyPress('%');
 
   // Unsaved work: Yes keeps it in hand so that the user saves it first.
-  const bool blocNotes = a.ModeBlocNotes || k.BlocNotesListeActive;
+  const bool blocNotes = a.ModeBlocNotes || k.BlocNotesListeActive();
   if (a.song.Modifie) {
     const QuestionEnregistrer q = questionEnregistrer(a, Famille::Durees);
     if (d.message(q.texte, plat::Buttons::YesNo, q.titre) == plat::Answer::Yes) {
-      if (blocNotes) k.ValeurRelais = kLectureDureesArretee;
+      if (blocNotes) k.setValeurRelais(kLectureDureesArretee);
       return;
     }
     if (blocNotes) a.song.Modifie = false;
@@ -50,9 +50,9 @@ void MenusDurees::mnuOuvrirDurClick() {
     a.form.unload("Fg2", 1);
     a.form.ctl("lstBloc").visible = false;
     a.form.ctl("txtPalm").visible = false;
-    k.EtatListeBlocNotes = "Invisible";
+    k.setEtatListeBlocNotes("Invisible");
     a.ModeBlocNotes = false;
-    k.BlocNotesListeActive = false;
+    k.setBlocNotesListeActive(false);
     a.grid.restaurerAideGrille();
   }
 
@@ -62,7 +62,7 @@ void MenusDurees::mnuOuvrirDurClick() {
   auto arreter = [&] {
     a.NomFichier = nomAvant;
     a.DossierFichier = dossierAvant;
-    if (blocNotes) k.ValeurRelais = kLectureDureesArretee;
+    if (blocNotes) k.setValeurRelais(kLectureDureesArretee);
   };
   std::string chemin;
   if (auto recent = prendreCheminRecent(a, App::RecentsDur)) chemin = *recent;
@@ -97,7 +97,7 @@ void MenusDurees::mnuOuvrirDurClick() {
   a.NomFichier = chemin;
   a.NomEtWeg();
   a.partition.NomPartition = lu.NomPartition;
-  if (lu.avecTrilleStaccato && a.grid.TrilleStaccato) *a.grid.TrilleStaccato = lu.TrilleStaccato;
+  if (lu.avecTrilleStaccato && a.grid.TrilleStaccato()) *a.grid.TrilleStaccato() = lu.TrilleStaccato;
   ajouterRecent(a, App::RecentsDur, chemin);
   a.dureesEcran.afficherFichierLu(lu, *a.ports.score);
 }
@@ -111,7 +111,7 @@ bool MenusDurees::MenuSousDurClick() {
     d.beep();
     return true;
   }
-  if (k.ValeurRelais == kEcritureDureesEchouee) k.ValeurRelais = 0;
+  if (k.ValeurRelais() == kEcritureDureesEchouee) k.setValeurRelais(0);
   const std::string nomAvant = a.NomFichier, dossierAvant = a.DossierFichier;
   const std::string enCours = nomAvant.empty() ? std::string() : dossierAvant + nomAvant + ".Dur";
   const std::string choisi = a.dialogueFichier(t[408], t[1032], "&*.Dur", nomAvant, true, enCours);
@@ -125,9 +125,9 @@ bool MenusDurees::MenuSousDurClick() {
 
   durations::EcritureDurees e;
   e.FichierErreursBlo = a.dureesEcran.FichierErreursBlo;
-  e.TrilleStaccato = a.ModeBlocNotes ? a.grid.TrilleStaccato : nullptr;
+  e.TrilleStaccato = a.ModeBlocNotes ? a.grid.TrilleStaccato() : nullptr;
   e.NomPartition = a.partition.NomPartition;
-  e.NomsBemols = a.grid.NomsBemols;
+  e.NomsBemols = a.grid.NomsBemols();
   std::error_code ec;
   bool ecrit;
   {
@@ -142,7 +142,7 @@ bool MenusDurees::MenuSousDurClick() {
     // The old file, if any, is as it was; the work stays marked changed.
     a.NomFichier = nomAvant;
     a.DossierFichier = dossierAvant;
-    k.ValeurRelais = kEcritureDureesEchouee;
+    k.setValeurRelais(kEcritureDureesEchouee);
     d.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     return false;
   }

@@ -138,7 +138,7 @@ void MenusKeyPC::reprendreEntree(pitch::FichierKey lu, const std::string& chemin
   e.NbreEntreesKeyPC = lu.NbreLignes;
   e.OctaveKeyPC = lu.OctaveKeyPC;
   a.partition.NomPartition = lu.NomPartition;
-  a.gridKeys.EtatListeBlocNotes.clear();
+  a.gridKeys.setEtatListeBlocNotes("");
 
   ajouterRecent(a, App::RecentsKey, chemin);
   MontrerRecents(a, App::RecentsKey);
@@ -150,11 +150,11 @@ void MenusKeyPC::reprendreEntree(pitch::FichierKey lu, const std::string& chemin
   // them.
   pitch::EtatLu avant;
   avant.OctaveFlash = e.OctaveFlash;
-  avant.NomsBemols = g.NomsBemols;
-  g.GrilleOccupee = true;
-  const pitch::EtatLu etat = pitch::afficherEntrees(e.entrees, s.NbreLignes, s.LigneCourante, g.NomsLettres, avant,
-                                                    s, etendueAvant);
-  g.GrilleOccupee = false;
+  avant.NomsBemols = g.NomsBemols();
+  g.setGrilleOccupee(true);
+  const pitch::EtatLu etat =
+      pitch::afficherEntrees(e.entrees, s.NbreLignes, s.LigneCourante, g.NomsLettres(), avant, s, etendueAvant);
+  g.setGrilleOccupee(false);
   e.AlternanceAccords = etat.AlternanceAccords;
   e.OctaveFlash = etat.OctaveFlash;
   e.ArmatureCourante = etat.ArmatureCourante;
@@ -162,10 +162,10 @@ void MenusKeyPC::reprendreEntree(pitch::FichierKey lu, const std::string& chemin
   e.ToucheTxtPalm = false;
   e.DebutEnAttente = e.ShiftRefuse = 0;
   e.PlageF12Debut = e.PlageF12Fin = 0;
-  g.NomsBemols = etat.NomsBemols;
+  g.setNomsBemols(etat.NomsBemols);
   if (s.LigneCourante > 2 && etat.derniereNote > 2) {
     a.portee.AfficherBouleKeyPC(etat.derniereNote, "");
-    g.AncreSelection = g.BoutSelection = etat.derniereNote;
+    g.selectionnerLigne(etat.derniereNote);
   }
   s.LigneCurseur = s.LigneCourante;
   s.NumeroMesure = lu.NumeroMesure;
@@ -229,7 +229,7 @@ void MenusKeyPC::demonterEcran() {
     if (f.has("Image1", i)) f.ctl("Image1", i).visible = false;
   f.menu("mnuOuvrirKeyPalm").visible = false;
   a.ModeBlocNotes = false;
-  a.gridKeys.BlocNotesListeActive = false;
+  a.gridKeys.setBlocNotesListeActive(false);
   f.cls();
 }
 
@@ -252,7 +252,7 @@ void MenusKeyPC::SuiteKeyPc() {
   // Key signatures inserted at the cursor and not yet applied become K rows.
   appliquerArmaturesEnAttente();
   // The error list is written once the rows are handed over.
-  const bool avecListe = !k.EtatListeBlocNotes.empty();
+  const bool avecListe = !k.EtatListeBlocNotes().empty();
   const std::vector<std::string> liste = f.ctl("lstBloc").items;
 
   demonterEcran();
@@ -263,8 +263,8 @@ void MenusKeyPC::SuiteKeyPc() {
 
   // The entry as rows of the durations screen.
   const pitch::ResultatRemise res =
-      pitch::remettreAuxDurees(e.entrees, e.NbreEntreesKeyPC, g.NomsLettres, g.NomsBemols, s, etendue);
-  g.EcrireAuCurseur = false;
+      pitch::remettreAuxDurees(e.entrees, e.NbreEntreesKeyPC, g.NomsLettres(), g.NomsBemols(), s, etendue);
+  g.setEcrireAuCurseur(false);
   s.NbreLignes = res.NbreLignes;
   s.ColonneCurseur = 1;
   if (res.derniereNote > 0) s.LigneCurseur = res.derniereNote;
@@ -281,7 +281,7 @@ void MenusKeyPC::SuiteKeyPc() {
   // The rows handed over are the first state of the undo ring.
   g.creerAnneau(4);
   g.Positionner(int32_t(1));
-  g.AncreSelection = g.BoutSelection = s.LigneCurseur;
+  g.selectionnerLigne(s.LigneCurseur);
   a.Situation(1);
   for (const char* n : {"mnuOuvrirKeyPC", "mnuSousKeyPC", "mnuNouveauKeyPC"}) f.menu(n).visible = false;
   f.setFocus("Fg2", 0);
@@ -301,7 +301,7 @@ void MenusKeyPC::SuiteKeyPc() {
   // The durations file is saved at once; a failed write leaves the recent
   // list as it was.
   const bool durEcrit = a.menusDurees.MenuSousDurClick();
-  if (!durEcrit && k.ValeurRelais == kEcritureDureesEchouee) k.ValeurRelais = 0;
+  if (!durEcrit && k.ValeurRelais() == kEcritureDureesEchouee) k.setValeurRelais(0);
   // After a failed write the rows handed over are work still to be saved.
   if (!durEcrit || !listeEcrite) s.Modifie = true;
   MontrerRecents(a, App::RecentsDur);

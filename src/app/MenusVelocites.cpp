@@ -35,7 +35,7 @@ velocities::FichierWek fichierDuChant(App& a) {
     for (int c = 1; c <= 7; ++c) l.col(c) = s.table.cell(r, c);
     if (static_cast<size_t>(r) < s.MarquesLigne.size()) l.marque = s.MarquesLigne[static_cast<size_t>(r)];
   }
-  f.NomsBemols = a.grid.NomsBemols;
+  f.NomsBemols = a.grid.NomsBemols();
   return f;
 }
 
@@ -100,7 +100,7 @@ bool MenusVelocites::HDwik() {
     fin();
     return true;
   }
-  if (k.ValeurRelais == kEcritureWekEchouee) k.ValeurRelais = 0;
+  if (k.ValeurRelais() == kEcritureWekEchouee) k.setValeurRelais(0);
 
   // The dialog opens in the folder of the last velocity file; the names of
   // the file in hand change only once the new one is written.
@@ -138,7 +138,7 @@ bool MenusVelocites::HDwik() {
   if (!ecrit) {
     // The old file, if any, is as it was; the work stays marked changed.
     remettreNoms();
-    k.ValeurRelais = kEcritureWekEchouee;
+    k.setValeurRelais(kEcritureWekEchouee);
     d.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     fin();
     return false;
@@ -162,14 +162,14 @@ void MenusVelocites::mnuOuvrirWikClick() {
   a.MenuFichierOuvert = false;
   if (a.screen.EcranCourant != EcranVelocites) return;
 
-  const bool blocNotes = a.ModeBlocNotes || k.BlocNotesListeActive;
+  const bool blocNotes = a.ModeBlocNotes || k.BlocNotesListeActive();
   const std::string nomAvant = a.NomFichier, dossierAvant = a.DossierFichier;
   // Nothing was opened: the names of the file in hand stay, and a Notepad
   // import stops.
   auto arreter = [&] {
     a.NomFichier = nomAvant;
     a.DossierFichier = dossierAvant;
-    if (blocNotes) k.ValeurRelais = kLectureWekArretee;
+    if (blocNotes) k.setValeurRelais(kLectureWekArretee);
   };
 
   std::string chemin;
@@ -178,7 +178,7 @@ void MenusVelocites::mnuOuvrirWikClick() {
   } else {
     if (blocNotes && a.song.Modifie) {
       if (d.message(t[387], plat::Buttons::YesNo, t[388]) == plat::Answer::Yes) {
-        k.ValeurRelais = kLectureWekArretee;
+        k.setValeurRelais(kLectureWekArretee);
         return;
       }
       a.song.Modifie = false;
@@ -243,18 +243,18 @@ void MenusVelocites::afficherFichierLu(velocities::FichierWek& lu) {
   f.ctl("lblEndroit").visible = true;
   f.ctl("Fg2", 0).r.height = 7800;
   {
-    const bool occupee = g.GrilleOccupee;
-    g.GrilleOccupee = true;
+    const bool occupee = g.GrilleOccupee();
+    g.setGrilleOccupee(true);
     g.CellEntieresFg2_7800();
     plat::GridControl& fg = g.Fg2(0);
-    const int rangees = std::min(2 * g.NbreRangeesVisibles, fg.Rows() - 1);
+    const int rangees = std::min(2 * g.NbreRangeesVisibles(), fg.Rows() - 1);
     if (fg.Cols() > 5) {
       for (int r = 1; r <= rangees; ++r) {
         plat::GridCell& c = fg.cellAt(r, 5);
         c.italic = c.strike = c.underline = false;
       }
     }
-    g.GrilleOccupee = occupee;
+    g.setGrilleOccupee(occupee);
   }
 
   // The song: the table and its companions anew, then the file's rows.
@@ -285,10 +285,10 @@ void MenusVelocites::afficherFichierLu(velocities::FichierWek& lu) {
   for (size_t p = 0; p < lu.DebutPhrases.size() && p + 1 < s.DebutPhrases.size(); ++p)
     s.DebutPhrases[p + 1] = lu.DebutPhrases[p];
   s.NbreParcours = static_cast<int>(entrees);
-  if (lu.NomsBemols) g.NomsBemols = *lu.NomsBemols;
+  if (lu.NomsBemols) g.setNomsBemols(*lu.NomsBemols);
   // A bar row put on top by the reader is a change to save.
   s.Modifie = lu.ligneBarreAjoutee;
-  a.gridKeys.BlocNotesListeActive = false;
+  a.gridKeys.setBlocNotesListeActive(false);
   f.ctl("lstBloc").visible = false;
 
   if (g.ports.durations) g.ports.durations->Comptage();
@@ -297,17 +297,17 @@ void MenusVelocites::afficherFichierLu(velocities::FichierWek& lu) {
 
   // The grid on row 1, then on the row the file names.
   {
-    const bool occupee = g.GrilleOccupee;
-    g.GrilleOccupee = true;
+    const bool occupee = g.GrilleOccupee();
+    g.setGrilleOccupee(true);
     g.placerTopRow(1);
     g.placerRow(1);
-    g.GrilleOccupee = occupee;
+    g.setGrilleOccupee(occupee);
   }
   s.LigneCurseur = 1;
   s.ColonneCurseur = 1;
-  g.ColonneSauvee = 1;
+  g.setColonneSauvee(1);
   f.setFocus("Fg2", 0);
-  g.LignePrecedente = 1;
+  g.retenirLigne(1);
   a.Situation(1);
   f.ctl("lblMax").caption = g.ligneCompteurs();
   f.caption = a.legendeFichier(".Wek");

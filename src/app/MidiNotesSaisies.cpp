@@ -70,7 +70,7 @@ void MidiNotesSaisies::lire(const std::string& chemin) {
   decodeur.ecrireMidiPas(fichier);
   // The walk ends in the file's last track.
   s.PisteCourante = fichier.chunks.empty() ? 1 : pitch::FichierMidiPas::piste(fichier.chunks.size() - 1);
-  a.grid.EcrireAuCurseur = false;
+  a.grid.setEcrireAuCurseur(false);
 
   for (int i = 1; i <= 6; ++i) f.unload("lblLabel", i);
   f.ctl("lblLabel", 0).visible = true;

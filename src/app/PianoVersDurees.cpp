@@ -49,7 +49,7 @@ void PianoVersDurees::clic() {
 
   // The durations file is saved at once; only a real write lists it among
   // the recent files, and a failed write leaves the list as it was.
-  if (!a.menusDurees.MenuSousDurClick() && k.ValeurRelais == kEcritureDureesEchouee) k.ValeurRelais = 0;
+  if (!a.menusDurees.MenuSousDurClick() && k.ValeurRelais() == kEcritureDureesEchouee) k.setValeurRelais(0);
   MontrerRecents(a, App::RecentsDur);
 
   // The bars and the counts.
@@ -61,15 +61,15 @@ void PianoVersDurees::clic() {
 
   // The grid on its first row, in the durations column.
   g.Positionner(int32_t(1));
-  g.AncreSelection = g.BoutSelection = s.LigneCurseur;
-  g.GrilleOccupee = true;
+  g.selectionnerLigne(s.LigneCurseur);
+  g.setGrilleOccupee(true);
   s.ColonneCurseur = 2;
   g.placerCol(2);
-  g.GrilleOccupee = false;
+  g.setGrilleOccupee(false);
 
   // The score pane on the bar the replay reached.
   g.ports.score->AfficherEcranDureesPic4();
-  g.PartitionAActualiser = true;
+  g.setPartitionAActualiser(true);
   int32_t mesure = e.NumeroMesure;
   g.ports.score->AfficherPartitionEnNMes(mesure);
 }

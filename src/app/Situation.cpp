@@ -8,7 +8,7 @@
 namespace app {
 
 void App::Situation(int row) {
-  if (grid.PeintureGrilleEnCours) return;
+  if (grid.PeintureGrilleEnCours()) return;
   const int ecran = screen.EcranCourant;
   const tl::TableGrille& t = song.table;
   const std::string separateur = "     ! =  ";

@@ -38,13 +38,13 @@ void App::wireGridPorts() {
   portDurees.structure.ecranDurees = &dureesEcran;
   // The velocities screen: its keys, commands, pedals, marks.
   grid.ports.velocities = &velocites.port;
-  grid.MarquesLigne2 = &velocites.etat.MarquesLigne2;
+  grid.setMarquesLigne2(&velocites.etat.MarquesLigne2);
   // The phrases screen's arrays, read by the bar list.
   grid.ports.phrases = &phrases.port;
   // The Notepad imports: a line of the velocities list shows its row.
   grid.ports.notepad = &blocNotes.port;
   // The trill and staccato column of the durations import
-  grid.TrilleStaccato = &blocNotes.durees.TrillesStaccato1;
+  grid.setTrilleStaccato(&blocNotes.durees.TrillesStaccato1);
   // The score pane's keys, page keys and placements.
   grid.ports.score = &partition;
   // The listen grid and the export options.

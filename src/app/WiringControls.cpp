@@ -104,7 +104,7 @@ void App::wireOptionEvents() {
     if (screen.EcranCourant == EcranPhrases) {
       phrases.ecran.optionKeyPress(keyAscii);
     } else if (screen.EcranCourant == EcranVelocites || screen.EcranCourant == EcranDurees) {
-      if (screen.EcranCourant == EcranVelocites) gridKeys.ChoixAuClavier = true;
+      if (screen.EcranCourant == EcranVelocites) gridKeys.setChoixAuClavier(true);
       form.setFocus("Fg2", 0);
     }
   };

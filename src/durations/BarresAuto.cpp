@@ -182,8 +182,8 @@ void BarresAuto::entree() {
   }
   for (int32_t r = N + 1; r <= nouveauN; ++r) t.cell(r, 0) = std::to_string(r);
   // The Notepad's per-row column follows its rows.
-  if (change && a.ModeBlocNotes && grille_.TrilleStaccato) {
-    std::vector<std::string>& v = *grille_.TrilleStaccato;
+  if (change && a.ModeBlocNotes && grille_.TrilleStaccato()) {
+    std::vector<std::string>& v = *grille_.TrilleStaccato();
     if (v.size() < static_cast<size_t>(N) + 1) v.resize(static_cast<size_t>(N) + 1);
     std::vector<std::string> region;
     region.reserve(sortie.size());
@@ -208,7 +208,7 @@ void BarresAuto::entree() {
   s.LigneCurseur = cible;
   comptageGrille(a, durees_, grille_);
   int32_t ligne = s.LigneCurseur;
-  grille_.AncreSelection = grille_.BoutSelection = ligne;
+  grille_.selectionnerLigne(ligne);
   grille_.Positionner(ligne);
   if (ligneSansLongueur > 0) a.svc.dialogs.message(a.texts[857], plat::Buttons::OK);
 }

@@ -28,7 +28,7 @@ bool ecranKeyPC(int e) { return e >= app::EcranKeyPCNotes && e <= app::EcranKeyP
 void GrilleTravail::Inserer(tl::Song&) { g_.Inserer(); }
 void GrilleTravail::EffacerRougePaint() { g_.EffacerRougePaint(); }
 void GrilleTravail::Positionner(int32_t& ligne) { g_.Positionner(ligne); }
-void GrilleTravail::PeintureGrilleEnCours(bool enCours) { g_.PeintureGrilleEnCours = enCours; }
+void GrilleTravail::PeintureGrilleEnCours(bool enCours) { g_.setPeintureGrilleEnCours(enCours); }
 
 EcranDurees::EcranDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
                          midi::MidiOut& midiOut, midi::Voice& voix, FenetreDurees& fenetre)
@@ -36,7 +36,7 @@ EcranDurees::EcranDurees(app::Context& app, Durees& durees, grid::WorkGrid& gril
       voix_(voix), fenetre_(fenetre) {}
 
 Contexte EcranDurees::contexte() const {
-  return {app_.screen.EcranCourant, grille_.EtatDurees, app_.PartitionChargee};
+  return {app_.screen.EcranCourant, grille_.EtatDurees(), app_.PartitionChargee};
 }
 
 void EcranDurees::PreparerEcranDurees() {
@@ -97,8 +97,7 @@ void EcranDurees::rangerLignes(int quitte) {
         ++fin;
         if (c3 == kVirgules || positif(c3)) break;
       }
-      touches_.PremiereLigneSelection = r;
-      touches_.DerniereLigneSelection = fin;
+      touches_.choisirLignes(r, fin);
       for (int32_t k = r; k <= fin; ++k)
         for (int32_t l = k + 1; l <= fin; ++l) {
           const double a = tl::Val(s.table.get(k, 1)), b = tl::Val(s.table.get(l, 1));
@@ -133,10 +132,10 @@ void EcranDurees::monterEcran(int quitte) {
   voix_.EtatTotalMesure = 0;
 
   // Nothing of a zone copy or of a write at the cursor waits any more.
-  g.CopieZone = false;
-  touches_.drapeaux.CouperZone = false;
-  touches_.drapeaux.ZoneChoisie = false;
-  g.EcrireAuCurseur = false;
+  g.setCopieZone(false);
+  touches_.setCouperZone(false);
+  touches_.setZoneChoisie(false);
+  g.setEcrireAuCurseur(false);
 
   const std::string legende = fenetre_.legendeFichierDurees();
   f.caption = legende.empty() ? t[185] : legende;
@@ -261,7 +260,7 @@ void EcranDurees::afficherFichierLu(const FichierDurees& lu, app::ScoreFiles& pa
   monterEcran(a.screen.EcranCourant);
 
   FichierErreursBlo = lu.FichierErreursBlo;
-  if (lu.NomsBemols) g.NomsBemols = *lu.NomsBemols;
+  if (lu.NomsBemols) g.setNomsBemols(*lu.NomsBemols);
   f.ctl("lblMax").caption = g.ligneCompteurs();
   f.ctl("lblMax").visible = true;
   remplirListeErreurs();
@@ -277,8 +276,9 @@ void EcranDurees::afficherFichierLu(const FichierDurees& lu, app::ScoreFiles& pa
   f.menu("mnuArriere").enabled = false;
   f.menu("mnuAvant").enabled = false;
   g.ports.window->Situation(s.LigneCurseur);
-  g.LigneNoteDepart = g.LignePrecedente = g.AncreSelection = g.BoutSelection = s.LigneCurseur;
-  g.MesureDepartEcoute = mesureDuCurseur();
+  g.LigneNoteDepart = s.LigneCurseur;
+  g.poserCurseur(s.LigneCurseur);
+  g.setMesureDepartEcoute(mesureDuCurseur());
 
   voix_.EtatTotalMesure = 0;
   if (PremiereMesureCompletee) *PremiereMesureCompletee = false;
@@ -287,7 +287,7 @@ void EcranDurees::afficherFichierLu(const FichierDurees& lu, app::ScoreFiles& pa
 
 void EcranDurees::prendreListeErreurs(const std::string& chemin) {
   FichierErreursBlo = chemin;
-  if (!app_.ModeBlocNotes && !touches_.BlocNotesListeActive) remplirListeErreurs();
+  if (!app_.ModeBlocNotes && !touches_.BlocNotesListeActive()) remplirListeErreurs();
 }
 
 // The side list of the computer-keyboard errors: two lines of help, an
@@ -299,7 +299,7 @@ void EcranDurees::remplirListeErreurs() {
   bloc.visible = false;
   bloc.items = {t[652], t[653], std::string()};
   bloc.listIndex = -1;
-  touches_.EtatListeBlocNotes.clear();
+  touches_.setEtatListeBlocNotes("");
   if (FichierErreursBlo.empty()) return;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(FichierErreursBlo, ec)) return;
@@ -307,7 +307,7 @@ void EcranDurees::remplirListeErreurs() {
   if (!octets) return;
   tl::TextItemReader r(*octets);
   while (auto item = r.next()) bloc.items.push_back(std::move(*item));
-  touches_.EtatListeBlocNotes = "Invisible";
+  touches_.setEtatListeBlocNotes("Invisible");
 }
 
 // The bar the cursor is in, as listening starts from it: the bar line at or

@@ -23,7 +23,7 @@ void ReculerMouK(app::Context& app, grid::WorkGrid& grille, int32_t& n) {
   const int32_t N = std::min(s.NbreLignes, t.upperRow());
   const int cols = std::min(3, t.columns() - 1);
   auto c1 = [&t](int32_t r) -> const std::string& { return t.cell(r, 1); };
-  std::vector<std::string>* types = app.ModeBlocNotes ? grille.TrilleStaccato : nullptr;
+  std::vector<std::string>* types = app.ModeBlocNotes ? grille.TrilleStaccato() : nullptr;
 
   for (int32_t i = std::max(s.LigneCurseur, 1); i + 1 <= N; ++i) {
     const int32_t r = i + 1;

@@ -205,7 +205,7 @@ void SignaturesPistes::entrerRecherche() {
 bool SignaturesPistes::sortie(int keyCode, int shift) {
   (void)shift;
   app::Context& a = app_;
-  if (grille_.AncreSelection == grille_.BoutSelection && estMouK(col(a.song.LigneCurseur, 1))) return false;
+  if (grille_.AncreSelection() == grille_.BoutSelection() && estMouK(col(a.song.LigneCurseur, 1))) return false;
   const bool reste = keyCode == vk::F9 || keyCode == vk::Shift || keyCode == vk::Control || keyCode == vk::Menu ||
                      keyCode == vk::Space || keyCode == vk::PageUp || keyCode == vk::PageDown ||
                      (keyCode >= vk::Left && keyCode <= vk::Down) || keyCode == vk::Return || keyCode == 'K' ||
@@ -219,7 +219,7 @@ bool SignaturesPistes::sortie(int keyCode, int shift) {
 void SignaturesPistes::aller(int32_t ligne) {
   app::Context& a = app_;
   a.song.LigneCurseur = ligne;
-  grille_.LignePrecedente = grille_.AncreSelection = grille_.BoutSelection = ligne;
+  grille_.poserCurseur(ligne);
   // The grid is placed as on the durations screen.
   const int ecran = a.screen.EcranCourant;
   a.screen.EcranCourant = app::EcranDurees;

@@ -37,7 +37,7 @@ class GrilleComptage : public GrillePort {
   void Inserer(tl::Song&) override { g_.Inserer(); }
   void EffacerRougePaint() override { g_.EffacerRougePaint(); }
   void Positionner(int32_t& ligne) override { g_.Positionner(ligne); }
-  void PeintureGrilleEnCours(bool enCours) override { g_.PeintureGrilleEnCours = enCours; }
+  void PeintureGrilleEnCours(bool enCours) override { g_.setPeintureGrilleEnCours(enCours); }
 
  private:
   grid::WorkGrid& g_;
@@ -48,7 +48,7 @@ Contexte contexte(const app::Context& a, const grid::WorkGrid& g) {
   const int e = a.screen.EcranCourant;
   // The signature search and the arpeggio mode show the durations table.
   c.EcranCourant = e == app::EcranRechercheMK || e == app::EcranArpegeLiaisons ? int(app::EcranDurees) : e;
-  c.EtatDurees = g.EtatDurees;
+  c.EtatDurees = g.EtatDurees();
   c.PartitionChargee = a.PartitionChargee;
   return c;
 }
@@ -56,10 +56,10 @@ Contexte contexte(const app::Context& a, const grid::WorkGrid& g) {
 }  // namespace
 
 void comptageGrille(app::Context& app, Durees& durees, grid::WorkGrid& grille) {
-  const bool peinture = grille.PeintureGrilleEnCours;
+  const bool peinture = grille.PeintureGrilleEnCours();
   GrilleComptage g(grille);
   durees.mesures.Comptage(app.song, contexte(app, grille), g);
-  grille.PeintureGrilleEnCours = peinture;
+  grille.setPeintureGrilleEnCours(peinture);
 }
 
 TouchesStructure::TouchesStructure(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
@@ -89,11 +89,11 @@ TouchesStructure::Suite TouchesStructure::lettre(std::string& l, int& keyAscii) 
   } else if (l == "M") {
     return mesure();
   } else if (l == "!") {
-    if (app_.screen.EcranCourant == app::EcranDurees && grille_.EtatDurees == kEtatDureesSansBarres) {
-      if (grille_.EtatMaj == 0) RedisposerBarresMesures();
+    if (app_.screen.EcranCourant == app::EcranDurees && grille_.EtatDurees() == kEtatDureesSansBarres) {
+      if (grille_.EtatMaj() == 0) RedisposerBarresMesures();
       return Suite::Fin;
     }
-    if (touches_.drapeaux.PasDix) return Suite::Transmettre;
+    if (touches_.drapeaux().PasDix) return Suite::Transmettre;
     barre(l);
   } else if (l == "?") {
     pasCompte();
@@ -111,7 +111,7 @@ TouchesStructure::Suite TouchesStructure::lettre(std::string& l, int& keyAscii) 
 
 void TouchesStructure::nommage() {
   tl::Song& s = app_.song;
-  grille_.NomsLettres = !grille_.NomsLettres;
+  grille_.basculerNomsLettres();
   for (int32_t r = 1; r <= s.NbreLignes; ++r) {
     s.LigneCourante = r;
     int32_t note = tl::ValInt(col(r, 1).substr(0, 3));
@@ -176,10 +176,10 @@ TouchesStructure::Suite TouchesStructure::armature() {
   s.table.set(s.LigneCurseur, 1, "K#0");
   s.table.set(s.LigneCurseur, 2, "");
   s.table.set(s.LigneCurseur, 3, "");
-  if (grille_.NomsBemols) touches_.SuiteFg2KeyUp(plat::vk::F7, 0);
+  if (grille_.NomsBemols()) touches_.SuiteFg2KeyUp(plat::vk::F7, 0);
   s.ColonneCurseur = 1;
   Comptage();
-  touches_.SaisieEnCours = -1;
+  touches_.setSaisieEnCours(-1);
   grille_.Positionner(int32_t(s.LigneCurseur));
   return Suite::Transmettre;
 }
@@ -209,10 +209,10 @@ void TouchesStructure::barre(std::string& lettre) {
     s.table.set(s.LigneCurseur, 1, "!");
   }
   lettre = col(s.LigneCurseur, 1);
-  g.PeintureGrilleEnCours = true;
+  g.setPeintureGrilleEnCours(true);
   Comptage();
   BarreMesMajorite();
-  g.PeintureGrilleEnCours = false;
+  g.setPeintureGrilleEnCours(false);
   int32_t dessous = s.LigneCurseur + 1;
   g.ports.durations->AfficherTotalDureesCol2(dessous);
   g.voix().SignalASonner = true;
@@ -243,10 +243,10 @@ void TouchesStructure::pasCompte() {
     compteDeNouveau = true;
   }
   s.Modifie = true;
-  g.PeintureGrilleEnCours = true;
+  g.setPeintureGrilleEnCours(true);
   Comptage();
   if (compteDeNouveau) BarreMesMajorite();
-  g.PeintureGrilleEnCours = false;
+  g.setPeintureGrilleEnCours(false);
   g.Descendre();
   if (!compteDeNouveau) g.ports.window->Situation(s.LigneCurseur);
 }
@@ -267,21 +267,21 @@ TouchesStructure::Suite TouchesStructure::selectionMesures() {
   app::Context& a = app_;
   tl::Song& s = a.song;
   grid::WorkGrid& g = grille_;
-  g.SelectionDollar = "$";
+  g.setSelectionDollar("$");
   if (!dialoguePistes->dialogueSelectionMesures()) return Suite::Transmettre;
-  s.LigneCurseur = g.AncreSelection;
-  const int32_t bout = g.BoutSelection;
+  s.LigneCurseur = g.AncreSelection();
+  const int32_t bout = g.BoutSelection();
   g.Positionner(int32_t(s.LigneCurseur));
-  g.BoutSelection = bout;
-  int rangeeBout = g.NbreRangeesVisibles + 4;
-  for (int r = 1; r <= g.NbreRangeesVisibles; ++r) {
-    if (g.ligneAffichee(r) == g.AncreSelection) g.placerRow(r);
+  g.etendreSelection(bout);
+  int rangeeBout = g.NbreRangeesVisibles() + 4;
+  for (int r = 1; r <= g.NbreRangeesVisibles(); ++r) {
+    if (g.ligneAffichee(r) == g.AncreSelection()) g.placerRow(r);
     if (g.ligneAffichee(r) == bout) rangeeBout = r;
   }
   g.placerRowSel(rangeeBout);
-  g.LignePrecedente = s.LigneCurseur;
+  g.retenirLigne(s.LigneCurseur);
   a.form.ctl("lblMax").caption =
-      "Selection = " + std::to_string(g.AncreSelection) + " " + a.texts[364] + " " + std::to_string(bout);
+      "Selection = " + std::to_string(g.AncreSelection()) + " " + a.texts[364] + " " + std::to_string(bout);
   return Suite::Transmettre;
 }
 
@@ -293,8 +293,8 @@ TouchesStructure::Suite TouchesStructure::arpegeLiaisons() {
   if (a.svc.dialogs.message(a.texts[989], plat::Buttons::OKCancel, a.texts[990]) != plat::Answer::OK) return Suite::Fin;
   a.screen.EcranPrecedent = a.screen.EcranCourant;
   a.screen.set(app::EcranArpegeLiaisons);
-  g.AncreSelectionSauvee = g.AncreSelection;
-  a.song.LigneCurseur = g.BoutSelection;
+  g.AncreSelectionSauvee = g.AncreSelection();
+  a.song.LigneCurseur = g.BoutSelection();
   return Suite::Transmettre;
 }
 
@@ -343,8 +343,8 @@ TouchesStructure::Suite TouchesStructure::insererFichier() {
   for (int32_t r = debut; r <= s.NbreLignes; ++r) s.table.set(r, 0, std::to_string(r));
   // The Notepad's per-row trill and staccato column follows its rows: the
   // file's own entries beside its rows, the song's moved down with theirs.
-  if (a.ModeBlocNotes && g.TrilleStaccato) {
-    std::vector<std::string>& v = *g.TrilleStaccato;
+  if (a.ModeBlocNotes && g.TrilleStaccato()) {
+    std::vector<std::string>& v = *g.TrilleStaccato();
     if (v.size() < static_cast<size_t>(N) + k + 2) v.resize(static_cast<size_t>(N) + k + 2);
     for (int32_t r = N; r >= debut; --r) std::swap(v[static_cast<size_t>(r + k)], v[static_cast<size_t>(r)]);
     for (int32_t i = 1; i <= k; ++i) {
@@ -380,11 +380,11 @@ TouchesStructure::Suite TouchesStructure::insererFichier() {
   s.Modifie = true;
   a.form.ctl("lblMax").caption = g.ligneCompteurs();
   g.LigneNoteDepart = s.LigneCurseur;
-  touches_.LigneQuittee = s.LigneCurseur;
+  touches_.setLigneQuittee(s.LigneCurseur);
   g.Positionner(int32_t(s.LigneCurseur));
-  g.AncreSelection = g.BoutSelection = s.LigneCurseur;
+  g.selectionnerLigne(s.LigneCurseur);
   g.ports.window->Situation(s.LigneCurseur);
-  g.LignePrecedente = s.LigneCurseur;
+  g.retenirLigne(s.LigneCurseur);
   return Suite::Transmettre;
 }
 
@@ -415,7 +415,7 @@ void TouchesStructure::RedisposerBarresMesures() {
   Comptage();
   durees_.mesures.ChercherMesSansPointInterro(s, a.PartitionChargee);
   g.Positionner(int32_t(s.LigneCurseur));
-  g.EtatDurees = 0;
+  g.setEtatDurees(0);
 }
 
 }  // namespace durations

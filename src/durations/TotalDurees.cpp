@@ -29,7 +29,7 @@ void TouchesDurees::AfficherTotalDureesCol2(int32_t& lieu) {
       return;
     case IssueVerification::MesureManque:
       if (!a.ModeBlocNotes) a.svc.dialogs.message(a.texts[148], plat::Buttons::OK, "");
-      g.TexteTotalMesure = "M manque";
+      g.setTexteTotalMesure("M manque");
       s.LigneCurseur = v.ligneArret;
       g.Positionner(int32_t(s.LigneCurseur));
       situation(s.LigneCurseur);
@@ -104,14 +104,14 @@ void TouchesDurees::AfficherTotalDureesCol2(int32_t& lieu) {
     voix_.EtatTotalMesure = 1;
     marquerVerdict(s, v);
     afficher(912, plat::kBlack, plat::kGreen);
-    if (g.TexteTotalMesure == "VoirSiEntier") g.TexteTotalMesure = "OK";
+    if (g.TexteTotalMesure() == "VoirSiEntier") g.setTexteTotalMesure("OK");
   } else if (v.issue == IssueVerification::Fausse) {
     voix_.EtatTotalMesure = 2;
     marquerVerdict(s, v);
     afficher(913, plat::kWhite, plat::kRed);
-    if (g.TexteTotalMesure == "VoirSiEntier") g.TexteTotalMesure = "PasJuste";
+    if (g.TexteTotalMesure() == "VoirSiEntier") g.setTexteTotalMesure("PasJuste");
   } else {
-    g.TexteTotalMesure = "OK";
+    g.setTexteTotalMesure("OK");
   }
 }
 

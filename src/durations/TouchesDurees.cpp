@@ -53,14 +53,14 @@ TouchesDurees::TouchesDurees(app::Context& app, grid::WorkGrid& grille, grid::Gr
 
 void TouchesDurees::remettre(const std::string& Lettre, int KeyAscii) {
   touches_.VoirSuiteFg2KeyPress(Lettre, KeyAscii);
-  grille_.PeintureGrilleEnCours = false;
+  grille_.setPeintureGrilleEnCours(false);
 }
 
 void TouchesDurees::situation(int32_t ligne) { grille_.ports.window->Situation(ligne); }
 
 void TouchesDurees::curseurSurLigne(int32_t ligne) {
   grid::WorkGrid& g = grille_;
-  for (int rangee = 1; rangee <= g.NbreRangeesVisibles; ++rangee) {
+  for (int rangee = 1; rangee <= g.NbreRangeesVisibles(); ++rangee) {
     if (g.ligneAffichee(rangee) == ligne) {
       g.placerRow(rangee);
       g.placerRowSel(rangee);
@@ -95,7 +95,7 @@ void TouchesDurees::TraiterToucheDurees(std::string& Lettre, int& KeyAscii) {
 
   // Note letters and octaves in column 1.
   if (s.ColonneCurseur == 1 && colonne1(Lettre)) return;
-  if (g.EtatMaj == 1 && Lettre == "H") accord();
+  if (g.EtatMaj() == 1 && Lettre == "H") accord();
 
   if (!parmi(Lettre, {"\r", ">", "<", "+", "-", "E"}) && g.DureeAEnchainer && g.SensSaisieDuree == 0)
     g.DureeAEnchainer = false;
@@ -140,11 +140,11 @@ void TouchesDurees::TraiterToucheDurees(std::string& Lettre, int& KeyAscii) {
 bool TouchesDurees::aideSurPartition(const std::string& Lettre) {
   app::Context& a = app_;
   if (Lettre != "U" || !a.PartitionChargee || !a.form.ctl("Picture4").visible) return false;
-  if (grille_.FocusBlocNotes == "fg2Dur") {
+  if (grille_.FocusBlocNotes() == "fg2Dur") {
     touches_.caracterePourcent();
     return true;
   }
-  if (grille_.FocusBlocNotes == "txtPalm") {
+  if (grille_.FocusBlocNotes() == "txtPalm") {
     a.svc.dialogs.message(a.texts[625]);
     return true;
   }
@@ -181,7 +181,8 @@ bool TouchesDurees::colonne1(const std::string& Lettre) {
       g.Positionner(int32_t(ligne + 1));
       if (s.LigneCurseur != ligne + 1) {
         // The row after the last one: the grid's empty row below it.
-        s.LigneCurseur = g.AncreSelection = g.BoutSelection = ligne + 1;
+        s.LigneCurseur = ligne + 1;
+        g.selectionnerLigne(ligne + 1);
         curseurSurLigne(ligne + 1);
       }
     } else {
@@ -189,7 +190,7 @@ bool TouchesDurees::colonne1(const std::string& Lettre) {
     }
     return true;
   }
-  if ((Lettre == "H" || Lettre == "L") && g.EtatMaj == 0) {
+  if ((Lettre == "H" || Lettre == "L") && g.EtatMaj() == 0) {
     const int32_t ligne = s.LigneCurseur;
     s.LigneCourante = ligne;
     const std::string& c1 = s.table.get(ligne, 1);
@@ -253,7 +254,7 @@ bool TouchesDurees::gardeLigne(const std::string& Lettre, int KeyAscii) {
   app::Context& a = app_;
   tl::Song& s = a.song;
   grid::WorkGrid& g = grille_;
-  if (KeyAscii == vk::Return || KeyAscii == vk::Escape || lettreCommande(Lettre) || touches_.drapeaux.ModeCtrlQ)
+  if (KeyAscii == vk::Return || KeyAscii == vk::Escape || lettreCommande(Lettre) || touches_.drapeaux().ModeCtrlQ)
     return false;
   const std::string& c1 = s.table.get(s.LigneCurseur, 1);
   const int col = s.ColonneCurseur;
@@ -264,7 +265,7 @@ bool TouchesDurees::gardeLigne(const std::string& Lettre, int KeyAscii) {
     return !parmi(Lettre, {"*", "+", "-", ".", ";", "E"}) && g.SensSaisieDuree == 0;
   }
   if (tl::startsWithTrimmed(c1, "!") || tl::startsWithTrimmed(c1, "@")) {
-    const bool altC = Lettre == "C" && touches_.drapeaux.ToucheRepetee;
+    const bool altC = Lettre == "C" && touches_.drapeaux().ToucheRepetee;
     if (lettre && !altC && sansSomme) {
       a.svc.dialogs.beep();
       return true;
@@ -297,7 +298,7 @@ bool TouchesDurees::lettreDuree(int32_t v) {
   tl::Song& s = a.song;
   grid::WorkGrid& g = grille_;
   s.Modifie = true;
-  touches_.DerniereLigneSelection = s.LigneCurseur;
+  touches_.choisirLignes(touches_.PremiereLigneSelection(), s.LigneCurseur);
   if (s.ColonneCurseur < 2) {
     a.svc.dialogs.beep();
     return true;
@@ -406,7 +407,7 @@ void TouchesDurees::point() {
     voix_.Sonner(g.LigneSuivante);
   }
   g.Positionner(int32_t(s.LigneCurseur));
-  g.AncreSelection = g.BoutSelection = s.LigneCurseur;
+  g.selectionnerLigne(s.LigneCurseur);
   remettre("E", 'E');
 }
 
@@ -476,7 +477,7 @@ void TouchesDurees::staccato(bool pointVirgule) {
         s.Modifie = true;
       }
     }
-    if (!(a.ModeBlocNotes && g.FocusBlocNotes != "fg2Dur")) voix_.Sonner(midi::code_voix::SignalSecond);
+    if (!(a.ModeBlocNotes && g.FocusBlocNotes() != "fg2Dur")) voix_.Sonner(midi::code_voix::SignalSecond);
   }
   g.Positionner(int32_t(s.LigneCurseur));
   remettre(Lettre, KeyAscii);
@@ -496,10 +497,10 @@ void TouchesDurees::retourArriere() {
     return;
   }
   g.DerniereValeur = "0";
-  g.GrilleOccupee = true;
+  g.setGrilleOccupee(true);
   s.ColonneCurseur = 3;
   g.placerCol(3);
-  g.GrilleOccupee = false;
+  g.setGrilleOccupee(false);
   int32_t r = std::max(g.LigneNoteDepart, 1);
   while (r <= s.NbreLignes && !(s.table.get(r, 3) == kVirgules || positif(s.table.get(r, 3)))) ++r;
   s.LigneCurseur = r;
@@ -568,7 +569,7 @@ void TouchesDurees::RemonterSurItem() {
 void TouchesDurees::ConvertirDureesEn240(int32_t ValeurNoire) {
   tl::Song& s = app_.song;
   if (!durations::ConvertirDureesEn240(s, ValeurNoire)) return;
-  grille_.EtatDurees = 0;
+  grille_.setEtatDurees(0);
   grille_.Positionner(int32_t(s.LigneCurseur));
   grille_.Fg2(0).SetFocus();
 }

@@ -66,7 +66,7 @@ void Transposition::F3() {
   const app::Texts& t = a.texts;
   grid::WorkGrid& g = grille_;
 
-  LigneRetourTransposition = g.BoutSelection;
+  LigneRetourTransposition = g.BoutSelection();
   // The score pane makes room for the buttons; the grid takes the full height.
   PartitionMasqueeTransposition = false;
   if (f.ctl("Picture4").visible) {
@@ -109,8 +109,8 @@ void Transposition::F3() {
   for (const char* m : kMenusDurees) f.menu(m).enabled = false;
   f.menu("mnuMidiFile").enabled = false;
 
-  if (touches_.EtatListeBlocNotes == "Visible") f.ctl("lstBloc").visible = false;
-  if (a.ModeBlocNotes || touches_.BlocNotesListeActive) {
+  if (touches_.EtatListeBlocNotes() == "Visible") f.ctl("lstBloc").visible = false;
+  if (a.ModeBlocNotes || touches_.BlocNotesListeActive()) {
     f.ctl("Fg2", 1).visible = false;
     f.ctl("txtPalm").visible = false;
     f.ctl("lblMessage1").visible = true;
@@ -126,17 +126,17 @@ void Transposition::F3() {
 
 void Transposition::toucheEt() {
   app::Context& a = app_;
-  if (touches_.ToucheTraitee) {
-    touches_.ToucheTraitee = false;
+  if (touches_.ToucheTraitee()) {
+    touches_.setToucheTraitee(false);
     return;
   }
   if (a.svc.dialogs.message(a.texts[689], plat::Buttons::YesNo, a.texts[690], plat::Icon::Question) !=
       plat::Answer::Yes)
     return;
-  grille_.SelectionDollar = "Touche&";
+  grille_.setSelectionDollar("Touche&");
   structure_.dialoguePistes->transpositionClef();
   // The first row the dialog transposed.
-  if (touches_.DebutSelectionMesures >= 1) grille_.Positionner(int32_t(touches_.DebutSelectionMesures));
+  if (touches_.DebutSelectionMesures() >= 1) grille_.Positionner(int32_t(touches_.DebutSelectionMesures()));
 }
 
 // --- Keys of screen 15 -------------------------------------------------------------
@@ -166,7 +166,7 @@ void Transposition::clicZone(int index) {
   plat::Form& f = a.form;
   tl::Song& s = a.song;
   grid::WorkGrid& g = grille_;
-  if (s.LigneCurseur == LigneRetourTransposition) g.SelectionActive = false;
+  if (s.LigneCurseur == LigneRetourTransposition) g.setSelectionActive(false);
   if (index == 2) {
     sortir(Sortie::AbandonZone);
     return;
@@ -177,11 +177,10 @@ void Transposition::clicZone(int index) {
     const int32_t N = std::min(s.NbreLignes, s.table.upperRow());
     int32_t r = std::clamp(s.LigneCurseur, 1, std::max(N, 1));
     while (r > 1 && tl::trim(s.table.get(r, 1)) != "P") --r;
-    g.AncreSelection = r;
-    g.BoutSelection = std::max(N, r);
+    g.selectionner(r, std::max(N, r));
     for (int32_t k = r + 1; k <= N; ++k) {
       if (tl::trim(s.table.get(k, 1)) == "P") {
-        g.BoutSelection = k - 1;
+        g.etendreSelection(k - 1);
         break;
       }
     }
@@ -189,10 +188,9 @@ void Transposition::clicZone(int index) {
   // A zone chosen upwards is taken from its first row to its last, within
   // the table.
   const int32_t dernier = std::max(std::min(s.NbreLignes, s.table.upperRow()), 1);
-  debut_ = std::clamp(std::min(g.AncreSelection, g.BoutSelection), 1, dernier);
-  fin_ = std::clamp(std::max(g.AncreSelection, g.BoutSelection), 1, dernier);
-  g.AncreSelection = debut_;
-  g.BoutSelection = fin_;
+  debut_ = std::clamp(std::min(g.AncreSelection(), g.BoutSelection()), 1, dernier);
+  fin_ = std::clamp(std::max(g.AncreSelection(), g.BoutSelection()), 1, dernier);
+  g.selectionner(debut_, fin_);
   g.Positionner(int32_t(debut_));
 
   if (a.PartitionChargee) {
@@ -223,7 +221,7 @@ void Transposition::clicSeuil(int index) {
   const app::Texts& t = a.texts;
   tl::Song& s = a.song;
   grid::WorkGrid& g = grille_;
-  if (s.LigneCurseur == LigneRetourTransposition) g.SelectionActive = false;
+  if (s.LigneCurseur == LigneRetourTransposition) g.setSelectionActive(false);
   if (index == 2) {
     sortir(Sortie::AbandonSeuil);
     return;
@@ -286,7 +284,7 @@ void Transposition::clicPas(int index) {
       }
       g.Positionner(int32_t(s.LigneCurseur));
       a.form.setFocus("Fg2", 0);
-      g.PremiereLigneGrille = s.LigneCurseur > 2 ? s.LigneCurseur - 4 : 1;
+      g.placerPremiereLigne(s.LigneCurseur > 2 ? s.LigneCurseur - 4 : 1);
       break;
     }
     case 1:  // &Suivant
@@ -360,7 +358,7 @@ void Transposition::sortir(Sortie sortie) {
   tl::Song& s = a.song;
   grid::WorkGrid& g = grille_;
   grid::Ports& ports = g.ports;
-  g.SelectionActive = false;
+  g.setSelectionActive(false);
   transposees_.clear();
 
   if (sortie == Sortie::AbandonZone) {
@@ -373,8 +371,8 @@ void Transposition::sortir(Sortie sortie) {
 
   if (sortie == Sortie::FinTransposer) {
     // The side panels of the Notepad work come back.
-    const bool liste = touches_.EtatListeBlocNotes == "Visible";
-    if (liste || a.ModeBlocNotes || touches_.BlocNotesListeActive) {
+    const bool liste = touches_.EtatListeBlocNotes() == "Visible";
+    if (liste || a.ModeBlocNotes || touches_.BlocNotesListeActive()) {
       if (liste) f.ctl("lstBloc").visible = true;
       f.ctl("Fg2", 1).visible = !liste;
       f.ctl("txtPalm").visible = !liste;
@@ -408,7 +406,7 @@ void Transposition::sortir(Sortie sortie) {
   }
 
   // The grid shows the cursor back on the row where F3 was pressed.
-  g.AncreSelection = g.BoutSelection = LigneRetourTransposition;
+  g.selectionnerLigne(LigneRetourTransposition);
   g.Positionner(int32_t(LigneRetourTransposition));
 }
 

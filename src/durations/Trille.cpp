@@ -86,8 +86,8 @@ void Trille::placer() {
   // The selected rows.
   int32_t premiere = 0, derniere = 0;
   if (blocNotes) {
-    premiere = g.AncreSelection;
-    derniere = g.BoutSelection;
+    premiere = g.AncreSelection();
+    derniere = g.BoutSelection();
   } else {
     const plat::GridControl& fg = g.Fg2(0);
     premiere = tl::ValInt(fg.TextMatrix(fg.Row(), 0));
@@ -113,7 +113,7 @@ void Trille::placer() {
   }
   if (durees != 2 || virgules != 2) {
     if (blocNotes) return;
-    g.EtatMaj = 0;
+    g.setEtatMaj(0);
     message(a.texts[711]);
     return;
   }
@@ -144,8 +144,8 @@ void Trille::placer() {
   s.table.set(ligneA, 2, s.table.get(ligneB, 2));
   s.Modifie = true;
   // The table is shown once, at the end: one step of "En arrière" undoes the trill.
-  const bool bloque = g.PositionnerBloque;
-  g.PositionnerBloque = true;
+  const bool bloque = g.PositionnerBloque();
+  g.setPositionnerBloque(true);
   const int64_t copies = q / 2 - 1;
   const int32_t apres = derniere + 1;
   coller(ligneA, derniere, apres, copies);
@@ -154,7 +154,7 @@ void Trille::placer() {
     const int64_t fin = apres + std::max<int64_t>(copies, 0) * (derniere - ligneA + 1);
     coller(ligneA, ligneB - 1, static_cast<int32_t>(std::min<int64_t>(fin, s.NbreLignes + 1)), 1);
   }
-  g.PositionnerBloque = bloque;
+  g.setPositionnerBloque(bloque);
 
   // The bar is checked, and the cursor goes on to the next row to time.
   const int32_t curseur = s.LigneCurseur;
@@ -168,21 +168,20 @@ void Trille::placer() {
     break;
   }
   if (estSilence(s.table.get(s.LigneCurseur, 1))) s.ColonneCurseur = 3;
-  g.AncreSelection = g.BoutSelection = s.LigneCurseur;
+  g.selectionnerLigne(s.LigneCurseur);
   g.Positionner(int32_t(s.LigneCurseur));
-  g.EtatMaj = 0;
+  g.setEtatMaj(0);
 }
 
 // The rows premiere..derniere pasted `copies` times before row `destination`
 // through the zone copy, as its second Enter.
 void Trille::coller(int32_t premiere, int32_t derniere, int32_t destination, int64_t copies) {
   grid::GridKeys& k = touches_;
-  k.PremiereLigneSelection = premiere;
-  k.DerniereLigneSelection = derniere;
+  k.choisirLignes(premiere, derniere);
   app_.song.LigneCurseur = destination;
-  k.drapeaux.ZoneChoisie = true;
-  k.drapeaux.CouperZone = false;
-  grille_.CopieZone = true;
+  k.setZoneChoisie(true);
+  k.setCouperZone(false);
+  grille_.setCopieZone(true);
   zone_.DemandeTrille = std::to_string(copies) + "Trille";
   k.VoirSuiteFg2KeyPress("", plat::vk::Return);
   zone_.DemandeTrille.clear();

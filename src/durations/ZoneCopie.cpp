@@ -27,13 +27,13 @@ ZoneCopie::ZoneCopie(app::Context& app, Durees& durees, grid::WorkGrid& grille, 
     : app_(app), durees_(durees), grille_(grille), touches_(touches) {}
 
 void ZoneCopie::entree() {
-  if (touches_.drapeaux.ZoneChoisie)
+  if (touches_.drapeaux().ZoneChoisie)
     coller();
   else
     choisirZone();
 }
 
-std::string ZoneCopie::titre() const { return touches_.drapeaux.CouperZone ? "Cut" : "Copy"; }
+std::string ZoneCopie::titre() const { return touches_.drapeaux().CouperZone ? "Cut" : "Copy"; }
 
 void ZoneCopie::cacherMessages() {
   for (const char* nom : {"lblMessage1", "lblMessage2"}) {
@@ -44,10 +44,10 @@ void ZoneCopie::cacherMessages() {
 }
 
 void ZoneCopie::terminer() {
-  grille_.CopieZone = false;
-  touches_.drapeaux.ZoneChoisie = false;
+  grille_.setCopieZone(false);
+  touches_.setZoneChoisie(false);
   // A cut no longer pending: F5 asks again before deleting.
-  touches_.drapeaux.CouperZone = false;
+  touches_.setCouperZone(false);
 }
 
 void ZoneCopie::affichageFinal() {
@@ -61,8 +61,8 @@ void ZoneCopie::choisirZone() {
   app::Context& a = app_;
   grid::WorkGrid& g = grille_;
   grid::GridKeys& k = touches_;
-  const int32_t premiere = std::min(g.AncreSelection, g.BoutSelection);
-  const int32_t derniere = std::max(g.AncreSelection, g.BoutSelection);
+  const int32_t premiere = std::min(g.AncreSelection(), g.BoutSelection());
+  const int32_t derniere = std::max(g.AncreSelection(), g.BoutSelection());
   if (premiere < 1 || derniere > a.song.NbreLignes) {
     a.svc.dialogs.message(a.texts[119], plat::Buttons::OK, titre(), plat::Icon::Warning);
     terminer();
@@ -71,8 +71,7 @@ void ZoneCopie::choisirZone() {
     g.Fg2(0).SetFocus();
     return;
   }
-  k.PremiereLigneSelection = premiere;
-  k.DerniereLigneSelection = derniere;
+  k.choisirLignes(premiere, derniere);
   plat::Control& m1 = a.form.ctl("lblMessage1");
   plat::Control& m2 = a.form.ctl("lblMessage2");
   m1.caption = a.texts[120];
@@ -80,7 +79,7 @@ void ZoneCopie::choisirZone() {
   m2.caption = a.texts[121];
   m2.visible = false;
   g.Fg2(0).SetFocus();
-  k.drapeaux.ZoneChoisie = true;
+  k.setZoneChoisie(true);
 }
 
 // The number of copies: from the trill's request, else asked. 0 when the
@@ -104,17 +103,17 @@ void ZoneCopie::coller() {
   grid::WorkGrid& g = grille_;
   grid::GridKeys& k = touches_;
   g.EffacerRougePaint();
-  const bool couper = k.drapeaux.CouperZone;
+  const bool couper = k.drapeaux().CouperZone;
   const std::string titreBoite = titre();
-  g.CopieZone = false;
-  k.drapeaux.ZoneChoisie = false;
+  g.setCopieZone(false);
+  k.setZoneChoisie(false);
 
   const int32_t N = s.NbreLignes;
   const int32_t D = s.LigneCurseur;
-  int32_t premiere = k.PremiereLigneSelection, derniere = k.DerniereLigneSelection;
+  int32_t premiere = k.PremiereLigneSelection(), derniere = k.DerniereLigneSelection();
   auto refuser = [&](int texte) {
     if (texte > 0) a.svc.dialogs.message(a.texts[static_cast<size_t>(texte)], plat::Buttons::OK, titreBoite);
-    k.drapeaux.CouperZone = false;
+    k.setCouperZone(false);
     cacherMessages();
     g.Fg2(0).SetFocus();
     affichageFinal();
@@ -131,7 +130,7 @@ void ZoneCopie::coller() {
   const int64_t copies = nombreCopies();
   cacherMessages();
   if (copies < 1) {
-    k.drapeaux.CouperZone = false;
+    k.setCouperZone(false);
     affichageFinal();
     return;
   }
@@ -155,8 +154,8 @@ void ZoneCopie::coller() {
   for (int32_t i = 0; i < n; ++i)
     for (int c = 1; c <= cols; ++c) t.cell(D + i, c) = zone[static_cast<size_t>(i % L) * 3 + static_cast<size_t>(c - 1)];
   for (int32_t r = N + 1; r <= N + n; ++r) t.cell(r, 0) = std::to_string(r);
-  if (a.ModeBlocNotes && g.TrilleStaccato) {
-    std::vector<std::string>& v = *g.TrilleStaccato;
+  if (a.ModeBlocNotes && g.TrilleStaccato()) {
+    std::vector<std::string>& v = *g.TrilleStaccato();
     if (v.size() < static_cast<size_t>(N) + n + 2) v.resize(static_cast<size_t>(N) + n + 2);
     for (int32_t r = N; r >= D; --r) v[static_cast<size_t>(r + n)] = std::move(v[static_cast<size_t>(r)]);
     for (int32_t r = D; r < D + n; ++r) v[static_cast<size_t>(r)].clear();
@@ -167,19 +166,17 @@ void ZoneCopie::coller() {
     premiere += n;
     derniere += n;
   }
-  k.PremiereLigneSelection = premiere;
-  k.DerniereLigneSelection = derniere;
+  k.choisirLignes(premiere, derniere);
 
   if (couper) {
     // The source rows go through the grid's F5, without its question. The
     // table is shown once everything is done, so that a single step of
     // "En arrière" brings it back.
-    g.AncreSelection = premiere;
-    g.BoutSelection = derniere;
-    const bool bloque = g.PositionnerBloque;
-    g.PositionnerBloque = true;
+    g.selectionner(premiere, derniere);
+    const bool bloque = g.PositionnerBloque();
+    g.setPositionnerBloque(true);
     k.Fg2KeyUp(0, plat::vk::F5, 0);
-    g.PositionnerBloque = bloque;
+    g.setPositionnerBloque(bloque);
   }
 
   // Where the cursor goes: after the pasted block when the rows up to its
@@ -193,7 +190,7 @@ void ZoneCopie::coller() {
     ligne = apres;
     if (estBarre(s.table.get(apres, 1))) ++ligne;
   }
-  k.drapeaux.CouperZone = false;
+  k.setCouperZone(false);
   ligne = std::clamp(ligne, 1, std::max(s.NbreLignes, 1));
   // The pasted block's last row (one zone higher when the cut removed rows above it).
   LigneDureeBlocNotes = apres - 1 - (couper && premiere < D ? static_cast<int32_t>(L) : 0);
@@ -203,7 +200,7 @@ void ZoneCopie::coller() {
     ReculerMouK(a, g, mesures);
   }
   comptageGrille(a, durees_, g);
-  g.AncreSelection = g.BoutSelection = ligne;
+  g.selectionnerLigne(ligne);
   g.Positionner(ligne);
   affichageFinal();
   s.Modifie = true;

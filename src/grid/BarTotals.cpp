@@ -114,7 +114,7 @@ void BarTotals::allerApres(int32_t ligneBarre) {
   const tl::TableGrille& t = s.table;
   const int32_t N = s.NbreLignes;
   grille_.Positionner(int32_t(ligneBarre + 1));
-  grille_.AncreSelection = grille_.BoutSelection = s.LigneCurseur;
+  grille_.selectionnerLigne(s.LigneCurseur);
   grille_.ports.window->Situation(s.LigneCurseur);
   if (t.get(ligneBarre, 3) != "Mes?") return;
 

@@ -52,10 +52,10 @@ void GridKeys::Fg2LeaveCell(int index) {
     voice_.EtatTotalMesure = 0;
     g.restaurerAideGrille();
   }
-  if (index == 0 && (app_.ModeBlocNotes || BlocNotesListeActive)) g.RougeBlocNotesClear();
-  if ((ecran == app::EcranDurees || ecran == app::EcranRechercheMK) && g.RangeeCyan > 0) {
-    const int rangee = g.RangeeCyan;
-    g.RangeeCyan = 0;
+  if (index == 0 && (app_.ModeBlocNotes || BlocNotesListeActive_)) g.RougeBlocNotesClear();
+  if ((ecran == app::EcranDurees || ecran == app::EcranRechercheMK) && g.RangeeCyan() > 0) {
+    const int rangee = g.RangeeCyan();
+    g.oublierRangeeCyan();
     plat::GridCell& c3 = fg.cellAt(rangee, 3);
     if (c3.back == plat::kCyan) {
       const size_t q = c3.text.find("??");
@@ -65,11 +65,11 @@ void GridKeys::Fg2LeaveCell(int index) {
     }
   }
   const int32_t r = g.ligneAffichee(fg.Row());
-  LigneQuittee = r;
+  LigneQuittee_ = r;
 
   if (ecran == app::EcranVelocites) {
-    if (EtatImportVeloPalm == 2 && (app_.ModeBlocNotes || BlocNotesListeActive) && s.LigneCurseur == 1) {
-      EtatImportVeloPalm = 0;
+    if (EtatImportVeloPalm_ == 2 && (app_.ModeBlocNotes || BlocNotesListeActive_) && s.LigneCurseur == 1) {
+      EtatImportVeloPalm_ = 0;
       app_.ModeBlocNotes = false;
       ports().velocities->Decor();
     }
@@ -84,14 +84,14 @@ void GridKeys::Fg2LeaveCell(int index) {
       } else if (fg.Col() == 2) {
         const std::string c3 = col(r, 3);
         if (c3.empty() || c3 == "0") {
-          DemandePedale = "AfficherBloc";
+          DemandePedale_ = "AfficherBloc";
           ports().velocities->SuitePoserPed();
         }
         a.form.ctl("lstBloc").visible = false;
         ports().velocities->Decor();
       }
     }
-    if (s.ColonneCurseur == 4 || s.ColonneCurseur == 2) ColonneQuittee = s.ColonneCurseur;
+    if (s.ColonneCurseur == 4 || s.ColonneCurseur == 2) ColonneQuittee_ = s.ColonneCurseur;
     if (editeurVisible()) {
       const std::string texte = texteEditeur();
       if (col(s.LigneCurseur, 2) == "FI" && s.ColonneCurseur == 3) {
@@ -106,21 +106,21 @@ void GridKeys::Fg2LeaveCell(int index) {
 
   if (groupeDurees) {
     if (tl::startsWithTrimmed(col(r, 1), "K")) supprimerArmaturesDoubles(r);
-    g.LigneSortie = s.LigneCurseur;
+    g.setLigneSortie(s.LigneCurseur);
     if (editeurVisible()) {
       stockerTexteDurees(false);
-      g.PartitionAActualiser = true;
-      g.EtatMaj = 0;
+      g.setPartitionAActualiser(true);
+      g.setEtatMaj(0);
       fermerEditeur();
-      const bool fige = g.CurseurFige;
-      g.CurseurFige = true;
+      const bool fige = g.CurseurFige();
+      g.figerCurseur(true);
       grid_.Positionner(int32_t(s.LigneCurseur));
-      g.CurseurFige = fige;
+      g.figerCurseur(fige);
     }
   }
 
   if (ecran == app::EcranEcoute) {
-    RangeeEcouteQuittee = fg.Row();
+    RangeeEcouteQuittee_ = fg.Row();
     if (fg.Col() == 4) {
       plat::Control& aide = a.form.ctl("lblLabel", 0);
       const plat::Rect& grille = a.form.ctl("Fg2", 0).r;
@@ -146,8 +146,8 @@ void GridKeys::stockerTexteDurees(bool depuisFocus) {
   tl::Song& s = a.song;
   WorkGrid& g = grid_;
   if (s.ColonneCurseur <= 1) return;
-  if (SommeAppliquee) {
-    SommeAppliquee = false;
+  if (SommeAppliquee_) {
+    SommeAppliquee_ = false;
     return;
   }
   if (tl::withoutBlanks(col(s.LigneCurseur, 1)) == "!") return;
@@ -161,11 +161,11 @@ void GridKeys::stockerTexteDurees(bool depuisFocus) {
     } else if (!texte.empty()) {
       a.svc.dialogs.beep();
     }
-    SaisieEnCours = 0;
+    SaisieEnCours_ = 0;
     return;
   }
   if (texte.empty() || texte[0] < '0' || texte[0] > '9') {
-    SommeAppliquee = false;
+    SommeAppliquee_ = false;
     return;
   }
   g.ChiffreTape = false;
@@ -184,11 +184,11 @@ void GridKeys::stockerTexteDurees(bool depuisFocus) {
 
 // Key signatures repeated within one bar: every copy after the first goes.
 void GridKeys::supprimerArmaturesDoubles(int32_t r) {
-  if (SuppressionEnCours) return;
+  if (SuppressionEnCours_) return;
   app::Context& a = app_;
   tl::Song& s = a.song;
   WorkGrid& g = grid_;
-  SaisieEnCours = 0;
+  SaisieEnCours_ = 0;
   const std::string armature = col(r, 1);
   int32_t debut = 1;
   for (int32_t i = r - 1; i >= 1; --i) {
@@ -197,7 +197,7 @@ void GridKeys::supprimerArmaturesDoubles(int32_t r) {
       break;
     }
   }
-  SuppressionEnCours = true;
+  SuppressionEnCours_ = true;
   bool premiere = true;
   int32_t i = debut;
   while (i <= s.NbreLignes) {
@@ -211,20 +211,19 @@ void GridKeys::supprimerArmaturesDoubles(int32_t r) {
       ++i;
       continue;
     }
-    SaisieEnCours = 0;
+    SaisieEnCours_ = 0;
     g.AccordEnCours = false;
     s.LigneCurseur = i;
-    g.AncreSelection = i;
-    g.BoutSelection = i;
+    g.selectionnerLigne(i);
     const int32_t avant = s.NbreLignes;
-    ArpegeModifie = true;
-    MajComptesSuspendue = true;
+    ArpegeModifie_ = true;
+    MajComptesSuspendue_ = true;
     Fg2KeyUp(0, vk::F5, 0);
-    ArpegeModifie = false;
-    MajComptesSuspendue = false;
+    ArpegeModifie_ = false;
+    MajComptesSuspendue_ = false;
     if (s.NbreLignes >= avant) ++i;  // nothing was deleted: go on past it
   }
-  SuppressionEnCours = false;
+  SuppressionEnCours_ = false;
 }
 
 // --- The grid gets the focus -------------------------------------------------------
@@ -235,41 +234,41 @@ void GridKeys::Fg2GotFocus(int index) {
   WorkGrid& g = grid_;
   plat::Form& f = a.form;
   const int ecran = a.screen.EcranCourant;
-  if (g.SelectionDollar == "$") {
-    g.SelectionDollar.clear();
+  if (g.SelectionDollar() == "$") {
+    g.setSelectionDollar("");
     return;
   }
-  if (g.GrilleOccupee) return;
-  const int32_t ancre = g.AncreSelection;
+  if (g.GrilleOccupee()) return;
+  const int32_t ancre = g.AncreSelection();
   const bool ecranDurees = ecran == app::EcranDurees || ecran == app::EcranRechercheMK;
 
-  if (ecranDurees && (app_.ModeBlocNotes || BlocNotesListeActive)) {
+  if (ecranDurees && (app_.ModeBlocNotes || BlocNotesListeActive_)) {
     if (index == 1) {
-      if (g.FocusBlocNotes == "txtPalm") {
+      if (g.FocusBlocNotes() == "txtPalm") {
         voice_.FocusGrille = false;
         f.setFocus("Fg2", 0);
-      } else if (g.FocusBlocNotes == "fg2Dur") {
+      } else if (g.FocusBlocNotes() == "fg2Dur") {
         voice_.FocusGrille = true;
         f.ctl("txtPalm").visible = true;
         f.setFocus("txtPalm");
       }
     } else {
-      grid_.TexteAideGrille = pane() ? std::string() : a.texts[186] + a.texts[319];
+      grid_.setTexteAideGrille(pane() ? std::string() : a.texts[186] + a.texts[319]);
       plat::Control& aide = f.ctl("lblLabel", 0);
       aide.backColor = plat::kWindowColour;
       aide.fontSize = 10;
-      if (!BlocNotesListeActive) aide.caption = grid_.TexteAideGrille;
-      g.FocusBlocNotes = "fg2Dur";
+      if (!BlocNotesListeActive_) aide.caption = grid_.TexteAideGrille();
+      g.setFocusBlocNotes("fg2Dur");
       voice_.FocusGrille = true;
       plat::GridControl& fg = g.Fg2(0);
-      for (int rg = 0; rg <= g.NbreRangeesVisibles + 10 && rg < fg.Rows(); ++rg) {
+      for (int rg = 0; rg <= g.NbreRangeesVisibles() + 10 && rg < fg.Rows(); ++rg) {
         if (fg.cellAt(rg, 0).back == plat::kGreen) fg.cellAt(rg, 0).back = plat::kWindowColour;
         fg.cellAt(rg, 3).back = plat::kWhite;
       }
-      int32_t ligne = g.LigneModifPalm;
+      int32_t ligne = g.LigneModifPalm();
       g.Positionner(ligne);
-      for (int rg = 1; rg <= g.NbreRangeesVisibles && rg < fg.Rows(); ++rg) {
-        if (g.ligneAffichee(rg) == g.LigneModifPalm) {
+      for (int rg = 1; rg <= g.NbreRangeesVisibles() && rg < fg.Rows(); ++rg) {
+        if (g.ligneAffichee(rg) == g.LigneModifPalm()) {
           g.placerRow(rg);
           fg.cellAt(rg, 0).back = plat::kGreen;
           break;
@@ -283,7 +282,7 @@ void GridKeys::Fg2GotFocus(int index) {
   if (ecranDurees && editeurVisible()) {
     bool refusee = false;
     // A sum the editor wrote keeps the cursor on its cell.
-    const bool somme = SommeAppliquee;
+    const bool somme = SommeAppliquee_;
     if (s.ColonneCurseur > 1) {
       const bool mesure = col(s.LigneCurseur, 1) == "M";
       if (mesure && !mesureValide(std::string(tl::trimLeft(texteEditeur())))) refusee = true;
@@ -309,9 +308,9 @@ void GridKeys::Fg2GotFocus(int index) {
       case app::EcranEcoute: ligne = 1; break;
       case app::EcranDurees:
       case app::EcranVelocites: ligne = s.LigneCurseur; break;
-      default: ligne = g.LieuTrouve; break;
+      default: ligne = g.LieuTrouve(); break;
     }
-    s.ColonneCurseur = g.ColonneSauvee;
+    s.ColonneCurseur = g.ColonneSauvee();
     g.Positionner(ligne);
     situation(ligne);
   }
@@ -339,7 +338,7 @@ void GridKeys::Fg2GotFocus(int index) {
     }
   }
   g.EditionEnAttente = false;
-  g.GrilleOccupee = false;
+  g.setGrilleOccupee(false);
 }
 
 // --- Entering a cell ----------------------------------------------------------
@@ -353,11 +352,11 @@ void GridKeys::Fg2EnterCell(int index) {
   plat::GridControl& fg = g.Fg2(0);
   const int ecran = a.screen.EcranCourant;
 
-  if (ecran == app::EcranVelocites && (LigneQuittee == s.LigneCurseur + 1 || LigneQuittee == s.LigneCurseur - 1) &&
+  if (ecran == app::EcranVelocites && (LigneQuittee_ == s.LigneCurseur + 1 || LigneQuittee_ == s.LigneCurseur - 1) &&
       col(s.LigneCurseur, 2) == "FI")
-    IgnorerToucheSuivante = true;
-  if (SaisieEnCours > 0 && g.AccordEnCours && SaisieEnCours != s.LigneCurseur) {
-    SaisieEnCours = 0;
+    IgnorerToucheSuivante_ = true;
+  if (SaisieEnCours_ > 0 && g.AccordEnCours && SaisieEnCours_ != s.LigneCurseur) {
+    SaisieEnCours_ = 0;
     g.AccordEnCours = false;
   }
 
@@ -377,8 +376,8 @@ void GridKeys::Fg2EnterCell(int index) {
         auto programme = [&](int rg) {
           return rg >= 1 && rg < static_cast<int>(s.ReglagesEcoute.size()) ? s.ReglagesEcoute[static_cast<size_t>(rg)].programme : -1;
         };
-        if (programme(rangee) != programme(RangeeEcouteQuittee)) instruments.listIndex = programme(rangee) - 1;
-        else RangeeEcouteQuittee = s.LigneCurseur;
+        if (programme(rangee) != programme(RangeeEcouteQuittee_)) instruments.listIndex = programme(rangee) - 1;
+        else RangeeEcouteQuittee_ = s.LigneCurseur;
       }
       if (pane()) {
         f.ctl("cmdBouton", 0).visible = false;
@@ -387,7 +386,7 @@ void GridKeys::Fg2EnterCell(int index) {
     } else {
       f.ctl("lstPiste", 2).visible = false;
     }
-    if (fg.Row() != RangeeEcouteQuittee) trierTempoLocal();
+    if (fg.Row() != RangeeEcouteQuittee_) trierTempoLocal();
     return;
   }
 
@@ -395,17 +394,17 @@ void GridKeys::Fg2EnterCell(int index) {
                          ecran == app::EcranArpegeLiaisons ||
                          (ecran >= app::EcranKeyPCNotes && ecran <= app::EcranKeyPCAccords);
   if (!principal) return;
-  if (s.LigneCurseur == g.LigneSortie) return;
-  const int32_t lo = std::min(g.LigneSortie, s.LigneCurseur), hi = std::max(g.LigneSortie, s.LigneCurseur);
+  if (s.LigneCurseur == g.LigneSortie()) return;
+  const int32_t lo = std::min(g.LigneSortie(), s.LigneCurseur), hi = std::max(g.LigneSortie(), s.LigneCurseur);
   bool armature = false;
   for (int32_t r = std::max(lo, 1); r <= hi && !armature; ++r) armature = tl::startsWithTrimmed(col(r, 1), "K");
-  if (armature && !g.CopieZone) {
+  if (armature && !g.CopieZone()) {
     int32_t r = s.LigneCurseur;
     while (r > 1 && !tl::startsWithTrimmed(col(r, 1), "K") && !tl::startsWithTrimmed(col(r, 1), "P")) --r;
     const std::string c1 = std::string(tl::trimLeft(col(r, 1)));
     if (!c1.empty() && c1[0] == 'K') {
       const bool bemols = c1.size() > 1 && c1[1] == 'b';
-      if (bemols != g.NomsBemols) SuiteFg2KeyUp(vk::F7, 0);
+      if (bemols != g.NomsBemols()) SuiteFg2KeyUp(vk::F7, 0);
     }
   }
 
@@ -419,20 +418,20 @@ void GridKeys::Fg2EnterCell(int index) {
     montrerListeFonctions(true);
   } else if (colonne == 3 && fct == "FI") {
     ouvrirEditeur(col(s.LigneCurseur, 3));
-    ColonneEdition = false;
+    ColonneEdition_ = false;
     g.EditionEnAttente = true;
   } else if (colonne == 3 && (fct == "Ped" || fct == "Ped*")) {
     lst.visible = false;
-    DemandePedale = "AfficherBloc";
+    DemandePedale_ = "AfficherBloc";
     ports().velocities->SuitePoserPed();
-  } else if (ColonneQuittee == 2) {
-    ColonneQuittee = colonne;
+  } else if (ColonneQuittee_ == 2) {
+    ColonneQuittee_ = colonne;
     ports().velocities->Decor();
   }
-  if (colonne != 4 && ColonneQuittee == 4 && ModeVeloParNote) {
-    ModeVeloParNote = false;
-    g.SelectionActive = false;
-    g.EtatMaj = 0;
+  if (colonne != 4 && ColonneQuittee_ == 4 && ModeVeloParNote_) {
+    ModeVeloParNote_ = false;
+    g.setSelectionActive(false);
+    g.setEtatMaj(0);
     plat::Control& m1 = f.ctl("lblMessage1");
     plat::Control& m2 = f.ctl("lblMessage2");
     m1.caption.clear();
@@ -475,7 +474,7 @@ void GridKeys::trierTempoLocal() {
   }
   if (change) s.Modifie = true;
   plat::GridControl& fg = g.Fg2(0);
-  const int32_t debut = g.DebutZone;
+  const int32_t debut = g.DebutZone();
   for (size_t k = 1; k < fin; ++k) {
     const int rangee = static_cast<int>(debut + static_cast<int32_t>(k));
     if (rangee >= fg.Rows()) break;

@@ -23,7 +23,7 @@ std::string GridKeys::texteEditeur() const { return app_.form.ctl("txtEdit").cap
 
 void GridKeys::setTexteEditeur(const std::string& t) {
   app_.form.ctl("txtEdit").caption = t;
-  CaretEdition = tl::characterCount(t);
+  CaretEdition_ = tl::characterCount(t);
 }
 
 void GridKeys::ouvrirEditeur(const std::string& text) {
@@ -57,7 +57,7 @@ static void focusGrilleTexteTraite(app::Context& a, WorkGrid& g) {
 void GridKeys::txtEditChange() {
   app::Context& a = app_;
   if (a.screen.EcranCourant == app::EcranVelocites && a.song.NbreLignes > 1 && col(a.song.LigneCurseur, 2) == "FI")
-    ColonneQuittee = 3;
+    ColonneQuittee_ = 3;
 }
 
 void GridKeys::txtEditKeyPress(int& keyAscii) {
@@ -67,7 +67,7 @@ void GridKeys::txtEditKeyPress(int& keyAscii) {
   if (keyAscii == 0 || !editeurVisible()) return;
   // The text box's own typing (the key is a Windows-1252 character).
   std::string t = texteEditeur();
-  int caret = std::clamp(CaretEdition, 0, tl::characterCount(t));
+  int caret = std::clamp(CaretEdition_, 0, tl::characterCount(t));
   if (keyAscii == vk::Back) {
     if (caret > 0) {
       const size_t de = tl::byteOfCharacter(t, caret - 1);
@@ -81,7 +81,7 @@ void GridKeys::txtEditKeyPress(int& keyAscii) {
     return;
   }
   app_.form.ctl("txtEdit").caption = t;
-  CaretEdition = caret;
+  CaretEdition_ = caret;
   txtEditChange();
 }
 
@@ -104,8 +104,8 @@ void GridKeys::editeurKeyPressDurees(int& keyAscii) {
         }
       } else {
         setTexteEditeur(texte + "/");
-        if (!col(s.LigneCurseur, 2).empty()) SaisieEnCours = 0;
-        else if (SaisieEnCours == 0) SaisieEnCours = -1;
+        if (!col(s.LigneCurseur, 2).empty()) SaisieEnCours_ = 0;
+        else if (SaisieEnCours_ == 0) SaisieEnCours_ = -1;
       }
     }
     keyAscii = 0;
@@ -181,7 +181,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
         if (sens == 1 || somme > 0) {
           s.table.set(s.LigneCurseur, cible, tl::Str(somme));
           s.Modifie = true;
-          SommeAppliquee = true;
+          SommeAppliquee_ = true;
           g.SensSaisieDuree = 0;
           voice_.FocusGrille = true;
           s.LigneCurseur = g.LigneNoteDepart;
@@ -262,8 +262,8 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
   tl::Song& s = a.song;
   plat::GridControl& fg = grid_.Fg2(0);
   const int32_t capacite = s.table.upperRow();
-  if (IgnorerToucheSuivante) {
-    IgnorerToucheSuivante = false;
+  if (IgnorerToucheSuivante_) {
+    IgnorerToucheSuivante_ = false;
     return;
   }
   const bool fi = col(s.LigneCurseur, 2) == "FI";
@@ -280,32 +280,32 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
   auto arme = [&](bool aGauche) -> bool {
     if (!fi) return true;
     if (aGauche) {
-      if (!ColonneEdition) {
-        ColonneEdition = true;
+      if (!ColonneEdition_) {
+        ColonneEdition_ = true;
         return false;
       }
-      if (CaretEdition != 0) return false;
+      if (CaretEdition_ != 0) return false;
     } else {
-      if (CaretEdition < taille) {
-        ColonneEdition = false;
+      if (CaretEdition_ < taille) {
+        ColonneEdition_ = false;
         return false;
       }
-      if (!ColonneEdition) {
-        ColonneEdition = true;
+      if (!ColonneEdition_) {
+        ColonneEdition_ = true;
         return false;
       }
     }
-    ColonneEdition = false;
+    ColonneEdition_ = false;
     return true;
   };
   auto armeVertical = [&]() -> bool {
     if (!fi) return true;
-    if (CaretEdition > 0) ColonneEdition = true;
-    if (!ColonneEdition) {
-      ColonneEdition = true;
+    if (CaretEdition_ > 0) ColonneEdition_ = true;
+    if (!ColonneEdition_) {
+      ColonneEdition_ = true;
       return false;
     }
-    ColonneEdition = false;
+    ColonneEdition_ = false;
     return true;
   };
   switch (keyCode) {
@@ -336,7 +336,7 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
       focusGrille(a, grid_);
       break;
     case vk::F9:
-      if (EtatSaisieVelo == 1) {
+      if (EtatSaisieVelo_ == 1) {
         const bool valeur = tl::Val(texteEditeur()) > 0;
         if (valeur) {
           s.ColonneCurseur = 4;
@@ -351,7 +351,8 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
     default:
       break;
   }
-  if ((keyCode == vk::Left || keyCode == vk::Right) && (s.ColonneCurseur == 3 || s.ColonneCurseur == 5)) EtatSaisieVelo = 0;
+  if ((keyCode == vk::Left || keyCode == vk::Right) && (s.ColonneCurseur == 3 || s.ColonneCurseur == 5))
+    EtatSaisieVelo_ = 0;
 }
 
 }  // namespace grid

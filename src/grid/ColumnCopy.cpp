@@ -108,20 +108,20 @@ int32_t finAccordDepuis(const tl::TableGrille& t, int32_t r, int32_t n) {
 void DurationSteps::demanderCopieCol2() {
   app::Context& a = app_;
   plat::Form& f = a.form;
-  if (keys_.EtatListeBlocNotes == "Visible") f.ctl("lstBloc").visible = false;
-  if (a.ModeBlocNotes || keys_.BlocNotesListeActive) {
+  if (keys_.EtatListeBlocNotes() == "Visible") f.ctl("lstBloc").visible = false;
+  if (a.ModeBlocNotes || keys_.BlocNotesListeActive()) {
     f.ctl("Fg2", 1).visible = false;
     f.ctl("txtPalm").visible = false;
     f.ctl("lblMax").visible = true;
   }
-  keys_.CopieCol2Demandee = true;
+  keys_.setCopieCol2Demandee(true);
   if (a.PartitionChargee) {
     if (!f.ctl("Picture4").visible) {
-      keys_.drapeaux.PartitionMasquee = true;
+      keys_.setPartitionMasquee(true);
     } else {
       // The pane gives way to the messages.
       grid_.ports.score->Picture4KeyPress('%');
-      keys_.drapeaux.PartitionMasquee = false;
+      keys_.setPartitionMasquee(false);
     }
   }
   plat::Control& m1 = f.ctl("lblMessage1");
@@ -136,8 +136,7 @@ void DurationSteps::demanderCopieCol2() {
 bool DurationSteps::listerPistesMuettes() {
   tl::Song& s = app_.song;
   const tl::TableGrille& t = s.table;
-  std::string& muettes = keys_.PistesMuettes;
-  muettes.clear();
+  std::string muettes;  // left in keys_ on every way out
   bool duree = false;  // a duration was seen in this track
   int32_t n = 0;       // "P" rows so far
   for (int32_t r = 1; r <= s.NbreLignes; ++r) {
@@ -158,14 +157,15 @@ bool DurationSteps::listerPistesMuettes() {
     if (muettes.empty()) {
       s.LigneCurseur = r;
       s.ColonneCurseur = col;
-      grid_.GrilleOccupee = true;
+      grid_.setGrilleOccupee(true);
       grid_.Positionner(int32_t(r));
-      grid_.GrilleOccupee = false;
+      grid_.setGrilleOccupee(false);
       const app::Texts& x = app_.texts;
       const plat::Answer rep =
           app_.svc.dialogs.message(x[655] + " " + std::to_string(r) + x[677], plat::Buttons::YesNo, "");
       if (rep != plat::Answer::Yes) {
-        keys_.ValeurRelais = -1;
+        keys_.setValeurRelais(-1);
+        keys_.setPistesMuettes(muettes);
         return false;
       }
     }
@@ -173,6 +173,7 @@ bool DurationSteps::listerPistesMuettes() {
     // On to the next track.
     while (r < s.NbreLignes && !estPiste(t.get(r + 1, 1))) ++r;
   }
+  keys_.setPistesMuettes(muettes);
   return true;
 }
 
@@ -185,9 +186,9 @@ void DurationSteps::entreeCopieCol2() {
     plat::BusyCursor sablier(a.svc.dialogs);
     plat::GridControl& g = grid_.Fg2(0);
     grid_.placerRowSel(g.Row());
-    grid_.BoutSelection = grid_.AncreSelection;
+    grid_.selectionnerLigne(grid_.AncreSelection());
     if (!listerPistesMuettes()) return;
-    const Pistes muettes(keys_.PistesMuettes);
+    const Pistes muettes(keys_.PistesMuettes());
 
     // Pass 2: a note still without its own duration just after a bar line
     // takes the one of the note before the bar line.
@@ -236,7 +237,7 @@ void DurationSteps::entreeCopieCol2() {
         }
       }
     }
-    keys_.CopieCol2Demandee = false;
+    keys_.setCopieCol2Demandee(false);
     grid_.ports.score->AfficherEcranDureesPic4();
 
     // Pass 3: chords whose notes share the first note's duration, and
@@ -362,15 +363,15 @@ void DurationSteps::finCopieCol2() {
     f.ctl(n).caption.clear();
     f.ctl(n).visible = false;
   }
-  if (keys_.EtatListeBlocNotes != "Visible") {
+  if (keys_.EtatListeBlocNotes() != "Visible") {
     grid_.ports.notepad->AfficherErreurKeyOuFg2PalmDurees();
   } else {
-    if (a.ModeBlocNotes || keys_.BlocNotesListeActive) f.ctl("lstBloc").visible = true;
+    if (a.ModeBlocNotes || keys_.BlocNotesListeActive()) f.ctl("lstBloc").visible = true;
     for (const char* n : {"lblMessage1", "lblMessage2", "lblMax"}) f.ctl(n).visible = false;
     f.ctl("Fg2", 1).visible = false;
   }
   grid_.Positionner(int32_t(s.LigneCurseur));
-  grid_.AncreSelection = grid_.BoutSelection = s.LigneCurseur;
+  grid_.selectionnerLigne(s.LigneCurseur);
 }
 
 }  // namespace grid

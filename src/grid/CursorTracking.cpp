@@ -13,6 +13,34 @@ namespace {
 bool ecranKeyPC(int e) { return e >= app::EcranKeyPCNotes && e <= app::EcranKeyPCAccords; }
 }  // namespace
 
+// --- The cursor and the row window -------------------------------------------
+
+void WorkGrid::selectionner(int32_t ancre, int32_t bout) {
+  AncreSelection_ = ancre;
+  BoutSelection_ = bout;
+}
+
+void WorkGrid::etendreSelection(int32_t bout) { selectionner(AncreSelection_, bout); }
+void WorkGrid::selectionnerLigne(int32_t ligne) { selectionner(ligne, ligne); }
+
+void WorkGrid::poserCurseur(int32_t ligne) {
+  selectionnerLigne(ligne);
+  retenirLigne(ligne);
+}
+
+void WorkGrid::retenirLigne(int32_t ligne) { LignePrecedente_ = ligne; }
+void WorkGrid::placerPremiereLigne(int32_t ligne) { PremiereLigneGrille_ = ligne; }
+void WorkGrid::setSelectionActive(bool active) { SelectionActive_ = active; }
+void WorkGrid::setEtatMaj(int etat) { EtatMaj_ = etat; }
+void WorkGrid::setCopieZone(bool copie) { CopieZone_ = copie; }
+void WorkGrid::setSelectionDollar(const std::string& s) { SelectionDollar_ = s; }
+void WorkGrid::setLigneSortie(int32_t ligne) { LigneSortie_ = ligne; }
+void WorkGrid::setLieuTrouve(int32_t ligne) { LieuTrouve_ = ligne; }
+void WorkGrid::setColonneSauvee(int32_t colonne) { ColonneSauvee_ = colonne; }
+void WorkGrid::setMesureDepartEcoute(int32_t mesure) { MesureDepartEcoute_ = mesure; }
+
+// --- The grid's cell events ---------------------------------------------------
+
 int32_t WorkGrid::ligneGrilleDe(int32_t ligneTable, int jusqua) const {
   for (int g = 1; g <= jusqua && g < fg2_.Rows(); ++g)
     if (ligneAffichee(g) == ligneTable) return g;
@@ -20,19 +48,19 @@ int32_t WorkGrid::ligneGrilleDe(int32_t ligneTable, int jusqua) const {
 }
 
 void WorkGrid::LeaveCell(int index) {
-  if (GrilleOccupee) return;
-  if (AncreSelection == BoutSelection) {
-    AncreQuittee = 0;
+  if (GrilleOccupee_) return;
+  if (AncreSelection_ == BoutSelection_) {
+    AncreQuittee_ = 0;
   } else {
-    AncreQuittee = AncreSelection;
-    BoutQuitte = BoutSelection;
-    RangeeQuittee = ligneAffichee(fg2_.Row());
+    AncreQuittee_ = AncreSelection_;
+    BoutQuitte_ = BoutSelection_;
+    RangeeQuittee_ = ligneAffichee(fg2_.Row());
   }
   if (keys) keys->Fg2LeaveCell(index);
 }
 
 void WorkGrid::EnterCell(int index) {
-  if (GrilleOccupee) return;
+  if (GrilleOccupee_) return;
   tl::Song& s = app_.song;
   const int e = app_.screen.EcranCourant;
   plat::GridControl& g = fg2_;
@@ -49,22 +77,22 @@ void WorkGrid::EnterCell(int index) {
     return;
   }
   // The new row.
-  if (AncreSelection == BoutSelection) {
-    int32_t r = TexteTotalMesure == "VoirSiEntier" ? s.LigneCurseur : ligneAffichee(g.Row());
+  if (AncreSelection_ == BoutSelection_) {
+    int32_t r = TexteTotalMesure_ == "VoirSiEntier" ? s.LigneCurseur : ligneAffichee(g.Row());
     s.LigneCourante = r;
-    if (AncreQuittee > 0) {
-      if (AncreQuittee < BoutQuitte) {
-        if (BoutSelection > RangeeQuittee) r = BoutQuitte + 1;
-        else if (BoutSelection < RangeeQuittee) r = AncreQuittee - 1;
-      } else if (BoutQuitte < AncreQuittee) {
-        if (BoutSelection > RangeeQuittee) r = AncreQuittee + 1;
-        else if (BoutSelection < RangeeQuittee) r = BoutQuitte - 1;
+    if (AncreQuittee_ > 0) {
+      if (AncreQuittee_ < BoutQuitte_) {
+        if (BoutSelection_ > RangeeQuittee_) r = BoutQuitte_ + 1;
+        else if (BoutSelection_ < RangeeQuittee_) r = AncreQuittee_ - 1;
+      } else if (BoutQuitte_ < AncreQuittee_) {
+        if (BoutSelection_ > RangeeQuittee_) r = AncreQuittee_ + 1;
+        else if (BoutSelection_ < RangeeQuittee_) r = BoutQuitte_ - 1;
       }
     }
     const int32_t limite = (e == app::EcranDurees || e == app::EcranRechercheMK) ? s.NbreLignes + 1 : s.NbreLignes;
     if (r > 0 && r <= limite) {
       // Leaving the Velo% column ends the F9 item search.
-      if (e == app::EcranVelocites && s.ColonneCurseur == 4 && g.Col() != 4) keys->EtatSaisieVelo = 0;
+      if (e == app::EcranVelocites && s.ColonneCurseur == 4 && g.Col() != 4) keys->setEtatSaisieVelo(0);
       s.LigneCurseur = r;
       s.ColonneCurseur = g.Col();
     }
@@ -72,15 +100,15 @@ void WorkGrid::EnterCell(int index) {
   // Scrolling the window.
   const bool pane = partitionVisible();
   if (e == app::EcranDurees || e == app::EcranVelocites || e == app::EcranRechercheMK || e == app::EcranArpegeLiaisons || ecranKeyPC(e)) {
-    PremiereLigneGrille = ligneAffichee(1);
-    if (LignePrecedente > 0) {
+    PremiereLigneGrille_ = ligneAffichee(1);
+    if (LignePrecedente_ > 0) {
       int32_t& LC = s.LigneCurseur;
-      int32_t& P = LignePrecedente;
-      const int V = NbreRangeesVisibles;
-      const int32_t F = PremiereLigneGrille;
+      int32_t& P = LignePrecedente_;
+      const int V = NbreRangeesVisibles_;
+      const int32_t F = PremiereLigneGrille_;
       const int32_t N = s.NbreLignes;
-      if (AncreQuittee >= 1) {
-        AncreQuittee = 0;
+      if (AncreQuittee_ >= 1) {
+        AncreQuittee_ = 0;
         P = LC;
         int32_t copie = LC;
         Positionner(copie);
@@ -109,11 +137,11 @@ void WorkGrid::EnterCell(int index) {
       } else {
         P = LC;
       }
-      if (EtatMaj == 0) AncreSelection = BoutSelection = s.LigneCurseur;
+      if (EtatMaj_ == 0) AncreSelection_ = BoutSelection_ = s.LigneCurseur;
     }
   }
   // The position label.
-  if (!PeintureGrilleEnCours) {
+  if (!PeintureGrilleEnCours_) {
     if (e == app::EcranDurees || e == app::EcranVelocites || e == app::EcranRechercheMK) {
       ports.window->Situation(s.LigneCurseur);
     } else if (ecranKeyPC(e)) {
@@ -123,12 +151,12 @@ void WorkGrid::EnterCell(int index) {
   }
   // The cell to come back to when the grid gets the focus again.
   if (s.LigneCurseur > 0 && s.ColonneCurseur > 0) {
-    LieuTrouve = s.LigneCurseur;
-    ColonneSauvee = s.ColonneCurseur;
+    LieuTrouve_ = s.LigneCurseur;
+    ColonneSauvee_ = s.ColonneCurseur;
   }
   // The score pane follows the cursor's bar.
   if (pane) {
-    PartitionAActualiser = s.LigneCurseur != LigneSortie;
+    PartitionAActualiser_ = s.LigneCurseur != LigneSortie_;
     int32_t b = 0;
     bool tourner = false;
     if (e == app::EcranDurees || e == app::EcranRechercheMK || e == app::EcranArpegeLiaisons) {
@@ -165,8 +193,9 @@ void WorkGrid::EnterCell(int index) {
     if (tourner) ports.score->AfficherPartitionEnNMes(b);
   }
   // The cell actions, after the end-of-table check.
-  if (s.LigneCurseur == LigneSortie) return;
-  if (e == app::EcranVelocites || e == app::EcranArpegeLiaisons || (!PeintureGrilleEnCours && (e == app::EcranDurees || e == app::EcranRechercheMK))) {
+  if (s.LigneCurseur == LigneSortie_) return;
+  if (e == app::EcranVelocites || e == app::EcranArpegeLiaisons ||
+      (!PeintureGrilleEnCours_ && (e == app::EcranDurees || e == app::EcranRechercheMK))) {
     if (s.NbreLignes > 10 && s.LigneCurseur > s.NbreLignes + 9) {
       placerTopRow(1);
       s.LigneCurseur = s.NbreLignes;
@@ -176,14 +205,14 @@ void WorkGrid::EnterCell(int index) {
 }
 
 void WorkGrid::SelChange(int index) {
-  if (SelectionDollar == "$" || GrilleOccupee || index != 0) return;
+  if (SelectionDollar_ == "$" || GrilleOccupee_ || index != 0) return;
   tl::Song& s = app_.song;
   const int e = app_.screen.EcranCourant;
   plat::GridControl& g = fg2_;
-  int32_t& A = AncreSelection;
-  int32_t& B = BoutSelection;
-  int32_t& P = LignePrecedente;
-  const int V = NbreRangeesVisibles;
+  int32_t& A = AncreSelection_;
+  int32_t& B = BoutSelection_;
+  int32_t& P = LignePrecedente_;
+  const int V = NbreRangeesVisibles_;
   int32_t& N = s.NbreLignes;
   auto rangee = [&](int gr) { return ligneAffichee(gr); };
   auto rowSelSurDerniere = [&](int jusqua) {
@@ -191,7 +220,7 @@ void WorkGrid::SelChange(int index) {
   };
 
   // After a zone copy the selection starts on the row below it.
-  if (CopieZone) {
+  if (CopieZone_) {
     int32_t v = B + 1;
     s.LigneCurseur = B = A = v;
   }
@@ -200,23 +229,23 @@ void WorkGrid::SelChange(int index) {
     if (A == B) A = rangee(g.Row());
     const int32_t S = rangee(g.RowSel());
     if (S < A) {
-      B = PremiereLigneGrille + V + 9;
+      B = PremiereLigneGrille_ + V + 9;
       {
-        bool avant = CurseurFige;
-        CurseurFige = true;
+        bool avant = CurseurFige_;
+        CurseurFige_ = true;
         Positionner(B);
-        CurseurFige = avant;
+        CurseurFige_ = avant;
       }
-      PremiereLigneGrille = rangee(1);
+      PremiereLigneGrille_ = rangee(1);
       MettreSelectionEnBleu();
       placerTopRow(1);
-      PremiereLigneGrille = rangee(1);
+      PremiereLigneGrille_ = rangee(1);
       s.LigneCurseur = P = B;
     } else if (g.RowSel() < V - 1) {
-      if (EtatMaj == 0) {
+      if (EtatMaj_ == 0) {
         B = S;
         P = B;
-      } else if (EtatMaj == 1) {
+      } else if (EtatMaj_ == 1) {
         if (S >= rangee(V) - 1) {
           B = s.LigneCurseur + V - 2;
           Positionner(B);
@@ -275,20 +304,20 @@ void WorkGrid::SelChange(int index) {
       s.LigneCurseur = A = B = v;
       int32_t copie = v;
       Positionner(copie);
-    } else if (!CopieZone) {
+    } else if (!CopieZone_) {
       s.LigneCurseur = A = B = rangee(g.Row());
-      BoutQuitte = AncreQuittee;
+      BoutQuitte_ = AncreQuittee_;
     }
     if (ecranKeyPC(e) && N == 0) N = s.LigneCurseur;
     if (s.LigneCurseur > N + 1) {
       s.LigneCurseur = A = B = N;
       placerTopRow(1);
       {
-        bool avant = CurseurFige;
-        CurseurFige = true;
+        bool avant = CurseurFige_;
+        CurseurFige_ = true;
         int32_t copie = N;
         Positionner(copie);
-        CurseurFige = avant;
+        CurseurFige_ = avant;
       }
       if (int gr = ligneGrilleDe(N, V); gr > 0) {
         placerRow(gr);
@@ -301,7 +330,7 @@ void WorkGrid::SelChange(int index) {
     ports.window->Situation(s.LigneCurseur);
     afficherCompteurs();
   } else {
-    SelectionActive = true;
+    SelectionActive_ = true;
     labelSelection();
   }
 }
@@ -314,25 +343,25 @@ void WorkGrid::labelSelection() {
   if (ecranKeyPC(app_.screen.EcranCourant)) return;
   plat::Control& mx = app_.form.ctl("lblMax");
   mx.visible = true;
-  mx.caption = "Selection = " + std::to_string(AncreSelection) + " " + app_.texts[364] + " " +
-               std::to_string(BoutSelection);
+  mx.caption =
+      "Selection = " + std::to_string(AncreSelection_) + " " + app_.texts[364] + " " + std::to_string(BoutSelection_);
   if (const plat::Control* endroit = app_.form.find("lblEndroit")) mx.r.top = endroit->r.top - 200 - mx.r.height;
 }
 
 void WorkGrid::Click(int index) {
-  if (GrilleOccupee) return;
+  if (GrilleOccupee_) return;
   tl::Song& s = app_.song;
   const int e = app_.screen.EcranCourant;
   if (index == 1) {
     app_.form.ctl("txtPalm").foreColor = plat::kBlack;
-    int32_t r = std::min<int32_t>(fg2Notes_.Row(), NbreLignesBlocNotes);
+    int32_t r = std::min<int32_t>(fg2Notes_.Row(), NbreLignesBlocNotes_);
     ports.notepad->PositionnerTxtPalm(r);
     return;
   }
   if (ecranKeyPC(e)) {
     if (tl::Val(s.table.get(s.LigneCurseur, 1)) > 0) ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
   } else if (e == app::EcranDurees || e == app::EcranVelocites) {
-    LignePrecedente = s.LigneCurseur;
+    LignePrecedente_ = s.LigneCurseur;
     s.ColonneCurseur = fg2_.Col();
     int32_t copie = s.LigneCurseur;
     Positionner(copie);
@@ -340,7 +369,7 @@ void WorkGrid::Click(int index) {
 }
 
 void WorkGrid::MouseUp(int index, int button, int shift, int x, int y) {
-  if (GrilleOccupee || index != 0) return;
+  if (GrilleOccupee_ || index != 0) return;
   if (app_.PartitionChargee && partitionVisible() && button == 2)
     ports.score->Picture4MouseUp(button, shift, x, y);
 }

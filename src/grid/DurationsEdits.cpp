@@ -22,7 +22,7 @@ bool finitPar(std::string_view s, std::string_view fin) {
 
 void dieseBemol(app::Context& app, WorkGrid& grille) {
   tl::Song& s = app.song;
-  grille.NomsBemols = !grille.NomsBemols;
+  grille.basculerNomsBemols();
   const int32_t courante = s.LigneCourante;
   for (int32_t r = 1; r <= s.NbreLignes; ++r) {
     int32_t note = tl::ValInt(s.table.get(r, 1));
@@ -48,7 +48,7 @@ void GrilleDurees::effacerCellule() {
   s.table.set(r, c, "");
   grille_.Positionner(int32_t(r));
   s.Modifie = true;
-  if (app_.ModeBlocNotes && r < grille_.LigneModifPalm) grille_.LigneModifPalm = r;
+  if (app_.ModeBlocNotes) grille_.modifiePalmDepuis(r);
 }
 
 void GrilleDurees::insererLigne() {
@@ -56,7 +56,7 @@ void GrilleDurees::insererLigne() {
   WorkGrid& g = grille_;
   g.EffacerRougePaint();
   if (s.LigneCurseur > s.NbreLignes) return;
-  if (app_.ModeBlocNotes && s.LigneCurseur < g.LigneModifPalm) g.LigneModifPalm = s.LigneCurseur;
+  if (app_.ModeBlocNotes) g.modifiePalmDepuis(s.LigneCurseur);
   g.Inserer();
   s.Modifie = true;
   g.ports.durations->Comptage();
@@ -72,38 +72,37 @@ void GrilleDurees::supprimerLignes() {
   GridKeys& k = touches_;
   g.EffacerRougePaint();
 
-  const bool lignesDonnees = k.ValeurRelais == -3322;
+  const bool lignesDonnees = k.ValeurRelais() == -3322;
   auto depuisSelection = [&] {
-    k.PremiereLigneSelection = std::min(g.AncreSelection, g.BoutSelection);
-    k.DerniereLigneSelection = std::max(g.AncreSelection, g.BoutSelection);
+    k.choisirLignes(std::min(g.AncreSelection(), g.BoutSelection()), std::max(g.AncreSelection(), g.BoutSelection()));
   };
-  if (!(k.drapeaux.CouperZone || lignesDonnees || k.SaisieEnCours >= 1)) {
-    if (g.BoutSelection < 1) {
-      k.PremiereLigneSelection = k.DerniereLigneSelection = s.LigneCurseur;
-      g.AncreSelection = g.BoutSelection = s.LigneCurseur;
+  if (!(k.drapeaux().CouperZone || lignesDonnees || k.SaisieEnCours() >= 1)) {
+    if (g.BoutSelection() < 1) {
+      k.choisirLignes(s.LigneCurseur, s.LigneCurseur);
+      g.selectionnerLigne(s.LigneCurseur);
     } else {
       depuisSelection();
     }
-    if (!k.ArpegeModifie) {
-      const std::string texte = k.PremiereLigneSelection == k.DerniereLigneSelection
-                                    ? a.texts[99] + a.texts[723] + std::to_string(k.PremiereLigneSelection)
-                                    : a.texts[99] + a.texts[724] + std::to_string(k.PremiereLigneSelection) +
-                                          a.texts[725] + std::to_string(k.DerniereLigneSelection);
+    if (!k.ArpegeModifie()) {
+      const std::string texte = k.PremiereLigneSelection() == k.DerniereLigneSelection()
+                                    ? a.texts[99] + a.texts[723] + std::to_string(k.PremiereLigneSelection())
+                                    : a.texts[99] + a.texts[724] + std::to_string(k.PremiereLigneSelection()) +
+                                          a.texts[725] + std::to_string(k.DerniereLigneSelection());
       if (a.svc.dialogs.message(texte, plat::Buttons::OKCancel, a.texts[100]) != plat::Answer::OK) return;
     }
   }
 
-  int32_t premiereSupprimee = k.PremiereLigneSelection;
-  if (g.BoutSelection > s.NbreLignes && !lignesDonnees) {
+  int32_t premiereSupprimee = k.PremiereLigneSelection();
+  if (g.BoutSelection() > s.NbreLignes && !lignesDonnees) {
     a.svc.dialogs.beep();
   } else {
     if (!lignesDonnees) depuisSelection();
-    if (k.PremiereLigneSelection > s.NbreLignes) {
+    if (k.PremiereLigneSelection() > s.NbreLignes) {
       a.svc.dialogs.beep();
       return;
     }
-    const int32_t premiere = std::max(k.PremiereLigneSelection, 1);
-    const int32_t derniere = std::min(k.DerniereLigneSelection, s.NbreLignes);
+    const int32_t premiere = std::max(k.PremiereLigneSelection(), 1);
+    const int32_t derniere = std::min(k.DerniereLigneSelection(), s.NbreLignes);
     premiereSupprimee = premiere;
     if (derniere >= premiere) {
       // A pianist's warning had changed the help label: it comes back.
@@ -112,7 +111,7 @@ void GrilleDurees::supprimerLignes() {
           g.restaurerAideGrille();
           break;
         }
-      if (a.ModeBlocNotes && premiere < g.LigneModifPalm) g.LigneModifPalm = premiere;
+      if (a.ModeBlocNotes) g.modifiePalmDepuis(premiere);
       if (tl::startsWithTrimmed(s.table.get(s.LigneCurseur, 1), "S")) s.ColonneCurseur = g.ColonneDureeSilence;
 
       const int32_t n = derniere - premiere + 1;
@@ -121,8 +120,8 @@ void GrilleDurees::supprimerLignes() {
         for (int c = 1; c <= 3; ++c) std::swap(s.table.cell(r - n, c), s.table.cell(r, c));
       for (int32_t r = N - n + 1; r <= N; ++r)
         for (int c = 0; c <= 3; ++c) s.table.cell(r, c).clear();
-      if (a.ModeBlocNotes && g.TrilleStaccato) {
-        auto& v = *g.TrilleStaccato;
+      if (a.ModeBlocNotes && g.TrilleStaccato()) {
+        auto& v = *g.TrilleStaccato();
         for (int32_t r = derniere + 1; r <= N && static_cast<size_t>(r) < v.size(); ++r)
           std::swap(v[static_cast<size_t>(r - n)], v[static_cast<size_t>(r)]);
         for (int32_t r = N - n + 1; r <= N && static_cast<size_t>(r) < v.size(); ++r) v[static_cast<size_t>(r)].clear();
@@ -130,18 +129,18 @@ void GrilleDurees::supprimerLignes() {
       s.NbreLignes = N - n;
       s.Modifie = true;
       g.ports.durations->Comptage();
-      s.LigneCurseur = std::clamp(g.AncreSelection, 1, std::max(s.NbreLignes, 1));
-      if (s.LigneCurseur == g.BoutSelection) g.SelectionActive = false;
-      k.SaisieEnCours = 0;
+      s.LigneCurseur = std::clamp(g.AncreSelection(), 1, std::max(s.NbreLignes, 1));
+      if (s.LigneCurseur == g.BoutSelection()) g.setSelectionActive(false);
+      k.setSaisieEnCours(0);
     }
   }
 
-  g.AncreSelection = g.BoutSelection = s.LigneCurseur;
-  if (k.MajComptesSuspendue) return;
+  g.selectionnerLigne(s.LigneCurseur);
+  if (k.MajComptesSuspendue()) return;
   rafraichirCompteurs();
   int32_t ligne = std::clamp(premiereSupprimee, 1, std::max(s.NbreLignes, 1));
   g.Positionner(ligne);
-  g.AncreSelection = g.BoutSelection = s.LigneCurseur;
+  g.selectionnerLigne(s.LigneCurseur);
   situation(s.LigneCurseur);
   if (tl::startsWithTrimmed(s.table.get(s.LigneCurseur, 1), "!")) {
     --s.LigneCurseur;
@@ -150,7 +149,7 @@ void GrilleDurees::supprimerLignes() {
 }
 
 void GrilleDurees::cadence() {
-  if (!touches_.drapeaux.ToucheRepetee) return;
+  if (!touches_.drapeaux().ToucheRepetee) return;
   tl::Song& s = app_.song;
   WorkGrid& g = grille_;
   g.EffacerRougePaint();
@@ -166,10 +165,10 @@ void GrilleDurees::cadence() {
     }
     s.Modifie = true;
   }
-  touches_.drapeaux.ToucheRepetee = false;
-  g.PeintureGrilleEnCours = true;
+  touches_.setToucheRepetee(false);
+  g.setPeintureGrilleEnCours(true);
   g.ports.durations->Comptage();
-  g.PeintureGrilleEnCours = false;
+  g.setPeintureGrilleEnCours(false);
   g.Descendre();
 }
 

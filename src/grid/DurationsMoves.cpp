@@ -39,19 +39,19 @@ void GrilleDurees::montrerMesure(int32_t depuis, bool maj) {
   int32_t r = depuis;
   while (r >= 2 && !barre(col(r, 1))) --r;
   int32_t mesure = r >= 2 ? tl::ValInt(col(r, 2)) : 1;
-  grille_.PartitionAActualiser = true;
+  grille_.setPartitionAActualiser(true);
   grille_.ports.score->AfficherPartitionEnNMes(mesure);
 }
 
 void GrilleDurees::etatRecherche(int index, int keyCode) {
   GridKeys& k = touches_;
-  if (index != 0 || keyCode == vk::Shift || tl::Val(k.Reponse) != 0) return;
+  if (index != 0 || keyCode == vk::Shift || tl::Val(k.Reponse()) != 0) return;
   if (keyCode == vk::Add || keyCode == vk::Subtract) return;
-  const bool echap = keyCode == vk::Escape && k.EtatSaisieVelo > 0;
-  if (!((keyCode != vk::F9 && k.Reponse != "YesNo") || echap)) return;
+  const bool echap = keyCode == vk::Escape && k.EtatSaisieVelo() > 0;
+  if (!((keyCode != vk::F9 && k.Reponse() != "YesNo") || echap)) return;
   if (keyCode == vk::Escape) grille_.ports.notepad->AfficherErreurKeyOuFg2PalmDurees();
-  if (!(keyCode == vk::Return && k.EtatSaisieVelo == 1))
-    k.EtatSaisieVelo = k.EtatSaisieVelo == 1 && keyCode == vk::Escape ? 366 : 0;
+  if (!(keyCode == vk::Return && k.EtatSaisieVelo() == 1))
+    k.setEtatSaisieVelo(k.EtatSaisieVelo() == 1 && keyCode == vk::Escape ? 366 : 0);
   app_.form.setFocus("Fg2", 0);
 }
 
@@ -175,11 +175,11 @@ void GrilleDurees::barreSpecialePrecedente() {
 void GrilleDurees::horsLimites(bool versLeHaut) {
   tl::Song& s = app_.song;
   GridKeys& k = touches_;
-  if (!k.RechercheHorsLimitesActive) {
+  if (!k.RechercheHorsLimitesActive()) {
     const std::string reponse = app_.svc.dialogs.input(app_.texts[1109], app_.texts[1110], "");
     if (reponse.empty()) return;
     BorneHorsLimites = tl::ValInt(reponse);
-    k.RechercheHorsLimitesActive = true;
+    k.setRechercheHorsLimitesActive(true);
   }
   if (BorneHorsLimites == 0) return;
   auto horsLimite = [&](int32_t r) {
@@ -197,7 +197,7 @@ void GrilleDurees::horsLimites(bool versLeHaut) {
   }
   if (cible == 0) {
     app_.svc.dialogs.message(app_.texts[1111], plat::Buttons::OK, app_.texts[1110]);
-    k.RechercheHorsLimitesActive = false;
+    k.setRechercheHorsLimitesActive(false);
     return;
   }
   grille_.Positionner(int32_t(cible));
@@ -218,8 +218,8 @@ void GrilleDurees::rechercheGenre(bool arriere) {
   plat::Form& f = a.form;
   const int32_t N = s.NbreLignes;
 
-  if (k.EtatSaisieVelo == 0) {
-    k.drapeaux.EscAttendu = true;
+  if (k.EtatSaisieVelo() == 0) {
+    k.setEscAttendu(true);
     f.ctl("lblMessage1").visible = false;
     f.ctl("lblMessage2").visible = false;
     f.ctl("lblMax").visible = false;
@@ -227,7 +227,7 @@ void GrilleDurees::rechercheGenre(bool arriere) {
       f.ctl("Fg2", 1).visible = false;
       f.ctl("txtPalm").visible = false;
     }
-    if (k.EtatListeBlocNotes == "Visible") f.ctl("lstBloc").visible = false;
+    if (k.EtatListeBlocNotes() == "Visible") f.ctl("lstBloc").visible = false;
     const double taille = a.taille(7, 1);
     plat::Control& cadre = f.ctl("Frame1");
     cadre.r = {5500, 5400, 1000, 6000};
@@ -251,8 +251,8 @@ void GrilleDurees::rechercheGenre(bool arriere) {
       c.visible = true;
     }
     f.ctl("optI").visible = false;
-    k.Reponse = "YesNo";
-    k.EtatSaisieVelo = arriere ? 2 : 1;
+    k.setReponse("YesNo");
+    k.setEtatSaisieVelo(arriere ? 2 : 1);
     f.setFocus("optP");
     if (g.partitionVisible()) {
       f.ctl("Picture4").visible = false;
@@ -265,12 +265,12 @@ void GrilleDurees::rechercheGenre(bool arriere) {
     return;
   }
 
-  k.EtatSaisieVelo = arriere ? 2 : 1;
+  k.setEtatSaisieVelo(arriere ? 2 : 1);
   // The kind chosen in the frame.
   std::string labelMesure;
   bool avecLabel = false;
   if (f.ctl("optP").value) {
-    k.Reponse = "P";
+    k.setReponse("P");
     int32_t r = s.LigneCurseur;
     if (col(r, 1) == "P") {
       while (r <= N && !barre(col(r, 1))) ++r;
@@ -280,28 +280,28 @@ void GrilleDurees::rechercheGenre(bool arriere) {
     avecLabel = true;
     labelMesure = r <= N && barre(col(r, 1)) ? col(r, 2) : std::string();
   } else if (f.ctl("optFirstNote").value) {
-    k.Reponse = "!";
+    k.setReponse("!");
   } else if (f.ctl("optS").value) {
-    k.Reponse = "S";
+    k.setReponse("S");
   } else if (f.ctl("optM").value) {
-    k.Reponse = "M";
+    k.setReponse("M");
   } else if (f.ctl("optK").value) {
-    k.Reponse = "K";
+    k.setReponse("K");
   } else if (f.ctl("optAcroll").value) {
-    k.Reponse = "@";
+    k.setReponse("@");
   } else if (f.ctl("optPed").value) {
-    if (tl::Val(k.Reponse) == 0) {
+    if (tl::Val(k.Reponse()) == 0) {
       const int32_t hauteur = tl::ValInt(col(s.LigneCurseur, 1));
-      k.Reponse = hauteur > 0 ? std::to_string(hauteur) : std::string();
+      k.setReponse(hauteur > 0 ? std::to_string(hauteur) : std::string());
     }
-    if (k.Reponse.empty() || k.Reponse == "0") {
-      k.EtatSaisieVelo = 0;
+    if (k.Reponse().empty() || k.Reponse() == "0") {
+      k.setEtatSaisieVelo(0);
       fermerCadre();
       a.svc.dialogs.message(a.texts[789], plat::Buttons::OK, a.texts[790]);
       return;
     }
   }
-  if (k.Reponse.empty() || k.Reponse == "YesNo") {
+  if (k.Reponse().empty() || k.Reponse() == "YesNo") {
     fermerCadre();
     return;
   }
@@ -309,9 +309,9 @@ void GrilleDurees::rechercheGenre(bool arriere) {
   int32_t trouve = 0;
   if (!arriere) {
     for (int32_t r = s.LigneCurseur + 1; r <= N && trouve == 0; ++r)
-      if (commencePar(col(r, 1), k.Reponse)) trouve = r;
+      if (commencePar(col(r, 1), k.Reponse())) trouve = r;
     for (int32_t r = 1; r <= N && trouve == 0; ++r)
-      if (commencePar(col(r, 1), k.Reponse)) trouve = r;
+      if (commencePar(col(r, 1), k.Reponse())) trouve = r;
     if (trouve == 0) trouve = N;
     if (avecLabel && trouve > 0) {
       int32_t r = trouve;
@@ -320,12 +320,13 @@ void GrilleDurees::rechercheGenre(bool arriere) {
     }
   } else {
     int32_t r = std::min(s.LigneCurseur - 1, N);
-    while (r > 1 && !commencePar(col(r, 1), k.Reponse) && col(r, 1) != "P") --r;
+    while (r > 1 && !commencePar(col(r, 1), k.Reponse()) && col(r, 1) != "P") --r;
     trouve = std::max<int32_t>(r, 1);
   }
   trouve = std::clamp<int32_t>(trouve, 1, std::max<int32_t>(N, 1));
 
-  s.LigneCurseur = g.LignePrecedente = g.AncreSelection = g.BoutSelection = trouve;
+  s.LigneCurseur = trouve;
+  g.poserCurseur(trouve);
   fermerCadre();
   grille_.ports.notepad->AfficherErreurKeyOuFg2PalmDurees();
   if (a.PartitionChargee) {
@@ -333,7 +334,7 @@ void GrilleDurees::rechercheGenre(bool arriere) {
     int32_t r = trouve;
     while (r > 1 && !barre(col(r, 1)) && col(r, 1) != "P") --r;
     int32_t mesure = barre(col(r, 1)) ? tl::ValInt(col(r, 2)) : 1;
-    g.PartitionAActualiser = true;
+    g.setPartitionAActualiser(true);
     g.ports.score->AfficherPartitionEnNMes(mesure);
     g.ports.score->AfficherEcranDureesPic4();
   }
@@ -345,7 +346,7 @@ void GrilleDurees::rechercheGenre(bool arriere) {
 
 void GrilleDurees::allerALigne() {
   app::Context& a = app_;
-  touches_.drapeaux.EscAttendu = true;
+  touches_.setEscAttendu(true);
   const std::string reponse = a.svc.dialogs.input(a.texts[90], "Goto", "");
   if (reponse.empty()) return;
   const int64_t ligne = tl::CLng(tl::Val(reponse));
@@ -365,10 +366,10 @@ void GrilleDurees::echap() {
   WorkGrid& g = grille_;
   GridKeys& k = touches_;
   if (!a.ModeBlocNotes) {
-    if (k.EtatSaisieVelo == 366) {
+    if (k.EtatSaisieVelo() == 366) {
       g.LigneRetourEsc = s.LigneCurseur;
       g.Positionner(int32_t(s.LigneCurseur));
-      k.EtatSaisieVelo = 0;
+      k.setEtatSaisieVelo(0);
     } else if (g.LigneRetourEsc > 0) {
       s.ColonneCurseur = g.ColonneRetourEsc > 0 ? g.ColonneRetourEsc : s.ColonneCurseur;
       g.placerCol(s.ColonneCurseur);
@@ -377,10 +378,10 @@ void GrilleDurees::echap() {
   }
   // The search frame left open closes.
   if (a.form.ctl("Frame1").visible) fermerCadre();
-  if (k.drapeaux.EscAttendu) {
-    k.drapeaux.EscAttendu = false;
+  if (k.drapeaux().EscAttendu) {
+    k.setEscAttendu(false);
   } else {
-    g.BoutSelection = s.LigneCurseur;
+    g.etendreSelection(s.LigneCurseur);
   }
   if (a.PartitionChargee) {
     a.form.ctl("Picture4").visible = true;
@@ -394,18 +395,17 @@ void GrilleDurees::selectionMesure() {
   int32_t r = std::min(s.LigneCurseur, s.NbreLignes);
   while (r > 1 && !commencePar(col(r, 1), "!")) --r;
   r = std::max<int32_t>(r, 1);
-  g.AncreSelection = commencePar(col(r, 1), "!") ? r + 1 : r;
-  g.BoutSelection = s.LigneCurseur;
+  g.selectionner(commencePar(col(r, 1), "!") ? r + 1 : r, s.LigneCurseur);
   const int32_t curseur = s.LigneCurseur;
-  g.Positionner(int32_t(g.AncreSelection));
+  g.Positionner(int32_t(g.AncreSelection()));
   plat::GridControl& fg = g.Fg2(0);
-  const int32_t premiere = g.PremiereLigneGrille;
-  const int rangee = std::clamp<int32_t>(g.AncreSelection - premiere + 1, 1, fg.Rows() - 1);
+  const int32_t premiere = g.PremiereLigneGrille();
+  const int rangee = std::clamp<int32_t>(g.AncreSelection() - premiere + 1, 1, fg.Rows() - 1);
   g.placerRow(rangee);
-  if (premiere + g.NbreRangeesVisibles < curseur) g.placerRowSel(g.NbreRangeesVisibles + 4);
+  if (premiere + g.NbreRangeesVisibles() < curseur) g.placerRowSel(g.NbreRangeesVisibles() + 4);
   else g.placerRowSel(std::max<int32_t>(curseur - premiere + 1, 1));
-  g.LignePrecedente = s.LigneCurseur;
-  g.SelectionActive = g.AncreSelection != g.BoutSelection;
+  g.retenirLigne(s.LigneCurseur);
+  g.setSelectionActive(g.AncreSelection() != g.BoutSelection());
 }
 
 }  // namespace grid

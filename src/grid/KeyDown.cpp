@@ -9,7 +9,7 @@ namespace grid {
 void GridKeys::Fg2KeyDown(int index, int keyCode, int shift) {
   app::Context& a = app_;
   const int ecran = a.screen.EcranCourant;
-  DrapeauxTouches& d = drapeaux;
+  DrapeauxTouches& d = drapeaux_;
 
   if (keyCode == 'Q' && shift == vk::CtrlMask) d.ModeCtrlQ = true;
 
@@ -17,7 +17,7 @@ void GridKeys::Fg2KeyDown(int index, int keyCode, int shift) {
     if (a.song.NbreLignes < 2) {
       a.svc.dialogs.beep();
     } else {
-      grid_.CopieZone = true;
+      grid_.setCopieZone(true);
       if (a.PartitionChargee && !a.form.ctl("Picture4").visible) d.PartitionMasquee = true;
       d.CouperZone = shift == vk::CtrlMask;
       d.ZoneChoisie = false;
@@ -31,10 +31,10 @@ void GridKeys::Fg2KeyDown(int index, int keyCode, int shift) {
       m1.r.height = 900;
       m1.r.top = a.form.ctl("lblEndroit").r.top - m1.r.height - 100;
       m2.visible = false;
-      if (EtatListeBlocNotes == "Visible") {
+      if (EtatListeBlocNotes_ == "Visible") {
         a.form.ctl("lstBloc").visible = false;
         a.form.ctl("lblMax").visible = true;
-      } else if (ecran == app::EcranDurees && (app_.ModeBlocNotes || BlocNotesListeActive)) {
+      } else if (ecran == app::EcranDurees && (app_.ModeBlocNotes || BlocNotesListeActive_)) {
         a.form.ctl("Fg2", 1).visible = false;
         a.form.ctl("txtPalm").visible = false;
         m1.visible = true;
@@ -48,8 +48,8 @@ void GridKeys::Fg2KeyDown(int index, int keyCode, int shift) {
     if (d.ChevronEnCours && keyCode != vk::Oem102 && keyCode != '4' && keyCode != '8' && keyCode != vk::Return &&
         keyCode != '9' && keyCode != vk::Numpad9)
       d.ChevronEnCours = false;
-    if (keyCode == vk::Shift && grid_.EtatMaj == 0) grid_.EtatMaj = 1;
-    if (keyCode == vk::Control && grid_.EtatMaj == 0) grid_.EtatMaj = 9;
+    if (keyCode == vk::Shift && grid_.EtatMaj() == 0) grid_.setEtatMaj(1);
+    if (keyCode == vk::Control && grid_.EtatMaj() == 0) grid_.setEtatMaj(9);
     if (keyCode == 'C' && shift == vk::AltMask) d.ToucheRepetee = true;
     if (keyCode == vk::Oem102 && ecran == app::EcranDurees) d.ChevronEnCours = true;
   }

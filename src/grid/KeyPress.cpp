@@ -74,7 +74,7 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
         }
         if (visible) {
           if (!car.empty()) ports().score->PartitionKeyPress(car[0]);
-          if (ReponseOui == "Oui") return;
+          if (ReponseOui_ == "Oui") return;
         }
       }
       a.song.LigneCourante = a.song.LigneCurseur;
@@ -91,7 +91,7 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
         return;
       }
       if (index == 0) {
-        if (car == "1") ToucheTraitee = true;
+        if (car == "1") ToucheTraitee_ = true;
         int code = keyAscii;
         if (!ports().durations->TraiterToucheDurees(car, code)) {
           // Without the durations interpreter: digits start a number and
@@ -169,9 +169,9 @@ void GridKeys::caractereN() {
   tl::Song& s = a.song;
   const int c = s.ColonneCurseur;
   if (c < 2) return;
-  PremiereLigneSelection = std::min(grid_.AncreSelection, grid_.BoutSelection);
-  DerniereLigneSelection = std::max(grid_.AncreSelection, grid_.BoutSelection);
-  for (int32_t r = PremiereLigneSelection; r <= DerniereLigneSelection; ++r) {
+  PremiereLigneSelection_ = std::min(grid_.AncreSelection(), grid_.BoutSelection());
+  DerniereLigneSelection_ = std::max(grid_.AncreSelection(), grid_.BoutSelection());
+  for (int32_t r = PremiereLigneSelection_; r <= DerniereLigneSelection_; ++r) {
     if (!(tl::Val(col(r, c)) > 0)) continue;
     const std::string c1 = col(r, 1);
     if (tl::Val(c1) > 0 || (c1 == "S" && c == 3)) {
@@ -179,10 +179,9 @@ void GridKeys::caractereN() {
       s.Modifie = true;
     }
   }
-  if (app_.ModeBlocNotes && PremiereLigneSelection < grid_.LigneModifPalm) grid_.LigneModifPalm = PremiereLigneSelection;
-  grid_.Positionner(int32_t(PremiereLigneSelection));
-  grid_.AncreSelection = s.LigneCurseur;
-  grid_.BoutSelection = s.LigneCurseur;
+  if (app_.ModeBlocNotes) grid_.modifiePalmDepuis(PremiereLigneSelection_);
+  grid_.Positionner(int32_t(PremiereLigneSelection_));
+  grid_.selectionnerLigne(s.LigneCurseur);
 }
 
 void GridKeys::caractereVirgule() {
@@ -197,19 +196,19 @@ void GridKeys::caractereVirgule() {
   s.Modifie = true;
   if (app_.ModeBlocNotes) {
     const int32_t shown = tl::ValInt(grid_.Fg2(0).TextMatrix(grid_.Fg2(0).Row(), 0));
-    if (shown < grid_.LigneModifPalm) grid_.LigneModifPalm = shown;
+    if (shown < grid_.LigneModifPalm()) grid_.setLigneModifPalm(shown);
   }
   grid_.Positionner(int32_t(s.LigneCurseur));
 }
 
 void GridKeys::entreeCommune() {
   grid_.SensSaisieDuree = 0;
-  if (grid_.Fg2(0).Row() == grid_.Fg2(0).RowSel()) grid_.SelectionActive = false;
-  if (grid_.CopieZone) {
+  if (grid_.Fg2(0).Row() == grid_.Fg2(0).RowSel()) grid_.setSelectionActive(false);
+  if (grid_.CopieZone()) {
     ports().durations->entreeCopieZone();
-  } else if (CopieCol2Demandee) {
+  } else if (CopieCol2Demandee_) {
     ports().durations->entreeCopieCol2();
-  } else if (drapeaux.ChevronEnCours) {
+  } else if (drapeaux_.ChevronEnCours) {
     ports().durations->entreeBarreAuto();
   } else {
     entreeEcranDurees();
@@ -225,24 +224,24 @@ void GridKeys::escCommun() {
       f.ctl(n).visible = false;
     }
   };
-  if (grid_.CopieZone) {
-    drapeaux.ZoneChoisie = false;
-    grid_.CopieZone = false;
+  if (grid_.CopieZone()) {
+    drapeaux_.ZoneChoisie = false;
+    grid_.setCopieZone(false);
     // A cut given up leaves F5 asking again
-    drapeaux.CouperZone = false;
+    drapeaux_.CouperZone = false;
     viderMessages();
     ports().notepad->AfficherErreurKeyOuFg2PalmDurees();
     if (a.PartitionChargee) ports().score->AfficherEcranDureesPic4();
-  } else if (CopieCol2Demandee) {
-    CopieCol2Demandee = false;
+  } else if (CopieCol2Demandee_) {
+    CopieCol2Demandee_ = false;
     ports().score->AfficherEcranDureesPic4();
-    drapeaux.EscAttendu = true;
+    drapeaux_.EscAttendu = true;
     viderMessages();
     ports().notepad->AfficherErreurKeyOuFg2PalmDurees();
-  } else if (grid_.FocusBlocNotes == "fg2Dur" && (app_.ModeBlocNotes || BlocNotesListeActive)) {
+  } else if (grid_.FocusBlocNotes() == "fg2Dur" && (app_.ModeBlocNotes || BlocNotesListeActive_)) {
     ports().notepad->txtPalmKeyUp(vk::Escape, 0);
   }
-  Reponse.clear();
+  Reponse_.clear();
 }
 
 void GridKeys::saisieNombre(const std::string& caractere, int keyAscii) {
@@ -254,7 +253,7 @@ void GridKeys::saisieNombre(const std::string& caractere, int keyAscii) {
     s.LigneCurseur = grid_.LigneNoteDepart;
     s.ColonneCurseur = grid_.ColonneDureeNote;
   }
-  if (!grid_.ChiffreTape || drapeaux.ModeCtrlQ) return;
+  if (!grid_.ChiffreTape || drapeaux_.ModeCtrlQ) return;
   if (col(s.LigneCurseur, 1) == "M" && caractere == "E") return;
   if (keyAscii != vk::Back) setTexteEditeur(tl::cp1252ToUtf8(caractere));
   ouvrirEditeur(texteEditeur());
@@ -268,7 +267,7 @@ void GridKeys::entreeEcranDurees() {
     if (a.screen.EcranCourant == app::EcranArpegeLiaisons) ports().durations->entreeArpegeLiaisons();
     return;
   }
-  if (EtatSaisieVelo != 0) {
+  if (EtatSaisieVelo_ != 0) {
     a.svc.dialogs.message(a.texts[904], plat::Buttons::OK, a.texts[905]);
     return;
   }

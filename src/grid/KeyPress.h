@@ -56,7 +56,14 @@ class GridKeys {
   GridKeys(const GridKeys&) = delete;
   GridKeys& operator=(const GridKeys&) = delete;
 
-  DrapeauxTouches drapeaux;
+  const DrapeauxTouches& drapeaux() const { return drapeaux_; }
+  void setModeCtrlQ(bool mode) { drapeaux_.ModeCtrlQ = mode; }
+  void setCouperZone(bool couper) { drapeaux_.CouperZone = couper; }
+  void setZoneChoisie(bool choisie) { drapeaux_.ZoneChoisie = choisie; }
+  void setEscAttendu(bool attendu) { drapeaux_.EscAttendu = attendu; }
+  void setPartitionMasquee(bool masquee) { drapeaux_.PartitionMasquee = masquee; }
+  void setToucheRepetee(bool repetee) { drapeaux_.ToucheRepetee = repetee; }
+  void setPasDix(bool pasDix) { drapeaux_.PasDix = pasDix; }
 
   // --- Entry points ------------------------------------------------------
   void Fg2KeyDown(int index, int keyCode, int shift);
@@ -81,7 +88,8 @@ class GridKeys {
   bool editeurVisible() const;
   std::string texteEditeur() const;
   void setTexteEditeur(const std::string& t);  // caret to the end
-  int CaretEdition = 0;
+  int CaretEdition() const { return CaretEdition_; }
+  void setCaretEdition(int caret) { CaretEdition_ = caret; }  // the editor widget's caret
 
   // Cell commit.
   void Fg2LeaveCell(int index);
@@ -111,54 +119,127 @@ class GridKeys {
   void caractereO();
   void caracterePourcent();
 
-  // --- State ---------------------------------------------------------------
+  // --- State (read by the screens; set through these operations) ------------
   // (The duration entry state, the selection and the Notepad correction
   // flags that the row window also reads live in grid::WorkGrid.)
   // Key-up and key-press.
-  bool RechercheHorsLimitesActive = false;
-  std::string ChiffresCtrlQ;
-  bool ChiffresCtrlQEnCours = false;
-  bool ToucheTraitee = false;
-  std::string ReponseOui = "Non";
-  int32_t ValeurRelais = 0;
-  bool MajComptesSuspendue = false;  // the deletion of a duplicate refreshes no counts
-  bool SuppressionEnCours = false;   // a duplicate key signature is being removed
+  bool RechercheHorsLimitesActive() const { return RechercheHorsLimitesActive_; }
+  void setRechercheHorsLimitesActive(bool v) { RechercheHorsLimitesActive_ = v; }
+  const std::string& ChiffresCtrlQ() const { return ChiffresCtrlQ_; }
+  void setChiffresCtrlQ(const std::string& v) { ChiffresCtrlQ_ = v; }
+  void ajouterChiffreCtrlQ(char c) { ChiffresCtrlQ_.push_back(c); }
+  bool ChiffresCtrlQEnCours() const { return ChiffresCtrlQEnCours_; }
+  void setChiffresCtrlQEnCours(bool v) { ChiffresCtrlQEnCours_ = v; }
+  bool ToucheTraitee() const { return ToucheTraitee_; }
+  void setToucheTraitee(bool v) { ToucheTraitee_ = v; }
+  const std::string& ReponseOui() const { return ReponseOui_; }
+  void setReponseOui(const std::string& v) { ReponseOui_ = v; }
+  int32_t ValeurRelais() const { return ValeurRelais_; }
+  void setValeurRelais(int32_t v) { ValeurRelais_ = v; }
+  bool MajComptesSuspendue() const { return MajComptesSuspendue_; }  // the deletion of a duplicate refreshes no counts
+  bool SuppressionEnCours() const { return SuppressionEnCours_; }    // a duplicate key signature is being removed
 
   // Cell commit.
-  bool SommeAppliquee = false;
-  int32_t SaisieEnCours = 0;
-  bool ArpegeModifie = false;
-  int32_t LigneQuittee = 0;
-  bool IgnorerToucheSuivante = false;
-  int ColonneQuittee = 0;
-  bool ModeVeloParNote = false;
-  bool ColonneEdition = false;
-  std::string DemandePedale;
-  int32_t RangeeEcouteQuittee = 0;
-  int32_t PremiereLigneSelection = 0, DerniereLigneSelection = 0;
-  bool CopieCol2Demandee = false;
-  std::string PistesMuettes;  // tracks the column copy left out, "n_" each ("2_5_")
-  std::string Reponse;
-  int EtatSaisieVelo = 0;
+  bool SommeAppliquee() const { return SommeAppliquee_; }
+  int32_t SaisieEnCours() const { return SaisieEnCours_; }
+  void setSaisieEnCours(int32_t v) { SaisieEnCours_ = v; }
+  bool ArpegeModifie() const { return ArpegeModifie_; }
+  void setArpegeModifie(bool v) { ArpegeModifie_ = v; }
+  int32_t LigneQuittee() const { return LigneQuittee_; }
+  void setLigneQuittee(int32_t v) { LigneQuittee_ = v; }
+  bool IgnorerToucheSuivante() const { return IgnorerToucheSuivante_; }
+  void setIgnorerToucheSuivante(bool v) { IgnorerToucheSuivante_ = v; }
+  int ColonneQuittee() const { return ColonneQuittee_; }
+  bool ModeVeloParNote() const { return ModeVeloParNote_; }
+  void setModeVeloParNote(bool v) { ModeVeloParNote_ = v; }
+  bool ColonneEdition() const { return ColonneEdition_; }
+  const std::string& DemandePedale() const { return DemandePedale_; }
+  void setDemandePedale(const std::string& v) { DemandePedale_ = v; }
+  int32_t RangeeEcouteQuittee() const { return RangeeEcouteQuittee_; }
+  // The rows a command works on (table rows, first to last).
+  int32_t PremiereLigneSelection() const { return PremiereLigneSelection_; }
+  int32_t DerniereLigneSelection() const { return DerniereLigneSelection_; }
+  void choisirLignes(int32_t premiere, int32_t derniere) {
+    PremiereLigneSelection_ = premiere;
+    DerniereLigneSelection_ = derniere;
+  }
+  bool CopieCol2Demandee() const { return CopieCol2Demandee_; }
+  void setCopieCol2Demandee(bool v) { CopieCol2Demandee_ = v; }
+  // The tracks the column copy left out, "n_" each ("2_5_").
+  const std::string& PistesMuettes() const { return PistesMuettes_; }
+  void setPistesMuettes(const std::string& v) { PistesMuettes_ = v; }
+  const std::string& Reponse() const { return Reponse_; }
+  void setReponse(const std::string& v) { Reponse_ = v; }
+  int EtatSaisieVelo() const { return EtatSaisieVelo_; }
+  void setEtatSaisieVelo(int v) { EtatSaisieVelo_ = v; }
 
   // Notepad imports and side list.
-  std::string EtatListeBlocNotes;
-  bool BlocNotesListeActive = false;
-  int EtatImportVeloPalm = 0;
+  const std::string& EtatListeBlocNotes() const { return EtatListeBlocNotes_; }
+  void setEtatListeBlocNotes(const std::string& v) { EtatListeBlocNotes_ = v; }
+  bool BlocNotesListeActive() const { return BlocNotesListeActive_; }
+  void setBlocNotesListeActive(bool v) { BlocNotesListeActive_ = v; }
+  int EtatImportVeloPalm() const { return EtatImportVeloPalm_; }
+  void setEtatImportVeloPalm(int v) { EtatImportVeloPalm_ = v; }
 
   // The pitch a "+" or "-" of the durations screen just gave.
-  int32_t HauteurNoteEnCours = 0;
+  int32_t HauteurNoteEnCours() const { return HauteurNoteEnCours_; }
+  void setHauteurNoteEnCours(int32_t v) { HauteurNoteEnCours_ = v; }
 
   // Pop-up lists.
-  int NoteExtremeChoisie = 0;
-  int32_t DebutSelectionMesures = 0, FinSelectionMesures = 0;
-  bool FinListePhrases = false;
-  bool BlocAReafficher = false;
+  int NoteExtremeChoisie() const { return NoteExtremeChoisie_; }
+  void setNoteExtremeChoisie(int v) { NoteExtremeChoisie_ = v; }
+  // The bars chosen in the bar list (first to last).
+  int32_t DebutSelectionMesures() const { return DebutSelectionMesures_; }
+  int32_t FinSelectionMesures() const { return FinSelectionMesures_; }
+  void choisirMesures(int32_t debut, int32_t fin) {
+    DebutSelectionMesures_ = debut;
+    FinSelectionMesures_ = fin;
+  }
+  bool FinListePhrases() const { return FinListePhrases_; }
+  void setFinListePhrases(bool v) { FinListePhrases_ = v; }
+  bool BlocAReafficher() const { return BlocAReafficher_; }
+  void setBlocAReafficher(bool v) { BlocAReafficher_ = v; }
 
   // Option frame.
-  bool ChoixAuClavier = false;
+  bool ChoixAuClavier() const { return ChoixAuClavier_; }
+  void setChoixAuClavier(bool v) { ChoixAuClavier_ = v; }
 
  private:
+  DrapeauxTouches drapeaux_;
+  int CaretEdition_ = 0;
+  bool RechercheHorsLimitesActive_ = false;
+  std::string ChiffresCtrlQ_;
+  bool ChiffresCtrlQEnCours_ = false;
+  bool ToucheTraitee_ = false;
+  std::string ReponseOui_ = "Non";
+  int32_t ValeurRelais_ = 0;
+  bool MajComptesSuspendue_ = false;
+  bool SuppressionEnCours_ = false;
+  bool SommeAppliquee_ = false;
+  int32_t SaisieEnCours_ = 0;
+  bool ArpegeModifie_ = false;
+  int32_t LigneQuittee_ = 0;
+  bool IgnorerToucheSuivante_ = false;
+  int ColonneQuittee_ = 0;
+  bool ModeVeloParNote_ = false;
+  bool ColonneEdition_ = false;
+  std::string DemandePedale_;
+  int32_t RangeeEcouteQuittee_ = 0;
+  int32_t PremiereLigneSelection_ = 0, DerniereLigneSelection_ = 0;
+  bool CopieCol2Demandee_ = false;
+  std::string PistesMuettes_;
+  std::string Reponse_;
+  int EtatSaisieVelo_ = 0;
+  std::string EtatListeBlocNotes_;
+  bool BlocNotesListeActive_ = false;
+  int EtatImportVeloPalm_ = 0;
+  int32_t HauteurNoteEnCours_ = 0;
+  int NoteExtremeChoisie_ = 0;
+  int32_t DebutSelectionMesures_ = 0, FinSelectionMesures_ = 0;
+  bool FinListePhrases_ = false;
+  bool BlocAReafficher_ = false;
+  bool ChoixAuClavier_ = false;
+
   app::Context& app_;
   WorkGrid& grid_;
   midi::Voice& voice_;

@@ -22,17 +22,17 @@ bool ecranGrille(int e) {
 int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
   app::Context& a = app_;
   const int ecran = a.screen.EcranCourant;
-  DrapeauxTouches& d = drapeaux;
+  DrapeauxTouches& d = drapeaux_;
 
   // The key after "%" was taken by the score pane only clears its answer.
-  if (ReponseOui == "Oui" && pane()) {
-    ReponseOui = "Non";
+  if (ReponseOui_ == "Oui" && pane()) {
+    ReponseOui_ = "Non";
     return keyCode;
   }
 
   // Search memory.
   if (keyCode != vk::Return && keyCode != vk::Shift && keyCode != vk::Control && (shift == 0 || keyCode != vk::F4))
-    RechercheHorsLimitesActive = false;
+    RechercheHorsLimitesActive_ = false;
   // Rescaling of an imported MIDI file.
   if (keyCode == 'Z' && shift == vk::CtrlMask) {
     recadrerMidi();
@@ -49,7 +49,7 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
     return keyCode;
   }
   // Esc closes the typing of durations into an imported table.
-  if (keyCode == vk::Escape && ecran == app::EcranDurees && grid_.EtatDurees == 51) {
+  if (keyCode == vk::Escape && ecran == app::EcranDurees && grid_.EtatDurees() == 51) {
     fermerEditeur();
     a.form.setFocus("Fg2", 0);
     grid_.Positionner(int32_t(a.song.LigneCurseur));
@@ -74,18 +74,17 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
   if (ecranGrille(ecran)) {
     if (keyCode == vk::Shift) {
       plat::GridControl& g = grid_.Fg2(0);
-      grid_.BoutSelection = tl::ValInt(g.TextMatrix(g.RowSel(), 0));
-      const int32_t lo = std::min(grid_.AncreSelection, grid_.BoutSelection);
-      const int32_t hi = std::max(grid_.AncreSelection, grid_.BoutSelection);
-      grid_.AncreSelection = lo;
-      grid_.BoutSelection = hi;
+      grid_.etendreSelection(tl::ValInt(g.TextMatrix(g.RowSel(), 0)));
+      const int32_t lo = std::min(grid_.AncreSelection(), grid_.BoutSelection());
+      const int32_t hi = std::max(grid_.AncreSelection(), grid_.BoutSelection());
+      grid_.selectionner(lo, hi);
     }
     const bool visible = a.form.ctl("Picture4").visible;
     if (visible && d.ModeCtrlQ) {
       ports().score->commandesCtrlQ(keyCode, shift);
       return keyCode;
     }
-    if (visible && ChiffresCtrlQEnCours) ChiffresCtrlQ.clear();
+    if (visible && ChiffresCtrlQEnCours_) ChiffresCtrlQ_.clear();
     if (ecran == app::EcranSaisiePiano) return keyCode;
   }
   // Q ends the Ctrl+Q mode; Alt+I copies the help label to the clipboard.
@@ -101,7 +100,8 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
       ports().score->touchesPages(keyCode, shift))
     return keyCode;
   ctrlHomeEnd(keyCode);
-  if ((ecran == app::EcranDurees || ecran == app::EcranVelocites) && (keyCode == vk::Shift || keyCode == vk::Control)) grid_.EtatMaj = 0;
+  if ((ecran == app::EcranDurees || ecran == app::EcranVelocites) && (keyCode == vk::Shift || keyCode == vk::Control))
+    grid_.setEtatMaj(0);
   if (ecran == app::EcranVelocites) {
     blocVelocites(index, keyCode, shift);
   } else if (ecran == app::EcranDurees) {
@@ -109,7 +109,7 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
   } else if (ecran == app::EcranRechercheMK) {
     const std::string c1 = col(a.song.LigneCurseur, 1);
     const bool signature = c1.rfind('M', 0) == 0 || c1.rfind('K', 0) == 0;
-    if (signature && grid_.AncreSelection == grid_.BoutSelection) blocDurees(index, keyCode, shift);
+    if (signature && grid_.AncreSelection() == grid_.BoutSelection()) blocDurees(index, keyCode, shift);
   }
   if (ecran == app::EcranTranspositionZone) {
     ports().durations->commandesTransposition(keyCode, shift);
@@ -136,25 +136,24 @@ void GridKeys::recadrerMidi() {
   app::Context& a = app_;
   if (a.svc.dialogs.message(a.texts[845], plat::Buttons::OKCancel, a.texts[846]) != plat::Answer::OK) return;
   const std::string reponse = a.svc.dialogs.input(a.texts[1064], " ", "120");
-  grid_.EtatDurees = 51;
+  grid_.setEtatDurees(51);
   const double v = tl::Val(reponse);
   if (v >= 0.5 && v < 2147483647.0) {
     const int noire = static_cast<int>(tl::CLng(v));
     if (noire > 0) {
       ports().durations->ConvertirDureesEn240(noire);
-      grid_.EtatDurees = 0;
+      grid_.setEtatDurees(0);
     }
   }
 }
 
 void GridKeys::ctrlHomeEnd(int keyCode) {
   app::Context& a = app_;
-  if (grid_.EtatMaj != 9 || (keyCode != vk::Home && keyCode != vk::End)) return;
+  if (grid_.EtatMaj() != 9 || (keyCode != vk::Home && keyCode != vk::End)) return;
   const int32_t ligne = keyCode == vk::Home ? 1 : a.song.NbreLignes;
-  grid_.AncreSelection = ligne;
-  grid_.BoutSelection = ligne;
+  grid_.selectionnerLigne(ligne);
   grid_.Positionner(int32_t(ligne));
-  grid_.LignePrecedente = ligne;
+  grid_.retenirLigne(ligne);
   situation(ligne);
   const int e = a.screen.EcranCourant;
   if (e >= app::EcranKeyPCNotes && e <= app::EcranKeyPCAccords) {

@@ -31,16 +31,16 @@ void GridKeys::ouvrirListeMesuresDurees() {
   if (a.screen.EcranCourant != app::EcranDurees) return;  // not from the signature search
   plat::Form& f = a.form;
   const tl::Song& s = a.song;
-  drapeaux.EscAttendu = true;
+  drapeaux_.EscAttendu = true;
   a.screen.set(app::EcranListeMesuresDurees);
-  if (a.ModeBlocNotes || BlocNotesListeActive) {
+  if (a.ModeBlocNotes || BlocNotesListeActive_) {
     f.ctl("txtPalm").visible = false;
     f.ctl("Fg2", 1).visible = false;
   }
   plat::Control& bloc = f.ctl("lstBloc");
   if (bloc.visible) {
     bloc.visible = false;
-    BlocAReafficher = true;
+    BlocAReafficher_ = true;
   }
   plat::Control& lst = f.ctl("lstFct");
   lst.r = {0, 5400, 2000, 6000};
@@ -105,7 +105,7 @@ void GridKeys::ouvrirListeMesuresEcoute(bool enLecture) {
   app::Context& a = app_;
   plat::Form& f = a.form;
   a.screen.set(app::EcranListeMesuresEcoute);
-  if (a.ModeBlocNotes || BlocNotesListeActive) {
+  if (a.ModeBlocNotes || BlocNotesListeActive_) {
     f.ctl("txtPalm").visible = false;
     f.ctl("Fg2", 1).visible = false;
   }

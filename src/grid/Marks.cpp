@@ -32,13 +32,13 @@ void WorkGrid::RougePaint() {
   tl::Song& s = app_.song;
   plat::GridControl& g = fg2_;
   // Nothing to paint before the grid shows a row.
-  if (PremiereLigneGrille <= 0) return;
-  const int V = NbreRangeesVisibles;
-  const int32_t premiere = PremiereLigneGrille, derniere = PremiereLigneGrille + V + 10;
+  if (PremiereLigneGrille_ <= 0) return;
+  const int V = NbreRangeesVisibles_;
+  const int32_t premiere = PremiereLigneGrille_, derniere = PremiereLigneGrille_ + V + 10;
   // Row numbers. The whole table is renumbered when its row count or the
   // table itself changed; otherwise rows keep their numbers and only the
   // rows of the window are checked.
-  if (EtatDurees != 51) {
+  if (EtatDurees_ != 51) {
     const tl::TableGrille& lue = s.table;
     const void* id = lue.upperRow() >= 0 ? &lue.cell(0, 0) : nullptr;
     if (numeroteesN_ != s.NbreLignes || numeroteesTable_ != id) {
@@ -60,9 +60,9 @@ void WorkGrid::RougePaint() {
   // Column 3 of the window back to white.
   for (int gr = 1; gr <= V + 11 && gr < g.Rows(); ++gr) blanc(g.cellAt(gr, 3));
   // Red and cyan marks.
-  PeintureGrilleEnCours = true;
+  PeintureGrilleEnCours_ = true;
   if (!app_.ModeBlocNotes) {
-    GrilleOccupee = true;
+    GrilleOccupee_ = true;
     for (int32_t j = premiere; j <= derniere; ++j) {
       const int gr = j - premiere + 1;
       if (gr >= g.Rows()) break;
@@ -83,90 +83,90 @@ void WorkGrid::RougePaint() {
       }
       if (doute) {
         g.cellAt(gr, 3).back = plat::kCyan;
-        RangeeCyan = gr;
+        RangeeCyan_ = gr;
         s.Modifie = true;
       }
     }
   }
   g.repaint();
-  PeintureGrilleEnCours = false;
+  PeintureGrilleEnCours_ = false;
 }
 
 void WorkGrid::EffacerRougePaint() {
   const tl::Song& s = app_.song;
   plat::GridControl& g = fg2_;
-  if (DernierInstantane <= 0) return;
-  bool avant = GrilleOccupee;
-  GrilleOccupee = true;
+  if (DernierInstantane_ <= 0) return;
+  bool avant = GrilleOccupee_;
+  GrilleOccupee_ = true;
   for (int i = 1; i <= 150 && i < g.Rows(); ++i) {
     const std::string& c3 = s.table.get(ligneAffichee(i), 3);
-    Col3Affichee[static_cast<size_t>(i)] = c3;
+    Col3Affichee_[static_cast<size_t>(i)] = c3;
     if (c3 == "Mes?" && g.cell(i, 3).back == plat::kRed) {
       blanc(g.cellAt(i, 3));
       g.setTextMatrix(i, 3, "");
     }
   }
   g.repaint();
-  GrilleOccupee = avant;
+  GrilleOccupee_ = avant;
 }
 
 void WorkGrid::MettreSelectionEnBleu() {
   const int e = app_.screen.EcranCourant;
   if (!(e == app::EcranDurees || e == app::EcranVelocites || (e >= app::EcranKeyPCNotes && e <= app::EcranKeyPCAccords))) return;
-  CurseurFige = true;
-  GrilleOccupee = true;
-  const int V = NbreRangeesVisibles;
-  DebutZone = ligneAffichee(1);
-  FinZone = DebutZone + V - 1;
+  CurseurFige_ = true;
+  GrilleOccupee_ = true;
+  const int V = NbreRangeesVisibles_;
+  DebutZone_ = ligneAffichee(1);
+  FinZone_ = DebutZone_ + V - 1;
   auto rangeePour = [&](int32_t ligne) -> int {
-    if (ligne < DebutZone) return 1;
-    if (ligne > FinZone) return V + 5;
+    if (ligne < DebutZone_) return 1;
+    if (ligne > FinZone_) return V + 5;
     return static_cast<int>(ligneGrilleDe(ligne, V));
   };
-  if (int r = rangeePour(AncreSelection); r > 0) fg2_.setRow(r);
-  if (int r = rangeePour(BoutSelection); r > 0) fg2_.setRowSel(r);
-  if (BoutSelection != AncreSelection) labelSelection();
-  CurseurFige = false;
-  GrilleOccupee = false;
+  if (int r = rangeePour(AncreSelection_); r > 0) fg2_.setRow(r);
+  if (int r = rangeePour(BoutSelection_); r > 0) fg2_.setRowSel(r);
+  if (BoutSelection_ != AncreSelection_) labelSelection();
+  CurseurFige_ = false;
+  GrilleOccupee_ = false;
 }
 
 void WorkGrid::RougeBlocNotesClear() {
-  if (LigneRougeBlocNotes <= 0) return;
-  bool avant = GrilleOccupee;
-  GrilleOccupee = true;
+  if (LigneRougeBlocNotes_ <= 0) return;
+  bool avant = GrilleOccupee_;
+  GrilleOccupee_ = true;
   // The import painted the cell of its table row; find where it shows now.
-  if (int gr = ligneGrilleDe(LigneRougeBlocNotes, fg2_.Rows() - 1); gr > 0) {
-    plat::GridCell& c = fg2_.cellAt(gr, ColonneRougeBlocNotes);
+  if (int gr = ligneGrilleDe(LigneRougeBlocNotes_, fg2_.Rows() - 1); gr > 0) {
+    plat::GridCell& c = fg2_.cellAt(gr, ColonneRougeBlocNotes_);
     if (c.back == plat::kRed || c.back == plat::kCyan) blanc(c);
     fg2_.repaint();
   }
-  LigneRougeBlocNotes = 0;
-  GrilleOccupee = avant;
+  LigneRougeBlocNotes_ = 0;
+  GrilleOccupee_ = avant;
 }
 
 void WorkGrid::EffacerRouge() {
-  PeintureGrilleEnCours = true;
+  PeintureGrilleEnCours_ = true;
   app_.song.ColonneCurseur = 3;
   plat::GridControl& g = fg2Notes_;
-  for (int i = 1; i <= NbreLignesBlocNotes + 40 && i < g.Rows(); ++i) {
+  for (int i = 1; i <= NbreLignesBlocNotes_ + 40 && i < g.Rows(); ++i) {
     if (g.Cols() > 1 && g.cell(i, 1).back != plat::kWhite) g.cellAt(i, 1).back = plat::kWhite;
   }
   g.repaint();
-  PeintureGrilleEnCours = false;
+  PeintureGrilleEnCours_ = false;
 }
 
 void WorkGrid::MarquerLigneVerte() {
   plat::GridControl& g = fg2_;
-  const int V = NbreRangeesVisibles;
+  const int V = NbreRangeesVisibles_;
   for (int gr = 0; gr <= V + 10 && gr < g.Rows(); ++gr) {
     if (g.cell(gr, 0).back == plat::kGreen) {
       g.cellAt(gr, 0).back = plat::kWindowColour;
       g.cellAt(gr, 3).back = plat::kWhite;
     }
   }
-  int32_t ligne = LigneModifPalm;
+  int32_t ligne = LigneModifPalm_;
   Positionner(ligne);
-  if (int gr = ligneGrilleDe(LigneModifPalm, g.Rows() - 1); gr > 0) g.cellAt(gr, 0).back = plat::kGreen;
+  if (int gr = ligneGrilleDe(LigneModifPalm_, g.Rows() - 1); gr > 0) g.cellAt(gr, 0).back = plat::kGreen;
   g.repaint();
 }
 

@@ -11,13 +11,13 @@ void WorkGrid::NoteString(int32_t& note, std::string& label) {
   if (note >= 128) return;
   tl::Song& s = app_.song;
   const int e = app_.screen.EcranCourant;
-  EcrireAuCurseur = label == "incrementer";
+  EcrireAuCurseur_ = label == "incrementer";
   if (note == 127 && (e == app::EcranDurees || e == app::EcranCalculEvenements)) {
     label = "127 " + app_.texts[152];
   } else {
-    label = tl::libelleNote(note, NomsLettres, NomsBemols);
+    label = tl::libelleNote(note, NomsLettres_, NomsBemols_);
   }
-  NomNoteCourante = label;
+  NomNoteCourante_ = label;
   if (e == app::EcranExtremesBasses) {
     // no destination
   } else if (e == app::EcranTranspositionZone) {
@@ -25,13 +25,13 @@ void WorkGrid::NoteString(int32_t& note, std::string& label) {
   } else if (e == app::EcranClefInconnue) {
     ports.pitch->ajouterNoteClefInconnue(label);
   } else {
-    const int32_t ligne = EcrireAuCurseur ? s.LigneCurseur : s.LigneCourante;
+    const int32_t ligne = EcrireAuCurseur_ ? s.LigneCurseur : s.LigneCourante;
     if (s.table.valid(ligne, 1) && s.table.cell(ligne, 1) != label) {
       s.table.cell(ligne, 1) = label;
       s.Modifie = true;
     }
   }
-  EcrireAuCurseur = false;
+  EcrireAuCurseur_ = false;
 }
 
 int32_t WorkGrid::NbreNote() const {
@@ -69,10 +69,10 @@ void WorkGrid::afficherAideGrille(plat::Control* label) {
     if (label) label->caption = app_.texts[829];
     return;
   }
-  TexteAideGrille = app_.texts[186] + app_.texts[319];
+  TexteAideGrille_ = app_.texts[186] + app_.texts[319];
   if (label) {
     label->r.height = 5650;
-    label->caption = TexteAideGrille;
+    label->caption = TexteAideGrille_;
   }
 }
 

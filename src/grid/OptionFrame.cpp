@@ -17,10 +17,10 @@ void GridKeys::optKeyPress(const std::string& name, int keyAscii) {
   if (!veloSeul && !aussiDurees && !exportMidi) return;
 
   if (ecran == app::EcranVelocites) {
-    ChoixAuClavier = true;
+    ChoixAuClavier_ = true;
     a.form.setFocus("Fg2", 0);
   } else if (ecran == app::EcranDurees && !veloSeul) {
-    if (name == "optP") Reponse.assign(1, 'P');
+    if (name == "optP") Reponse_.assign(1, 'P');
     a.form.setFocus("Fg2", 0);
   } else if (ecran == app::EcranOptionsExportMidi && exportMidi) {
     ports().listening->optMKeyPress(keyAscii);

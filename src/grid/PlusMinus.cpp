@@ -28,7 +28,7 @@ void DurationSteps::plusMoinsCar(const std::string& car) {
   tl::Song& s = app_.song;
   if (s.ColonneCurseur == 1) {
     // In Ctrl+Q mode "+" only repositions; "-" still lowers.
-    if (!(sens == 1 && keys_.drapeaux.ModeCtrlQ)) plusMoinsNote(sens);
+    if (!(sens == 1 && keys_.drapeaux().ModeCtrlQ)) plusMoinsNote(sens);
   } else if (s.ColonneCurseur == 2 || s.ColonneCurseur == 3) {
     plusMoinsDuree(sens);
   } else {
@@ -58,13 +58,13 @@ void DurationSteps::plusMoinsNote(int sens) {
     if (sens < 0 && h > 1) nouvelle = h - 1;
     // A number beyond the notes stays as it is.
     if (nouvelle == h || nouvelle > 127) return;
-    keys_.HauteurNoteEnCours = nouvelle;
+    keys_.setHauteurNoteEnCours(nouvelle);
     std::string label = "incrementer";
-    grid_.NoteString(keys_.HauteurNoteEnCours, label);
+    grid_.NoteString(nouvelle, label);
     grid_.Fg2(0).SetFocus();
     s.Modifie = true;
   } else if (tl::trim(c1).empty()) {
-    s.table.set(r, 1, tl::libelleNote(60, grid_.NomsLettres, false));
+    s.table.set(r, 1, tl::libelleNote(60, grid_.NomsLettres(), false));
     s.Modifie = true;
   } else if (c1[0] == 'K') {
     plusMoinsArmature(c1, sens);
@@ -79,7 +79,7 @@ void DurationSteps::plusMoinsArmature(const std::string& c1, int sens) {
   bool f7 = false;
   if (c1 == "K") {
     nouveau = "K#0";
-    f7 = grid_.NomsBemols;
+    f7 = grid_.NomsBemols();
   } else if (c1.size() >= 2 && (c1[1] == '#' || c1[1] == 'b')) {
     const int n = static_cast<int>(tl::Val(c1.substr(2, 1)));
     if (c1[1] == '#') {

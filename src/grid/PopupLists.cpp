@@ -78,7 +78,7 @@ void GridKeys::revenirSurLigne(int ecran, int32_t ligne) {
 void GridKeys::lstFctClick() {
   const int e = app_.screen.EcranCourant;
   if (e == app::EcranExtremesBasses || e == app::EcranExtremesHautes)
-    NoteExtremeChoisie = app_.form.ctl("lstFct").listIndex + 1;
+    NoteExtremeChoisie_ = app_.form.ctl("lstFct").listIndex + 1;
 }
 
 void GridKeys::lstFctKeyUp(int keyCode, int shift) {
@@ -96,7 +96,7 @@ void GridKeys::lstBlocClick() {
   tl::Song& s = a.song;
   WorkGrid& g = grid_;
   plat::Control& lst = a.form.ctl("lstBloc");
-  if (app_.ModeBlocNotes || BlocNotesListeActive) {
+  if (app_.ModeBlocNotes || BlocNotesListeActive_) {
     const int i = lst.listIndex >= 0 && lst.listIndex < static_cast<int>(lst.items.size()) ? lst.listIndex : 0;
     std::string ligne = i < static_cast<int>(lst.items.size()) ? lst.items[static_cast<size_t>(i)] : std::string();
     std::string sans;
@@ -120,7 +120,7 @@ void GridKeys::lstBlocClick() {
 // The Notepad correction's controls come back with the grid.
 void GridKeys::retourControlesBlocNotes() {
   app::Context& a = app_;
-  if (!(app_.ModeBlocNotes || BlocNotesListeActive)) return;
+  if (!(app_.ModeBlocNotes || BlocNotesListeActive_)) return;
   a.form.ctl("Fg2", 1).visible = true;
   a.form.ctl("txtPalm").visible = true;
   if (app_.ModeBlocNotes) a.form.setFocus("txtPalm");
@@ -159,8 +159,8 @@ void GridKeys::listeMesuresDurees(bool entree, const std::string& choix) {
         break;
       }
     }
-    if (app_.ModeBlocNotes) g.LigneModifPalm = trouve;
-    g.LieuTrouve = trouve;
+    if (app_.ModeBlocNotes) g.setLigneModifPalm(trouve);
+    g.setLieuTrouve(trouve);
     revenirSurLigne(app::EcranDurees, trouve);
   } else {
     revenirSurLigne(app::EcranDurees, s.LigneCurseur);
@@ -168,8 +168,8 @@ void GridKeys::listeMesuresDurees(bool entree, const std::string& choix) {
   ligneComptes();
   lst.visible = false;
   retourControlesBlocNotes();
-  if (BlocAReafficher) {
-    BlocAReafficher = false;
+  if (BlocAReafficher_) {
+    BlocAReafficher_ = false;
     a.form.ctl("lstBloc").visible = true;
   }
   if (a.form.ctl("Picture4").visible) ports().score->AfficherEcranDureesPic4();
@@ -198,9 +198,10 @@ void GridKeys::listeMesuresVelocites(bool entree, const std::string& choix) {
         break;
       }
     }
-    DebutSelectionMesures = FinSelectionMesures = trouve;
+    DebutSelectionMesures_ = FinSelectionMesures_ = trouve;
     revenirSurLigne(app::EcranVelocites, trouve);
-    g.LignePrecedente = g.AncreSelection = g.BoutSelection = g.LieuTrouve = s.LigneCurseur;
+    g.poserCurseur(s.LigneCurseur);
+    g.setLieuTrouve(s.LigneCurseur);
   } else {
     a.screen.set(app::EcranVelocites);
   }
@@ -212,7 +213,7 @@ void GridKeys::listeMesuresVelocites(bool entree, const std::string& choix) {
     endroit.r.top = 7300;
     endroit.r.left = 6500;
   }
-  if (BlocNotesListeActive) a.form.ctl("lstBloc").visible = true;
+  if (BlocNotesListeActive_) a.form.ctl("lstBloc").visible = true;
   plat::Control& m1 = a.form.ctl("lblMessage1");
   m1.caption = a.texts[109];
   m1.fontSize = a.taille(8);
@@ -260,14 +261,14 @@ void GridKeys::listeMesuresPhrases(bool entree, const std::string& choix) {
     for (int32_t r = de; r <= a2; ++r) {
       const std::string t = typeTexte(r);
       if (t == "Ped" || t == "Ped*") {
-        FinListePhrases = true;
+        FinListePhrases_ = true;
         break;
       }
     }
     s.LigneCourante = trouve;
     if (f.ctl("Picture4").visible) {
       s.NumeroMesure = tl::ValInt(item);
-      g.PartitionAActualiser = true;
+      g.setPartitionAActualiser(true);
       int32_t m = s.NumeroMesure;
       g.ports.score->AfficherPartitionEnNMes(m);
     }
@@ -325,7 +326,7 @@ void GridKeys::listeMesuresEcoute(bool entree, const std::string& item) {
     f.ctl("lblMax").visible = false;
     f.ctl("lstFct").visible = false;
     if (f.ctl("Picture4").visible) {
-      g.PartitionAActualiser = true;
+      g.setPartitionAActualiser(true);
       int32_t m = s.NumeroMesure;
       g.ports.score->AfficherPartitionEnNMes(m);
     } else {

@@ -21,7 +21,7 @@ void WorkGrid::Descendre() {
   int& CC = s.ColonneCurseur;
   int32_t N = s.NbreLignes;
   auto col1 = [&](int32_t r) -> const std::string& { return s.table.get(r, 1); };
-  const bool parler = !(app_.ModeBlocNotes && FocusBlocNotes != "fg2Dur");
+  const bool parler = !(app_.ModeBlocNotes && FocusBlocNotes_ != "fg2Dur");
 
   // Where Esc comes back to; nothing to do past the last row.
   if (LC != LigneSuivante && DureeAEnchainer) DureeAEnchainer = false;
@@ -117,9 +117,9 @@ void WorkGrid::Descendre() {
   if (voix.SignalASonner) {
     int32_t ligne = r;
     ports.durations->AfficherTotalDureesCol2(ligne);
-    if (!TexteTotalMesure.empty() && TexteTotalMesure != "OK") {
-      TexteTotalMesure.clear();
-      TotalAffiche = true;
+    if (!TexteTotalMesure_.empty() && TexteTotalMesure_ != "OK") {
+      TexteTotalMesure_.clear();
+      TotalAffiche_ = true;
       voix.SignalASonner = false;
       return;
     }
@@ -166,7 +166,8 @@ void WorkGrid::Descendre() {
   // The cursor and the selection settle on the row reached.
   voix.SignalASonner = false;
   placerTopRow(1);
-  LC = LigneSuivante = AncreSelection = BoutSelection = r;
+  LC = LigneSuivante = r;
+  selectionnerLigne(r);
   ColonneDureeCourante = CC;
   if (parler) {
     int32_t ligne = r;
@@ -177,7 +178,7 @@ void WorkGrid::Descendre() {
 
 void WorkGrid::Inserer() {
   // The table grows when the new row would pass its capacity: no row is lost.
-  tl::insererLigneVide(app_.song, app_.song.LigneCurseur, app_.ModeBlocNotes ? TrilleStaccato : nullptr);
+  tl::insererLigneVide(app_.song, app_.song.LigneCurseur, app_.ModeBlocNotes ? TrilleStaccato_ : nullptr);
 }
 
 }  // namespace grid

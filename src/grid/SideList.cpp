@@ -28,53 +28,53 @@ std::pair<std::string, std::string> couperCaracteres(const std::string& s, size_
 void GridKeys::caractereO() {
   app::Context& a = app_;
   plat::Form& f = a.form;
-  const std::string etat = EtatListeBlocNotes;
+  const std::string etat = EtatListeBlocNotes_;
   if (a.screen.EcranCourant == app::EcranDurees) {
     if (etat == "Visible") {
       if (app_.ModeBlocNotes) f.ctl("Fg2", 1).visible = false;
       f.ctl("lstBloc").visible = false;
-      EtatListeBlocNotes = "Invisible";
+      EtatListeBlocNotes_ = "Invisible";
     } else if (etat == "Invisible") {
       if (app_.ModeBlocNotes) f.ctl("Fg2", 1).visible = false;
       f.ctl("lstBloc").visible = true;
-      EtatListeBlocNotes = "Visible";
+      EtatListeBlocNotes_ = "Visible";
     } else if (etat == "Voir") {
       if (app_.ModeBlocNotes) f.ctl("Fg2", 1).visible = true;
       f.ctl("lstBloc").visible = false;
-      EtatListeBlocNotes = "Cacher";
-    } else if (etat == "Cacher" && !app_.ModeBlocNotes && BlocNotesListeActive) {
+      EtatListeBlocNotes_ = "Cacher";
+    } else if (etat == "Cacher" && !app_.ModeBlocNotes && BlocNotesListeActive_) {
       // End of the list mode.
-      BlocNotesListeActive = false;
+      BlocNotesListeActive_ = false;
       plat::Control& aide = f.ctl("lblLabel", 0);
       grid_.afficherAideGrille(&aide);
       aide.backColor = plat::kWindowColour;
       for (const char* n : {"txtPalm", "lstBloc", "lblMessage1"}) f.ctl(n).visible = false;
       f.ctl("Fg2", 1).visible = false;
-      EtatListeBlocNotes.clear();
+      EtatListeBlocNotes_.clear();
     } else if (etat == "Cacher") {
       if (app_.ModeBlocNotes) {
         f.ctl("Fg2", 1).visible = false;
         f.ctl("txtPalm").visible = false;
       }
       f.ctl("lstBloc").visible = false;
-      EtatListeBlocNotes = "Voir";
+      EtatListeBlocNotes_ = "Voir";
     }
   } else if (a.screen.EcranCourant == app::EcranVelocites) {
-    const bool actif = app_.ModeBlocNotes || BlocNotesListeActive;
+    const bool actif = app_.ModeBlocNotes || BlocNotesListeActive_;
     if (etat == "Cacher") {
       if (actif) {
         f.ctl("Fg2", 1).visible = false;
         f.ctl("txtPalm").visible = false;
         f.ctl("lstBloc").visible = false;
       }
-      EtatListeBlocNotes = "Voir";
+      EtatListeBlocNotes_ = "Voir";
     } else if (etat == "Voir") {
       if (actif) {
         f.ctl("Fg2", 1).visible = false;
         f.ctl("txtPalm").visible = false;
         f.ctl("lstBloc").visible = true;
       }
-      EtatListeBlocNotes = "Cacher";
+      EtatListeBlocNotes_ = "Cacher";
     }
   }
 }

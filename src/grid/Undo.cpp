@@ -76,28 +76,28 @@ void AnneauAnnuler::creer(int nbreColonnes) {
 }
 
 void WorkGrid::creerAnneau(int nbreColonnes) {
-  anneau.creer(nbreColonnes);
-  NumInstantane = 0;
-  DernierInstantane = 0;
+  anneau_.creer(nbreColonnes);
+  NumInstantane_ = 0;
+  DernierInstantane_ = 0;
   numVerifie_ = -1;
   app_.form.menu("mnuArriere").enabled = false;
   app_.form.menu("mnuAvant").enabled = false;
 }
 
-void WorkGrid::reinitialiserAnnuler() { creerAnneau(anneau.colonnes); }
+void WorkGrid::reinitialiserAnnuler() { creerAnneau(anneau_.colonnes); }
 
 bool WorkGrid::instantaneDu() {
   const tl::Song& s = app_.song;
   const bool velo = app_.screen.EcranCourant == app::EcranVelocites;
-  const int numero = AnneauAnnuler::slot(NumInstantane);
-  const Instantane& sl = anneau.instantanes[static_cast<size_t>(numero)];
+  const int numero = AnneauAnnuler::slot(NumInstantane_);
+  const Instantane& sl = anneau_.instantanes[static_cast<size_t>(numero)];
   if (!sl.pris || sl.velocites != velo || sl.nbreLignes != s.NbreLignes) return true;
   const int32_t n = std::min(s.NbreLignes, s.table.upperRow());
   const std::vector<int> colonnes = colonnesComparees(velo);
   // The rows written since the table was last found equal to this snapshot,
   // or every row when the table cannot tell which.
   bool differe = false;
-  const bool suivi = anneau.base == numero && s.table.rowsWrittenSince(anneau.marqueBase, [&](int32_t r) {
+  const bool suivi = anneau_.base == numero && s.table.rowsWrittenSince(anneau_.marqueBase, [&](int32_t r) {
     if (!differe && r >= 1 && r <= n) differe = ligneDiffere(s.table, sl, r, colonnes);
   });
   if (!suivi)
@@ -107,7 +107,7 @@ bool WorkGrid::instantaneDu() {
     // A mark list not written since it was last found the same as the
     // snapshot's (taken, put back or compared whole) is the same still;
     // another is compared.
-    Instantane& pris = anneau.instantanes[static_cast<size_t>(numero)];
+    Instantane& pris = anneau_.instantanes[static_cast<size_t>(numero)];
     auto marquesDiffere = [n](const tl::TextesParLigne* courant, const MarquesPrises& prises, uint64_t& version) {
       const uint64_t v = courant ? courant->version() : 0;
       if (courant && v == version) return false;
@@ -121,32 +121,32 @@ bool WorkGrid::instantaneDu() {
       return false;
     };
     if (marquesDiffere(&s.MarquesLigne, pris.marques1, pris.versionMarques1) ||
-        marquesDiffere(MarquesLigne2, pris.marques2, pris.versionMarques2))
+        marquesDiffere(MarquesLigne2_, pris.marques2, pris.versionMarques2))
       return true;
   }
-  anneau.base = numero;
-  anneau.marqueBase = s.table.mark();
+  anneau_.base = numero;
+  anneau_.marqueBase = s.table.mark();
   return false;
 }
 
 void WorkGrid::prendreInstantane() {
   const tl::Song& s = app_.song;
   const bool velo = app_.screen.EcranCourant == app::EcranVelocites;
-  ++NumInstantane;
-  const int slot = AnneauAnnuler::slot(NumInstantane);
+  ++NumInstantane_;
+  const int slot = AnneauAnnuler::slot(NumInstantane_);
   const int32_t n = std::max(0, std::min(s.NbreLignes, s.table.upperRow()));
   const int largeur = velo ? 7 : 3;
   // The blocks of the snapshot the table was last found equal to are taken
   // over, but for those holding rows written since.
   std::vector<std::shared_ptr<const AnneauAnnuler::Bloc>> blocs(nbreBlocs(n));
   std::vector<bool> aCopier(blocs.size(), true);
-  if (anneau.base != 0) {
-    const Instantane& b = anneau.instantanes[static_cast<size_t>(anneau.base)];
+  if (anneau_.base != 0) {
+    const Instantane& b = anneau_.instantanes[static_cast<size_t>(anneau_.base)];
     if (b.pris && b.velocites == velo && b.largeur == largeur) {
       std::vector<bool> reprise(blocs.size(), false);
       for (size_t k = 0; k < blocs.size(); ++k)
         reprise[k] = k < b.blocs.size() && std::min(n, premiereDuBloc(k) + kBloc - 1) <= b.nbreLignes;
-      const bool suivi = s.table.rowsWrittenSince(anneau.marqueBase, [&](int32_t r) {
+      const bool suivi = s.table.rowsWrittenSince(anneau_.marqueBase, [&](int32_t r) {
         if (r >= 1 && r <= n) reprise[blocDe(r)] = false;
       });
       if (suivi) {
@@ -163,25 +163,25 @@ void WorkGrid::prendreInstantane() {
 
   MarquesPrises marques1, marques2;
   if (velo) {
-    const Instantane* b = anneau.base != 0 ? &anneau.instantanes[static_cast<size_t>(anneau.base)] : nullptr;
+    const Instantane* b = anneau_.base != 0 ? &anneau_.instantanes[static_cast<size_t>(anneau_.base)] : nullptr;
     const bool avecMarques = b && b->pris && b->velocites;
     marques1 = prendreMarques(&s.MarquesLigne, avecMarques ? b->marques1 : nullptr, avecMarques ? b->versionMarques1 : 0);
-    marques2 = prendreMarques(MarquesLigne2, avecMarques ? b->marques2 : nullptr, avecMarques ? b->versionMarques2 : 0);
+    marques2 = prendreMarques(MarquesLigne2_, avecMarques ? b->marques2 : nullptr, avecMarques ? b->versionMarques2 : 0);
   }
-  auto& sl = anneau.instantanes[static_cast<size_t>(slot)];
+  auto& sl = anneau_.instantanes[static_cast<size_t>(slot)];
   sl.blocs = std::move(blocs);
   sl.largeur = largeur;
   sl.marques1 = std::move(marques1);
   sl.marques2 = std::move(marques2);
   sl.versionMarques1 = velo ? s.MarquesLigne.version() : 0;
-  sl.versionMarques2 = velo && MarquesLigne2 ? MarquesLigne2->version() : 0;
+  sl.versionMarques2 = velo && MarquesLigne2_ ? MarquesLigne2_->version() : 0;
   sl.nbreLignes = n;
   sl.pris = true;
   sl.velocites = velo;
-  anneau.base = slot;
-  anneau.marqueBase = s.table.mark();
-  DernierInstantane = NumInstantane;
-  anneau.LigneParInstantane[static_cast<size_t>(slot)] = s.LigneCurseur;
+  anneau_.base = slot;
+  anneau_.marqueBase = s.table.mark();
+  DernierInstantane_ = NumInstantane_;
+  anneau_.LigneParInstantane[static_cast<size_t>(slot)] = s.LigneCurseur;
   app_.form.menu("mnuArriere").enabled = true;
   app_.form.menu("mnuAvant").enabled = false;
 }
@@ -192,7 +192,7 @@ bool WorkGrid::restaurerInstantane(int slot) {
   if (e != app::EcranDurees && e != app::EcranVelocites) return true;  // no cell is copied elsewhere
   if (slot < 1 || slot > 4) return false;
   const bool velo = e == app::EcranVelocites;
-  const auto& sl = anneau.instantanes[static_cast<size_t>(slot)];
+  const auto& sl = anneau_.instantanes[static_cast<size_t>(slot)];
   if (!sl.pris || sl.velocites != velo) return false;
   tl::AssurerCapacite(s.table, s.PaliersCapacite, sl.nbreLignes);
   if (sl.nbreLignes < 0 || sl.nbreLignes > s.table.upperRow()) return false;
@@ -206,10 +206,10 @@ bool WorkGrid::restaurerInstantane(int slot) {
   const int32_t n = sl.nbreLignes;
   std::vector<bool> aEcrire(nbreBlocs(n), true);
   std::vector<int32_t> ecrites;
-  if (anneau.base != 0) {
-    const Instantane& b = anneau.instantanes[static_cast<size_t>(anneau.base)];
+  if (anneau_.base != 0) {
+    const Instantane& b = anneau_.instantanes[static_cast<size_t>(anneau_.base)];
     if (b.pris && b.velocites == velo && b.largeur == sl.largeur) {
-      const bool suivi = s.table.rowsWrittenSince(anneau.marqueBase, [&](int32_t r) {
+      const bool suivi = s.table.rowsWrittenSince(anneau_.marqueBase, [&](int32_t r) {
         if (r >= 1 && r <= n) ecrites.push_back(r);
       });
       if (suivi)
@@ -237,55 +237,55 @@ bool WorkGrid::restaurerInstantane(int slot) {
     s.table.cell(r, 0) = std::to_string(r);
   s.NbreLignes = n;
   if (velo) {
-    auto& pris = anneau.instantanes[static_cast<size_t>(slot)];
+    auto& pris = anneau_.instantanes[static_cast<size_t>(slot)];
     s.MarquesLigne = pris.marques1 ? *pris.marques1 : std::vector<std::string>();
     pris.versionMarques1 = s.MarquesLigne.version();
-    if (MarquesLigne2) {
-      *MarquesLigne2 = pris.marques2 ? *pris.marques2 : std::vector<std::string>();
-      pris.versionMarques2 = MarquesLigne2->version();
+    if (MarquesLigne2_) {
+      *MarquesLigne2_ = pris.marques2 ? *pris.marques2 : std::vector<std::string>();
+      pris.versionMarques2 = MarquesLigne2_->version();
     }
   }
   s.Modifie = true;
-  anneau.base = slot;
-  anneau.marqueBase = s.table.mark();
+  anneau_.base = slot;
+  anneau_.marqueBase = s.table.mark();
   return true;
 }
 
 void WorkGrid::mnuArriere_Click() {
-  --NumInstantane;
-  if (NumInstantane <= 0) {
-    NumInstantane = 1;
+  --NumInstantane_;
+  if (NumInstantane_ <= 0) {
+    NumInstantane_ = 1;
     app_.form.menu("mnuArriere").enabled = false;
     return;
   }
-  const int slot = AnneauAnnuler::slot(NumInstantane);
+  const int slot = AnneauAnnuler::slot(NumInstantane_);
   if (!restaurerInstantane(slot)) {
     // Nothing of this table to go back to.
-    ++NumInstantane;
+    ++NumInstantane_;
     app_.form.menu("mnuArriere").enabled = false;
     return;
   }
-  if (DernierInstantane - 3 >= NumInstantane || NumInstantane <= 1) app_.form.menu("mnuArriere").enabled = false;
+  if (DernierInstantane_ - 3 >= NumInstantane_ || NumInstantane_ <= 1) app_.form.menu("mnuArriere").enabled = false;
   app_.form.menu("mnuAvant").enabled = true;
-  int32_t ligne = anneau.LigneParInstantane[static_cast<size_t>(slot)];
+  int32_t ligne = anneau_.LigneParInstantane[static_cast<size_t>(slot)];
   Positionner(ligne);
 }
 
 void WorkGrid::mnuAvant_Click() {
-  if (NumInstantane < DernierInstantane) {
-    ++NumInstantane;
-    const int slot = AnneauAnnuler::slot(NumInstantane);
+  if (NumInstantane_ < DernierInstantane_) {
+    ++NumInstantane_;
+    const int slot = AnneauAnnuler::slot(NumInstantane_);
     if (!restaurerInstantane(slot)) {
-      --NumInstantane;
+      --NumInstantane_;
       app_.form.menu("mnuAvant").enabled = false;
       return;
     }
-    if (NumInstantane >= DernierInstantane) app_.form.menu("mnuAvant").enabled = false;
-    if (NumInstantane > 1) app_.form.menu("mnuArriere").enabled = true;
-    int32_t ligne = anneau.LigneParInstantane[static_cast<size_t>(slot)];
+    if (NumInstantane_ >= DernierInstantane_) app_.form.menu("mnuAvant").enabled = false;
+    if (NumInstantane_ > 1) app_.form.menu("mnuArriere").enabled = true;
+    int32_t ligne = anneau_.LigneParInstantane[static_cast<size_t>(slot)];
     Positionner(ligne);
   } else {
-    NumInstantane = DernierInstantane;
+    NumInstantane_ = DernierInstantane_;
     app_.form.menu("mnuAvant").enabled = false;
   }
 }

@@ -51,10 +51,10 @@ void WorkGrid::entetesGrille(int ecran, const std::vector<std::pair<int, std::st
   if (ecran == app::EcranDurees && fg.Cols() > 3) {
     // The current cell goes to the header of column 3 without the grid's
     // own events acting on it.
-    GrilleOccupee = true;
+    GrilleOccupee_ = true;
     fg.setRow(0);
     fg.setCol(3);
-    GrilleOccupee = false;
+    GrilleOccupee_ = false;
   }
 }
 
@@ -88,24 +88,24 @@ int32_t WorkGrid::ligneAffichee(int g) const {
 }
 
 void WorkGrid::placerRow(int r) {
-  Tenir t(GrilleOccupee);
+  Tenir t(GrilleOccupee_);
   fg2_.setRow(r);
 }
 void WorkGrid::placerCol(int c) {
-  Tenir t(GrilleOccupee);
+  Tenir t(GrilleOccupee_);
   fg2_.setCol(c);
 }
 void WorkGrid::placerRowSel(int r) {
-  Tenir t(GrilleOccupee);
+  Tenir t(GrilleOccupee_);
   fg2_.setRowSel(r);
 }
 void WorkGrid::placerTopRow(int r) {
-  Tenir t(GrilleOccupee);
+  Tenir t(GrilleOccupee_);
   fg2_.setTopRow(r);
 }
 
 void WorkGrid::miseEnPlaceDepart() {
-  Tenir t(GrilleOccupee);
+  Tenir t(GrilleOccupee_);
   plat::GridControl& g = fg2_;
   g.setRows(1);
   g.setCols(4);
@@ -121,7 +121,7 @@ void WorkGrid::miseEnPlaceDepart() {
 }
 
 void WorkGrid::preparerGrille(int nbreColonnes) {
-  Tenir t(GrilleOccupee);
+  Tenir t(GrilleOccupee_);
   app_.song.NbreColonnes = nbreColonnes;
   fg2_.Clear();
   fg2_.setRows(200);
@@ -179,7 +179,7 @@ void WorkGrid::CompterNLignesFg2() {
     visible = fg2_.RowIsVisible(j);
     if (visible) ++count;
   } while (j < 46 && visible);
-  if (count > 0) NbreRangeesVisibles = count;
+  if (count > 0) NbreRangeesVisibles_ = count;
 }
 
 // --- Positionner ------------------------------------------------------------
@@ -192,7 +192,7 @@ void WorkGrid::chargerFenetre(int32_t c) {
   const bool velo = e == app::EcranVelocites;
   const int cols = std::min({s.NbreColonnes, fg2_.Cols(), velo ? 8 : groupeKeyPC(e) ? 3 : 4});
   plat::GridControl& g = fg2_;
-  Tenir redraw(GrilleOccupee);
+  Tenir redraw(GrilleOccupee_);
 
   auto copier = [&](int32_t t, int gr) {
     for (int col = 0; col < cols; ++col) {
@@ -244,7 +244,7 @@ void WorkGrid::chargerFenetre(int32_t c) {
   }
   if (groupeKeyPC(e) && g.Cols() > 2) {
     const int32_t n0 = ligneAffichee(1);
-    for (int32_t k = n0; k <= n0 + NbreRangeesVisibles + 5; ++k) {
+    for (int32_t k = n0; k <= n0 + NbreRangeesVisibles_ + 5; ++k) {
       int gr = k - n0 + 1;
       if (gr < 1 || gr >= g.Rows()) continue;
       int32_t marque = ports.pitch->marqueAccordKeyPC(k);
@@ -281,27 +281,27 @@ void WorkGrid::placerCurseur() {
   // Row, TopRow and the first table row of the window.
   const bool pane = partitionVisible();
   const int m = pane ? 10 : 3;
-  const bool focus = !(pane && FocusBlocNotes == "txtPalm");
+  const bool focus = !(pane && FocusBlocNotes_ == "txtPalm");
   g.setRedraw(false);
   if (i - m >= 1) {
     g.setTopRow(i - m);
-    PremiereLigneGrille = s.LigneCurseur - m;
+    placerPremiereLigne(s.LigneCurseur - m);
     g.setRow(i);
     if (focus) g.SetFocus();
   } else if (i > 1) {
     g.setTopRow(1);  // the window starts at table row 1: keep the cursor in view
     g.setRow(i);
-    PremiereLigneGrille = ligneAffichee(1);
+    placerPremiereLigne(ligneAffichee(1));
   } else {
     g.setTopRow(1);
-    PremiereLigneGrille = 1;
+    placerPremiereLigne(1);
     g.setRow(1);
     if (focus) g.SetFocus();
   }
   g.setRedraw(true);
   // The cursor row and column.
   s.LigneCurseur = ligneAffichee(g.Row());
-  LignePrecedente = s.LigneCurseur;
+  retenirLigne(s.LigneCurseur);
   if ((e == app::EcranDurees || e == app::EcranRechercheMK) && s.ColonneCurseur > 3) s.ColonneCurseur = 2;
   const std::string& f = s.table.get(s.LigneCurseur, 2);
   if (!((f == "Ped" || f == "Ped*") && s.ColonneCurseur == 3)) g.setCol(s.ColonneCurseur);
@@ -322,7 +322,7 @@ void WorkGrid::suiviEcran(int32_t row) {
   const int e = app_.screen.EcranCourant;
   const bool pane = partitionVisible();
   auto tourner = [&](int32_t b) {
-    PartitionAActualiser = true;
+    PartitionAActualiser_ = true;
     ports.score->AfficherPartitionEnNMes(b);
   };
   if (e == app::EcranDurees || e == app::EcranRechercheMK || e == app::EcranTranspositionPas) {
@@ -338,9 +338,9 @@ void WorkGrid::suiviEcran(int32_t row) {
       b = tl::ValInt(tl::trimLeft(s.table.get(trouve, 2)));
       if (b <= 0 && tl::trim(s.table.get(trouve, 2)).empty()) b = 1;
     }
-    MesureDepartEcoute = b;
+    MesureDepartEcoute_ = b;
     if (pane) {
-      PartitionAActualiser = true;
+      PartitionAActualiser_ = true;
       if (b > 0) ports.score->AfficherPartitionEnNMes(b);
     }
     ports.window->Situation(trouve);
@@ -361,8 +361,8 @@ void WorkGrid::suiviEcran(int32_t row) {
     }
     ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
     ports.pitch->AfficherEndroitKey();
-    if (SonnerCurseurDemande) {
-      SonnerCurseurDemande = false;
+    if (SonnerCurseurDemande_) {
+      SonnerCurseurDemande_ = false;
       int32_t l = s.LigneCurseur;
       voice_.Sonner(l);
     }
@@ -373,11 +373,11 @@ void WorkGrid::Positionner(int32_t& row) {
   tl::Song& s = app_.song;
   const int e = app_.screen.EcranCourant;
   // Not while the grid is busy or blocked, nor on a screen without a cursor.
-  if (GrilleOccupee || PositionnerBloque || !ecranPositionnable(e)) return;
+  if (GrilleOccupee_ || PositionnerBloque_ || !ecranPositionnable(e)) return;
   // Only the grid cursor.
   if (row == 0) {
     int i = 1;
-    while (i < NbreRangeesVisibles && ligneAffichee(i) != s.LigneCurseur) ++i;
+    while (i < NbreRangeesVisibles_ && ligneAffichee(i) != s.LigneCurseur) ++i;
     placerRow(i);
     return;
   }
@@ -402,13 +402,13 @@ void WorkGrid::Positionner(int32_t& row) {
           break;
         }
       }
-      PartitionAActualiser = true;
+      PartitionAActualiser_ = true;
       if (trouve == 0) {
         tourner(n);
         return;
       }
       row = trouve;
-      LieuTrouve = trouve;
+      LieuTrouve_ = trouve;
       tourner(n);
     } else {
       row = n;
@@ -425,25 +425,25 @@ void WorkGrid::Positionner(int32_t& row) {
         }
       }
       if (trouve == 0) return;
-      LieuTrouve = std::max(trouve, 1);
+      LieuTrouve_ = std::max(trouve, 1);
       row = trouve;
     }
   }
   // The red marks of an earlier move go.
   if (e == app::EcranDurees) EffacerRougePaint();
   // The first row shown before the move.
-  LigneArpegeAffichee = ligneAffichee(1);
+  LigneArpegeAffichee_ = ligneAffichee(1);
   // No row past the last one, except on the computer-keyboard notes screen.
   if (e != app::EcranKeyPCNotes && row > s.NbreLignes) row = s.NbreLignes;
   s.LigneCurseur = s.LigneCourante = row;
   // The window reloaded, the cursor placed and followed, with the grid's own
   // events held quiet.
-  GrilleOccupee = true;
+  GrilleOccupee_ = true;
   chargerFenetre(row);
-  if (!CurseurFige) placerCurseur();
+  if (!CurseurFige_) placerCurseur();
   suiviEcran(row);
   // The grid's events again; on the velocities screen column 2 shows the function list.
-  GrilleOccupee = false;
+  GrilleOccupee_ = false;
   if (e == app::EcranVelocites) {
     if (s.ColonneCurseur == 2) s.LigneCourante = s.LigneCurseur;
     keys->montrerListeFonctions(s.ColonneCurseur == 2);
@@ -452,10 +452,10 @@ void WorkGrid::Positionner(int32_t& row) {
   if (groupeDurees(e) || e == app::EcranVelocites) {
     // The table was compared with the snapshot shown at this version: no
     // need to read it again while it has not been touched.
-    const bool verifie = e != app::EcranVelocites && numVerifie_ == NumInstantane && versionVerifiee_ == s.table.version() &&
-                         nbreVerifie_ == s.NbreLignes;
+    const bool verifie = e != app::EcranVelocites && numVerifie_ == NumInstantane_ &&
+                         versionVerifiee_ == s.table.version() && nbreVerifie_ == s.NbreLignes;
     if (!verifie && instantaneDu()) prendreInstantane();
-    numVerifie_ = NumInstantane;
+    numVerifie_ = NumInstantane_;
     versionVerifiee_ = s.table.version();
     nbreVerifie_ = s.NbreLignes;
     if (groupeDurees(e)) {
@@ -466,14 +466,14 @@ void WorkGrid::Positionner(int32_t& row) {
         const std::string& t = fg2_.TextMatrix(k, 0);
         if (!tl::trim(t).empty()) numero = tl::ValInt(t), depuis = k;
         const int32_t ligne = depuis == 0 ? 0 : numero + (k - depuis);
-        Col3Affichee[static_cast<size_t>(k)] = s.table.get(ligne, 3);
+        Col3Affichee_[static_cast<size_t>(k)] = s.table.get(ligne, 3);
       }
     }
   }
   // The cursor row; a one-row selection follows it.
   s.LigneCurseur = row;
-  LignePrecedente = row;
-  if (AncreSelection == BoutSelection) AncreSelection = BoutSelection = row;
+  retenirLigne(row);
+  if (AncreSelection_ == BoutSelection_) selectionnerLigne(row);
   // The staff diagram: the row's clef on the octaves screen, its note on every computer-keyboard screen.
   if (e == app::EcranKeyPCOctaves) {
     int32_t code = ports.pitch->codeKeyPC(s.LigneCurseur);

@@ -4,6 +4,7 @@
 // marks, the undo ring and the note labels. It owns the two grid controls
 // Fg2(0) (the work grid) and Fg2(1) (the Notepad correction grid).
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -86,41 +87,110 @@ class WorkGrid {
   // The spoken names and signals, as the grid's procedures use them.
   midi::Voice& voix() { return voice_; }
 
-  // --- Row window (shared state) ----------------------------------------
-  int32_t PremiereLigneGrille = 1;
-  int NbreRangeesVisibles = 25;
-  bool CurseurFige = false;
-  int32_t AncreSelection = 0, BoutSelection = 0;
-  bool GrilleOccupee = false;
-  bool PositionnerBloque = false;
-  bool PeintureGrilleEnCours = false;
-  int32_t LignePrecedente = 0;
-  int32_t LieuTrouve = 0;
-  int32_t MesureDepartEcoute = 1;
-  int32_t LigneArpegeAffichee = 0;
-  std::array<std::string, 152> Col3Affichee;  // grid rows 1..150
-  int32_t ColonneSauvee = 0;
-  bool PartitionAActualiser = false;
+  // --- Row window and cursor (read here; moved by the operations below) -----
+  int32_t PremiereLigneGrille() const { return PremiereLigneGrille_; }
+  int NbreRangeesVisibles() const { return NbreRangeesVisibles_; }
+  bool CurseurFige() const { return CurseurFige_; }
+  int32_t AncreSelection() const { return AncreSelection_; }
+  int32_t BoutSelection() const { return BoutSelection_; }
+  int32_t LignePrecedente() const { return LignePrecedente_; }
+  int32_t LieuTrouve() const { return LieuTrouve_; }
+  int32_t MesureDepartEcoute() const { return MesureDepartEcoute_; }
+  int32_t LigneArpegeAffichee() const { return LigneArpegeAffichee_; }
+  int32_t ColonneSauvee() const { return ColonneSauvee_; }
+  // The grid's work flags: a procedure fills or moves the grid (the cell
+  // events do nothing), Positionner is held, the marks are being painted,
+  // the score pane is to be drawn again.
+  bool GrilleOccupee() const { return GrilleOccupee_; }
+  bool PositionnerBloque() const { return PositionnerBloque_; }
+  bool PeintureGrilleEnCours() const { return PeintureGrilleEnCours_; }
+  bool PartitionAActualiser() const { return PartitionAActualiser_; }
 
   // --- Selection memory and modes (cursor tracking) ----------------------
-  int32_t AncreQuittee = 0, BoutQuitte = 0, RangeeQuittee = 0;
-  int EtatMaj = 0;  // 1 Shift, 9 Ctrl, 0 none (set on key-down)
-  bool CopieZone = false;
-  std::string SelectionDollar;
-  bool SelectionActive = false;
-  int32_t LigneSortie = 0;
-  std::string TexteTotalMesure;
-  bool TotalAffiche = false;
-  int32_t DebutZone = 0, FinZone = 0;
+  int EtatMaj() const { return EtatMaj_; }  // 1 Shift, 9 Ctrl, 0 none (set on key-down)
+  bool CopieZone() const { return CopieZone_; }
+  const std::string& SelectionDollar() const { return SelectionDollar_; }
+  bool SelectionActive() const { return SelectionActive_; }
+  int32_t LigneSortie() const { return LigneSortie_; }
+  const std::string& TexteTotalMesure() const { return TexteTotalMesure_; }
+  bool TotalAffiche() const { return TotalAffiche_; }
+  int32_t DebutZone() const { return DebutZone_; }
+  int32_t FinZone() const { return FinZone_; }
+
+  // The cursor and the row window. Every change of them is in
+  // CursorTracking.cpp.
+  // The selection from table row `ancre` to row `bout` (either way round).
+  void selectionner(int32_t ancre, int32_t bout);
+  // The selection's end moves to table row `bout`; its anchor stays.
+  void etendreSelection(int32_t bout);
+  // A one-row selection on table row `ligne`.
+  void selectionnerLigne(int32_t ligne);
+  // The cursor settles on table row `ligne`: a one-row selection there,
+  // and the row kept as the one last placed on.
+  void poserCurseur(int32_t ligne);
+  // The row the cursor was last placed on (the cell events compare with it).
+  void retenirLigne(int32_t ligne);
+  // The first table row of the row window.
+  void placerPremiereLigne(int32_t ligne);
+  // While the cursor is held, the cell events leave the row window alone.
+  void figerCurseur(bool fige) { CurseurFige_ = fige; }
+  void setSelectionActive(bool active);
+  void setEtatMaj(int etat);
+  void setCopieZone(bool copie);
+  void setSelectionDollar(const std::string& s);
+  void setLigneSortie(int32_t ligne);
+  void setLieuTrouve(int32_t ligne);
+  void setColonneSauvee(int32_t colonne);
+  void setMesureDepartEcoute(int32_t mesure);
+  // The zone a command works on (table rows).
+  void setZone(int32_t debut, int32_t fin) { DebutZone_ = debut, FinZone_ = fin; }
+  void setDebutZone(int32_t debut) { DebutZone_ = debut; }
+  void setFinZone(int32_t fin) { FinZone_ = fin; }
+  void setGrilleOccupee(bool occupee) { GrilleOccupee_ = occupee; }
+  void setPositionnerBloque(bool bloque) { PositionnerBloque_ = bloque; }
+  void setPeintureGrilleEnCours(bool enCours) { PeintureGrilleEnCours_ = enCours; }
+  void setPartitionAActualiser(bool a) { PartitionAActualiser_ = a; }
+  // Holds a work flag set for the life of a scope and puts the old value back.
+  class Tenue {
+   public:
+    explicit Tenue(bool& drapeau) : drapeau_(drapeau), avant_(drapeau) { drapeau_ = true; }
+    ~Tenue() { drapeau_ = avant_; }
+    Tenue(const Tenue&) = delete;
+    Tenue& operator=(const Tenue&) = delete;
+
+   private:
+    bool& drapeau_;
+    bool avant_;
+  };
+  [[nodiscard]] Tenue tenirOccupee() { return Tenue(GrilleOccupee_); }
+  [[nodiscard]] Tenue tenirPositionnerBloque() { return Tenue(PositionnerBloque_); }
+  // The bar total beside column 2 ("OK", "PasJuste", "M manque",
+  // "VoirSiEntier" while it is being checked) and whether it is shown.
+  void setTexteTotalMesure(const std::string& t) { TexteTotalMesure_ = t; }
+  void setTotalAffiche(bool affiche) { TotalAffiche_ = affiche; }
 
   // --- Marks -------------------------------------------------------------
-  int RangeeCyan = 0;
-  int32_t LigneRougeBlocNotes = 0;
-  int ColonneRougeBlocNotes = 3;  // the cell the Notepad import painted
-  int EtatDurees = 0;             // 51: the table comes from a MIDI import
-  std::string FocusBlocNotes = "fg2Dur";
-  int32_t LigneModifPalm = 0;
-  int32_t NbreLignesBlocNotes = 0;
+  int RangeeCyan() const { return RangeeCyan_; }
+  int32_t LigneRougeBlocNotes() const { return LigneRougeBlocNotes_; }
+  int ColonneRougeBlocNotes() const { return ColonneRougeBlocNotes_; }
+  int EtatDurees() const { return EtatDurees_; }  // 51: the table comes from a MIDI import
+  const std::string& FocusBlocNotes() const { return FocusBlocNotes_; }
+  int32_t LigneModifPalm() const { return LigneModifPalm_; }
+  int32_t NbreLignesBlocNotes() const { return NbreLignesBlocNotes_; }
+  // The cyan row mark was taken off the grid.
+  void oublierRangeeCyan() { RangeeCyan_ = 0; }
+  // The cell the Notepad import painted red.
+  void marquerRougeBlocNotes(int32_t ligne, int colonne) {
+    LigneRougeBlocNotes_ = ligne;
+    ColonneRougeBlocNotes_ = colonne;
+  }
+  void setEtatDurees(int etat) { EtatDurees_ = etat; }
+  void setFocusBlocNotes(const std::string& focus) { FocusBlocNotes_ = focus; }
+  void setLigneModifPalm(int32_t ligne) { LigneModifPalm_ = ligne; }
+  // Row `ligne` was changed: the Notepad correction's first changed row
+  // comes up to it.
+  void modifiePalmDepuis(int32_t ligne) { LigneModifPalm_ = std::min(LigneModifPalm_, ligne); }
+  void setNbreLignesBlocNotes(int32_t n) { NbreLignesBlocNotes_ = n; }
 
   // --- Duration entry state (shared with the key interpreters) -----------
   int32_t LigneSuivante = 0;
@@ -143,19 +213,26 @@ class WorkGrid {
   int32_t AncreSelectionSauvee = 0;  // the arpeggio's first note, where "A" opened the arpeggio with ties
 
   // --- Note names ----------------------------------------------------------
-  bool NomsLettres = true;  // false: solfège names
-  bool NomsBemols = false;  // true: flats
-  bool EcrireAuCurseur = false;
-  std::string NomNoteCourante;
+  bool NomsLettres() const { return NomsLettres_; }  // false: solfège names
+  bool NomsBemols() const { return NomsBemols_; }    // true: flats
+  bool EcrireAuCurseur() const { return EcrireAuCurseur_; }
+  const std::string& NomNoteCourante() const { return NomNoteCourante_; }
+  void setNomsLettres(bool lettres) { NomsLettres_ = lettres; }
+  void setNomsBemols(bool bemols) { NomsBemols_ = bemols; }
+  void basculerNomsLettres() { NomsLettres_ = !NomsLettres_; }
+  void basculerNomsBemols() { NomsBemols_ = !NomsBemols_; }
+  void setEcrireAuCurseur(bool ecrire) { EcrireAuCurseur_ = ecrire; }
+  void setNomNoteCourante(const std::string& nom) { NomNoteCourante_ = nom; }
 
   // --- Undo ----------------------------------------------------------------
-  AnneauAnnuler anneau;
-  int32_t NumInstantane = 0;
-  int32_t DernierInstantane = 0;
-  // The velocities screen's second mark list (owned by that screen).
-  tl::TextesParLigne* MarquesLigne2 = nullptr;
-  // Notepad correction: the per-row trill and staccato column (owned there).
-  std::vector<std::string>* TrilleStaccato = nullptr;
+  int32_t NumInstantane() const { return NumInstantane_; }
+  int32_t DernierInstantane() const { return DernierInstantane_; }
+  // The velocities screen's second mark list (owned by that screen) and the
+  // Notepad correction's per-row trill and staccato column (owned there).
+  tl::TextesParLigne* MarquesLigne2() const { return MarquesLigne2_; }
+  std::vector<std::string>* TrilleStaccato() const { return TrilleStaccato_; }
+  void setMarquesLigne2(tl::TextesParLigne* m) { MarquesLigne2_ = m; }
+  void setTrilleStaccato(std::vector<std::string>* t) { TrilleStaccato_ = t; }
 
   // --- Procedures ------------------------------------------------------------
   // Index of grid cell (r, c) in TextArray, by the current NbreColonnes.
@@ -233,7 +310,6 @@ class WorkGrid {
   Ports ports;
   // The keys, editor and cell commit of the grid (they register themselves).
   GridKeys* keys = nullptr;
-  bool SonnerCurseurDemande = false;  // the character interpreter's request
   // Writes the row numbers into column 0 of rows 1..NbreLignes.
   void renumeroter();
   // The counts line of the durations and velocities screens:
@@ -243,12 +319,60 @@ class WorkGrid {
   // hint while the pane shows, else the grid's key help (TexteAideGrille),
   // rebuilt in the current language.
   void afficherAideGrille(plat::Control* label);
-  std::string TexteAideGrille;  // help text of the durations grid
+  const std::string& TexteAideGrille() const { return TexteAideGrille_; }  // help text of the durations grid
+  void setTexteAideGrille(const std::string& t) { TexteAideGrille_ = t; }
   // Writes the header row: (column, text) pairs for the screen; on the
   // durations screen the current cell is left on row 0, column 3.
   void entetesGrille(int ecran, const std::vector<std::pair<int, std::string>>& entetes);
 
  private:
+  // Row window and cursor.
+  int32_t PremiereLigneGrille_ = 1;
+  int NbreRangeesVisibles_ = 25;
+  bool CurseurFige_ = false;
+  int32_t AncreSelection_ = 0, BoutSelection_ = 0;
+  bool GrilleOccupee_ = false;
+  bool PositionnerBloque_ = false;
+  bool PeintureGrilleEnCours_ = false;
+  int32_t LignePrecedente_ = 0;
+  int32_t LieuTrouve_ = 0;
+  int32_t MesureDepartEcoute_ = 1;
+  int32_t LigneArpegeAffichee_ = 0;
+  std::array<std::string, 152> Col3Affichee_;  // grid rows 1..150
+  int32_t ColonneSauvee_ = 0;
+  bool PartitionAActualiser_ = false;
+  bool SonnerCurseurDemande_ = false;  // the character interpreter's request
+  // Selection memory and modes.
+  int32_t AncreQuittee_ = 0, BoutQuitte_ = 0, RangeeQuittee_ = 0;
+  int EtatMaj_ = 0;
+  bool CopieZone_ = false;
+  std::string SelectionDollar_;
+  bool SelectionActive_ = false;
+  int32_t LigneSortie_ = 0;
+  std::string TexteTotalMesure_;
+  bool TotalAffiche_ = false;
+  int32_t DebutZone_ = 0, FinZone_ = 0;
+  // Marks.
+  int RangeeCyan_ = 0;
+  int32_t LigneRougeBlocNotes_ = 0;
+  int ColonneRougeBlocNotes_ = 3;  // the cell the Notepad import painted
+  int EtatDurees_ = 0;
+  std::string FocusBlocNotes_ = "fg2Dur";
+  int32_t LigneModifPalm_ = 0;
+  int32_t NbreLignesBlocNotes_ = 0;
+  // Note names.
+  bool NomsLettres_ = true;
+  bool NomsBemols_ = false;
+  bool EcrireAuCurseur_ = false;
+  std::string NomNoteCourante_;
+  // Undo.
+  AnneauAnnuler anneau_;
+  int32_t NumInstantane_ = 0;
+  int32_t DernierInstantane_ = 0;
+  tl::TextesParLigne* MarquesLigne2_ = nullptr;
+  std::vector<std::string>* TrilleStaccato_ = nullptr;
+  std::string TexteAideGrille_;
+
   app::Context& app_;
   midi::MidiOut& midiOut_;
   midi::Voice& voice_;

@@ -27,19 +27,6 @@ constexpr size_t kEntreesTempo = 10000;
 constexpr int kLargeurGrille = 5300;
 constexpr const char* kMarqueConversion = ",,,,,,, ??";
 
-// Holds a flag set for the life of a scope and puts the old value back.
-class Tenir {
- public:
-  explicit Tenir(bool& drapeau) : drapeau_(drapeau), avant_(drapeau) { drapeau_ = true; }
-  ~Tenir() { drapeau_ = avant_; }
-  Tenir(const Tenir&) = delete;
-  Tenir& operator=(const Tenir&) = delete;
-
- private:
-  bool& drapeau_;
-  bool avant_;
-};
-
 }  // namespace
 
 int32_t EcranEcoute::pistes() const { return e_.app.song.PisteCourante; }
@@ -82,13 +69,13 @@ void EcranEcoute::mnuEcouterClick() {
     d.beep();
     return;
   }
-  g.MesureDepartEcoute = mesureDuCurseur();
+  g.setMesureDepartEcoute(mesureDuCurseur());
   if (a.screen.EcranCourant == app::EcranCalculEvenements) {
     d.beep();
     return;
   }
-  if (k.EtatListeBlocNotes == "Visible") f.ctl("lstBloc").visible = false;
-  if (a.screen.EcranCourant == app::EcranDurees && (a.ModeBlocNotes || k.BlocNotesListeActive)) {
+  if (k.EtatListeBlocNotes() == "Visible") f.ctl("lstBloc").visible = false;
+  if (a.screen.EcranCourant == app::EcranDurees && (a.ModeBlocNotes || k.BlocNotesListeActive())) {
     f.ctl("Fg2", 1).visible = false;
     f.ctl("txtPalm").visible = false;
   }
@@ -97,7 +84,7 @@ void EcranEcoute::mnuEcouterClick() {
     if (!verifierTable()) return;
   }
   s.PisteReference = durations::BarNumbering::choisirPisteReference(s);
-  const durations::Contexte ctx{a.screen.EcranCourant, g.EtatDurees, a.PartitionChargee};
+  const durations::Contexte ctx{a.screen.EcranCourant, g.EtatDurees(), a.PartitionChargee};
   e_.durees.mesures.BarreMesMajorite("Ecouter", s, ctx);
 
   // The table as the user typed it, given back when listening ends.
@@ -115,11 +102,11 @@ void EcranEcoute::mnuEcouterClick() {
   et.NbreLignesEcoute = s.NbreLignes;
 
   // The events-only conversion.
-  const int32_t depart = g.MesureDepartEcoute;
-  k.ValeurRelais = 0;  // a conversion that does not run leaves "cancelled"
+  const int32_t depart = g.MesureDepartEcoute();
+  k.setValeurRelais(0);  // a conversion that does not run leaves "cancelled"
   e_.velocites.conversion.mnuMidiClick();
-  g.MesureDepartEcoute = depart;
-  const int32_t relais = k.ValeurRelais;
+  g.setMesureDepartEcoute(depart);
+  const int32_t relais = k.ValeurRelais();
 
   if (relais == -1) {
     a.screen.set(app::EcranDurees);
@@ -206,8 +193,8 @@ bool EcranEcoute::mesuresEntieres() {
   bool resultat = true;
   int32_t ligneFautive = 0;
   {
-    Tenir occupee(g.GrilleOccupee);
-    Tenir bloque(g.PositionnerBloque);
+    const auto occupee = g.tenirOccupee();
+    const auto bloque = g.tenirPositionnerBloque();
     bool premiereDeLaPiste = true;
     for (int32_t m = 1; m <= s.NbreLignes && resultat; ++m) {
       if (durations::estPiste(c1(m))) premiereDeLaPiste = true;
@@ -227,14 +214,14 @@ bool EcranEcoute::mesuresEntieres() {
 
       s.LigneCurseur = b - 1;
       s.ColonneCurseur = 2;
-      g.TexteTotalMesure = "VoirSiEntier";
+      g.setTexteTotalMesure("VoirSiEntier");
       voix.SignalASonner = true;
       voix.ToutMuet = true;
       voix.EtatTotalMesure = 0;
       g.Descendre();
-      const bool entiere = g.TexteTotalMesure == "OK" || g.TotalAffiche;
-      g.TexteTotalMesure.clear();
-      g.TotalAffiche = false;
+      const bool entiere = g.TexteTotalMesure() == "OK" || g.TotalAffiche();
+      g.setTexteTotalMesure("");
+      g.setTotalAffiche(false);
       if (!entiere) {
         a.svc.dialogs.message(a.texts[1075] + label + a.texts[1076], plat::Buttons::OK, "");
         resultat = false;
@@ -345,8 +332,8 @@ void EcranEcoute::construireEcran() {
   }
 
   // The start position.
-  placerMesure(g.MesureDepartEcoute != 0 ? g.MesureDepartEcoute : 1);
-  if (g.MesureDepartEcoute != 0) {
+  placerMesure(g.MesureDepartEcoute() != 0 ? g.MesureDepartEcoute() : 1);
+  if (g.MesureDepartEcoute() != 0) {
     std::string origine;
     e_.lecteur.NiemeF1EecouterDur(origine);
   }
@@ -361,12 +348,12 @@ void EcranEcoute::construireEcran() {
   if (f.ctl("Picture4").visible) {
     g.ports.score->AfficherEcranEcouterPic4();
     g.CellEntieresFg2_05();
-    g.PartitionAActualiser = true;
+    g.setPartitionAActualiser(true);
     int32_t mesure = et.NumeroMesure;
     g.ports.score->AfficherPartitionEnNMes(mesure);
   } else {
     g.CellEntieresFg2_7800();
-    Tenir occupee(g.GrilleOccupee);
+    const auto occupee = g.tenirOccupee();
     grille.setTopRow(1);
     grille.setRow(1);
     grille.setCol(1);
@@ -394,7 +381,7 @@ void EcranEcoute::reglagesPistes() {
     s.ReglagesEcoute.resize(static_cast<size_t>(n) + 1, tl::ReglagesEcoutePiste{});
   e_.lecteur.dimensionner(n);
 
-  const std::string& muettes = e_.touchesGrille.PistesMuettes;
+  const std::string& muettes = e_.touchesGrille.PistesMuettes();
   for (size_t t = 1; t < s.ReglagesEcoute.size(); ++t) {
     tl::ReglagesEcoutePiste& r = s.ReglagesEcoute[t];
     r.canal = std::clamp(r.canal == 0 ? 1 : r.canal, 1, 16);
@@ -438,7 +425,7 @@ void EcranEcoute::remplirGrille() {
   const app::Texts& t = a.texts;
   grid::WorkGrid& g = e_.grille;
   plat::GridControl& fg = g.Fg2(0);
-  Tenir occupee(g.GrilleOccupee);
+  const auto occupee = g.tenirOccupee();
 
   g.synchroniserHauteur();
   s.NbreColonnes = 6;
@@ -480,7 +467,7 @@ void EcranEcoute::remplirGrille() {
     if (tempi[1].tempo == 0) tempi[1].tempo = tl::kDefaultTempo;
   }
   if (s.TempoGeneral < 0) tempi[1].tempo = std::min(std::abs(s.TempoGeneral), 240);
-  g.DebutZone = n + 3;
+  g.setDebutZone(n + 3);
   for (size_t k = 1; k <= kEntreesTempo && tempi[k].mesure != 0; ++k) {
     const int rangee = n + 3 + static_cast<int>(k);
     if (rangee >= kRangeesGrille) break;
@@ -525,7 +512,7 @@ void EcranEcoute::quitter(app::DurationsScreen& ecranDurees) {
   e_.midiOut.fermer();
   et.EcouteDepuisCurseur = false;
   et.MesuresParBarres = false;
-  k.PistesMuettes.clear();
+  k.setPistesMuettes("");
   f.ctl("cmdBouton", 0).visible = false;
   f.ctl("lstPiste", 0).visible = false;
   for (int i : {1, 2}) {
@@ -540,16 +527,16 @@ void EcranEcoute::quitter(app::DurationsScreen& ecranDurees) {
   s.evenements.clear();
   s.NbreColonnes = 4;
   s.LigneCourante = s.NbreLignes;
-  g.MesureDepartEcoute = et.NumeroMesure;
+  g.setMesureDepartEcoute(et.NumeroMesure);
   ecranDurees.PreparerEcranDurees();
 
   // The Notepad panels beside the grid.
-  if (k.EtatListeBlocNotes == "Visible") {
+  if (k.EtatListeBlocNotes() == "Visible") {
     f.ctl("lstBloc").visible = true;
     f.ctl("Fg2", 1).visible = false;
     f.ctl("txtPalm").visible = false;
     for (const char* n : {"lblMessage1", "lblMessage2", "lblMax"}) f.ctl(n).visible = false;
-  } else if (a.ModeBlocNotes || k.BlocNotesListeActive) {
+  } else if (a.ModeBlocNotes || k.BlocNotesListeActive()) {
     f.ctl("Fg2", 1).visible = true;
     f.ctl("txtPalm").visible = true;
     if (a.ModeBlocNotes) f.setFocus("txtPalm");

@@ -175,8 +175,8 @@ void ExportMidi::exportDurees() {
   v.etat.ExportDemande = true;
   v.conversion.mnuMidiClick();
   v.etat.ExportDemande = false;
-  if (k.ValeurRelais <= 0) {
-    if (k.ValeurRelais == 0) d.beep();
+  if (k.ValeurRelais() <= 0) {
+    if (k.ValeurRelais() == 0) d.beep();
     finir();
     return;
   }

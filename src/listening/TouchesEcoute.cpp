@@ -51,7 +51,7 @@ void TouchesEcoute::KeyPress(int keyAscii) {
   if (car != '+' && car != '-') return;
   const plat::GridControl& fg = e_.grille.Fg2(0);
   const int rangee = fg.Row(), colonne = fg.Col();
-  const int pas = e_.touchesGrille.drapeaux.PasDix ? 10 : 1;
+  const int pas = e_.touchesGrille.drapeaux().PasDix ? 10 : 1;
   if (rangee >= 1 && rangee <= ecran_.pistes()) plusMoinsPiste(rangee, colonne, car == '+', pas);
   else if (rangee >= ecran_.premiereRangeeTempo()) plusMoinsTempo(rangee, colonne, car == '+', pas);
 }
@@ -133,7 +133,7 @@ void TouchesEcoute::plusMoinsPiste(int rangee, int colonne, bool plus, int pas) 
     }
     case 5:
       // A track without its durations or time signature stays muted.
-      r.muet = pisteListee(e_.touchesGrille.PistesMuettes, rangee) ? true : !r.muet;
+      r.muet = pisteListee(e_.touchesGrille.PistesMuettes(), rangee) ? true : !r.muet;
       fg.setTextMatrix(rangee, 5, r.muet ? a.texts[568] : a.texts[569]);
       break;
     default:
@@ -240,7 +240,7 @@ void TouchesEcoute::KeyUp(int keyCode, int shift) {
   EtatEcoute& et = e_.etat;
   switch (keyCode) {
     case vk::Space: et.PauseLecture = false; break;
-    case 'D': e_.touchesGrille.drapeaux.PasDix = false; break;
+    case 'D': e_.touchesGrille.setPasDix(false); break;
     case vk::F1:
       if (!et.EnLecture) mesureSuivante();
       break;
@@ -269,7 +269,7 @@ void TouchesEcoute::KeyUp(int keyCode, int shift) {
 void TouchesEcoute::tournerPartition() {
   app::Context& a = e_.app;
   if (!a.form.ctl("Picture4").visible) return;
-  e_.grille.PartitionAActualiser = true;
+  e_.grille.setPartitionAActualiser(true);
   int32_t mesure = e_.etat.NumeroMesure;
   e_.grille.ports.score->AfficherPartitionEnNMes(mesure);
 }

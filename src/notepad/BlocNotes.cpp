@@ -14,14 +14,14 @@ void PortBlocNotes::PositionnerTxtPalm(int32_t& ligne) { b_.correction.Positionn
 
 void PortBlocNotes::AfficherErreurKeyOuFg2PalmDurees() {
   app::Context& a = b_.app;
-  const std::string& etat = b_.touchesGrille.EtatListeBlocNotes;
+  const std::string& etat = b_.touchesGrille.EtatListeBlocNotes();
   plat::Form& f = a.form;
   if (etat == "Visible") {
     f.ctl("lstBloc").visible = true;
     f.ctl("Fg2", 1).visible = false;
     for (const char* n : {"lblMessage1", "lblMessage2", "lblMax"}) f.ctl(n).visible = false;
   } else if (etat == "Cacher" && a.screen.EcranCourant == app::EcranDurees &&
-             (a.ModeBlocNotes || b_.touchesGrille.BlocNotesListeActive)) {
+             (a.ModeBlocNotes || b_.touchesGrille.BlocNotesListeActive())) {
     f.ctl("Fg2", 1).visible = true;
     for (const char* n : {"lblMessage1", "lblMessage2", "lblMax"}) f.ctl(n).visible = false;
   }
@@ -29,13 +29,13 @@ void PortBlocNotes::AfficherErreurKeyOuFg2PalmDurees() {
 
 void BlocNotes::AfficherErreurKeyOuFg2Palm() {
   plat::Form& f = app.form;
-  const std::string& etat = touchesGrille.EtatListeBlocNotes;
+  const std::string& etat = touchesGrille.EtatListeBlocNotes();
   if (etat == "Visible") {
     f.ctl("lstBloc").visible = true;
     f.ctl("Fg2", 1).visible = false;
     f.ctl("txtPalm").visible = false;
     for (const char* n : {"lblMessage1", "lblMessage2", "lblMax"}) f.ctl(n).visible = false;
-  } else if (etat == "Cacher" && (app.ModeBlocNotes || touchesGrille.BlocNotesListeActive)) {
+  } else if (etat == "Cacher" && (app.ModeBlocNotes || touchesGrille.BlocNotesListeActive())) {
     f.ctl("Fg2", 1).visible = true;
     for (const char* n : {"lblMessage1", "lblMessage2", "lblMax"}) f.ctl(n).visible = false;
   }

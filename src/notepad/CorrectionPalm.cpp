@@ -78,13 +78,13 @@ void CorrectionPalm::GotFocus() {
   app::Context& a = b_.app;
   plat::Form& f = a.form;
   grid::WorkGrid& g = b_.grille;
-  g.FocusBlocNotes = "txtPalm";
+  g.setFocusBlocNotes("txtPalm");
   plat::Control& aide = f.ctl("lblLabel", 0);
   aide.r.left = 5000;
   if (!f.ctl("Picture4").visible) aide.caption = b_.MessageBlocNotes + "\r\n\r\n" + a.texts[625];
   else f.ctl("lblMessage1").caption = b_.MessageBlocNotes;
   plat::GridControl& fg = g.Fg2(0);
-  for (int rg = 0; rg <= g.NbreRangeesVisibles + 10 && rg < fg.Rows(); ++rg)
+  for (int rg = 0; rg <= g.NbreRangeesVisibles() + 10 && rg < fg.Rows(); ++rg)
     if (fg.cell(rg, 0).back == plat::kGreen) fg.cellAt(rg, 0).back = plat::kWindowColour;
   g.Fg2(1).cellAt(0, 0).back = plat::kGreen;
 }
@@ -98,7 +98,7 @@ bool CorrectionPalm::VerifierModifPalm() {
   app::Context& a = b.app;
   const app::Texts& t = a.texts;
   grid::WorkGrid& g = b.grille;
-  int32_t& N = g.NbreLignesBlocNotes;
+  int32_t N = g.NbreLignesBlocNotes();
   const int32_t r = LigneBlocNotes;
   const VerificationLigne v = verifierLignePalm(texte());
   LigneRefuseePalm = false;
@@ -144,6 +144,7 @@ bool CorrectionPalm::VerifierModifPalm() {
         palm.cellAt(b.RangeeBlocNotes, 1).back = plat::kRed;
       }
       N = std::max(N, r) + decalage;
+      g.setNbreLignesBlocNotes(N);
       for (int32_t k = 1; k <= n; ++k) {
         ecrire(r + k - 1, s + std::string(15, ' ') + ": " + " " + std::to_string(k) + t[600] + v.ligne);
         etiqueter(r + k - 1, "5");
@@ -155,7 +156,7 @@ bool CorrectionPalm::VerifierModifPalm() {
     case VerificationLigne::Acceptee: break;
   }
   texte() = v.ligne;
-  if (r == N + 1 && N < kMaxRangeesPalm) ++N;
+  if (r == N + 1 && N < kMaxRangeesPalm) g.setNbreLignesBlocNotes(++N);
   if (r < 1 || r > N) return true;
   ecrire(r, v.ligne);
   UpdateNMesPalm();
@@ -183,7 +184,7 @@ bool CorrectionPalm::verifierLigne() {
 }
 
 void CorrectionPalm::UpdateNMesPalm() {
-  const int32_t N = b_.grille.NbreLignesBlocNotes;
+  const int32_t N = b_.grille.NbreLignesBlocNotes();
   const int32_t r = LigneBlocNotes;
   if (r < 1) return;
   int32_t compte = 0, mesure = 0, debut = r;
@@ -236,7 +237,7 @@ void CorrectionPalm::KeyDown(int keyCode, int shift) {
       if (!bas && r <= 1) return;
       if (bas && r >= palm.Rows() - 1) return;
       if (!verifierLigne()) return;
-      if (texte().empty() && r <= b_.grille.NbreLignesBlocNotes) ecrire(r, "f");
+      if (texte().empty() && r <= b_.grille.NbreLignesBlocNotes()) ecrire(r, "f");
       allerA(bas ? r + 1 : r - 1);
       SelStart = 0;
       return;
@@ -259,7 +260,7 @@ void CorrectionPalm::lignePageSuivante(bool bas) {
   int32_t cible = palm.TopRow();
   if (bas) {
     cible += V + V / 2;
-    if (cible >= g.NbreLignesBlocNotes + V / 2) cible = g.NbreLignesBlocNotes + V / 2 - 1;
+    if (cible >= g.NbreLignesBlocNotes() + V / 2) cible = g.NbreLignesBlocNotes() + V / 2 - 1;
   }
   cible = std::clamp(cible, 1, std::max(1, palm.Rows() - 1));
   palm.setTopRow(std::max(1, cible - 5));
@@ -270,8 +271,8 @@ void CorrectionPalm::KeyPress(int keyAscii) {
   BlocNotes& b = b_;
   app::Context& a = b.app;
   a.ModeBlocNotes = true;
-  b.touchesGrille.BlocNotesListeActive = false;
-  const bool dansBoite = b.grille.FocusBlocNotes == "txtPalm";
+  b.touchesGrille.setBlocNotesListeActive(false);
+  const bool dansBoite = b.grille.FocusBlocNotes() == "txtPalm";
   const int32_t r = LigneBlocNotes;
   switch (keyAscii) {
     case '?':
@@ -289,7 +290,7 @@ void CorrectionPalm::KeyPress(int keyAscii) {
         t.insert(caret(), "'");
         ++SelStart;
         EtatTxtPalm = true;
-        if (r <= b.grille.NbreLignesBlocNotes) ecrire(r, t);
+        if (r <= b.grille.NbreLignesBlocNotes()) ecrire(r, t);
         UpdateNMesPalm();
       }
       return;
@@ -301,7 +302,7 @@ void CorrectionPalm::KeyPress(int keyAscii) {
         if (texte().empty()) texte() = "f";
         if (verifierLigne()) allerA(std::min(r + 1, dernier));
       } else {
-        if (texte().empty() && r <= b.grille.NbreLignesBlocNotes) {
+        if (texte().empty() && r <= b.grille.NbreLignesBlocNotes()) {
           ecrire(r, "f");
           UpdateNMesPalm();
         }
@@ -383,12 +384,12 @@ void CorrectionPalm::reprendre() {
   CopieLignePalm = false;
   if (EtatTxtPalm) {
     plat::GridControl& fg = g.Fg2(0);
-    g.GrilleOccupee = true;
-    for (int rg = 1; rg <= g.NbreRangeesVisibles + 10 && rg < fg.Rows(); ++rg) {
+    g.setGrilleOccupee(true);
+    for (int rg = 1; rg <= g.NbreRangeesVisibles() + 10 && rg < fg.Rows(); ++rg) {
       fg.cellAt(rg, 0).back = plat::kWindowColour;
-      if (rg <= g.NbreRangeesVisibles) fg.cellAt(rg, 3).back = plat::kWhite;
+      if (rg <= g.NbreRangeesVisibles()) fg.cellAt(rg, 3).back = plat::kWhite;
     }
-    g.GrilleOccupee = false;
+    g.setGrilleOccupee(false);
     if (!VerifierModifPalm()) {
       EtatTxtPalm = false;
       return;
@@ -405,7 +406,7 @@ void CorrectionPalm::insererLigne(int32_t r) {
   BlocNotes& b = b_;
   grid::WorkGrid& g = b.grille;
   plat::GridControl& palm = g.Fg2(1);
-  int32_t& N = g.NbreLignesBlocNotes;
+  int32_t N = g.NbreLignesBlocNotes();
   CopieLignePalm = false;
   if (r < 1 || r > N) return;
   if (N >= kMaxRangeesPalm) {
@@ -414,7 +415,7 @@ void CorrectionPalm::insererLigne(int32_t r) {
   }
   for (int32_t i = N; i >= r; --i)
     for (int c : {0, 2}) palm.setTextMatrix(i + 1, c, palm.TextMatrix(i, c));
-  ++N;
+  g.setNbreLignesBlocNotes(++N);
   etiqueter(r, {});
   ecrire(r, {});
   texte().clear();
@@ -435,11 +436,11 @@ void CorrectionPalm::supprimerLigne(int32_t r, bool sansQuestion) {
   const app::Texts& t = a.texts;
   grid::WorkGrid& g = b.grille;
   plat::GridControl& palm = g.Fg2(1);
-  int32_t& N = g.NbreLignesBlocNotes;
   if (!sansQuestion &&
       a.svc.dialogs.message(t[731] + etiquette(r) + t[732], plat::Buttons::YesNo, t[733]) != plat::Answer::Yes)
     return;
   CopieLignePalm = false;
+  int32_t N = g.NbreLignesBlocNotes();
   if (r < 1 || r > N) return;
   for (int32_t i = r; i < N; ++i)
     for (int c : {0, 2}) palm.setTextMatrix(i, c, palm.TextMatrix(i + 1, c));
@@ -447,7 +448,7 @@ void CorrectionPalm::supprimerLigne(int32_t r, bool sansQuestion) {
   ecrire(N, {});
   UpdateNMesPalm();
   texte() = ligne(r);
-  --N;
+  g.setNbreLignesBlocNotes(--N);
   if (b.RangeeBlocNotes == r) {
     palm.cellAt(r, 1).back = plat::kWhite;
   } else if (b.RangeeBlocNotes > r) {
@@ -466,12 +467,12 @@ void CorrectionPalm::coller() {
   std::string copie = ligne(LigneSourcePalm);
   if (copie.empty()) copie = "f";
   const int32_t r = LigneBlocNotes;
-  int32_t& N = b_.grille.NbreLignesBlocNotes;
-  const int32_t avant = N;
+  grid::WorkGrid& g = b_.grille;
+  const int32_t avant = g.NbreLignesBlocNotes();
   // Right after the last line the copy becomes the last line.
-  if (r == N + 1 && N < kMaxRangeesPalm) ++N;
+  if (r == avant + 1 && avant < kMaxRangeesPalm) g.setNbreLignesBlocNotes(avant + 1);
   else insererLigne(r);
-  if (N == avant) return;  // no room: every line stays as it was
+  if (g.NbreLignesBlocNotes() == avant) return;  // no room: every line stays as it was
   if (r <= LigneSourcePalm) ++LigneSourcePalm;
   ecrire(r, copie);
   texte() = copie;
@@ -509,7 +510,7 @@ void CorrectionPalm::recommence() {
 
 void CorrectionPalm::joindre() {
   const int32_t i = LigneBlocNotes;
-  const int32_t N = b_.grille.NbreLignesBlocNotes;
+  const int32_t N = b_.grille.NbreLignesBlocNotes();
   if (etiquette(i).empty()) {
     b_.app.svc.dialogs.beep();
     return;
@@ -538,9 +539,9 @@ void CorrectionPalm::couper() {
   const std::string t = texte();
   const size_t c = caret();
   const std::string e = etiquette(r);
-  const int32_t avant = b_.grille.NbreLignesBlocNotes;
+  const int32_t avant = b_.grille.NbreLignesBlocNotes();
   insererLigne(r);
-  if (b_.grille.NbreLignesBlocNotes == avant) return;  // no room: the line stays whole
+  if (b_.grille.NbreLignesBlocNotes() == avant) return;  // no room: the line stays whole
   ecrire(r, t.substr(0, c));
   ecrire(r + 1, t.substr(c));
   etiqueter(r + 1, e);
@@ -553,7 +554,7 @@ void CorrectionPalm::aligner() {
   BlocNotes& b = b_;
   tl::Song& s = b.app.song;
   grid::WorkGrid& g = b.grille;
-  const int32_t N = g.NbreLignesBlocNotes, NL = s.NbreLignes;
+  const int32_t N = g.NbreLignesBlocNotes(), NL = s.NbreLignes;
   auto P = [&](int32_t r) { return s.table.get(r, 1) == "P"; };
   auto barre = [&](int32_t r) { return tl::startsWithTrimmed(s.table.get(r, 1), "!"); };
   int32_t f = 1, gg = 1;
@@ -579,13 +580,15 @@ void CorrectionPalm::aligner() {
     while (dur > 1 && !P(dur)) --dur;
     while (dur < NL && !barre(dur)) ++dur;
   }
-  g.PositionnerBloque = false;
+  g.setPositionnerBloque(false);
   g.Positionner(dur);
   b.fenetre.Situation(dur);
   PositionnerTxtPalm(palm);
   g.EffacerRouge();
   b.LigneRepriseBlocNotes = palm;
-  g.LigneModifPalm = s.LigneCourante = g.DebutZone = g.FinZone = g.LigneSuivante = g.LigneNoteDepart = dur;
+  s.LigneCourante = g.LigneSuivante = g.LigneNoteDepart = dur;
+  g.setLigneModifPalm(dur);
+  g.setZone(dur, dur);
   CopieLignePalm = false;
   b.app.form.setFocus("txtPalm");
 }

@@ -57,14 +57,14 @@ void ImportDurees::fusion(int32_t depart) {
   app::Context& a = b.app;
   tl::Song& s = a.song;
   grid::WorkGrid& g = b.grille;
-  g.GrilleOccupee = true;
+  g.setGrilleOccupee(true);
   g.EffacerRougePaint();
   a.TraitementEnCours = true;
-  g.GrilleOccupee = false;
+  g.setGrilleOccupee(false);
   s.Modifie = true;
   finTexte_ = false;
   b.MessageBlocNotes.clear();
-  const int32_t N = g.NbreLignesBlocNotes;
+  const int32_t N = g.NbreLignesBlocNotes();
   auto col1 = [&s](int32_t r) -> const std::string& { return s.table.get(r, 1); };
   auto barre = [&](int32_t r) { return tl::startsWithTrimmed(col1(r), "!"); };
   auto commentaire = [&](int32_t r) {
@@ -102,7 +102,7 @@ void ImportDurees::fusion(int32_t depart) {
     }
     // The bar's last row in the song table.
     const int32_t NL = s.NbreLignes;
-    int32_t F = g.FinZone + 1;
+    int32_t F = g.FinZone() + 1;
     while (F <= NL && !barre(F) && col1(F) != "P") ++F;
     do {
       --F;
@@ -114,7 +114,7 @@ void ImportDurees::fusion(int32_t depart) {
       ++F;
       while (F < NL && !barre(F) && col1(F) != "P") ++F;
     }
-    g.FinZone = F;
+    g.setFinZone(F);
 
     // The row's text, without a message after ": ".
     if (const size_t deux = T.find(": "); deux != std::string::npos && deux >= 1) T = T.substr(0, deux);
@@ -130,9 +130,9 @@ void ImportDurees::fusion(int32_t depart) {
     if (restantCommentaires && r < N) r = N;
     const bool nEgal = textePalm(r).find("n=") != std::string::npos;
     if (!nEgal && !(commentaire(r) && r != N)) {
-      int32_t fz = g.FinZone;
+      int32_t fz = g.FinZone();
       while (fz < NL && !barre(fz) && col1(fz) != "P") ++fz;
-      g.FinZone = g.DebutZone = fz;
+      g.setZone(fz, fz);
       if (col1(fz) == "P" && fz > 1) {
         DebutPistePalm = r + 1;
         DebutPisteDur = fz;
@@ -151,7 +151,7 @@ void ImportDurees::fusion(int32_t depart) {
       while (suivante <= N && commentaire(suivante)) ++suivante;
       if (suivante <= N) {
         b.MessageBlocNotes = a.texts[644];
-        g.DebutZone = NL + 1;
+        g.setDebutZone(NL + 1);
         finTexte_ = true;
         arret(suivante);
         return;
@@ -172,7 +172,7 @@ class ImportDurees::Mesure {
  public:
   Mesure(ImportDurees& imp, int32_t r, const std::string& T)
       : imp_(imp), b(imp.b_), a(b.app), t(a.texts), s(a.song), g(b.grille), k(b.touchesGrille),
-        N(g.NbreLignesBlocNotes), r(r), T(T), L(static_cast<int32_t>(T.size())) {}
+        N(g.NbreLignesBlocNotes()), r(r), T(T), L(static_cast<int32_t>(T.size())) {}
 
   // The counting pass: nothing when the bar agrees, else the row's outcome.
   std::optional<int> compter();
@@ -266,8 +266,8 @@ int ImportDurees::fusionnerMesure(int32_t r, const std::string& T) {
 // --- The counting pass ---
 
 std::optional<int> ImportDurees::Mesure::compter() {
-  ouvreP = col(g.DebutZone, 1) == "P";
-  if (ouvreP && g.DebutZone > 1 && (T.empty() || T[0] != 'p')) return arreter(630);
+  ouvreP = col(g.DebutZone(), 1) == "P";
+  if (ouvreP && g.DebutZone() > 1 && (T.empty() || T[0] != 'p')) return arreter(630);
   while (etat != 5 && etat != 6) {
     std::optional<int> issue;
     switch (etat) {
@@ -298,10 +298,10 @@ std::optional<int> ImportDurees::Mesure::compterCaractere() {
     return arreter(632);
   } else if (p < L) {
     etat = 1;
-  } else if (s.LigneCourante == g.FinZone) {
+  } else if (s.LigneCourante == g.FinZone()) {
     etat = 5;
   } else {
-    return arreter(s.LigneCourante < g.FinZone ? 631 : 634);
+    return arreter(s.LigneCourante < g.FinZone() ? 631 : 634);
   }
   return std::nullopt;
 }
@@ -362,28 +362,28 @@ std::optional<int> ImportDurees::Mesure::compterPlace() {
       if (p >= L) R = "Sur Fin";
     } else {
       if (H == "AiDonnerValeur") H.clear();
-      imp_.VirguleSuivante(R, g.FinZone);
+      imp_.VirguleSuivante(R, g.FinZone());
       if (col(s.LigneCourante, 1) == "@") return arreter(0);
     }
     etat = 4;
   } else if (c == 'f') {
     if (p < L) return arreter(637);
     int32_t avertissement = 0;
-    for (int32_t i = g.DebutZone; i <= g.FinZone; ++i)
+    for (int32_t i = g.DebutZone(); i <= g.FinZone(); ++i)
       if (col(i, 1) == "@") avertissement = i;
     if (avertissement > 0) {
       s.LigneCourante = s.LigneCurseur = avertissement;
       return arreter(0);
     }
     R = "Sur Fin";
-    s.LigneCourante = s.LigneCurseur = g.FinZone;
+    s.LigneCourante = s.LigneCurseur = g.FinZone();
     etat = 4;
   } else if (c == 'p') {
     if (!ouvreP) return arreter(618);
-    g.DebutZone += 1;
-    g.FinZone = s.LigneCourante = s.LigneCurseur = g.DebutZone;
+    g.setZone(g.DebutZone() + 1, g.DebutZone() + 1);
+    s.LigneCourante = s.LigneCurseur = g.DebutZone();
     imp_.DebutPistePalm = r + 1;
-    imp_.DebutPisteDur = g.DebutZone;
+    imp_.DebutPisteDur = g.DebutZone();
     if (p > 1) return arreter(617);
     return 0;  // the track row is done
   } else if (c == '.' || c == ';' || c == 'l') {
@@ -412,13 +412,13 @@ std::optional<int> ImportDurees::Mesure::compterSuite() {
 void ImportDurees::Mesure::rembobiner() {
   p = 0;
   c = 0;
-  s.LigneCourante = s.LigneCurseur = g.DebutZone;
+  s.LigneCourante = s.LigneCurseur = g.DebutZone();
   s.ColonneCurseur = 2;
   H.clear();
   marque = 0;
   if (T == "f") return;
   std::vector<std::string>& trilles = imp_.TrillesStaccato1;
-  for (int32_t i = g.DebutZone; i <= g.FinZone; ++i) {
+  for (int32_t i = g.DebutZone(); i <= g.FinZone(); ++i) {
     const std::string& c1 = col(i, 1);
     if (tl::Val(col(i, 2)) > 0 && c1 != "P" && c1 != "M" && !barre(i)) s.table.set(i, 2, kVirgules);
     if (tl::Val(col(i, 3)) > 0 && c1 != "M") s.table.set(i, 3, kVirgules);
@@ -456,7 +456,7 @@ void ImportDurees::Mesure::autreCaractere() {
         s.table.set(i + 1, 2, signature);
         s.table.set(i + 1, 3, "");
         if (s.LigneCourante > i) ++s.LigneCourante;
-        if (g.FinZone > i) ++g.FinZone;
+        if (g.FinZone() > i) g.setFinZone(g.FinZone() + 1);
         break;
       }
     }
@@ -471,8 +471,8 @@ void ImportDurees::Mesure::autreCaractere() {
     touche(marque);
     s.LigneCurseur = s.LigneCourante = lc;
   } else if (marque == 'l') {
-    s.LigneCurseur = g.AncreSelection = s.LigneCourante - 1;
-    g.BoutSelection = s.LigneCourante;
+    s.LigneCurseur = s.LigneCourante - 1;
+    g.selectionner(s.LigneCourante - 1, s.LigneCourante);
     k.Fg2KeyUp(0, 84, 2);  // Ctrl+T: the trill
     s.LigneCourante = s.LigneCurseur;
   }
@@ -487,7 +487,7 @@ void ImportDurees::Mesure::lettre(char l) {
     return;
   }
   if (H == "AiDonnerValeur") H.clear();
-  else imp_.VirguleSuivante(R, g.FinZone);
+  else imp_.VirguleSuivante(R, g.FinZone());
   g.DerniereValeur = std::to_string(valeur(l));
   const int32_t lc = s.LigneCourante;
   if (col(lc, 2) == kVirgules) {
@@ -571,7 +571,7 @@ void ImportDurees::Mesure::placer() {
   if (c == 'p') {
   } else if (c == 'j') {
     s.LigneCurseur = s.LigneCourante;
-    imp_.VirguleSuivante(R, g.FinZone);
+    imp_.VirguleSuivante(R, g.FinZone());
     v = 0;
     W = false;
   } else if (c == 'h') {

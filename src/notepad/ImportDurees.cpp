@@ -37,13 +37,13 @@ bool commenceP(const std::string& texte) {
 class ImportDurees::Garde {
  public:
   explicit Garde(BlocNotes& b) : b_(b), muet_(b.voix.ToutMuet) {
-    b_.grille.GrilleOccupee = true;
-    b_.grille.PositionnerBloque = true;
+    b_.grille.setGrilleOccupee(true);
+    b_.grille.setPositionnerBloque(true);
     b_.voix.ToutMuet = true;
   }
   ~Garde() {
-    b_.grille.GrilleOccupee = false;
-    b_.grille.PositionnerBloque = false;
+    b_.grille.setGrilleOccupee(false);
+    b_.grille.setPositionnerBloque(false);
     b_.app.TraitementEnCours = false;
     b_.voix.ToutMuet = muet_;
   }
@@ -55,17 +55,17 @@ class ImportDurees::Garde {
   bool muet_;
 };
 
-int32_t ImportDurees::LigneModifPalm() const { return b_.grille.LigneModifPalm; }
+int32_t ImportDurees::LigneModifPalm() const { return b_.grille.LigneModifPalm(); }
 
 std::string ImportDurees::textePalm(int32_t r) const {
   plat::GridControl& g = b_.grille.Fg2(1);
-  if (r < 1 || r > b_.grille.NbreLignesBlocNotes || r >= g.Rows() || g.Cols() < 3) return {};
+  if (r < 1 || r > b_.grille.NbreLignesBlocNotes() || r >= g.Rows() || g.Cols() < 3) return {};
   return g.TextMatrix(r, 2);
 }
 
 std::string ImportDurees::etiquettePalm(int32_t r) const {
   plat::GridControl& g = b_.grille.Fg2(1);
-  if (r < 1 || r > b_.grille.NbreLignesBlocNotes || r >= g.Rows() || g.Cols() < 3) return {};
+  if (r < 1 || r > b_.grille.NbreLignesBlocNotes() || r >= g.Rows() || g.Cols() < 3) return {};
   return g.TextMatrix(r, 0);
 }
 
@@ -105,7 +105,7 @@ void ImportDurees::creerGrillePalm() {
   g.setTextMatrix(0, 2, t[742] + t[615]);
   g.setRow(1);
   g.setCol(2);
-  b_.grille.NbreLignesBlocNotes = 0;
+  b_.grille.setNbreLignesBlocNotes(0);
   // The correction box over the text cell.
   plat::Control& box = a.form.ctl("txtPalm");
   const plat::Rect cell = g.cellRect(1, 2);
@@ -121,7 +121,7 @@ void ImportDurees::retirerGrillePalm() {
   app::Context& a = b_.app;
   a.form.unload("Fg2", 1);
   a.form.ctl("txtPalm").visible = false;
-  b_.grille.NbreLignesBlocNotes = 0;
+  b_.grille.setNbreLignesBlocNotes(0);
 }
 
 void ImportDurees::chargerGrille(const std::vector<RangeePalm>& rangees) {
@@ -137,7 +137,7 @@ void ImportDurees::chargerGrille(const std::vector<RangeePalm>& rangees) {
     g.setTextMatrix(r, 2, rp.texte);
     ++r;
   }
-  b_.grille.NbreLignesBlocNotes = static_cast<int32_t>(rangees.size());
+  b_.grille.setNbreLignesBlocNotes(static_cast<int32_t>(rangees.size()));
 }
 
 void ImportDurees::couperTrilles() {
@@ -149,8 +149,8 @@ void ImportDurees::abandonner() {
   app::Context& a = b.app;
   b.ImportBlocNotesEnCours = false;
   a.ModeBlocNotes = false;
-  b.touchesGrille.BlocNotesListeActive = false;
-  b.touchesGrille.ValeurRelais = 0;
+  b.touchesGrille.setBlocNotesListeActive(false);
+  b.touchesGrille.setValeurRelais(0);
   b.fenetre.Traduire();
   a.form.ctl("lblLabel", 0).r.left = 5000;
   plat::Control& endroit = a.form.ctl("lblEndroit");
@@ -181,7 +181,7 @@ void ImportDurees::nouvelImport() {
     return;
   }
   a.ModeBlocNotes = true;
-  b.touchesGrille.EtatListeBlocNotes = "Cacher";
+  b.touchesGrille.setEtatListeBlocNotes("Cacher");
   creerGrillePalm();
   g.CompterNLignesFg2();
 
@@ -217,11 +217,11 @@ void ImportDurees::nouvelImport() {
   plat::Control& max = f.ctl("lblMax");
   max.visible = true;
   max.border = false;
-  g.PeintureGrilleEnCours = true;
+  g.setPeintureGrilleEnCours(true);
   b.ImportBlocNotesEnCours = true;
   if (lu.texte.avecPositions) {
-    g.LigneModifPalm = std::clamp(lu.texte.LigneModifPalm, 1, std::max(1, a.song.NbreLignes));
-    b.LigneRepriseBlocNotes = std::clamp(lu.texte.LigneRepriseBlocNotes, 1, std::max(1, g.NbreLignesBlocNotes));
+    g.setLigneModifPalm(std::clamp(lu.texte.LigneModifPalm, 1, std::max(1, a.song.NbreLignes)));
+    b.LigneRepriseBlocNotes = std::clamp(lu.texte.LigneRepriseBlocNotes, 1, std::max(1, g.NbreLignesBlocNotes()));
     reprendre();
   } else {
     debutNouveauTexte();
@@ -249,7 +249,7 @@ void ImportDurees::debutNouveauTexte() {
   // The same track in the text: a "p" row starts the next one; the first
   // bar row (or a first "p" row) is track 1.
   int32_t debutPalm = 0, pistes = 0;
-  for (int32_t r = 1; r <= g.NbreLignesBlocNotes && debutPalm == 0; ++r) {
+  for (int32_t r = 1; r <= g.NbreLignesBlocNotes() && debutPalm == 0; ++r) {
     const std::string texte = textePalm(r);
     if (commenceP(texte)) {
       ++pistes;
@@ -269,10 +269,11 @@ void ImportDurees::debutNouveauTexte() {
   }
   DebutPisteDur = debut;
   DebutPistePalm = debutPalm;
-  g.LigneModifPalm = debut;
+  g.setLigneModifPalm(debut);
   b.LigneRepriseBlocNotes = debutPalm;
-  s.LigneCourante = g.DebutZone = g.FinZone = g.LigneSuivante = g.LigneNoteDepart = s.LigneCurseur = debut;
-  g.ColonneSauvee = 2;
+  s.LigneCourante = g.LigneSuivante = g.LigneNoteDepart = s.LigneCurseur = debut;
+  g.setZone(debut, debut);
+  g.setColonneSauvee(2);
   EtatFusionBlocNotes = 1;
   fusion(debutPalm);
 }
@@ -282,14 +283,13 @@ void ImportDurees::reprendre() {
   tl::Song& s = b.app.song;
   grid::WorkGrid& g = b.grille;
   const int32_t NL = std::max(1, s.NbreLignes);
-  const int32_t NP = std::max(1, g.NbreLignesBlocNotes);
+  const int32_t NP = std::max(1, g.NbreLignesBlocNotes());
   auto col1 = [&s](int32_t r) -> const std::string& { return s.table.get(r, 1); };
   auto barre = [&](int32_t r) { return tl::startsWithTrimmed(col1(r), "!"); };
   auto nEgal = [&](int32_t r) { return textePalm(r).find("n=") != std::string::npos; };
   auto compteeMesure = [&](int32_t r) { return !etiquettePalm(r).empty() && !nEgal(r); };
-  int32_t& modif = g.LigneModifPalm;
+  int32_t modif = std::clamp(g.LigneModifPalm(), 1, NL);
   int32_t& reprise = b.LigneRepriseBlocNotes;
-  modif = std::clamp(modif, 1, NL);
   reprise = std::clamp(reprise, 1, NP);
 
   // The tracks of both positions agree.
@@ -368,9 +368,11 @@ void ImportDurees::reprendre() {
     while (i > 1 && !barre(i)) --i;
     modif = i;
   }
-  s.LigneCourante = g.DebutZone = g.FinZone = g.LigneSuivante = g.LigneNoteDepart = s.LigneCurseur = modif;
+  g.setLigneModifPalm(modif);
+  s.LigneCourante = g.LigneSuivante = g.LigneNoteDepart = s.LigneCurseur = modif;
+  g.setZone(modif, modif);
   EtatFusionBlocNotes = 1;
-  g.ColonneSauvee = 2;
+  g.setColonneSauvee(2);
   fusion(depart);
 }
 
@@ -383,33 +385,33 @@ void ImportDurees::terminer() {
   g.EffacerRougePaint();
   b.ValeurN = 0;
   b.ImportBlocNotesEnCours = false;
-  b.touchesGrille.EtatListeBlocNotes = "Cacher";
+  b.touchesGrille.setEtatListeBlocNotes("Cacher");
   a.ModeBlocNotes = false;
-  b.touchesGrille.BlocNotesListeActive = false;
+  b.touchesGrille.setBlocNotesListeActive(false);
   f.ctl("Fg2", 1).visible = false;
   f.ctl("txtPalm").visible = false;
   f.ctl("lstBloc").visible = false;
   f.ctl("lblEndroit").r.left = 5500;
-  g.TexteAideGrille = t[186] + t[319];
+  g.setTexteAideGrille(t[186] + t[319]);
   plat::Control& aide = g.labelAideGrille();
   aide.caption.clear();
   aide.visible = true;
-  g.GrilleOccupee = false;
+  g.setGrilleOccupee(false);
   a.svc.dialogs.message(t[622], plat::Buttons::OK, t[623]);
   f.menu("mnuSousDurPalm").enabled = true;
   couperTrilles();
   f.ctl("lblEndroit").visible = true;
   a.screen.set(app::EcranDurees);
-  g.PeintureGrilleEnCours = false;
+  g.setPeintureGrilleEnCours(false);
   plat::GridControl& fg = g.Fg2(0);
-  for (int rg = 0; rg <= g.NbreRangeesVisibles + 10 && rg < fg.Rows(); ++rg)
+  for (int rg = 0; rg <= g.NbreRangeesVisibles() + 10 && rg < fg.Rows(); ++rg)
     if (fg.cell(rg, 0).back == plat::kGreen) fg.cellAt(rg, 0).back = plat::kWindowColour;
-  g.GrilleOccupee = false;
-  g.PositionnerBloque = false;
+  g.setGrilleOccupee(false);
+  g.setPositionnerBloque(false);
   a.TraitementEnCours = false;
   g.Positionner(1);
   g.EffacerRougePaint();
-  a.song.LigneCurseur = g.FinZone;
+  a.song.LigneCurseur = g.FinZone();
 }
 
 void ImportDurees::arret(int32_t rangee) {
@@ -421,7 +423,7 @@ void ImportDurees::arret(int32_t rangee) {
   grid::WorkGrid& g = b.grille;
   plat::GridControl& palm = g.Fg2(1);
   const int32_t NL = s.NbreLignes;
-  rangee = std::clamp(rangee, 1, std::max(1, g.NbreLignesBlocNotes));
+  rangee = std::clamp(rangee, 1, std::max(1, g.NbreLignesBlocNotes()));
   f.ctl("txtPalm").visible = true;
   b.RangeeBlocNotes = b.LigneRepriseBlocNotes = b.correction.LigneBlocNotes = rangee;
   palm.setTopRow(std::max(1, rangee - 4));
@@ -432,33 +434,32 @@ void ImportDurees::arret(int32_t rangee) {
 
   // A pianist's warning in the bar.
   int32_t avertissement = 0;
-  for (int32_t i = g.DebutZone + 1; i <= NL && !tl::startsWithTrimmed(s.table.get(i, 1), "!"); ++i)
+  for (int32_t i = g.DebutZone() + 1; i <= NL && !tl::startsWithTrimmed(s.table.get(i, 1), "!"); ++i)
     if (s.table.get(i, 1) == "@") avertissement = i;
-  g.PeintureGrilleEnCours = false;
-  g.GrilleOccupee = false;
-  b.fenetre.Situation(avertissement > 0 ? avertissement : g.DebutZone + 1);
+  g.setPeintureGrilleEnCours(false);
+  g.setGrilleOccupee(false);
+  b.fenetre.Situation(avertissement > 0 ? avertissement : g.DebutZone() + 1);
 
   // The stopped bar in view, its first cell red.
-  g.PositionnerBloque = false;
-  int32_t vue = std::clamp(g.DebutZone, 1, std::max(1, NL));
+  g.setPositionnerBloque(false);
+  int32_t vue = std::clamp(g.DebutZone(), 1, std::max(1, NL));
   g.Positionner(vue);
-  g.PositionnerBloque = true;
-  s.LigneCurseur = g.DebutZone;
+  g.setPositionnerBloque(true);
+  s.LigneCurseur = g.DebutZone();
   s.ColonneCurseur = 3;
-  if (g.DebutZone < NL) {
+  if (g.DebutZone() < NL) {
     plat::GridControl& fg = g.Fg2(0);
-    for (int rg = 1; rg < fg.Rows() && rg <= g.NbreRangeesVisibles + 1; ++rg) {
-      if (g.ligneAffichee(rg) == g.DebutZone) {
-        g.GrilleOccupee = true;
+    for (int rg = 1; rg < fg.Rows() && rg <= g.NbreRangeesVisibles() + 1; ++rg) {
+      if (g.ligneAffichee(rg) == g.DebutZone()) {
+        g.setGrilleOccupee(true);
         fg.cellAt(rg, 3).back = plat::kRed;
-        g.GrilleOccupee = false;
-        g.LigneRougeBlocNotes = g.DebutZone;
-        g.ColonneRougeBlocNotes = 3;
+        g.setGrilleOccupee(false);
+        g.marquerRougeBlocNotes(g.DebutZone(), 3);
         break;
       }
     }
   }
-  LigneErreurBlocNotes = g.DebutZone;
+  LigneErreurBlocNotes = g.DebutZone();
   palm.cellAt(rangee, 1).back = plat::kRed;
   palm.setCol(2);
   palm.repaint();
@@ -467,12 +468,12 @@ void ImportDurees::arret(int32_t rangee) {
     s.LigneCurseur = avertissement;
     f.setFocus("Fg2", 0);
   } else {
-    s.LigneCurseur = g.DebutZone + 1;
+    s.LigneCurseur = g.DebutZone() + 1;
     f.ctl("txtPalm").visible = true;
     f.setFocus("txtPalm");
-    g.FocusBlocNotes = "txtPalm";
+    g.setFocusBlocNotes("txtPalm");
   }
-  g.LigneModifPalm = s.LigneCurseur;
+  g.setLigneModifPalm(s.LigneCurseur);
 
   plat::Control& aide = f.ctl("lblLabel", 0);
   aide.r.left = 5000;
@@ -494,7 +495,7 @@ void ImportDurees::arret(int32_t rangee) {
     return;
   }
   g.EffacerRougePaint();
-  s.LigneCurseur = g.FinZone;
+  s.LigneCurseur = g.FinZone();
 }
 
 void ImportDurees::mnuSousDurPalmClick() {
@@ -508,9 +509,10 @@ void ImportDurees::mnuSousDurPalmClick() {
                                                                           : chemin);
   TexteDurees texte;
   texte.encodage = encodage;
-  texte.LigneModifPalm = b.grille.LigneModifPalm;
+  texte.LigneModifPalm = b.grille.LigneModifPalm();
   texte.LigneRepriseBlocNotes = b.LigneRepriseBlocNotes;
-  for (int32_t r = 1; r <= b.grille.NbreLignesBlocNotes; ++r) texte.rangees.push_back({etiquettePalm(r), textePalm(r)});
+  for (int32_t r = 1; r <= b.grille.NbreLignesBlocNotes(); ++r)
+    texte.rangees.push_back({etiquettePalm(r), textePalm(r)});
   // Written whole beside the target, then renamed over it: a failure leaves
   // the text on disk as it was, and is said.
   std::error_code ec;

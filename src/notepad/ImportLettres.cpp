@@ -88,10 +88,10 @@ void ImportLettres::mnuOuvrirKeyPalmClick() {
   lst.fontSize = a.taille(10);
   lst.visible = true;
   lst.items = std::move(items);
-  g.NbreLignesBlocNotes = static_cast<int32_t>(lst.items.size());
-  g.EcrireAuCurseur = false;
+  g.setNbreLignesBlocNotes(static_cast<int32_t>(lst.items.size()));
+  g.setEcrireAuCurseur(false);
   g.DerniereValeur.clear();
-  g.DebutZone = g.FinZone = 0;
+  g.setZone(0, 0);
   statut_.clear();
   lettrePrecedente_ = false;
   premier_ = true;
@@ -106,7 +106,7 @@ void ImportLettres::mnuOuvrirKeyPalmClick() {
   g.Positionner(1);
   b.fenetre.Situation(1);
   a.ModeBlocNotes = false;
-  b.touchesGrille.BlocNotesListeActive = true;
+  b.touchesGrille.setBlocNotesListeActive(true);
   f.ctl("lblLabel", 0).caption = t[538];
 }
 
@@ -172,9 +172,9 @@ void ImportLettres::rejouer(size_t index) {
     } else if (c == '=') {
       touche(plat::vk::F9);
     } else if (c == '(') {
-      g.DebutZone = s.LigneCourante + 1;
+      g.setDebutZone(s.LigneCourante + 1);
     } else if (c == ')') {
-      g.FinZone = s.LigneCourante;
+      g.setFinZone(s.LigneCourante);
     } else if (c == '*') {
       size_t fin = i;
       while (fin < item.size() && chiffre(item[fin])) ++fin;
@@ -183,13 +183,13 @@ void ImportLettres::rejouer(size_t index) {
       } else {
         const int64_t n = std::min<int64_t>(std::stoll(item.substr(i, std::min<size_t>(fin - i, 9))), 9999);
         // Without a "(" the run begins with the entry, at its track start.
-        const int32_t debutRun = std::max(g.DebutZone, 1);
+        const int32_t debutRun = std::max(g.DebutZone(), 1);
         bool interdit = false;
-        for (int32_t r = debutRun; r <= g.FinZone && !interdit; ++r) {
+        for (int32_t r = debutRun; r <= g.FinZone() && !interdit; ++r) {
           const int32_t code = b.fenetre.codeLigneLettres(r);
           interdit = code == kCodePiste || code == kCodeArmature;
         }
-        if (debutRun > g.FinZone) {
+        if (debutRun > g.FinZone()) {
           marquer(index, t[610]);
           ajouterStatut("error");
         } else if (interdit) {
@@ -197,8 +197,7 @@ void ImportLettres::rejouer(size_t index) {
           ajouterStatut("error");
         } else {
           for (int64_t k = 0; k < n; ++k) {
-            g.AncreSelection = g.DebutZone;
-            g.BoutSelection = g.FinZone;
+            g.selectionner(g.DebutZone(), g.FinZone());
             touche(kCopie);
           }
         }
@@ -212,8 +211,8 @@ void ImportLettres::rejouer(size_t index) {
     // same character again.
     if (g.DerniereValeur == "SansK") {
       touche(kArmature);
-      if (g.DebutZone == s.LigneCourante) ++g.DebutZone;
-      g.EcrireAuCurseur = false;
+      if (g.DebutZone() == s.LigneCourante) g.setDebutZone(g.DebutZone() + 1);
+      g.setEcrireAuCurseur(false);
       g.DerniereValeur.clear();
       ajouterStatut("SansK");
       if (c != 'k') i = debut;

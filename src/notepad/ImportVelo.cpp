@@ -98,8 +98,8 @@ void ImportVelo::mnuOuvrirVeloPalmClick() {
   lst.fontSize = a.taille(10);
   lst.items.clear();
   lst.visible = true;
-  k.EtatImportVeloPalm = 0;
-  k.EtatListeBlocNotes = "Cacher";
+  k.setEtatImportVeloPalm(0);
+  k.setEtatListeBlocNotes("Cacher");
 
   const std::string chemin = b_.fenetre.dialogueFichier(t[605], t[1027], "&*.txt");
   if (chemin.empty()) {
@@ -116,7 +116,7 @@ void ImportVelo::mnuOuvrirVeloPalmClick() {
   }
   lst.items = {t[742]};
   for (std::string& l : lignesTexteVelo(*octets)) lst.items.push_back(std::move(l));
-  b_.grille.NbreLignesBlocNotes = static_cast<int32_t>(lst.items.size()) - 1;
+  b_.grille.setNbreLignesBlocNotes(static_cast<int32_t>(lst.items.size()) - 1);
 
   bool faute = false;
   arpeges_ = false;
@@ -128,7 +128,7 @@ void ImportVelo::mnuOuvrirVeloPalmClick() {
     NmesureNdureePalmVelo(ligne);
     const std::string& valeur = b_.velocites.etat.ValeurBlocNotes;
     if (valeur == "-1") {
-      if (k.EtatImportVeloPalm == 2) {
+      if (k.EtatImportVeloPalm() == 2) {
         marquer(static_cast<int>(i));
         faute = true;
       }
@@ -138,9 +138,9 @@ void ImportVelo::mnuOuvrirVeloPalmClick() {
       if (!appliquer(static_cast<int>(i), l, ligne)) faute = true;
     }
     if (i == 0) {
-      k.EtatImportVeloPalm = 2;
+      k.setEtatImportVeloPalm(2);
       f.ctl("lblLabel", 0).caption = t[649];
-      k.BlocNotesListeActive = true;
+      k.setBlocNotesListeActive(true);
     }
   }
   terminer(faute);
@@ -291,7 +291,7 @@ void ImportVelo::terminer(bool faute) {
   if (faute) a.svc.dialogs.message(t[646], plat::Buttons::OK);
   a.form.ctl("lstBloc").visible = false;
   a.ModeBlocNotes = false;
-  b_.touchesGrille.BlocNotesListeActive = true;
+  b_.touchesGrille.setBlocNotesListeActive(true);
   a.form.ctl("lblLabel", 0).visible = true;
   b_.ImportBlocNotesEnCours = false;
   s.ColonneCurseur = 6;

@@ -169,8 +169,8 @@ void CommandeQvx::executer() {
   p_.fichierQvx.TerminerHD();
 
   grid::GridKeys& k = p_.touchesGrille;
-  if (k.ValeurRelais == -1) {
-    k.ValeurRelais = 0;
+  if (k.ValeurRelais() == -1) {
+    k.setValeurRelais(0);
   } else {
     if (p_.grille.ports.durations) p_.grille.ports.durations->Comptage();
     p_.verifications.SupprimerNoffMetronome();

@@ -324,7 +324,7 @@ void EcranParcours::tournerPartition() {
   const int i = f.ctl("lstPiste", 0).listIndex;
   if (i < 0 || static_cast<size_t>(i) >= phrases_.size()) return;
   int32_t mesure = tl::ValInt(phrases_[static_cast<size_t>(i)].mesure);
-  p_.grille.PartitionAActualiser = true;
+  p_.grille.setPartitionAActualiser(true);
   p_.grille.ports.score->AfficherPartitionEnNMes(mesure);
 }
 
@@ -452,7 +452,7 @@ void EcranParcours::quitter() {
   liste.fontName = PoliceParcours;
   liste.fontSize = TaillePoliceParcours;
   f.ctl("lblMessage2").backColor = plat::kWindowColour;
-  if (p_.touchesGrille.BlocNotesListeActive) f.ctl("lstBloc").visible = true;
+  if (p_.touchesGrille.BlocNotesListeActive()) f.ctl("lstBloc").visible = true;
   for (int i = 1; i <= 3; ++i) f.unload("cmdBouton", i);
   for (int i = 1; i <= 2; ++i) f.unload("lblLabel", i);
   f.unload("lstPiste", 1);

@@ -425,8 +425,8 @@ std::string EcranPhrases::CalculerNFRnF1E() {
   s.NumeroPhrase = phrase;
   e.PedaleOuverte = enfoncee;
   // A move through the bar list that passed a pedal mark.
-  if (p_.touchesGrille.FinListePhrases) {
-    p_.touchesGrille.FinListePhrases = false;
+  if (p_.touchesGrille.FinListePhrases()) {
+    p_.touchesGrille.setFinListePhrases(false);
     e.ChangerCouleurPedale = true;
   }
   if (enfoncee && e.ChangerCouleurPedale) {
@@ -436,7 +436,7 @@ std::string EcranPhrases::CalculerNFRnF1E() {
   p_.lecteur.indicateurPedale(enfoncee);
 
   if (a.form.ctl("Picture4").visible) {
-    p_.grille.PartitionAActualiser = true;
+    p_.grille.setPartitionAActualiser(true);
     int32_t m = tl::ValInt(mesure);
     p_.grille.ports.score->AfficherPartitionEnNMes(m);
   }

@@ -66,7 +66,7 @@ void FichierQvx::TerminerHD() {
   FenetreQvx& fenetre = *p_.commandeQvx.fenetre;
   std::string& instrumentation = p_.velocites.etat.Instrumentation;
   grid::GridKeys& k = p_.touchesGrille;
-  k.ValeurRelais = 0;
+  k.setValeurRelais(0);
 
   // The output velocities and durations were computed row by row: they move
   // with their rows.
@@ -85,7 +85,7 @@ void FichierQvx::TerminerHD() {
   }
   auto annuler = [&] {
     issue = Issue::AnnuleTitre;
-    k.ValeurRelais = -1;
+    k.setValeurRelais(-1);
     p_.commandeQvx.reconstruireEcranVelocites();
   };
   const std::string titre = demanderTexte(235, 236, 237, 238, 239, 216, s.TitreChanson);

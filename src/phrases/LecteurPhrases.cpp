@@ -197,7 +197,7 @@ void LecteurPhrases::PlayMldAccpt() {
             a.form.ctl("lblEndroit").caption = a.texts[129] + mesure;
             std::string etiquette(tl::trim(mesure));
             p_.grille.ports.score->AfficherMesureEtPortee(etiquette);
-            p_.grille.PartitionAActualiser = true;
+            p_.grille.setPartitionAActualiser(true);
             int32_t numero = tl::ValInt(mesure);
             p_.grille.ports.score->AfficherPartitionEnNMes(numero);
           } else if (estDebutPhrase(tl::trim(t))) {

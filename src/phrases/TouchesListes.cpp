@@ -263,7 +263,7 @@ void TouchesListes::lstPisteKeyDown(int index, int keyCode, int shift) {
   const int ecran = p_.app.screen.EcranCourant;
   if (ecran != app::EcranPhrases) return;
   if (keyCode == 'Q' && (shift & (vk::ShiftMask | vk::CtrlMask | vk::AltMask)) == vk::CtrlMask) {
-    p_.touchesGrille.drapeaux.ModeCtrlQ = true;
+    p_.touchesGrille.setModeCtrlQ(true);
     return;
   }
   if (index == 2) return;  // the loudness list takes no keys
@@ -295,7 +295,7 @@ void TouchesListes::lstPisteKeyUp(int index, int keyCode, int shift) {
   if (keyCode == vk::Return) entreeRelachee();
   if (!partitionVisible()) return;
   grid::GridKeys& touches = p_.touchesGrille;
-  if (touches.drapeaux.ModeCtrlQ) {
+  if (touches.drapeaux().ModeCtrlQ) {
     p_.grille.ports.score->commandesCtrlQ(keyCode, shift);
   } else if ((shift & (vk::CtrlMask | vk::AltMask)) == (vk::CtrlMask | vk::AltMask)) {
     touches.Fg2KeyUp(0, keyCode, shift);
@@ -306,14 +306,13 @@ void TouchesListes::Executer_lstPiste_KeyPress(int index, int keyAscii) {
   EtatPhrases& e = p_.etat;
   if (index == 2) return;
   if (partitionVisible()) {
-    std::string& reponse = p_.touchesGrille.ReponseOui;
     if (keyAscii == '%' || keyAscii == ':') {
-      reponse = "Oui";
+      p_.touchesGrille.setReponseOui("Oui");
       if (keyAscii == '%') p_.grille.ports.score->Picture4KeyPress(keyAscii);
       else p_.grille.ports.score->Picture4KeyUp(vk::F8, vk::ShiftMask);
       return;
     }
-    reponse = "Non";
+    p_.touchesGrille.setReponseOui("Non");
   }
   if (keyAscii == vk::Space) {
     if (e.PauseLecture) return;

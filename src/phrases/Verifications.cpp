@@ -292,11 +292,11 @@ void Verifications::SupprimerNoffMetronome() {
     const std::string& fct = s.table.get(i + 1, 2);
     if (tl::Val(fct) <= 0 || tl::ValInt(fct) != i || tl::trim(s.table.get(i + 1, 3)) != "1") continue;
     // Exactly row i + 1, given to the delete command, which then asks nothing.
-    const int32_t relais = k.ValeurRelais;
-    k.ValeurRelais = -3322;
-    k.PremiereLigneSelection = k.DerniereLigneSelection = i + 1;
+    const int32_t relais = k.ValeurRelais();
+    k.setValeurRelais(-3322);
+    k.choisirLignes(i + 1, i + 1);
     p_.velocites.commandes.supprimerLignes();
-    k.ValeurRelais = relais;
+    k.setValeurRelais(relais);
   }
 }
 

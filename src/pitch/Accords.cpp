@@ -70,15 +70,15 @@ void TouchesKeyPC::fermerAccord(int shift) {
   tl::Song& s = app_.song;
   const std::vector<int32_t>& v = etat_.entrees.VelociteEvenement;
   if ((shift & (plat::vk::ShiftMask | plat::vk::CtrlMask)) == 0) etat_.ToucheTxtPalm = false;
-  grille_.GrilleOccupee = true;
+  grille_.setGrilleOccupee(true);
   const int32_t c = s.LigneCurseur;
   // Only the chord being stacked is closed: a finished chord under the
   // cursor stays whole.
   if (valeurLigne(v, c) == AccordEnCours) {
     int32_t debut = c;
     while (debut > 1 && valeurLigne(v, debut - 1) == AccordEnCours) --debut;
-    grille_.DebutZone = debut;
-    grille_.FinZone = c;
+    grille_.setDebutZone(debut);
+    grille_.setFinZone(c);
     s.ColonneCurseur = 2;
     if (debut == c) {
       // The modifier was tapped without Enter: the row as it was.
@@ -92,8 +92,8 @@ void TouchesKeyPC::fermerAccord(int shift) {
       etat_.AlternanceAccords = paireA(valeurLigne(v, i));
       int32_t fin = c;
       while (debut > 0) {
-        grille_.DebutZone = debut;
-        grille_.FinZone = fin;
+        grille_.setDebutZone(debut);
+        grille_.setFinZone(fin);
         for (int32_t r = debut; r <= fin; ++r) marquerLigne(r, marqueDansPaire(valeurLigne(v, r), etat_.AlternanceAccords));
         s.Modifie = true;
         // A lone marked note left above the chord is no chord.
@@ -118,7 +118,7 @@ void TouchesKeyPC::fermerAccord(int shift) {
     }
   }
   s.ColonneCurseur = 1;
-  grille_.GrilleOccupee = false;
+  grille_.setGrilleOccupee(false);
   etat_.ToucheKeyEnCours = false;
   etat_.DebutEnAttente = 0;
   allerALigne(c);

@@ -75,12 +75,12 @@ bool TouchesKeyPC::VerifK() {
     --i;
   }
   if (i > 1 && en.HauteurEvenement[static_cast<size_t>(i)] != CodeNouvellePiste) {
-    grille_.EcrireAuCurseur = false;
+    grille_.setEcrireAuCurseur(false);
     return true;
   }
-  if (app_.ModeBlocNotes || touches_.BlocNotesListeActive) grille_.DerniereValeur = "SansK";
+  if (app_.ModeBlocNotes || touches_.BlocNotesListeActive()) grille_.DerniereValeur = "SansK";
   else app_.svc.dialogs.message(app_.texts[504], plat::Buttons::OK, app_.texts[505]);
-  grille_.EcrireAuCurseur = true;
+  grille_.setEcrireAuCurseur(true);
   return false;
 }
 
@@ -151,7 +151,7 @@ void TouchesKeyPC::plusMoinsArmature(bool plus) {
     s.Modifie = true;
   }
   etat_.ArmatureCourante = v;
-  grille_.NomsBemols = v < 0;
+  grille_.setNomsBemols(v < 0);
   grille_.Positionner(int32_t{r});
 }
 
@@ -258,7 +258,7 @@ void TouchesKeyPC::quitterLigneK(int32_t e) {
     etat_.HauteurNoteEnCours += alteration;
     en.ArmaturesNotesPage[static_cast<size_t>(i)] = alteration;
     H(i) = etat_.HauteurNoteEnCours;
-    const std::string label = tl::libelleNote(H(i), grille_.NomsLettres, grille_.NomsBemols);
+    const std::string label = tl::libelleNote(H(i), grille_.NomsLettres(), grille_.NomsBemols());
     if (s.table.get(i, 1) != label) s.table.set(i, 1, label);
     const int32_t code = en.AlterationsNotesPage[static_cast<size_t>(i)] / 1000;
     if (code >= 1 && code <= 5) {

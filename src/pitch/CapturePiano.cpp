@@ -49,7 +49,7 @@ void CapturePiano::retirer(int32_t n) {
 
 void CapturePiano::mesureChangee() {
   if (grille_.partitionVisible()) {
-    grille_.PartitionAActualiser = true;
+    grille_.setPartitionAActualiser(true);
     int32_t mesure = etat_.NumeroMesure;
     grille_.ports.score->AfficherPartitionEnNMes(mesure);
   }
@@ -363,7 +363,7 @@ void CapturePiano::lblLabelClick(int index) {
 }
 
 void CapturePiano::cmdRecordKeyDown(int keyCode, int shift) {
-  if (keyCode == 81 && shift == plat::vk::CtrlMask) touches_.drapeaux.ModeCtrlQ = true;
+  if (keyCode == 81 && shift == plat::vk::CtrlMask) touches_.setModeCtrlQ(true);
 }
 
 void CapturePiano::cmdRecordKeyUp(int keyCode, int shift) {

@@ -94,8 +94,8 @@ void Decodeur::enfoncerNote(int key) {
   if (accordNonHomogene) t.set(ligne, 2, kDureeATaper);
   // The grid's note names; written here, not at the application's current
   // row, so that a new song object can be filled before it is taken.
-  grille_.NomNoteCourante = tl::libelleNote(key, grille_.NomsLettres, grille_.NomsBemols);
-  t.set(ligne, 1, grille_.NomNoteCourante);
+  grille_.setNomNoteCourante(tl::libelleNote(key, grille_.NomsLettres(), grille_.NomsBemols()));
+  t.set(ligne, 1, grille_.NomNoteCourante());
   const bool autreEnfoncee = toucheOrdinaireEnfoncee(key);
   ++CompteurTouche[static_cast<size_t>(key)];
   if (!autreEnfoncee || accordNonHomogene) {

@@ -115,8 +115,8 @@ void EcranKeyPC::PreparerEcranKeyPC() {
   viderTable();
   etat_.OctaveFlash = 5;
   etat_.ArmatureCourante = ArmatureInconnue;
-  g.NomsBemols = false;
-  g.NomsLettres = false;
+  g.setNomsBemols(false);
+  g.setNomsLettres(false);
 
   midiOut_.ouvrirDepuisEcran();
 
@@ -210,8 +210,8 @@ void EcranKeyPC::viderTable() {
   table.set(1, 1, "P");
   s.NbreLignes = s.LigneCourante = s.LigneCurseur = 1;
   s.ColonneCurseur = 1;
-  grille_.PremiereLigneGrille = 1;
-  grille_.AncreSelection = grille_.BoutSelection = 1;
+  grille_.placerPremiereLigne(1);
+  grille_.selectionnerLigne(1);
   grille_.placerTopRow(1);
   grille_.placerRow(1);
   grille_.placerCol(1);
@@ -314,8 +314,8 @@ void EcranKeyPC::etapeSuivante() {
     const int32_t code = valeur(etat_.entrees.AlterationsNotesPage, ligne);
     if (code >= 1000) portee_.dessiner(code % 1000);
     a.song.LigneCurseur = ligne;
-    grille_.AncreSelection = grille_.BoutSelection = ligne;
-    touches_.PremiereLigneSelection = touches_.DerniereLigneSelection = ligne;
+    grille_.selectionnerLigne(ligne);
+    touches_.choisirLignes(ligne, ligne);
     grille_.Positionner(int32_t(ligne));
   } else {
     portee_.PorteeClefSol();

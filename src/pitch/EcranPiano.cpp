@@ -201,7 +201,7 @@ void EcranPiano::choisirOption(bool vierge) {
 
 void EcranPiano::revenirMesure1() {
   etat_.NumeroMesure = 1;
-  grille_.PartitionAActualiser = true;
+  grille_.setPartitionAActualiser(true);
   int32_t mesure = 1;
   grille_.ports.score->AfficherPartitionEnNMes(mesure);
   AfficherEndroitPiano();

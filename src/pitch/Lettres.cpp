@@ -90,7 +90,7 @@ void TouchesKeyPC::lettre(int& keyCode) {
   portee_.AfficherBouleKeyPC(r, "nouveau");
   SonnerNoteKeyPC();
   grille_.Positionner(int32_t{r});
-  grille_.AncreSelection = grille_.BoutSelection = r;
+  grille_.selectionnerLigne(r);
 }
 
 void TouchesKeyPC::silence(int& keyCode) {
@@ -203,12 +203,10 @@ void TouchesKeyPC::copieF12() {
   tl::Song& s = app_.song;
   plat::Dialogs& dlg = app_.svc.dialogs;
   const std::string& titre = app_.texts[515];
-  int32_t d = std::min(grille_.AncreSelection, grille_.BoutSelection);
-  int32_t f = std::max(grille_.AncreSelection, grille_.BoutSelection);
-  grille_.AncreSelection = d;
-  grille_.BoutSelection = f;
-  touches_.PremiereLigneSelection = d;
-  touches_.DerniereLigneSelection = f;
+  int32_t d = std::min(grille_.AncreSelection(), grille_.BoutSelection());
+  int32_t f = std::max(grille_.AncreSelection(), grille_.BoutSelection());
+  grille_.selectionner(d, f);
+  touches_.choisirLignes(d, f);
   if (d == f) {
     if (etat_.PlageF12Debut == 0) {
       dlg.message(app_.texts[516], plat::Buttons::OK, titre);
@@ -270,7 +268,7 @@ void TouchesKeyPC::copieF12() {
   }
   if (avecAccord) etat_.AlternanceAccords = !etat_.AlternanceAccords;
   grille_.Positionner(int32_t{r});
-  grille_.AncreSelection = grille_.BoutSelection = r;
+  grille_.selectionnerLigne(r);
   // The bar lines after the range are numbered on.
   int32_t numero = 0;
   for (int32_t i = f; i >= 1; --i) {

@@ -49,7 +49,7 @@ void TouchesKeyPC::afficherPisteMesure(int32_t ligne) {
   const int32_t piste = valeurLigne(e.MesuresKeyPC, t);
   afficherPlace(piste, mesure);
   if (grille_.partitionVisible()) {
-    grille_.PartitionAActualiser = true;
+    grille_.setPartitionAActualiser(true);
     int32_t m = mesure;
     grille_.ports.score->AfficherPartitionEnNMes(m);
   }

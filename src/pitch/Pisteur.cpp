@@ -74,7 +74,7 @@ std::string Pisteur::enLangue(const char* fr, const char* nl, const char* en) co
 void Pisteur::charger(Mode mode) {
   model_ = plat::TrackDialogModel{};
   mode_ = mode;
-  grille_.FocusBlocNotes.clear();
+  grille_.setFocusBlocNotes("");
   app_.screen.EcranRetourAide = app_.screen.EcranCourant;
   RappelFait = false;
   model_.iconPath = (app_.svc.paths.programDir / "Trelludio.ico").string();
@@ -118,7 +118,7 @@ bool Pisteur::choisirBornes(const std::array<int, 6>& notesBasses, const std::ar
     if (n >= 0) optionsHautes_.push_back(n);
   auto remplir = [this](plat::TrackDialogModel::Frame& f, const std::vector<int>& notes) {
     for (size_t k = 0; k < notes.size(); ++k) {
-      f.options.push_back(tl::libelleNote(notes[k], grille_.NomsLettres, grille_.NomsBemols));
+      f.options.push_back(tl::libelleNote(notes[k], grille_.NomsLettres(), grille_.NomsBemols()));
       f.optionRects.push_back({400 + 500 * static_cast<int>(k), 100, 300, f.r.width - 300});
     }
   };
@@ -250,7 +250,7 @@ void Pisteur::okMelodie() {
   if (e != app::EcranDurees && e != app::EcranImportMidi) return;
   for (size_t i = 1; i < PistesChoisies.size() && i < model_.checks.size(); ++i)
     PistesChoisies[i] = model_.checks[i].checked ? 1 : 0;
-  grille_.FocusBlocNotes = "Bon";
+  grille_.setFocusBlocNotes("Bon");
   melodieChoisie_ = true;
 }
 
@@ -282,9 +282,9 @@ void Pisteur::disposerSelection() {
              {pct(0.65, H), pct(0.05, W), pct(0.2, H), pct(0.2, W)}};
   m.fin = {"", true, {pct(0.55, H), pct(0.4, W), pct(0.1, H), pct(0.2, W)}, app_.texts[684], true,
            {pct(0.65, H), pct(0.4, W), pct(0.2, H), pct(0.2, W)}};
-  if (touches_.DebutSelectionMesures >= 1 && touches_.FinSelectionMesures >= 1) {
-    m.debut.text = std::to_string(mesureDeLigne(touches_.DebutSelectionMesures));
-    m.fin.text = std::to_string(mesureDeLigne(touches_.FinSelectionMesures));
+  if (touches_.DebutSelectionMesures() >= 1 && touches_.FinSelectionMesures() >= 1) {
+    m.debut.text = std::to_string(mesureDeLigne(touches_.DebutSelectionMesures()));
+    m.fin.text = std::to_string(mesureDeLigne(touches_.FinSelectionMesures()));
     if (m.debut.text == "0") m.debut.text.clear();
     if (m.fin.text == "0") m.fin.text.clear();
   }
@@ -342,12 +342,11 @@ void Pisteur::okSelection() {
   tl::Song& s = app_.song;
   grid::WorkGrid& g = grille_;
   const bool velocites = app_.screen.EcranRetourAide == app::EcranVelocites;
-  if (!velocites) g.AncreSelection = g.BoutSelection = s.LigneCurseur;
+  if (!velocites) g.selectionnerLigne(s.LigneCurseur);
   int32_t debut = 0, fin = 0;
   const bool trouve = trouverMesures(mesureTapee(model_.debut.text), mesureTapee(model_.fin.text), 1, debut, fin);
   if (trouve && debut < fin) {
-    g.AncreSelection = debut;
-    g.BoutSelection = fin - 1;
+    g.selectionner(debut, fin - 1);
     selectionFaite_ = true;
   } else if (trouve || velocites) {
     app_.svc.dialogs.beep();
@@ -457,7 +456,7 @@ bool Pisteur::okClefConnue() {
   }
   ClefConnueChoisie = c;
   NoteConnueChoisie = n;
-  grille_.SelectionDollar = "$";
+  grille_.setSelectionDollar("$");
   disposerSelection();
   model_.focus = "txtNMesDebut";
   app_.screen.set(app::EcranMesuresTransposition);
@@ -493,17 +492,17 @@ void Pisteur::okTransposition() {
   grid::WorkGrid& g = grille_;
   int32_t debut = 0, fin = 0;
   bool trouve = false;
-  if (touches_.DebutSelectionMesures >= 1 && touches_.FinSelectionMesures >= 1) {
+  if (touches_.DebutSelectionMesures() >= 1 && touches_.FinSelectionMesures() >= 1) {
     // The rows offered, the last one included.
-    debut = touches_.DebutSelectionMesures;
-    fin = touches_.FinSelectionMesures + 1;
-    touches_.DebutSelectionMesures = touches_.FinSelectionMesures = 0;
-    g.BoutSelection = g.AncreSelection;
+    debut = touches_.DebutSelectionMesures();
+    fin = touches_.FinSelectionMesures() + 1;
+    touches_.choisirMesures(0, 0);
+    g.selectionnerLigne(g.AncreSelection());
     trouve = true;
   } else {
     trouve = trouverMesures(mesureTapee(model_.debut.text), mesureTapee(model_.fin.text), 0, debut, fin);
   }
-  if (trouve) touches_.DebutSelectionMesures = debut;
+  if (trouve) touches_.choisirMesures(debut, touches_.FinSelectionMesures());
   fin = std::min(fin, s.NbreLignes + 1);
   if (!trouve || debut >= fin || debut < 1) {
     app_.svc.dialogs.beep();

@@ -62,7 +62,7 @@ void Portee::dessiner(int32_t clef) {
   }
 
   // Every line and space named, descending by one step from the top.
-  const auto& noms = grille_.NomsLettres ? kLettres : kSolfege;
+  const auto& noms = grille_.NomsLettres() ? kLettres : kSolfege;
   const double taille = app_.taille(7, 1);
   Sommet p = sommet(clef);
   for (int i = 1; i <= kNbreLignes; ++i) {
@@ -98,7 +98,7 @@ void Portee::montrerImage(int32_t clef) {
 }
 
 const PositionPortee* Portee::position(const std::string& label) const {
-  const auto& noms = grille_.NomsLettres ? kLettres : kSolfege;
+  const auto& noms = grille_.NomsLettres() ? kLettres : kSolfege;
   for (const char* nom : noms) {
     const size_t at = label.find(nom);
     if (at == std::string::npos) continue;
@@ -150,7 +150,7 @@ void Portee::AfficherBouleKeyPC(int32_t ligne, const std::string& note) {
     const int32_t clef = unites == 2 || unites == 3 ? unites : 1;
     if (clef != etat_.ClefKeyPC) dessiner(clef);
   }
-  const std::string label = note.empty() ? app_.song.table.get(ligne, 1) : grille_.NomNoteCourante;
+  const std::string label = note.empty() ? app_.song.table.get(ligne, 1) : grille_.NomNoteCourante();
   const PositionPortee* p = position(label);
   if (!p) return;
   effacerBoule();

@@ -63,7 +63,7 @@ void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
 
   // Modifiers; on stage 30 Shift is refused on a row already in a chord.
   if (keyCode == vk::Shift) {
-    if (grille_.EtatMaj == 0) grille_.EtatMaj = 1;
+    if (grille_.EtatMaj() == 0) grille_.setEtatMaj(1);
     const int32_t m = valeur(en.VelociteEvenement, s.LigneCurseur);
     if (ecran == app::EcranKeyPCOctaves && etat_.ShiftRefuse == 0 && m < 0 && m != AccordEnCours) {
       app_.svc.dialogs.beep();
@@ -72,7 +72,7 @@ void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
       return;
     }
   } else if (keyCode == vk::Control) {
-    grille_.EtatMaj = 9;
+    grille_.setEtatMaj(9);
   }
 
   // A chord starts at the cursor row.
@@ -120,7 +120,7 @@ void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
     renumeroterMesures(touche == 'H');
   } else if (estPlus(touche) || estMoins(touche)) {
     if (ligneK) {
-      if (!touches_.drapeaux.ModeCtrlQ) plusMoinsArmature(estPlus(touche));
+      if (!touches_.drapeaux().ModeCtrlQ) plusMoinsArmature(estPlus(touche));
     } else {
       demiTon(keyCode, shift, estPlus(touche));
     }
@@ -147,7 +147,7 @@ void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
     nouvellePiste();
     ligneEcrite = true;
   } else if (estBarre(touche)) {
-    if (touches_.ToucheTraitee) {
+    if (touches_.ToucheTraitee()) {
       // The digit 1 held: "4" and "8" are commands of the score pane.
       int ascii = touche == 52 ? '4' : '8';
       if (grille_.partitionVisible()) touches_.VoirSuiteFg2KeyPress(std::string(1, static_cast<char>(ascii)), ascii);
@@ -181,12 +181,12 @@ void TouchesKeyPC::finCommune(int& keyCode, int touche, bool ligneEcrite) {
   plat::GridControl& fg = grille_.Fg2(0);
   if (ligneEcrite && !grille_.partitionVisible()) {
     // The grid row that shows the row in hand becomes the current one.
-    grille_.GrilleOccupee = true;
+    grille_.setGrilleOccupee(true);
     fg.SetFocus();
     s.ColonneCurseur = 1;
     int rangee = 4;
     const std::string numero = std::to_string(s.LigneCourante);
-    for (int g = 1; g <= grille_.NbreRangeesVisibles && g < fg.Rows(); ++g) {
+    for (int g = 1; g <= grille_.NbreRangeesVisibles() && g < fg.Rows(); ++g) {
       if (fg.TextMatrix(g, 0) == numero) {
         rangee = g;
         break;
@@ -197,7 +197,7 @@ void TouchesKeyPC::finCommune(int& keyCode, int touche, bool ligneEcrite) {
       grille_.placerCol(1);
       grille_.placerRowSel(rangee);
     }
-    grille_.GrilleOccupee = false;
+    grille_.setGrilleOccupee(false);
   }
   const bool sansPositionner = estAlteration(touche) || touche == vk::Shift || touche == vk::Control ||
                                touche == vk::Menu || touche == vk::Add || touche == vk::Subtract || touche == 'H' ||
@@ -220,7 +220,7 @@ void TouchesKeyPC::FormKeyUp(int& keyCode, int shift) {
       // The other modifier, still held, keeps the chord stacking on.
       fermerAccord(shift & ~(keyCode == vk::Shift ? vk::ShiftMask : vk::CtrlMask));
       s.ColonneCurseur = 1;
-      grille_.GrilleOccupee = false;
+      grille_.setGrilleOccupee(false);
       etat_.ToucheKeyEnCours = false;
       grille_.Positionner(s.LigneCurseur);
     } else if (keyCode == vk::Return && (shift & (vk::ShiftMask | vk::CtrlMask)) == 0) {
@@ -251,14 +251,14 @@ void TouchesKeyPC::reetiqueter(int32_t jusqua) {
   for (int32_t r = 1; r <= jusqua; ++r) {
     const int32_t h = tl::ValInt(s.table.get(r, 1));
     if (h < 1 || h > 127) continue;
-    std::string label = tl::libelleNote(h, grille_.NomsLettres, grille_.NomsBemols);
+    std::string label = tl::libelleNote(h, grille_.NomsLettres(), grille_.NomsBemols());
     if (s.table.get(r, 1) != label) s.table.set(r, 1, std::move(label));
   }
 }
 
 void TouchesKeyPC::inverserNomsLettres() {
   tl::Song& s = app_.song;
-  grille_.NomsLettres = !grille_.NomsLettres;
+  grille_.basculerNomsLettres();
   portee_.dessiner(etat_.ClefKeyPC);
   reetiqueter(s.NbreLignes);
   s.LigneCourante = s.NbreLignes;
@@ -266,7 +266,7 @@ void TouchesKeyPC::inverserNomsLettres() {
 
 void TouchesKeyPC::inverserNomsBemols() {
   tl::Song& s = app_.song;
-  grille_.NomsBemols = !grille_.NomsBemols;
+  grille_.basculerNomsBemols();
   reetiqueter(s.LigneCourante);
   grille_.Positionner(s.LigneCurseur);
 }
@@ -348,7 +348,7 @@ void TouchesKeyPC::renumeroterMesures(bool plus) {
     en.LignesKeyPC[static_cast<size_t>(j)] = numero;
   }
   s.NumeroMesure = numero;
-  grille_.PartitionAActualiser = true;
+  grille_.setPartitionAActualiser(true);
   grille_.ports.score->AfficherPartitionEnNMes(numero);
 }
 

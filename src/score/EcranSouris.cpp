@@ -189,7 +189,7 @@ void EcranSouris::Cadrer() {
 // --- Marks, the note-read box and the status line ----------------------------
 
 void EcranSouris::sonner(int32_t hauteur) {
-  grille_.voix().SonnerHauteur(hauteur, grille_.NomsLettres, grille_.NomsBemols);
+  grille_.voix().SonnerHauteur(hauteur, grille_.NomsLettres(), grille_.NomsBemols());
 }
 
 void EcranSouris::TracerTrait(double x, double y) {

@@ -366,7 +366,7 @@ void Partition::SupprimerSerie() {
     mesure = std::max(numeroInscription(marques.at(InscriptionRepere).TexteInscription) - 1, 1);
   }
   app_.song.NumeroMesure = mesure;
-  grille_.PartitionAActualiser = true;
+  grille_.setPartitionAActualiser(true);
   MesureAffichee = -1;
   AfficherPartitionEnNMes(mesure);
 }
@@ -602,8 +602,8 @@ void Partition::afficherEnNMes(int32_t& N, bool egaleSeulement) {
   if (app_.TraitementEnCours) return;
   if (N == 0) N = 1;
   grid::WorkGrid& g = grille_;
-  if (panneauVisible() && g.PartitionAActualiser) {
-    g.PartitionAActualiser = false;
+  if (panneauVisible() && g.PartitionAActualiser()) {
+    g.setPartitionAActualiser(false);
     const int ecran = app_.screen.EcranCourant;
     const auto& noms = durees_.mesures;
     switch (ecran) {
@@ -633,10 +633,10 @@ void Partition::afficherEnNMes(int32_t& N, bool egaleSeulement) {
       }
       default: break;
     }
-    std::string& chiffres = touches_.ChiffresCtrlQ;
+    const std::string& chiffres = touches_.ChiffresCtrlQ();
     const int32_t i = marques.pourMesure(N, egaleSeulement, chiffres.empty() ? MesureAffichee : -1);
     if (i > 0) {
-      if (!(tl::Val(chiffres) > 0)) chiffres.clear();
+      if (!(tl::Val(chiffres) > 0)) touches_.setChiffresCtrlQ("");
       InscriptionRepere = InscriptionCourante = i;
       const Inscription& m = marques.at(i);
       PageCourante = std::clamp(m.PageInscription, 1, std::max(NbrePages(), 1));
@@ -651,21 +651,21 @@ void Partition::afficherEnNMes(int32_t& N, bool egaleSeulement) {
       mettreDefilement(c + arrondi(b * (LoupePartition - 1)));
     }
   }
-  if (g.CopieZone) {
+  if (g.CopieZone()) {
     plat::Control& m1 = app_.form.ctl("lblMessage1");
     if (m1.caption.starts_with(app_.texts[113])) m1.visible = true;
   }
 }
 
 void Partition::tournerVers(int32_t mesure, bool forcer) {
-  if (forcer) touches_.ChiffresCtrlQ = "a";
-  grille_.PartitionAActualiser = true;
+  if (forcer) touches_.setChiffresCtrlQ("a");
+  grille_.setPartitionAActualiser(true);
   AfficherPartitionEnNMes(mesure);
 }
 
 // The pane following the durations player
 void Partition::AfficherMesureJouee(int32_t mesure) {
-  grille_.PartitionAActualiser = true;
+  grille_.setPartitionAActualiser(true);
   afficherEnNMes(mesure, true);
 }
 
@@ -682,7 +682,7 @@ void Partition::CalculerXetY5() {
   const int32_t h = hauteurPage(PageCourante);
   XSouris = p.r.width > 0 ? float(double(XPointeur) / p.r.width) : 0.f;
   YSouris = p.r.height > 0 && h > 0 ? float((double(YPointeur) / p.r.height * HauteurBande + HautBande) / h) : 0.f;
-  touches_.ReponseOui = "Non";
+  touches_.setReponseOui("Non");
 }
 
 bool Partition::verifierEcart(int32_t& retiree) {

@@ -114,7 +114,7 @@ void Partition::lireSco(const std::string& choisi) {
     if (neuf.disposition == DispositionSco::A) {
       f.ctl("Picture4").visible = true;
       int32_t n = a.song.NumeroMesure;
-      grille_.PartitionAActualiser = true;
+      grille_.setPartitionAActualiser(true);
       AfficherPartitionEnNMes(n);
       legende();
       f.menu("mnuSousSco").enabled = true;

@@ -157,9 +157,9 @@ void Partition::Picture4MouseUp(int bouton, int shift, int x, int y) {
       // the number typed next is the mark placed there.
       app_.form.setFocus("Picture4");
     } else {
-      grille_.GrilleOccupee = true;
+      grille_.setGrilleOccupee(true);
       app_.form.setFocus("Fg2", 0);
-      grille_.GrilleOccupee = false;
+      grille_.setGrilleOccupee(false);
     }
   }
 }
@@ -213,7 +213,7 @@ void Partition::Picture4KeyPress(int keyAscii) {
 
 void Partition::PartitionKeyPress(int keyAscii) {
   if (keyAscii != '%' || app_.screen.EcranCourant == app::EcranPhrases) return;
-  touches_.ReponseOui = "Oui";
+  touches_.setReponseOui("Oui");
   if (panneauVisible()) {
     Picture4KeyPress('%');
     return;
@@ -235,13 +235,13 @@ void Partition::PartitionKeyPress(int keyAscii) {
 void Partition::etapeEcran(int32_t n) {
   const int ecran = app_.screen.EcranCourant;
   app_.song.NumeroMesure = n;
-  if (ecran == app::EcranSaisiePiano) touches_.ChiffresCtrlQ = "a";
+  if (ecran == app::EcranSaisiePiano) touches_.setChiffresCtrlQ("a");
   MesureAffichee = -1;
   tournerVers(n, false);
   if (marques.nbre() > 0 && marques.liste.back().PageInscription >= PageCourante && InscriptionCourante >= 1)
     PageCourante = marques.at(InscriptionCourante).PageInscription;
   legende();
-  touches_.ReponseOui = "Oui";
+  touches_.setReponseOui("Oui");
 }
 
 void Partition::pageArriere() {
@@ -374,19 +374,19 @@ void Partition::Picture4KeyUp(int keyCode, int shift) {
 }
 
 bool Partition::touchesPages(int keyCode, int shift) {
-  std::string& oui = touches_.ReponseOui;
+  const std::string& oui = touches_.ReponseOui();
   if ((keyCode >= vk::PageUp && keyCode <= vk::Home) || keyCode == vk::Oem2) {
     Picture4KeyUp(keyCode, shift);
   } else if (keyCode == vk::Insert) {
     Picture4KeyUp(keyCode, shift);
-    oui = "Non";
+    touches_.setReponseOui("Non");
     return true;
   } else if (keyCode == vk::Menu) {
-    oui = "Non";
+    touches_.setReponseOui("Non");
     return true;
   }
   if (oui == "Oui") {
-    oui = "Non";
+    touches_.setReponseOui("Non");
     return true;
   }
   return false;
@@ -422,17 +422,17 @@ void Partition::commandesCtrlQ(int keyCode, int shift) {
   (void)shift;
   grid::GridKeys& k = touches_;
   if (marques.nbre() > 0 && marques.liste.back().PageInscription < PageCourante) return;
-  k.ChiffresCtrlQEnCours = true;
+  k.setChiffresCtrlQEnCours(true);
   const bool chiffre = (keyCode >= '0' && keyCode <= '9') || (keyCode >= vk::Numpad0 && keyCode <= vk::Numpad9);
   const bool plus = keyCode == vk::OemPlus || keyCode == vk::Add;
   const bool moins = keyCode == vk::OemMinus || keyCode == vk::Subtract;
   if (chiffre) {
-    k.ChiffresCtrlQ.push_back(static_cast<char>('0' + (keyCode >= vk::Numpad0 ? keyCode - vk::Numpad0 : keyCode - '0')));
-    const int64_t n = k.ChiffresCtrlQ.size() > 9 ? INT32_MAX : tl::ValInt(k.ChiffresCtrlQ);
+    k.ajouterChiffreCtrlQ(static_cast<char>('0' + (keyCode >= vk::Numpad0 ? keyCode - vk::Numpad0 : keyCode - '0')));
+    const int64_t n = k.ChiffresCtrlQ().size() > 9 ? INT32_MAX : tl::ValInt(k.ChiffresCtrlQ());
     if (n > 20 && app_.svc.dialogs.message(app_.texts[930] + std::to_string(n) + app_.texts[931], plat::Buttons::YesNo,
                                            app_.texts[929]) != plat::Answer::Yes) {
-      k.ChiffresCtrlQ.clear();
-      k.ChiffresCtrlQEnCours = false;
+      k.setChiffresCtrlQ("");
+      k.setChiffresCtrlQEnCours(false);
       return;
     }
     if (n >= 1 && n <= INT32_MAX) {
@@ -443,12 +443,12 @@ void Partition::commandesCtrlQ(int keyCode, int shift) {
   } else if (plus) {
     if (LoupePartition <= NbreSystemesPage + 1) {
       LoupePartition += 0.2;
-      k.ChiffresCtrlQ = "a";
+      k.setChiffresCtrlQ("a");
     }
   } else if (moins) {
     if (LoupePartition > 1) {
       LoupePartition -= 0.2;
-      k.ChiffresCtrlQ = "a";
+      k.setChiffresCtrlQ("a");
     }
   } else if (keyCode == vk::F5) {
     if (PageCourante >= 1 && PageCourante <= NbrePages() &&
@@ -462,7 +462,7 @@ void Partition::commandesCtrlQ(int keyCode, int shift) {
         app_.song.NumeroMesure = numeroInscription(marques.at(suivante).TexteInscription);
       if (NbrePages() == 0) oublier();
     }
-    k.ChiffresCtrlQEnCours = false;
+    k.setChiffresCtrlQEnCours(false);
     ScoModifie = true;
     MesureAffichee = -1;
     tournerVers(app_.song.NumeroMesure, false);
@@ -493,10 +493,10 @@ void Partition::commandesCtrlQ(int keyCode, int shift) {
     }
   }
   if (panneauVisible()) tournerVers(mesure, false);
-  if (plus || moins) k.ChiffresCtrlQ.clear();
+  if (plus || moins) k.setChiffresCtrlQ("");
   if (keyCode == 'Q') {
-    k.drapeaux.ModeCtrlQ = false;
-    k.ChiffresCtrlQ.clear();
+    k.setModeCtrlQ(false);
+    k.setChiffresCtrlQ("");
   }
 }
 

@@ -127,11 +127,10 @@ void Arpeges::F3Arpege(int shift) {
     if (!selectionBlocNotes(ac)) return;
     avecSelection = true;
   } else if (avecSelection) {
-    ac.premiere = std::min(g.AncreSelection, g.BoutSelection);
-    ac.derniere = std::max(g.AncreSelection, g.BoutSelection);
+    ac.premiere = std::min(g.AncreSelection(), g.BoutSelection());
+    ac.derniere = std::max(g.AncreSelection(), g.BoutSelection());
   }
-  k.PremiereLigneSelection = ac.premiere;
-  k.DerniereLigneSelection = ac.derniere;
+  k.choisirLignes(ac.premiere, ac.derniere);
   // One slice only.
   if (avecSelection) {
     int n = 0;
@@ -168,8 +167,8 @@ void Arpeges::F3Arpege(int shift) {
   if (ac.j == 0) {
     e.ValeurBlocNotes = "-1";
     RestaurerArpege();
-    s.LigneCurseur = g.AncreSelection;
-    g.Positionner(int32_t(g.AncreSelection));
+    s.LigneCurseur = g.AncreSelection();
+    g.Positionner(int32_t(g.AncreSelection()));
     return;
   }
   for (int32_t l = precedente + 1; l <= fz && ac.premiereNote == 0; ++l) {
@@ -177,11 +176,10 @@ void Arpeges::F3Arpege(int shift) {
     if (ac.melodie ? estMelodie(f) : estAccompagnement(f)) ac.premiereNote = l;
   }
   if (ac.premiereNote == 0) ac.premiereNote = fz;
-  if (!g.SelectionActive && !blocNotesPiste) {
+  if (!g.SelectionActive() && !blocNotesPiste) {
     ac.premiere = ac.premiereNote;
     if (ac.derniere == 0) ac.derniere = fz;
-    k.PremiereLigneSelection = ac.premiere;
-    k.DerniereLigneSelection = ac.derniere;
+    k.choisirLignes(ac.premiere, ac.derniere);
   }
   if (!avecSelection && ac.premiere == 0) {
     ac.premiere = ac.premiereNote;
@@ -230,9 +228,10 @@ bool Arpeges::selectionBlocNotes(Accord& ac) {
     RestaurerArpege();
     return false;
   }
-  g.AncreSelection = ac.premiere = premiere;
-  g.BoutSelection = ac.derniere = derniere;
-  g.SelectionActive = false;
+  ac.premiere = premiere;
+  ac.derniere = derniere;
+  g.selectionner(premiere, derniere);
+  g.setSelectionActive(false);
   return true;
 }
 
@@ -449,13 +448,13 @@ void Arpeges::supprimerDoublons(int32_t dz, int32_t& fz) {
       s.table.set(r - 1, 5, dureeDessus);
       marqueDe(s, r) = marque;
     };
-    v_.grille.AncreSelection = v_.grille.BoutSelection = r;
+    v_.grille.selectionnerLigne(r);
     s.LigneCurseur = r;
     v_.grille.Positionner(int32_t(r));
-    v_.grille.AncreSelection = v_.grille.BoutSelection = r;
-    k.ArpegeModifie = true;
+    v_.grille.selectionnerLigne(r);
+    k.setArpegeModifie(true);
     k.SuiteFg2KeyUp(vk::F5, 0);
-    k.ArpegeModifie = false;
+    k.setArpegeModifie(false);
     if (s.NbreLignes != avant - 1) {
       reprendre();
       return false;
@@ -495,12 +494,12 @@ void Arpeges::finCommune(int32_t ligneAmorce) {
     s.table.set(ligneAmorce, 5, "0");
     marqueDe(s, ligneAmorce) += "x";
   }
-  g.AncreSelection = g.BoutSelection;
+  g.selectionnerLigne(g.BoutSelection());
   g.Positionner(int32_t(s.LigneCourante));
-  g.LignePrecedente = s.LigneCurseur;
-  g.PeintureGrilleEnCours = false;
-  g.SelectionActive = false;
-  g.EtatMaj = 0;
+  g.retenirLigne(s.LigneCurseur);
+  g.setPeintureGrilleEnCours(false);
+  g.setSelectionActive(false);
+  g.setEtatMaj(0);
 }
 
 // --- The stretch in memory ------------------------------------------------------------
@@ -738,9 +737,9 @@ void Arpeges::supprimerFormeCourante() {
     }
   v_.marques.AfficherArpege();
   g.Positionner(int32_t(s.LigneCourante));
-  g.PeintureGrilleEnCours = false;
-  g.SelectionActive = false;
-  g.EtatMaj = 0;
+  g.setPeintureGrilleEnCours(false);
+  g.setSelectionActive(false);
+  g.setEtatMaj(0);
 }
 
 // Arpeggios written by earlier versions: the "t" and "b" forms are undone;

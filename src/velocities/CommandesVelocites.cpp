@@ -39,10 +39,10 @@ void CommandesVelocites::commandesVelocites(int index, int& keyCode, int shift) 
 
   // Any key but F9 (or Esc during an item search) closes the search frame,
   // unless the search waits for a yes or no.
-  const bool escEnSaisie = keyCode == vk::Escape && k.EtatSaisieVelo > 0;
-  if (keyCode != vk::Shift && ((keyCode != vk::F9 && k.Reponse != "YesNo") || escEnSaisie))
+  const bool escEnSaisie = keyCode == vk::Escape && k.EtatSaisieVelo() > 0;
+  if (keyCode != vk::Shift && ((keyCode != vk::F9 && k.Reponse() != "YesNo") || escEnSaisie))
     fermerCadreRecherche(escEnSaisie);
-  if (keyCode == vk::Escape && s.ColonneCurseur > 5) k.Reponse.clear();
+  if (keyCode == vk::Escape && s.ColonneCurseur > 5) k.setReponse("");
 
   switch (keyCode) {
     case vk::Delete:
@@ -61,7 +61,7 @@ void CommandesVelocites::commandesVelocites(int index, int& keyCode, int shift) 
   SuiteFg2KeyUp(keyCode, shift);
 
   // The relative-velocity mode keeps its message in sight.
-  if (a.screen.EcranCourant == app::EcranVelocites && k.ModeVeloParNote && !a.form.ctl("Picture4").visible) {
+  if (a.screen.EcranCourant == app::EcranVelocites && k.ModeVeloParNote() && !a.form.ctl("Picture4").visible) {
     a.form.ctl("lblLabel", 0).visible = false;
     a.form.ctl("lblMessage1").visible = true;
   }
@@ -130,8 +130,8 @@ void CommandesVelocites::effacer() {
       s.Modifie = true;
     }
   } else if (c == 4) {
-    const int32_t debut = std::max<int32_t>(1, std::min(g.AncreSelection, g.BoutSelection));
-    const int32_t fin = std::min(s.NbreLignes, std::max(g.AncreSelection, g.BoutSelection));
+    const int32_t debut = std::max<int32_t>(1, std::min(g.AncreSelection(), g.BoutSelection()));
+    const int32_t fin = std::min(s.NbreLignes, std::max(g.AncreSelection(), g.BoutSelection()));
     for (int32_t r = debut; r <= fin; ++r) {
       const std::string& fct = s.table.get(r, 2);
       // Bar lines, signatures, pedal rows and the FI value keep their cell.
@@ -224,8 +224,8 @@ void CommandesVelocites::allerA(int32_t ligne) {
         break;
       }
   }
-  g.LignePrecedente = s.LigneCurseur;
-  g.AncreSelection = g.BoutSelection = s.LigneCurseur;
+  g.retenirLigne(s.LigneCurseur);
+  g.selectionnerLigne(s.LigneCurseur);
   g.ports.window->Situation(s.LigneCurseur);
 }
 
@@ -236,8 +236,8 @@ void CommandesVelocites::fermerCadreRecherche(bool escEnSaisie) {
   tl::Song& s = a.song;
   grid::GridKeys& k = v_.touchesGrille;
   plat::Form& f = a.form;
-  if (escEnSaisie && (a.ModeBlocNotes || k.BlocNotesListeActive)) f.ctl("lstBloc").visible = true;
-  k.EtatSaisieVelo = 0;
+  if (escEnSaisie && (a.ModeBlocNotes || k.BlocNotesListeActive())) f.ctl("lstBloc").visible = true;
+  k.setEtatSaisieVelo(0);
   f.ctl("Frame1").visible = false;
   if (s.ColonneCurseur == 3 && tl::trim(s.table.get(s.LigneCurseur, 2)) == "Ped") {
     plat::Control& aide = f.ctl("lblLabel", 0);
@@ -248,7 +248,7 @@ void CommandesVelocites::fermerCadreRecherche(bool escEnSaisie) {
   }
   const bool pane = f.ctl("Picture4").visible;
   if (!pane) f.ctl("lblMessage1").visible = true;
-  else if (!v_.grille.CopieZone) f.ctl("lblMessage1").visible = false;
+  else if (!v_.grille.CopieZone()) f.ctl("lblMessage1").visible = false;
   // The focus back to the grid, unless the cell editor holds it.
   if (k.editeurVisible()) return;
   f.setFocus("Fg2", 0);
@@ -266,7 +266,7 @@ void CommandesVelocites::dieseBemol() {
     grid::dieseBemol(a, g);
     return;
   }
-  g.NomsBemols = !g.NomsBemols;
+  g.basculerNomsBemols();
   if (ecran != app::EcranVelocites) return;
   plat::BusyCursor sablier(a.svc.dialogs);
   // NoteString_Tempo rewrites only note-on and note-off rows: bar lines,

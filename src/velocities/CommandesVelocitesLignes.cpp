@@ -25,8 +25,8 @@ bool marquee(const std::string& m) { return !m.empty() && m != "0"; }
 
 // PositionnerBloque cleared on every way out, an error included.
 struct Debloquer {
-  bool& bloque;
-  ~Debloquer() { bloque = false; }
+  grid::WorkGrid& g;
+  ~Debloquer() { g.setPositionnerBloque(false); }
 };
 
 // The number written at [debut, fin) of `m`, moved when above `seuil`; a
@@ -81,7 +81,7 @@ void CommandesVelocites::insererLigne() {
   a.form.ctl("lblMax").caption = g.ligneCompteurs();
   s.ColonneCurseur = 1;
   g.Positionner(int32_t(x));
-  g.LignePrecedente = s.LigneCurseur;
+  g.retenirLigne(s.LigneCurseur);
   g.ports.window->Situation(x);
   s.ColonneCurseur = 1;
 }
@@ -95,25 +95,24 @@ void CommandesVelocites::supprimerLignes() {
   grid::GridKeys& k = v_.touchesGrille;
   plat::Dialogs& d = a.svc.dialogs;
   const app::Texts& t = a.texts;
-  const Debloquer debloquer{g.PositionnerBloque};
+  const Debloquer debloquer{g};
 
-  if (g.AncreSelection < 1 || g.BoutSelection < 1) g.AncreSelection = g.BoutSelection = s.LigneCurseur;
-  const int32_t ancre = g.AncreSelection, bout = g.BoutSelection;
+  if (g.AncreSelection() < 1 || g.BoutSelection() < 1) g.selectionnerLigne(s.LigneCurseur);
+  const int32_t ancre = g.AncreSelection(), bout = g.BoutSelection();
   // Rows given by the caller: the range as set, no question.
-  const bool plageDonnee = k.ValeurRelais == -3322;
+  const bool plageDonnee = k.ValeurRelais() == -3322;
   if (!plageDonnee) {
-    k.PremiereLigneSelection = std::min(ancre, bout);
-    k.DerniereLigneSelection = std::max(ancre, bout);
+    k.choisirLignes(std::min(ancre, bout), std::max(ancre, bout));
   }
 
   // The question, unless a cut or a procedure deletes.
-  if (!k.drapeaux.CouperZone && !plageDonnee) {
-    g.PositionnerBloque = true;
-    if (!k.ArpegeModifie) {
+  if (!k.drapeaux().CouperZone && !plageDonnee) {
+    g.setPositionnerBloque(true);
+    if (!k.ArpegeModifie()) {
       const std::string texte = ancre == bout ? t[76] + t[723] + std::to_string(ancre)
                                               : t[76] + t[724] + std::to_string(ancre) + t[725] + std::to_string(bout);
       if (d.message(texte, plat::Buttons::OKCancel, t[77]) != plat::Answer::OK) {
-        g.SelectionActive = false;
+        g.setSelectionActive(false);
         rafraichirApresSuppression(ancre);
         return;
       }
@@ -126,15 +125,15 @@ void CommandesVelocites::supprimerLignes() {
   }
 
   plat::BusyCursor sablier(d);
-  int32_t debut = std::max<int32_t>(k.PremiereLigneSelection, 1);
-  int32_t fin = k.DerniereLigneSelection;
+  int32_t debut = std::max<int32_t>(k.PremiereLigneSelection(), 1);
+  int32_t fin = k.DerniereLigneSelection();
   if (debut > s.NbreLignes) {
     d.beep();
     v_.etat.LigneArpegeBlocNotes = "-1";
     v_.arpeges.RestaurerArpege();
-    g.PositionnerBloque = false;
+    g.setPositionnerBloque(false);
     g.Positionner(int32_t(s.NbreLignes));
-    g.LignePrecedente = s.LigneCurseur;
+    g.retenirLigne(s.LigneCurseur);
     return;
   }
   fin = std::min(fin, s.NbreLignes);
@@ -151,9 +150,9 @@ void CommandesVelocites::supprimerLignes() {
     const std::string f = fct(r);
     if (f != "FR" && f != "fs") continue;
     if (d.message(t[469], plat::Buttons::YesNo, t[468]) != plat::Answer::Yes) {
-      g.PositionnerBloque = false;
+      g.setPositionnerBloque(false);
       g.Positionner(int32_t(r));
-      g.LignePrecedente = s.LigneCurseur;
+      g.retenirLigne(s.LigneCurseur);
       g.ports.window->Situation(s.LigneCurseur);
       return;
     }
@@ -185,7 +184,7 @@ void CommandesVelocites::supprimerLignes() {
     // A removal refused or with nothing found is not asked again.
     if (marque(r) == avant) break;
   }
-  g.PositionnerBloque = !k.drapeaux.CouperZone && !plageDonnee;
+  g.setPositionnerBloque(!k.drapeaux().CouperZone && !plageDonnee);
   fin = std::min(fin, s.NbreLignes);
   if (fin < debut) {
     rafraichirApresSuppression(debut);
@@ -209,10 +208,10 @@ void CommandesVelocites::supprimerLignes() {
   s.LigneCourante = debut;
   decalerReferencesSuppression(debut, fin);
 
-  if (g.Fg2(0).Row() == g.Fg2(0).RowSel()) g.SelectionActive = false;
+  if (g.Fg2(0).Row() == g.Fg2(0).RowSel()) g.setSelectionActive(false);
   s.Modifie = true;
   s.LigneCourante = s.LigneCurseur = debut;
-  g.AncreSelection = g.BoutSelection = g.LignePrecedente = debut;
+  g.poserCurseur(debut);
   rafraichirApresSuppression(debut);
 }
 
@@ -247,16 +246,16 @@ void CommandesVelocites::rafraichirApresSuppression(int32_t debut) {
   s.LigneCurseur = debut;
   g.ports.durations->Comptage();
   a.form.ctl("lblMax").caption = g.ligneCompteurs();
-  g.PositionnerBloque = false;
-  g.GrilleOccupee = false;
+  g.setPositionnerBloque(false);
+  g.setGrilleOccupee(false);
   g.Positionner(int32_t(debut));
-  g.LignePrecedente = s.LigneCurseur;
+  g.retenirLigne(s.LigneCurseur);
   g.ports.window->Situation(debut);
   // The score pane turns to the bar of the first row kept.
   int32_t r = std::min(debut, s.NbreLignes);
   while (r > 1 && !tl::startsWithTrimmed(s.table.get(r, 2), "F1E")) --r;
   int32_t mesure = r >= 1 && tl::startsWithTrimmed(s.table.get(r, 2), "F1E") ? tl::ValInt(s.table.get(r, 3)) : 1;
-  g.PartitionAActualiser = true;
+  g.setPartitionAActualiser(true);
   g.ports.score->AfficherPartitionEnNMes(mesure);
 }
 

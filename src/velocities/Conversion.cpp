@@ -96,8 +96,14 @@ void deplacerGrille(Velocites& v, int32_t ligne) {
 class Passes {
  public:
   explicit Passes(Velocites& v)
-      : v_(v), a_(v.app), s_(v.app.song), t_(v.app.song.table), d_(v.app.svc.dialogs), x_(v.app.texts),
-        relais_(v.touchesGrille.ValeurRelais), muettes_(v.touchesGrille.PistesMuettes) {}
+      : v_(v),
+        a_(v.app),
+        s_(v.app.song),
+        t_(v.app.song.table),
+        d_(v.app.svc.dialogs),
+        x_(v.app.texts),
+        k_(v.touchesGrille),
+        muettes_(v.touchesGrille.PistesMuettes()) {}
 
   bool marquesAccords();
   bool cadences();
@@ -138,7 +144,7 @@ class Passes {
     }
     v_.etat.ConversionPourEcoute = false;
     v_.etat.TraitementEnCours = false;
-    relais_ = relais;
+    k_.setValeurRelais(relais);
   }
 
  private:
@@ -148,8 +154,8 @@ class Passes {
   tl::TableGrille& t_;
   plat::Dialogs& d_;
   const app::Texts& x_;
-  int32_t& relais_;
-  std::string& muettes_;
+  grid::GridKeys& k_;
+  const std::string& muettes_;  // the tracks left silent, kept by k_
 
   const std::string& c(int32_t r, int col) const { return t_.get(r, col); }
   void montrer(int32_t ligne) {
@@ -158,7 +164,7 @@ class Passes {
     if (v_.grille.ports.window) v_.grille.ports.window->Situation(s_.LigneCurseur);
   }
   void ajouterMarque(int32_t r, int col) { t_.set(r, col, c(r, col) + " ??"); }
-  void muter(int piste) { muettes_ += std::to_string(piste) + "_"; }
+  void muter(int piste) { k_.setPistesMuettes(muettes_ + std::to_string(piste) + "_"); }
   // The one question about muting a track (later tracks are muted silently).
   bool questionMuette(int piste, int32_t ligne, int col, const std::string& texte, const std::string& titre) {
     if (!muettes_.empty()) {
@@ -284,7 +290,7 @@ void Passes::accordsApresBarre() {
 }
 
 bool Passes::premieresDurees() {
-  muettes_.clear();
+  k_.setPistesMuettes("");
   bool suite = true;
   pourChaquePiste([&](int piste, int32_t debut, int32_t fin) {
     for (int32_t r = debut + 1; r <= fin; ++r) {
@@ -420,8 +426,8 @@ bool Passes::controleMesures() {
   g.placerCol(3);
   for (int32_t r = 1; r <= s_.NbreLignes; ++r)
     if (c(r, 3) == "Mes?") t_.set(r, 3, {});
-  const bool peinture = g.PeintureGrilleEnCours;
-  g.PeintureGrilleEnCours = true;
+  const bool peinture = g.PeintureGrilleEnCours();
+  g.setPeintureGrilleEnCours(true);
   int pistes = 0;
   for (int32_t r = 1; r <= s_.NbreLignes; ++r)
     if (durations::estPiste(c(r, 1))) ++pistes;
@@ -497,7 +503,7 @@ bool Passes::controleMesures() {
     if (!muette && piste == pistes && q > s_.NbreLignes) fermer(s_.NbreLignes + 1);
     r = q;
   }
-  g.PeintureGrilleEnCours = peinture;
+  g.setPeintureGrilleEnCours(peinture);
   return irreguliere;
 }
 
@@ -669,7 +675,6 @@ void Conversion::mnuMidiClick() {
   EtatVelocites& etat = v_.etat;
   grid::WorkGrid& g = v_.grille;
   grid::GridKeys& k = v_.touchesGrille;
-  int32_t& relais = k.ValeurRelais;
 
   if (etat.ConversionPourEcoute) {
     etat.ConversionPourEcoute = false;
@@ -677,7 +682,7 @@ void Conversion::mnuMidiClick() {
   }
   if (s.NbreLignes <= 1) {
     d.beep();
-    relais = 0;
+    k.setValeurRelais(0);
     return;
   }
   const bool ecoute = a.screen.EcranCourant == app::EcranCalculEvenements;
@@ -690,19 +695,19 @@ void Conversion::mnuMidiClick() {
       if (f.menu("mnuSousDurPalm").enabled) texte += "\r\n\r\n" + t[603] + t[666];
       if (d.message(texte, Buttons::YesNo, t[386]) == Answer::Yes) {
         etat.TraitementEnCours = false;
-        relais = 0;
+        k.setValeurRelais(0);
         return;
       }
     } else if (d.message(t[969], Buttons::YesNo, t[386]) == Answer::No) {
       etat.TraitementEnCours = false;
-      relais = 0;
+      k.setValeurRelais(0);
       return;
     }
   }
   f.ctl("lstBloc").visible = false;
-  if (!k.EtatListeBlocNotes.empty()) k.EtatListeBlocNotes = "Invisible";
+  if (!k.EtatListeBlocNotes().empty()) k.setEtatListeBlocNotes("Invisible");
   if (ecoute) etat.ConversionPourEcoute = true;
-  relais = 0;
+  k.setValeurRelais(0);
   if (d.message(t[137], Buttons::OKCancel) == Answer::Cancel) {
     etat.TraitementEnCours = false;
     etat.ConversionPourEcoute = false;
@@ -766,7 +771,7 @@ void Conversion::mnuMidiClick() {
   // The per-track event list.
   Chronologie chronologie;
   const ResultatChronologie pistes =
-      ConstruireEvenements(s.table, s.NbreLignes, numerosPistes(k.PistesMuettes), s.evenements, chronologie);
+      ConstruireEvenements(s.table, s.NbreLignes, numerosPistes(k.PistesMuettes()), s.evenements, chronologie);
   if (pistes.statut != StatutEvenements::Ok) {
     p.arret(0);
     rendreTable();
@@ -779,7 +784,7 @@ void Conversion::mnuMidiClick() {
     }
     return;
   }
-  relais = pistes.Taille;
+  k.setValeurRelais(pistes.Taille);
   s.PisteCourante = pistes.PisteCourante;
   s.PisteReference = pistes.PisteReference;
   if (ecoute) {
@@ -794,7 +799,7 @@ void Conversion::mnuMidiClick() {
   if (!v_.fenetre.choisirPistesMelodie(listees, choisies)) {
     rendreTable();
     etat.TraitementEnCours = false;
-    relais = kRelaisPisteur;
+    k.setValeurRelais(kRelaisPisteur);
     return;
   }
   ParametresMidMem parametres;
@@ -817,7 +822,7 @@ void Conversion::mnuMidiClick() {
   std::vector<std::string>& genres = etat.GenresEvenements;
   genres = textesGenres(s.evenements, fusion.NbreLignes);
   int32_t n = fusion.NbreLignes;
-  durations::Contexte ctx{a.screen.EcranCourant, g.EtatDurees, a.PartitionChargee};
+  durations::Contexte ctx{a.screen.EcranCourant, g.EtatDurees(), a.PartitionChargee};
   v_.durees.mesures.BarreMesMajorite("Velo", s, ctx, &genres);
   n = nettoyer(s.evenements, genres, n, etat.PremiereMesureCompletee);
 
@@ -830,10 +835,10 @@ void Conversion::mnuMidiClick() {
                         "mnuSousDurPalm", "mnuOuvrirVeloPalm"})
     f.menu(m).visible = false;
   s.Modifie = false;
-  g.PeintureGrilleEnCours = false;
-  if (a.ModeBlocNotes || k.BlocNotesListeActive) {
+  g.setPeintureGrilleEnCours(false);
+  if (a.ModeBlocNotes || k.BlocNotesListeActive()) {
     a.ModeBlocNotes = false;
-    k.BlocNotesListeActive = false;
+    k.setBlocNotesListeActive(false);
     f.ctl("txtPalm").visible = false;
   }
   s.TempoGeneral = tl::kDefaultTempo;
@@ -843,7 +848,7 @@ void Conversion::mnuMidiClick() {
 
   // The first save of the velocity work file.
   if (!v_.fenetre.enregistrerWek()) {
-    relais = 0;
+    k.setValeurRelais(0);
     // The table was not written anywhere: it stays marked as changed.
     s.Modifie = true;
   } else {
@@ -854,7 +859,7 @@ void Conversion::mnuMidiClick() {
   s.TempoLocal.assign(10001, tl::TempoLocalEntry{});
 
   g.Positionner(int32_t(1));
-  k.DebutSelectionMesures = k.FinSelectionMesures = 1;
+  k.choisirMesures(1, 1);
   s.NbreParcours = 0;
   if (f.ctl("Picture4").visible) {
     if (g.ports.window) g.ports.window->Situation(1);

@@ -129,8 +129,8 @@ void EcranVelocites::Load_Tempo() {
   fg.enabled = true;
   {
     // The grid's own events do nothing while the program moves it.
-    const bool occupee = g.GrilleOccupee;
-    g.GrilleOccupee = true;
+    const bool occupee = g.GrilleOccupee();
+    g.setGrilleOccupee(true);
     if (ecran != app::EcranParcours && ecran != app::EcranErreursQvx) {
       g.preparerGrille(8);
     } else {
@@ -146,12 +146,12 @@ void EcranVelocites::Load_Tempo() {
     g.entetesGrille(app::EcranVelocites, a.captions->entetesGrilleEcran(t, app::EcranVelocites));
     for (int c = 1; c <= 7; ++c) g.Fg2(0).cellAt(0, c).fontSize = static_cast<float>(a.taille(8));
     g.Fg2(0).cellAt(0, 0).back = plat::kWindowColour;
-    g.GrilleOccupee = occupee;
+    g.setGrilleOccupee(occupee);
   }
-  g.CopieZone = false;
-  v_.touchesGrille.ModeVeloParNote = false;
+  g.setCopieZone(false);
+  v_.touchesGrille.setModeVeloParNote(false);
   v_.etat.ZoneFixee = false;
-  g.EcrireAuCurseur = false;
+  g.setEcrireAuCurseur(false);
 
   // The fills.
   switch (ecran) {
@@ -168,15 +168,15 @@ void EcranVelocites::Load_Tempo() {
   v_.etat.DureeImport.clear();
   v_.etat.phrases.clear();
 
-  g.AncreSelection = g.BoutSelection = 1;
+  g.selectionnerLigne(1);
   s.LigneCurseur = 1;
   s.ColonneCurseur = 6;
   {
-    const bool occupee = g.GrilleOccupee;
-    g.GrilleOccupee = true;
+    const bool occupee = g.GrilleOccupee();
+    g.setGrilleOccupee(true);
     g.placerRow(1);
     g.placerTopRow(1);
-    g.GrilleOccupee = occupee;
+    g.setGrilleOccupee(occupee);
   }
   Decor();
   fg.visible = true;
@@ -292,7 +292,7 @@ void EcranVelocites::remplirDepuisPhrases() {
     tg.set(i, 7, celluleGraduelle(valeur(p.TempoLignes, i)));
     s.MarquesLigne[static_cast<size_t>(i)] = texte(p.MarquesLignesPhrases, i);
   }
-  if (v_.touchesGrille.BlocNotesListeActive) a.form.ctl("lstBloc").visible = true;
+  if (v_.touchesGrille.BlocNotesListeActive()) a.form.ctl("lstBloc").visible = true;
 }
 
 void EcranVelocites::remplirApresImport() {
@@ -417,9 +417,9 @@ void EcranVelocites::NoteString_Tempo(int32_t& hauteur, std::string& texte) {
   const std::string_view f = tl::trim(s.table.get(r, 2));
   const bool noteOff = !f.empty() && tl::Val(f) != 0;
   if (!noteOff && !estFonctionNote(f)) return;
-  g.EcrireAuCurseur = texte == "incrementer";
-  texte = tl::libelleNote(hauteur, g.NomsLettres, g.NomsBemols);
-  if (g.EcrireAuCurseur) {
+  g.setEcrireAuCurseur(texte == "incrementer");
+  texte = tl::libelleNote(hauteur, g.NomsLettres(), g.NomsBemols());
+  if (g.EcrireAuCurseur()) {
     plat::GridControl& fg = g.Fg2(0);
     if (fg.Row() >= 1 && fg.Cols() > 3) fg.setTextMatrix(fg.Row(), 3, texte);
   }

@@ -138,7 +138,7 @@ void EnregistrementPianiste::ConvertirLogPianiste() {
   s.NbreLignes = n;
   s.LigneCurseur = 1;
   v_.ecran.Load_Tempo();
-  g.LignePrecedente = 1;
+  g.retenirLigne(1);
   g.Positionner(int32_t(1));
   if (g.ports.window) g.ports.window->Situation(1);
   s.LigneCourante = 1;

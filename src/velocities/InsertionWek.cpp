@@ -89,7 +89,7 @@ void InsertionWek::insererWek() {
               plat::Buttons::OK, t[694]);
   int32_t ligne = premiere > 0 ? premiere : p;
   g.Positionner(ligne);
-  g.LignePrecedente = s.LigneCurseur;
+  g.retenirLigne(s.LigneCurseur);
   a.form.setFocus("Fg2", 0);
 }
 

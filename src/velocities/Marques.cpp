@@ -31,11 +31,13 @@ void Marques::AfficherArpege() {
   grid::WorkGrid& g = v_.grille;
   plat::GridControl& fg = g.Fg2(0);
   // The grid's own events stay quiet while the styles change.
-  const bool occupee = std::exchange(g.GrilleOccupee, true);
-  const bool peinture = std::exchange(g.PeintureGrilleEnCours, true);
-  if (g.LigneArpegeAffichee <= s.NbreLignes && fg.Cols() > kColonneDuree) afficherStyles();
-  g.GrilleOccupee = occupee;
-  g.PeintureGrilleEnCours = peinture;
+  const bool occupee = g.GrilleOccupee();
+  const bool peinture = g.PeintureGrilleEnCours();
+  g.setGrilleOccupee(true);
+  g.setPeintureGrilleEnCours(true);
+  if (g.LigneArpegeAffichee() <= s.NbreLignes && fg.Cols() > kColonneDuree) afficherStyles();
+  g.setGrilleOccupee(occupee);
+  g.setPeintureGrilleEnCours(peinture);
 }
 
 void Marques::afficherStyles() {
@@ -43,7 +45,7 @@ void Marques::afficherStyles() {
   grid::WorkGrid& g = v_.grille;
   plat::GridControl& fg = g.Fg2(0);
 
-  const int rangees = std::min(g.NbreRangeesVisibles + 6, fg.Rows() - 1);
+  const int rangees = std::min(g.NbreRangeesVisibles() + 6, fg.Rows() - 1);
   // The styles of the rows shown before go (all of them: the grid keeps
   // its fonts when it is cleared for another table).
   for (int i = 1; i <= rangees; ++i) {

@@ -51,11 +51,11 @@ void Pedales::pedaleInsert() {
   s.table.set(x, 2, code);
   s.Modifie = true;
   v_.app.form.ctl("lstFct").visible = false;
-  v_.touchesGrille.DemandePedale = "AfficherBloc";
+  v_.touchesGrille.setDemandePedale("AfficherBloc");
   SuitePoserPed();
   CompleterLignePed();
   g.Positionner(s.LigneCurseur + 1);
-  g.LignePrecedente = s.LigneCurseur;
+  g.retenirLigne(s.LigneCurseur);
   g.ports.window->Situation(s.LigneCurseur);
   quitterPedale();
 }
@@ -74,7 +74,7 @@ void Pedales::CompleterLignePed() {
 }
 
 void Pedales::SuitePoserPed() {
-  const std::string& demande = v_.touchesGrille.DemandePedale;
+  const std::string& demande = v_.touchesGrille.DemandePedale();
   if (demande.find("AfficherBloc") != std::string::npos) afficherBloc();
   if (demande.find("PoserPed") != std::string::npos) poserPed();
   if (demande.find("SortirEtoilePed") != std::string::npos) {
@@ -165,8 +165,8 @@ void Pedales::quitterPedale() {
 void Pedales::Inserer_Tempo() {
   tl::Song& s = v_.app.song;
   grid::WorkGrid& g = v_.grille;
-  const bool peinture = g.PeintureGrilleEnCours;
-  g.PeintureGrilleEnCours = true;
+  const bool peinture = g.PeintureGrilleEnCours();
+  g.setPeintureGrilleEnCours(true);
   const int32_t n = s.NbreLignes;
   // A cursor past the row after the last inserts there.
   const int32_t x = std::clamp<int32_t>(s.LigneCurseur, 1, n + 1);
@@ -195,7 +195,7 @@ void Pedales::Inserer_Tempo() {
       if (ref >= x) t.set(r, 2, std::to_string(ref + 1));
     }
   }
-  g.PeintureGrilleEnCours = peinture;
+  g.setPeintureGrilleEnCours(peinture);
 }
 
 // Walks the rows up to the track switch at `ligne` keeping, per track, the

@@ -70,7 +70,7 @@ bool fctDuGenre(const std::string& genre, const std::string& fctTexte, const std
 void RechercheVelocites::allerA(int32_t ligne) {
   grid::WorkGrid& g = v_.grille;
   g.Positionner(ligne);
-  g.LignePrecedente = v_.app.song.LigneCurseur;
+  g.retenirLigne(v_.app.song.LigneCurseur);
   g.ports.window->Situation(ligne);
 }
 
@@ -81,11 +81,11 @@ void RechercheVelocites::horsBorne(bool versLeHaut) {
   tl::Song& s = a.song;
   grid::GridKeys& k = v_.touchesGrille;
   int32_t& borne = v_.etat.BorneHorsLimites;
-  if (!k.RechercheHorsLimitesActive) {
+  if (!k.RechercheHorsLimitesActive()) {
     const std::string reponse = a.svc.dialogs.input(a.texts[1109], a.texts[1110], "");
     if (reponse.empty()) return;
     borne = tl::ValInt(reponse);
-    k.RechercheHorsLimitesActive = true;
+    k.setRechercheHorsLimitesActive(true);
   }
   if (borne == 0) return;
   // Bar lines hold their label and pedal rows their kind in the Note column.
@@ -106,7 +106,7 @@ void RechercheVelocites::horsBorne(bool versLeHaut) {
   }
   if (trouve == 0) {
     a.svc.dialogs.message(a.texts[1111], plat::Buttons::OK, a.texts[1110]);
-    k.RechercheHorsLimitesActive = false;
+    k.setRechercheHorsLimitesActive(false);
     return;
   }
   v_.grille.Positionner(trouve);
@@ -178,9 +178,9 @@ void RechercheVelocites::aideAccentsSelectifs() {
 
 void RechercheVelocites::rechercheF9(bool precedent) {
   const tl::Song& s = v_.app.song;
-  v_.grille.LieuTrouve = s.LigneCurseur;
+  v_.grille.setLieuTrouve(s.LigneCurseur);
   const int c = s.ColonneCurseur;
-  if (c < 4 || c > 7 || (c == 4 && v_.touchesGrille.EtatSaisieVelo > 0)) rechercheGenre(precedent);
+  if (c < 4 || c > 7 || (c == 4 && v_.touchesGrille.EtatSaisieVelo() > 0)) rechercheGenre(precedent);
   else rechercheValeur(precedent);
 }
 
@@ -209,7 +209,7 @@ void RechercheVelocites::ouvrirCadreChoix(bool precedent) {
   }
   cadre.visible = true;
   cadre.enabled = true;
-  k.Reponse = "YesNo";
+  k.setReponse("YesNo");
   if (precedent) {
     if (g.partitionVisible()) {
       f.ctl("Picture4").visible = false;
@@ -218,9 +218,9 @@ void RechercheVelocites::ouvrirCadreChoix(bool precedent) {
       endroit.r.top = 7300;
       endroit.r.left = 6500;
     }
-    k.EtatSaisieVelo = 2;
+    k.setEtatSaisieVelo(2);
   } else {
-    k.EtatSaisieVelo = 1;
+    k.setEtatSaisieVelo(1);
   }
   f.setFocus("optM");
 }
@@ -240,24 +240,24 @@ void RechercheVelocites::rechercheGenre(bool precedent) {
   plat::Form& f = a.form;
   grid::WorkGrid& g = v_.grille;
   grid::GridKeys& k = v_.touchesGrille;
-  if (k.EtatSaisieVelo == 0) {
+  if (k.EtatSaisieVelo() == 0) {
     ouvrirCadreChoix(precedent);
     return;
   }
   f.ctl("Frame1").visible = false;
   f.ctl("lblMessage1").visible = true;
-  if (k.ChoixAuClavier) {
-    if (a.ModeBlocNotes || k.BlocNotesListeActive) f.ctl("lstBloc").visible = true;
+  if (k.ChoixAuClavier()) {
+    if (a.ModeBlocNotes || k.BlocNotesListeActive()) f.ctl("lstBloc").visible = true;
     v_.ecran.Decor();
-    k.ChoixAuClavier = false;
+    k.setChoixAuClavier(false);
   }
-  k.EtatSaisieVelo = precedent ? 2 : 1;
-  k.Reponse = genreChoisi();
+  k.setEtatSaisieVelo(precedent ? 2 : 1);
+  k.setReponse(genreChoisi());
 
   const int32_t n = s.NbreLignes;
-  auto correspond = [&](int32_t r) { return fctDuGenre(k.Reponse, s.table.get(r, 2), s.table.get(r, 1)); };
+  auto correspond = [&](int32_t r) { return fctDuGenre(k.Reponse(), s.table.get(r, 2), s.table.get(r, 1)); };
   int32_t r = std::clamp(s.LigneCurseur, 1, std::max(n, 1));
-  if (k.EtatSaisieVelo == 2 && s.LigneCurseur > 1) {
+  if (k.EtatSaisieVelo() == 2 && s.LigneCurseur > 1) {
     if (g.partitionVisible()) g.ports.score->AfficherEcranTempoPic4();
     g.voix().ToutMuet = false;
     do --r;
@@ -274,7 +274,7 @@ void RechercheVelocites::rechercheGenre(bool precedent) {
       ++r;
       if (correspond(r)) break;
     }
-    if (k.Reponse == "FM" && fctDuGenre("FM", s.table.get(r, 2), {})) {
+    if (k.Reponse() == "FM" && fctDuGenre("FM", s.table.get(r, 2), {})) {
       s.LigneCurseur = r;
       g.voix().LigneAnnoncee = r;
       g.voix().Sonner(r);
@@ -283,7 +283,7 @@ void RechercheVelocites::rechercheGenre(bool precedent) {
   r = std::max(r, 1);
   g.Positionner(r);
   g.ports.window->Situation(r);
-  g.LignePrecedente = s.LigneCurseur;
+  g.retenirLigne(s.LigneCurseur);
 }
 
 void RechercheVelocites::rechercheValeur(bool precedent) {
@@ -292,12 +292,12 @@ void RechercheVelocites::rechercheValeur(bool precedent) {
   plat::Form& f = a.form;
   grid::WorkGrid& g = v_.grille;
   grid::GridKeys& k = v_.touchesGrille;
-  if ((a.ModeBlocNotes || k.BlocNotesListeActive) && !f.ctl("lstBloc").visible) {
+  if ((a.ModeBlocNotes || k.BlocNotesListeActive()) && !f.ctl("lstBloc").visible) {
     f.ctl("lstBloc").visible = true;
     f.ctl("lblMessage1").visible = true;
     f.ctl("Frame1").visible = false;
   }
-  k.Reponse = precedent ? "Arrière" : "Avant";
+  k.setReponse(precedent ? "Arrière" : "Avant");
   const int c = s.ColonneCurseur;
   const int32_t n = std::max(s.NbreLignes, 1);
   auto correspond = [&](int32_t r) {
@@ -315,7 +315,7 @@ void RechercheVelocites::rechercheValeur(bool precedent) {
   }
   // Velo and Tempo: without a value found the cursor stays.
   if ((c == 6 || c == 7) && !correspond(r)) r = s.LigneCurseur;
-  g.LignePrecedente = s.LigneCurseur;
+  g.retenirLigne(s.LigneCurseur);
   g.Positionner(r);
   g.ports.window->Situation(r);
 }

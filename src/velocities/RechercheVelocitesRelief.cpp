@@ -79,8 +79,8 @@ void RechercheVelocites::relief(int shift) {
   grid::GridKeys& k = v_.touchesGrille;
   const int32_t n = s.NbreLignes;
 
-  int32_t debut = std::min(g.AncreSelection, g.BoutSelection);
-  int32_t fin = std::max(g.AncreSelection, g.BoutSelection);
+  int32_t debut = std::min(g.AncreSelection(), g.BoutSelection());
+  int32_t fin = std::max(g.AncreSelection(), g.BoutSelection());
   s.ColonneCurseur = 4;
   const bool plusieurs = fin > debut;
   if (plusieurs) {
@@ -139,22 +139,21 @@ void RechercheVelocites::relief(int shift) {
       t.set(r, 4, std::to_string(tl::ValInt(t.get(r, 4)) + decalage));
     }
     s.ColonneCurseur = 6;
-    k.ModeVeloParNote = false;
-    g.SelectionActive = false;
-    g.EtatMaj = 0;
+    k.setModeVeloParNote(false);
+    g.setSelectionActive(false);
+    g.setEtatMaj(0);
   } else {
     // One track: the key interpreter writes note by note.
-    k.PremiereLigneSelection = debut;
-    k.DerniereLigneSelection = fin;
+    k.choisirLignes(debut, fin);
     plat::Control& m1 = a.form.ctl("lblMessage1");
     m1.caption = a.texts[89] + std::to_string(s.PisteCourante);
     m1.visible = true;
     if (g.partitionVisible()) a.form.ctl("lblLabel", 0).visible = false;
-    k.ModeVeloParNote = true;
+    k.setModeVeloParNote(true);
   }
   g.Positionner(int32_t(s.LigneCurseur));
   g.ports.window->Situation(s.LigneCurseur);
-  g.LignePrecedente = s.LigneCurseur;
+  g.retenirLigne(s.LigneCurseur);
 }
 
 // --- J ---------------------------------------------------------------------------------

@@ -53,7 +53,7 @@ void TouchesVelocites::situation(int32_t ligne) { v_.grille.ports.window->Situat
 
 void TouchesVelocites::allerA(int32_t ligne) {
   v_.grille.Positionner(ligne);
-  v_.grille.LignePrecedente = song().LigneCurseur;
+  v_.grille.retenirLigne(song().LigneCurseur);
   situation(song().LigneCurseur);
 }
 
@@ -82,7 +82,7 @@ void TouchesVelocites::VervolgFg2KeyPressTempo(const std::string& car, int keyAs
 
   if (fct == "FI" && s.ColonneCurseur == 3 && !touches.editeurVisible()) {
     ouvrirEditeur(car, keyAscii);
-  } else if (touches.ModeVeloParNote) {
+  } else if (touches.ModeVeloParNote()) {
     toucheModeVeloParNote(keyAscii);
   } else if (car == "N") {
     remettreAccents();
@@ -115,13 +115,12 @@ void TouchesVelocites::VervolgFg2KeyPressTempo(const std::string& car, int keyAs
   } else if (keyAscii == vk::Return) {
     if (v_.etat.NoteOffAPoser)
       poserNoteOff();
-    else if (v_.grille.CopieZone)
-      v_.zone.entree();
+    else if (v_.grille.CopieZone()) v_.zone.entree();
     else
       entreeNormale();
   } else if (keyAscii == vk::Escape) {
     echap();
-  } else if (touches.drapeaux.ModeCtrlQ) {
+  } else if (touches.drapeaux().ModeCtrlQ) {
     // the score pane's digits
   } else if (estFctBarre(fct) && s.ColonneCurseur != 6 && s.ColonneCurseur != 7) {
     beep();
@@ -165,27 +164,28 @@ void TouchesVelocites::toucheModeVeloParNote(int keyAscii) {
   } else if (keyAscii == vk::Return) {
     if (noteDeLaPiste(s.LigneCourante)) ajouter(s.LigneCourante);
     s.LigneCourante = noteSuivanteDeLaPiste(s.LigneCourante);
-    if (s.LigneCourante > touches.DerniereLigneSelection) s.LigneCourante = touches.DerniereLigneSelection + 1;
+    if (s.LigneCourante > touches.DerniereLigneSelection()) s.LigneCourante = touches.DerniereLigneSelection() + 1;
   } else if (keyAscii == '/') {
-    for (int32_t r = touches.PremiereLigneSelection; r <= touches.DerniereLigneSelection && r <= s.NbreLignes; ++r) {
+    for (int32_t r = touches.PremiereLigneSelection(); r <= touches.DerniereLigneSelection() && r <= s.NbreLignes;
+         ++r) {
       const std::string& f = cellule(r, 2);
       if (!noteDeLaPiste(r) || estFctBarre(f) || tl::startsWithTrimmed(f, "Ped")) continue;
       if (parmi(tl::trim(f), {"FArm", "FMes"})) continue;
       ajouter(r);
     }
-    s.LigneCourante = touches.DerniereLigneSelection + 1;
+    s.LigneCourante = touches.DerniereLigneSelection() + 1;
   }
   const int32_t ligne = s.LigneCourante;
   allerA(ligne);
   s.LigneCourante = ligne;
-  if (keyAscii == vk::Escape || ligne > touches.DerniereLigneSelection || ligne > s.NbreLignes) finModeVeloParNote();
+  if (keyAscii == vk::Escape || ligne > touches.DerniereLigneSelection() || ligne > s.NbreLignes) finModeVeloParNote();
 }
 
 void TouchesVelocites::finModeVeloParNote() {
   app::Context& a = app();
-  v_.touchesGrille.ModeVeloParNote = false;
-  v_.grille.SelectionActive = false;
-  v_.grille.EtatMaj = 0;
+  v_.touchesGrille.setModeVeloParNote(false);
+  v_.grille.setSelectionActive(false);
+  v_.grille.setEtatMaj(0);
   plat::Control& m2 = a.form.ctl("lblMessage2");
   m2.caption.clear();
   m2.visible = false;
@@ -222,7 +222,7 @@ void TouchesVelocites::entreeNormale() {
           if (fct == "FI") s.ColonneCurseur = 2;
           ligneSuivante();
         } else if (fct == "Ped" || fct == "Ped*") {
-          v_.touchesGrille.DemandePedale = fct == "Ped" ? "PoserPed" : "SortirEtoilePed";
+          v_.touchesGrille.setDemandePedale(fct == "Ped" ? "PoserPed" : "SortirEtoilePed");
           v_.pedales.SuitePoserPed();
         } else {
           s.ColonneCurseur = 4;
@@ -260,7 +260,7 @@ void TouchesVelocites::entreeNormale() {
     lst.visible = false;
     lst.listIndex = -1;
   }
-  g.GrilleOccupee = false;
+  g.setGrilleOccupee(false);
 }
 
 void TouchesVelocites::entreeFonction() {
@@ -396,7 +396,7 @@ void TouchesVelocites::plusMoinsNote(bool plus) {
       if (!plus && bloc.listIndex > 0) --bloc.listIndex;
     } else if (plus) {
       app().form.ctl("lstFct").visible = false;
-      touches.DemandePedale = "AfficherBloc";
+      touches.setDemandePedale("AfficherBloc");
       v_.pedales.SuitePoserPed();
     }
     return;
@@ -475,12 +475,12 @@ void TouchesVelocites::echap() {
     a.form.ctl("lblMessage1").caption.clear();
     v_.etat.NoteOffAPoser = false;
   }
-  if (g.CopieZone) {
-    if (g.Fg2(0).Row() == g.Fg2(0).RowSel()) g.SelectionActive = false;
+  if (g.CopieZone()) {
+    if (g.Fg2(0).Row() == g.Fg2(0).RowSel()) g.setSelectionActive(false);
     v_.etat.ZoneFixee = false;
-    g.CopieZone = false;
+    g.setCopieZone(false);
     // A cut given up leaves F5 asking again
-    v_.touchesGrille.drapeaux.CouperZone = false;
+    v_.touchesGrille.setCouperZone(false);
     g.ports.score->AfficherEcranTempoPic4();
     plat::Control& m1 = a.form.ctl("lblMessage1");
     m1.caption = a.texts[208];

@@ -172,14 +172,14 @@ void TouchesVelocites::remettreAccents() {
     return;
   }
   grid::GridKeys& touches = v_.touchesGrille;
-  touches.PremiereLigneSelection = std::max<int32_t>(1, std::min(g.AncreSelection, g.BoutSelection));
-  touches.DerniereLigneSelection = std::min(s.NbreLignes, std::max(g.AncreSelection, g.BoutSelection));
-  for (int32_t r = touches.PremiereLigneSelection; r <= touches.DerniereLigneSelection; ++r) {
+  touches.choisirLignes(std::max<int32_t>(1, std::min(g.AncreSelection(), g.BoutSelection())),
+                        std::min(s.NbreLignes, std::max(g.AncreSelection(), g.BoutSelection())));
+  for (int32_t r = touches.PremiereLigneSelection(); r <= touches.DerniereLigneSelection(); ++r) {
     if (cellule(r, 4) == "0" || veloPctReserve(cellule(r, 2))) continue;
     ecrire(r, 4, "0");
     s.Modifie = true;
   }
-  g.Positionner(int32_t(g.AncreSelection));
+  g.Positionner(int32_t(g.AncreSelection()));
 }
 
 // "W": the notes of the selection moved by a number of semitones.
@@ -189,8 +189,8 @@ void TouchesVelocites::transposer() {
   grid::WorkGrid& g = v_.grille;
   const int32_t intervalle = tl::ValInt(a.svc.dialogs.input(a.texts[1118], a.texts[1119], "-12"));
   const int32_t piste = std::abs(tl::ValInt(a.svc.dialogs.input(a.texts[85], a.texts[1119])));
-  const int32_t debut = std::max<int32_t>(1, std::min(g.AncreSelection, g.BoutSelection));
-  const int32_t fin = std::min(s.NbreLignes, std::max(g.AncreSelection, g.BoutSelection));
+  const int32_t debut = std::max<int32_t>(1, std::min(g.AncreSelection(), g.BoutSelection()));
+  const int32_t fin = std::min(s.NbreLignes, std::max(g.AncreSelection(), g.BoutSelection()));
   for (int32_t r = debut; r <= fin; ++r) {
     const std::string& fct = cellule(r, 2);
     if (!estFctNote(fct) && !(tl::Val(fct) > 0)) continue;  // notes and note-offs only
@@ -200,14 +200,14 @@ void TouchesVelocites::transposer() {
     if (nouvelle >= 0 && nouvelle <= 127) ecrireNote(r, nouvelle, "");
   }
   s.Modifie = true;
-  g.Positionner(int32_t(g.AncreSelection));
+  g.Positionner(int32_t(g.AncreSelection()));
 }
 
 // "U": letter or solfège names.
 void TouchesVelocites::basculerNomsNotes() {
   tl::Song& s = song();
   grid::WorkGrid& g = v_.grille;
-  g.NomsLettres = !g.NomsLettres;
+  g.basculerNomsLettres();
   for (int32_t r = 1; r <= s.NbreLignes; ++r) {
     const int32_t note = tl::ValInt(cellule(r, 3).substr(0, 3));
     if (note > 0) ecrireNote(r, note, "");
@@ -220,26 +220,25 @@ void TouchesVelocites::selectionnerMesures() {
   app::Context& a = app();
   tl::Song& s = song();
   grid::WorkGrid& g = v_.grille;
-  g.SelectionDollar = "$";
+  g.setSelectionDollar("$");
   if (!v_.fenetre.selectionMesures()) return;
-  const int32_t ancre = g.AncreSelection, bout = g.BoutSelection;
+  const int32_t ancre = g.AncreSelection(), bout = g.BoutSelection();
   s.LigneCurseur = ancre;
   g.Positionner(int32_t(s.LigneCurseur));
   bool boutVu = false;
-  for (int rangee = 1; rangee <= g.NbreRangeesVisibles; ++rangee) {
+  for (int rangee = 1; rangee <= g.NbreRangeesVisibles(); ++rangee) {
     if (g.ligneAffichee(rangee) == ancre) g.placerRow(rangee);
   }
-  for (int rangee = 1; rangee <= g.NbreRangeesVisibles; ++rangee) {
+  for (int rangee = 1; rangee <= g.NbreRangeesVisibles(); ++rangee) {
     if (g.ligneAffichee(rangee) == bout) {
       g.placerRowSel(rangee);
       boutVu = true;
     }
   }
-  if (!boutVu) g.placerRowSel(g.NbreRangeesVisibles + 4);
-  g.AncreSelection = ancre;
-  g.BoutSelection = bout;
-  g.PremiereLigneGrille = g.ligneAffichee(1);
-  g.LignePrecedente = s.LigneCurseur;
+  if (!boutVu) g.placerRowSel(g.NbreRangeesVisibles() + 4);
+  g.selectionner(ancre, bout);
+  g.placerPremiereLigne(g.ligneAffichee(1));
+  g.retenirLigne(s.LigneCurseur);
   a.form.ctl("lblMax").caption =
       "Selection = " + std::to_string(ancre) + " " + a.texts[364] + " " + std::to_string(bout);
 }
@@ -247,7 +246,7 @@ void TouchesVelocites::selectionnerMesures() {
 // "A": the next arpeggio row down, or up with Shift held.
 void TouchesVelocites::arpegeVoisin() {
   tl::Song& s = song();
-  const bool versLeHaut = v_.grille.EtatMaj != 0;
+  const bool versLeHaut = v_.grille.EtatMaj() != 0;
   const tl::TextesParLigne& marques = s.MarquesLigne;  // read only: the marks' version stays
   auto marque = [&](int32_t r) -> std::string {
     return static_cast<size_t>(r) < marques.size() ? marques[static_cast<size_t>(r)] : std::string();

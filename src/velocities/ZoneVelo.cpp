@@ -55,7 +55,7 @@ void ZoneVelo::entree() {
     fixerZone();
 }
 
-std::string ZoneVelo::titre() const { return v_.touchesGrille.drapeaux.CouperZone ? "Cut" : "Copy"; }
+std::string ZoneVelo::titre() const { return v_.touchesGrille.drapeaux().CouperZone ? "Cut" : "Copy"; }
 
 const std::string& ZoneVelo::marque(int32_t r) const {
   static const std::string vide;
@@ -70,11 +70,10 @@ void ZoneVelo::fixerZone() {
   app::Context& a = v_.app;
   grid::WorkGrid& g = v_.grille;
   grid::GridKeys& k = v_.touchesGrille;
-  const int32_t premiere = std::min(g.AncreSelection, g.BoutSelection);
-  const int32_t derniere = std::max(g.AncreSelection, g.BoutSelection);
+  const int32_t premiere = std::min(g.AncreSelection(), g.BoutSelection());
+  const int32_t derniere = std::max(g.AncreSelection(), g.BoutSelection());
   if (premiere < 1 || derniere > a.song.NbreLignes) return abandonner(111);
-  k.PremiereLigneSelection = premiere;
-  k.DerniereLigneSelection = derniere;
+  k.choisirLignes(premiere, derniere);
   plat::Control& m1 = a.form.ctl("lblMessage1");
   m1.caption = a.texts[113] + "\n" + a.texts[114];
   m1.visible = true;
@@ -84,9 +83,9 @@ void ZoneVelo::fixerZone() {
 
 void ZoneVelo::terminer() {
   v_.etat.ZoneFixee = false;
-  v_.grille.CopieZone = false;
+  v_.grille.setCopieZone(false);
   // A cut no longer pending: F5 asks again before deleting.
-  v_.touchesGrille.drapeaux.CouperZone = false;
+  v_.touchesGrille.setCouperZone(false);
 }
 
 void ZoneVelo::messagesRepos() {
@@ -104,7 +103,7 @@ void ZoneVelo::abandonner(int message) {
   messagesRepos();
   g.Fg2(0).SetFocus();
   terminer();
-  if (g.Fg2(0).Row() == g.Fg2(0).RowSel()) g.SelectionActive = false;
+  if (g.Fg2(0).Row() == g.Fg2(0).RowSel()) g.setSelectionActive(false);
   g.ports.score->AfficherEcranTempoPic4();
   a.form.ctl("lblMessage1").visible = !a.form.ctl("Picture4").visible;
 }
@@ -137,12 +136,12 @@ void ZoneVelo::coller() {
   tl::Song& s = a.song;
   grid::WorkGrid& g = v_.grille;
   grid::GridKeys& k = v_.touchesGrille;
-  if (g.Fg2(0).Row() == g.Fg2(0).RowSel()) g.SelectionActive = false;
+  if (g.Fg2(0).Row() == g.Fg2(0).RowSel()) g.setSelectionActive(false);
   v_.etat.ZoneFixee = false;
-  g.CopieZone = false;
+  g.setCopieZone(false);
 
   const int32_t d = s.LigneCurseur;
-  int32_t premiere = k.PremiereLigneSelection, derniere = k.DerniereLigneSelection;
+  int32_t premiere = k.PremiereLigneSelection(), derniere = k.DerniereLigneSelection();
   if (d < 1 || d > s.NbreLignes + 1) return abandonner(115);
   if (d >= premiere && d <= derniere) return abandonner(594);
   // The table may have lost rows since the zone was fixed.
@@ -164,7 +163,7 @@ void ZoneVelo::coller() {
     m1.r.height = 1200;
     return;
   }
-  const bool couper = k.drapeaux.CouperZone;
+  const bool couper = k.drapeaux().CouperZone;
 
   // An older arpeggio spanning the destination is removed first; the rows
   // are read again after it.
@@ -232,21 +231,19 @@ void ZoneVelo::coller() {
     if (!m[static_cast<size_t>(r)].empty()) decalerMarque(m[static_cast<size_t>(r)], d, n);
   for (int32_t e = 1; e <= s.NbreParcours && static_cast<size_t>(e) < s.DebutPhrases.size(); ++e)
     if (s.DebutPhrases[static_cast<size_t>(e)] >= d) s.DebutPhrases[static_cast<size_t>(e)] += n;
-  if (a.ModeBlocNotes && d < g.LigneModifPalm) g.LigneModifPalm = d;
-  k.PremiereLigneSelection = premiere;
-  k.DerniereLigneSelection = derniere;
+  if (a.ModeBlocNotes) g.modifiePalmDepuis(d);
+  k.choisirLignes(premiere, derniere);
   s.Modifie = true;
 
   // The cut: the zone's rows go through the grid's F5, without its question.
   bool coupe = false;
   if (couper && a.svc.dialogs.message(a.texts[699], plat::Buttons::YesNo, "Cut") == plat::Answer::Yes) {
-    g.AncreSelection = premiere;
-    g.BoutSelection = derniere;
+    g.selectionner(premiere, derniere);
     const int32_t avant = s.NbreLignes;
     v_.commandes.SuiteFg2KeyUp(plat::vk::F5, 0);
     coupe = s.NbreLignes < avant;
   }
-  k.drapeaux.CouperZone = false;
+  k.setCouperZone(false);
 
   s.LigneCourante = 1;
   if (g.ports.durations) g.ports.durations->Comptage();
@@ -277,10 +274,10 @@ void ZoneVelo::coller() {
     ligne = premiere;
   ligne = std::clamp(ligne, 1, std::max(s.NbreLignes, 1));
   s.LigneCurseur = ligne;
-  g.AncreSelection = g.BoutSelection = ligne;
+  g.selectionnerLigne(ligne);
   g.Positionner(ligne);
   g.ports.window->Situation(s.LigneCurseur);
-  g.LignePrecedente = s.LigneCurseur;
+  g.retenirLigne(s.LigneCurseur);
   g.Fg2(0).SetFocus();
   // The common end of Enter.
   g.Fg2(0).setCol(s.ColonneCurseur);
@@ -289,7 +286,7 @@ void ZoneVelo::coller() {
     lst.visible = false;
     lst.listIndex = -1;
   }
-  g.GrilleOccupee = false;
+  g.setGrilleOccupee(false);
 }
 
 // An older-form arpeggio around the destination: from d down, the first row

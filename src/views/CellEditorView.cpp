@@ -26,7 +26,7 @@ class EditeurCellule : public QLineEdit {
     const plat::KeyCodes k = toucheApresApercu(app_, in);
     if (k.drop) return;
     grid::GridKeys& gk = app_.gridKeys;
-    gk.CaretEdition = cursorPosition();
+    gk.setCaretEdition(cursorPosition());
     if (caractere ? k.keyAscii == 0 : k.keyCode == 0) {
       // The window's handlers kept the key from the editor.
     } else if (k.keyAscii != 0) {
@@ -36,7 +36,7 @@ class EditeurCellule : public QLineEdit {
       // Caret moves and Delete are the line edit's own. A character the
       // translation dropped (a chord with Alt) is typed by neither.
       QLineEdit::keyPressEvent(e);
-      gk.CaretEdition = cursorPosition();
+      gk.setCaretEdition(cursorPosition());
       const std::string t = text().toStdString();
       if (t != gk.texteEditeur()) {
         app_.form.ctl("txtEdit").caption = t;
@@ -53,7 +53,7 @@ class EditeurCellule : public QLineEdit {
       fini();
       return;
     }
-    app_.gridKeys.CaretEdition = cursorPosition();
+    app_.gridKeys.setCaretEdition(cursorPosition());
     app_.gridKeys.txtEditKeyUp(k.keyCode, k.shift);
     fini();
   }
@@ -61,7 +61,7 @@ class EditeurCellule : public QLineEdit {
  private:
   app::App& app_;
   void fini() {
-    const int caret = app_.gridKeys.CaretEdition;
+    const int caret = app_.gridKeys.CaretEdition();
     if (auto* mw = qobject_cast<app::MainWindow*>(window())) mw->sync();
     setCursorPosition(caret);
   }

@@ -62,7 +62,7 @@ TEST(BoutonsPiano, AFirstCalibrationOffers24Then106AndOkWithoutPlayingTakesThem)
   EXPECT_EQ(liste.items[0], nom);
   EXPECT_TRUE(liste.visible);
   EXPECT_EQ(b.selection(), 23);
-  EXPECT_EQ(b.a.gridKeys.NoteExtremeChoisie, 24);
+  EXPECT_EQ(b.a.gridKeys.NoteExtremeChoisie(), 24);
   EXPECT_EQ(b.ctl("lblLabelAide").caption, b.texte(579));
   EXPECT_EQ(b.ctl("FrameAide").caption, b.texte(38));
   EXPECT_EQ(b.ctl("cmdBouton", 1).caption, "&OK");
@@ -78,7 +78,7 @@ TEST(BoutonsPiano, AFirstCalibrationOffers24Then106AndOkWithoutPlayingTakesThem)
   EXPECT_EQ(b.e.NoteExtremeBasse, 24);
   EXPECT_EQ(b.e.BorneHaute, 0) << "the old high bound holds until the second OK";
   EXPECT_EQ(b.selection(), 105);
-  EXPECT_EQ(b.a.gridKeys.NoteExtremeChoisie, 106);
+  EXPECT_EQ(b.a.gridKeys.NoteExtremeChoisie(), 106);
   EXPECT_EQ(b.ctl("lblLabelAide").caption, b.texte(581));
   EXPECT_EQ(b.ctl("FrameAide").caption, b.texte(49));
 
@@ -119,7 +119,7 @@ TEST(BoutonsPiano, TheKeysPlayedAtTheKeyboardAreTheBounds) {
   b.a.cmdBoutonClick(1);
   b.t.midiIn.deliver(0x90, 28, 80);
   b.t.midiIn.deliver(0x80, 50, 0);  // a release chooses nothing
-  EXPECT_EQ(b.a.gridKeys.NoteExtremeChoisie, 28);
+  EXPECT_EQ(b.a.gridKeys.NoteExtremeChoisie(), 28);
   b.a.cmdBoutonClick(1);
   b.t.midiIn.deliver(0x91, 103, 64);
   b.a.cmdBoutonClick(1);
@@ -193,7 +193,7 @@ TEST(BoutonsPiano, MinusAndPlusCorrectTheCurrentMark) {
   b.ctl("Picture4").visible = true;
   b.a.cmdBoutonClick(8);
   EXPECT_EQ(pages.mesures, std::vector<int32_t>{3});
-  EXPECT_TRUE(b.a.grid.PartitionAActualiser);
+  EXPECT_TRUE(b.a.grid.PartitionAActualiser());
 }
 
 TEST(BoutonsPiano, TheQuestionMarkExplainsTheBarButtons) {
@@ -412,7 +412,7 @@ TEST(BoutonsPiano, TheBarListMovesTheScorePaneOnlyAndComesBackToBarOne) {
     b.a.cmdBoutonClick(bouton);
     EXPECT_EQ(b.a.screen.EcranCourant, app::EcranSaisiePiano) << bouton;
     EXPECT_EQ(pages.mesures, bouton == 1 ? std::vector<int32_t>{9} : std::vector<int32_t>{}) << bouton;
-    EXPECT_EQ(b.a.gridKeys.ChiffresCtrlQ, bouton == 1 ? "a" : "") << bouton;
+    EXPECT_EQ(b.a.gridKeys.ChiffresCtrlQ(), bouton == 1 ? "a" : "") << bouton;
     EXPECT_EQ(b.ctl("lblMax").caption, b.texte(924) + " 1") << bouton;
     EXPECT_EQ(b.e.IndexBarre, 4) << bouton;
     EXPECT_EQ(b.e.enr.barre(1, 0), 4) << bouton;

@@ -45,7 +45,7 @@ TEST_F(HelpFixture, DurationsHelpPageAndBack) {
   a().cmdBoutonClick(0);
   EXPECT_EQ(a().screen.EcranCourant, app::EcranDurees);
   EXPECT_EQ(label().caption, "<186><319>");
-  EXPECT_EQ(a().grid.TexteAideGrille, "<186><319>");
+  EXPECT_EQ(a().grid.TexteAideGrille(), "<186><319>");
   EXPECT_EQ(a().form.caption, "<185>");
   EXPECT_TRUE(a().form.ctl("Fg2", 0).visible);
   EXPECT_FALSE(a().form.ctl("cmdBouton", 0).visible);
@@ -71,7 +71,7 @@ TEST_F(HelpFixture, LeavingDurationsHelpBesideTheScoreOrWithoutRecentFiles) {
 }
 
 TEST_F(HelpFixture, VelocitiesHelpPageAndBack) {
-  a().gridKeys.BlocNotesListeActive = true;
+  a().gridKeys.setBlocNotesListeActive(true);
   a().screen.set(app::EcranVelocites);
   a().form.ctl("lstBloc").visible = true;
   a().menuClick("mnuAide");

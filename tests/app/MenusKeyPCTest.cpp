@@ -148,8 +148,8 @@ TEST_F(Menus, TheOneTrackEntryIsSavedByteForByteAndReadBack) {
   EXPECT_EQ(a.form.ctl("lblEndroit").caption, "P = 1    ! = 2");
   EXPECT_EQ(a.form.caption, chemin("exemple.key"));
   EXPECT_EQ(a.screen.EcranCourant, app::EcranKeyPCNotes) << "the stage stays";
-  const std::vector<std::string> c1 = {"P", "K#1", tl::libelleNote(66, a.grid.NomsLettres, false),
-                                       tl::libelleNote(67, a.grid.NomsLettres, false), "!"};
+  const std::vector<std::string> c1 = {"P", "K#1", tl::libelleNote(66, a.grid.NomsLettres(), false),
+                                       tl::libelleNote(67, a.grid.NomsLettres(), false), "!"};
   for (int32_t r = 1; r <= 5; ++r) {
     EXPECT_EQ(col(r, 0), std::to_string(r));
     EXPECT_EQ(col(r, 1), c1[static_cast<size_t>(r - 1)]);
@@ -434,7 +434,7 @@ TEST_F(Menus, TheHandOverTurnsTheEntryIntoNumberedRowsAndSavesThem) {
   // The rows, numbered: the track's ordinal, a bar line put before its first note.
   std::vector<std::string> c1, c3;
   for (const auto& l : lignes()) c1.push_back(l[0]), c3.push_back(l[2]);
-  const auto nom = [&](int n) { return tl::libelleNote(n, a.grid.NomsLettres, a.grid.NomsBemols); };
+  const auto nom = [&](int n) { return tl::libelleNote(n, a.grid.NomsLettres(), a.grid.NomsBemols()); };
   EXPECT_EQ(c1, (std::vector<std::string>{"P", "K#0", "!", nom(60), nom(62), nom(64), "!", "S", "Kb1", nom(65)}));
   EXPECT_EQ(c3, (std::vector<std::string>{"", "", "", V, "", V, "", V, "", V}));
   EXPECT_EQ(col(4, 2), V);
@@ -479,7 +479,7 @@ TEST_F(Menus, TheErrorListIsWrittenToBloAndNamedInTheDur) {
       if (l == "<653>") l = m.a.texts[653];
     }
     m.a.form.ctl("lstBloc").items = liste;
-    m.a.gridKeys.EtatListeBlocNotes = "Invisible";
+    m.a.gridKeys.setEtatListeBlocNotes("Invisible");
     m.t.dialogs.openSaveAnswers.push_back(m.chemin("avecListe.Dur"));
     m.a.cmdBoutonClick(0);
 
@@ -531,7 +531,7 @@ TEST(MenusEcriture, AFailedWriteIsToldAsAWriteAndKeepsTheWorkChanged) {
          fs::create_directory(cible);
          m.ouvrirEntree(kExemple);
          m.a.form.ctl("lstBloc").items = {"E1 : X?"};
-         m.a.gridKeys.EtatListeBlocNotes = "Invisible";
+         m.a.gridKeys.setEtatListeBlocNotes("Invisible");
          versDurees(m, m.chemin("saisie.Dur"));
          EXPECT_TRUE(m.a.dureesEcran.FichierErreursBlo.empty());
        }},
@@ -572,7 +572,7 @@ TEST_F(Menus, AFailedOrCancelledDurationsSaveLeavesTheRecentList) {
     m.a.cmdBoutonClick(0);
     EXPECT_EQ(m.a.screen.EcranCourant, app::EcranDurees);
     EXPECT_TRUE(m.a.Recents[app::App::RecentsDur][0].empty());
-    EXPECT_EQ(m.a.gridKeys.ValeurRelais, 0);
+    EXPECT_EQ(m.a.gridKeys.ValeurRelais(), 0);
     EXPECT_EQ(m.messages().size(), annule ? 0u : 1u);
   }
 }

@@ -54,7 +54,7 @@ TEST_F(PianoVersDurees, TheRecordingBecomesTheDurationsScreenAndItsFileIsSaved) 
   // screen, a bar line; the doubled press cleaned away.
   std::vector<std::string> c1;
   for (int32_t r = 1; r <= a.song.NbreLignes; ++r) c1.push_back(col(r, 1));
-  const auto nom = [&](int n) { return tl::libelleNote(n, a.grid.NomsLettres, a.grid.NomsBemols); };
+  const auto nom = [&](int n) { return tl::libelleNote(n, a.grid.NomsLettres(), a.grid.NomsBemols()); };
   EXPECT_EQ(c1, (std::vector<std::string>{"P", "!", nom(60), "!", nom(64), "P", "!", nom(67)}));
   EXPECT_EQ(col(6, 2), "2");
   // Its rows on the durations screen, the recording is dropped.
@@ -67,8 +67,8 @@ TEST_F(PianoVersDurees, TheRecordingBecomesTheDurationsScreenAndItsFileIsSaved) 
   // The grid on row 1, in the durations column.
   EXPECT_EQ(a.song.LigneCurseur, 1);
   EXPECT_EQ(a.song.ColonneCurseur, 2);
-  EXPECT_EQ(a.grid.AncreSelection, 1);
-  EXPECT_FALSE(a.grid.GrilleOccupee);
+  EXPECT_EQ(a.grid.AncreSelection(), 1);
+  EXPECT_FALSE(a.grid.GrilleOccupee());
   // The *.Dur dialog opened; the file written and listed.
   ASSERT_EQ(t.dialogs.openSaveRequests.size(), 1u);
   EXPECT_EQ(t.dialogs.openSaveRequests[0].title, a.texts[408]);
@@ -87,7 +87,7 @@ TEST_F(PianoVersDurees, ACancelledOrFailedSaveLeavesTheRecentList) {
     f.a.cmdBoutonClick(0);
     EXPECT_EQ(f.a.screen.EcranCourant, app::EcranDurees) << "the screen is built all the same";
     EXPECT_EQ(f.a.Recents[app::App::RecentsDur], (std::array<std::string, 4>{"/a.Dur", "/b.Dur", "", ""}));
-    EXPECT_EQ(f.a.gridKeys.ValeurRelais, 0);
+    EXPECT_EQ(f.a.gridKeys.ValeurRelais(), 0);
     EXPECT_EQ(f.t.dialogs.messages().size(), annule ? 0u : 1u);
   }
 }

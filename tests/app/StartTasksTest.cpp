@@ -133,7 +133,7 @@ TEST_F(StartFixture, MidiFileOfEnteredNotesGoesThroughTheOpenDialog) {
     d.ok();
   });
   a().cmdBoutonClick(9);
-  const auto& n = a().grid.NomsLettres;
+  const auto& n = a().grid.NomsLettres();
   EXPECT_EQ(basses, (std::vector<std::string>{tl::libelleNote(2, n, false), tl::libelleNote(60, n, false),
                                               tl::libelleNote(62, n, false), tl::libelleNote(106, n, false)}));
   EXPECT_EQ(hautes, (std::vector<std::string>{tl::libelleNote(106, n, false), tl::libelleNote(62, n, false),
@@ -144,8 +144,8 @@ TEST_F(StartFixture, MidiFileOfEnteredNotesGoesThroughTheOpenDialog) {
   // opens, the notes and the bar line tapped between them.
   std::vector<std::string> colonne1;
   for (int32_t r = 1; r <= s.NbreLignes; ++r) colonne1.push_back(s.table.get(r, 1));
-  EXPECT_EQ(colonne1, (std::vector<std::string>{"P", "!", tl::libelleNote(60, a().grid.NomsLettres, false), "!",
-                                                tl::libelleNote(62, a().grid.NomsLettres, false)}));
+  EXPECT_EQ(colonne1, (std::vector<std::string>{"P", "!", tl::libelleNote(60, a().grid.NomsLettres(), false), "!",
+                                                tl::libelleNote(62, a().grid.NomsLettres(), false)}));
   EXPECT_EQ(s.table.get(1, 2), "1");
   EXPECT_EQ(s.table.get(3, 3), ",,,,,,,");
   EXPECT_EQ(s.table.get(5, 3), ",,,,,,,");

@@ -206,12 +206,12 @@ TEST(Traduire, WorkScreensFollowTheScorePaneTheFileAndTheTable) {
   demarrerEn(t, 1);
   auto& f = t->form;
   // Durations with the score pane shown: text 829, the grid help kept.
-  t->grid.TexteAideGrille = "kept";
+  t->grid.setTexteAideGrille("kept");
   f.ctl("Picture4").visible = true;
   t->screen.set(app::EcranDurees);
   t->Traduire();
   EXPECT_EQ(f.ctl("lblLabel", 0).caption, "NL829");
-  EXPECT_EQ(t->grid.TexteAideGrille, "kept");
+  EXPECT_EQ(t->grid.TexteAideGrille(), "kept");
   // Rows in the table: the caption is left alone.
   t->song.NbreLignes = 12;
   f.caption = "file caption";

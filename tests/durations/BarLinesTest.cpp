@@ -100,14 +100,14 @@ TEST_F(BarLinesTest, WithoutATimeSignatureABarIsAWholeNote) {
 
 TEST_F(BarLinesTest, TheBarLineKeyOnAnImportedTableRedistributes) {
   charger({{"P"}, {"M", "3/4"}, {"!"}, n("480"), n("240"), n("720"), {"!"}}, app::EcranDurees, 3, 2);
-  a.grid.EtatDurees = 51;
+  a.grid.setEtatDurees(51);
   durations::TouchesStructure& st = a.portDurees.structure;
   std::string l = "!";
   int k = '!';
   EXPECT_EQ(st.lettre(l, k), durations::TouchesStructure::Suite::Fin);
   // The last row of the table is not summed.
   EXPECT_EQ(col(1), (std::vector<std::string>{"P", "M", "!", "60 - C5", "60 - C5", "!", "60 - C5"}));
-  EXPECT_EQ(a.grid.EtatDurees, 0);
+  EXPECT_EQ(a.grid.EtatDurees(), 0);
 }
 
 TEST_F(BarLinesTest, PianoScreenBarButtons) {

@@ -201,7 +201,7 @@ TEST(BarNumbering, TheTableInsertionDoesWhatTheGridInsertionDoes) {
     for (size_t r = 0; r <= lignes.size(); ++r) colonneGrille.push_back("t" + std::to_string(r));
     colonneSeule = colonneGrille;
     a.ModeBlocNotes = true;
-    a.grid.TrilleStaccato = &colonneGrille;
+    a.grid.setTrilleStaccato(&colonneGrille);
     a.song.LigneCurseur = ligne;
     a.song.Modifie = false;
     a.grid.Inserer();
@@ -212,7 +212,7 @@ TEST(BarNumbering, TheTableInsertionDoesWhatTheGridInsertionDoes) {
     for (int32_t r = 0; r <= a.song.NbreLignes + 1; ++r)
       for (int c = 0; c <= 3; ++c) EXPECT_EQ(seul.table.get(r, c), a.song.table.get(r, c)) << r << "," << c;
     EXPECT_EQ(colonneSeule, colonneGrille);
-    a.grid.TrilleStaccato = nullptr;
+    a.grid.setTrilleStaccato(nullptr);
   }
 }
 

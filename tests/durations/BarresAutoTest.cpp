@@ -189,7 +189,7 @@ TEST_F(BarresAuto, EachEnterTakesTheNextTrackUntilTheLast) {
   entree();
   EXPECT_EQ(colonne(1), (std::vector<std::string>{"P", "!", "M", n240, "!", "P", "M", "!", n240}));
   EXPECT_EQ(a.song.LigneCurseur, 6);
-  EXPECT_TRUE(a.gridKeys.drapeaux.ChevronEnCours);
+  EXPECT_TRUE(a.gridKeys.drapeaux().ChevronEnCours);
   entree();
   EXPECT_EQ(colonne(1), (std::vector<std::string>{"P", "!", "M", n240, "!", "P", "!", "M", n240, "!"}));
   EXPECT_EQ(a.song.LigneCurseur, 1);
@@ -230,7 +230,7 @@ TEST(BarresAutoFichier, ATimeSignatureWithoutBarLengthFromAFile) {
   ASSERT_EQ(a.song.NbreLignes, 7);
   ASSERT_EQ(a.song.table.get(2, 2), "3/0");
   a.song.LigneCurseur = 4;
-  a.grid.AncreSelection = a.grid.BoutSelection = 4;
+  a.grid.selectionnerLigne(4);
   a.grid.Positionner(int32_t(4));
   t.dialogs.shown.clear();
   a.gridKeys.Fg2KeyDown(0, vk::Oem102, 0);

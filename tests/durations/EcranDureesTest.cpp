@@ -234,7 +234,7 @@ TEST_F(Ecran, OpeningAFileReplacesTheSongAndShowsIt) {
   EXPECT_EQ(a.song.LigneCurseur, 5);
   EXPECT_EQ(a.song.ColonneCurseur, 2);
   EXPECT_EQ(a.grid.LigneNoteDepart, 5);
-  EXPECT_EQ(a.grid.MesureDepartEcoute, 1);
+  EXPECT_EQ(a.grid.MesureDepartEcoute(), 1);
   // The counts, the recent list, the side list of keyboard errors.
   const plat::Control& max = a.form.ctl("lblMax");
   EXPECT_TRUE(max.visible);
@@ -271,7 +271,7 @@ TEST_F(Ecran, UnsavedWorkIsAskedAboutBeforeAFileIsOpened) {
     song(grid_fixture::morceau(2));
     const Lignes avant = dur_test::lignes(a.song);
     a.ModeBlocNotes = c.blocNotes;
-    a.gridKeys.ValeurRelais = 0;
+    a.gridKeys.setValeurRelais(0);
     t.dialogs.answers.push_back(c.reponse);
     t.dialogs.openSaveRequests.clear();
     ouvrir(p);
@@ -289,7 +289,7 @@ TEST_F(Ecran, UnsavedWorkIsAskedAboutBeforeAFileIsOpened) {
       t.dialogs.openSaveAnswers.clear();
       EXPECT_EQ(dur_test::lignes(a.song), avant);
       EXPECT_TRUE(a.song.Modifie);
-      EXPECT_EQ(a.gridKeys.ValeurRelais, c.blocNotes ? app::kLectureDureesArretee : 0);
+      EXPECT_EQ(a.gridKeys.ValeurRelais(), c.blocNotes ? app::kLectureDureesArretee : 0);
     }
   }
 }
@@ -340,9 +340,9 @@ TEST_F(Ecran, AFileThatCannotBeReadLeavesTheSongInHand) {
   for (const std::string& p : {chemin("absent.Dur"), std::string()}) {
     a.ModeBlocNotes = true;
     a.song.Modifie = false;
-    a.gridKeys.ValeurRelais = 0;
+    a.gridKeys.setValeurRelais(0);
     ouvrir(p);
-    EXPECT_EQ(a.gridKeys.ValeurRelais, app::kLectureDureesArretee) << p;
+    EXPECT_EQ(a.gridKeys.ValeurRelais(), app::kLectureDureesArretee) << p;
   }
 }
 
@@ -391,14 +391,14 @@ TEST_F(Ecran, AFailedSaveIsToldKeepsTheWorkChangedAndTellsTheCaller) {
   for (const std::string& cible : {chemin("Cible.Dur"), chemin("absent/x.Dur")}) {
     SCOPED_TRACE(cible);
     a.song.Modifie = true;
-    a.gridKeys.ValeurRelais = 0;
+    a.gridKeys.setValeurRelais(0);
     t.dialogs.shown.clear();
     EXPECT_FALSE(enregistrer(cible));
     // Said as a write, with the reason.
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].rfind(a.messageEcritureEchouee(cible, {}) + "\r\n", 0), 0u) << messages()[0];
     EXPECT_TRUE(a.song.Modifie);
-    EXPECT_EQ(a.gridKeys.ValeurRelais, app::kEcritureDureesEchouee);
+    EXPECT_EQ(a.gridKeys.ValeurRelais(), app::kEcritureDureesEchouee);
     EXPECT_EQ(a.NomFichier, "Bon");
     EXPECT_EQ(a.form.caption, chemin("Bon.Dur"));
     EXPECT_EQ(a.Recents[app::App::RecentsDur][0], chemin("Bon.Dur"));
@@ -407,7 +407,7 @@ TEST_F(Ecran, AFailedSaveIsToldKeepsTheWorkChangedAndTellsTheCaller) {
   EXPECT_EQ(tl::readWholeFile(chemin("Bon.Dur")), ancien);
   // The next save that succeeds clears the failure.
   EXPECT_TRUE(enregistrer(chemin("Bon.Dur")));
-  EXPECT_EQ(a.gridKeys.ValeurRelais, 0);
+  EXPECT_EQ(a.gridKeys.ValeurRelais(), 0);
 }
 
 TEST_F(Ecran, AFileReadAndSavedBeforeListeningIsWrittenBackAsItWas) {

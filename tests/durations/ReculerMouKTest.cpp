@@ -73,8 +73,7 @@ TEST_F(ReculerMouKTest, APastedZoneHoldingBarLinesMovesTheSignaturesBackByAsMany
                                     {"K#1", "", ""},      {"64", "480", "480"}, {"!", "", ""}};
   charger(avant, app::EcranDurees, 3, 2);
   toucheBas(vk::F6);
-  a.grid.AncreSelection = 3;
-  a.grid.BoutSelection = 4;
+  a.grid.selectionner(3, 4);
   taper("\r");
   aller(5, 2);
   t.dialogs.inputs.push_back("2");

@@ -211,8 +211,8 @@ TEST_F(Recherche, SpaceGoesToTheSameBarInTheNextTrack) {
     trois(depart);
     toucheHaut(vk::Space);
     EXPECT_EQ(a.song.LigneCurseur, arrivee);
-    EXPECT_EQ(a.grid.AncreSelection, arrivee);
-    EXPECT_EQ(a.grid.BoutSelection, arrivee);
+    EXPECT_EQ(a.grid.AncreSelection(), arrivee);
+    EXPECT_EQ(a.grid.BoutSelection(), arrivee);
     EXPECT_EQ(a.screen.EcranCourant, app::EcranRechercheMK);
   }
 }

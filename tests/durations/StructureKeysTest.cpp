@@ -148,18 +148,18 @@ TEST_F(StructureTest, TimeSignatureInTheMiddleOfABarWarnsAndStillInserts) {
 TEST_F(StructureTest, KeySignatureWithFlatsInUseTurnsTheNamingToSharps) {
   charger({{"P", "1", ""}, {"!", "1", ""}, {"70 - Bb5", "240", "240"}, {"61 - Db5", "240", "240"}}, app::EcranDurees, 3,
           2);
-  a.grid.NomsBemols = true;
+  a.grid.setNomsBemols(true);
   touche("K");
   EXPECT_EQ(cellule(3, 1), "K#0");
-  EXPECT_FALSE(a.grid.NomsBemols);
+  EXPECT_FALSE(a.grid.NomsBemols());
   EXPECT_EQ(cellule(4, 1), "70 - A#5");
   EXPECT_EQ(cellule(5, 1), "61 - C#5");
   EXPECT_EQ(a.song.ColonneCurseur, 1);
-  EXPECT_EQ(a.gridKeys.SaisieEnCours, -1);
+  EXPECT_EQ(a.gridKeys.SaisieEnCours(), -1);
   // With sharps the names stay.
   charger({{"P", "1", ""}, {"!", "1", ""}, {"61 - C#5", "240", "240"}}, app::EcranDurees, 3, 2);
   touche("K");
-  EXPECT_FALSE(a.grid.NomsBemols);
+  EXPECT_FALSE(a.grid.NomsBemols());
   EXPECT_EQ(cellule(4, 1), "61 - C#5");
 }
 
@@ -194,13 +194,13 @@ TEST_F(StructureTest, USwitchesBetweenLetterAndSolfegeNames) {
   charger(deuxMesures(), app::EcranDurees, 4, 2);
   const std::string lettres = cellule(4, 1);
   touche("U");
-  EXPECT_FALSE(a.grid.NomsLettres);
+  EXPECT_FALSE(a.grid.NomsLettres());
   EXPECT_NE(cellule(4, 1), lettres);
   EXPECT_EQ(cellule(4, 1).rfind("60 ", 0), 0u);
   EXPECT_EQ(cellule(7, 1), "!");
   EXPECT_EQ(a.song.LigneCurseur, a.song.NbreLignes);  // the grid goes to the end
   touche("U");
-  EXPECT_TRUE(a.grid.NomsLettres);
+  EXPECT_TRUE(a.grid.NomsLettres());
   EXPECT_EQ(cellule(4, 1), lettres);
 }
 
@@ -246,8 +246,8 @@ TEST_F(StructureTest, WholeBarSelectionTakesTheBarsTypedInTheTrackDialog) {
       s.ok();
     });
     taper("$");
-    EXPECT_EQ(a.grid.AncreSelection, c.ancre);
-    EXPECT_EQ(a.grid.BoutSelection, c.bout);
+    EXPECT_EQ(a.grid.AncreSelection(), c.ancre);
+    EXPECT_EQ(a.grid.BoutSelection(), c.bout);
     EXPECT_EQ(a.song.LigneCurseur, c.ancre);
     EXPECT_EQ(a.form.ctl("lblMax").caption, c.lblMax);
     EXPECT_EQ(a.song.NbreLignes, 42);
@@ -259,8 +259,7 @@ TEST_F(StructureTest, ArpeggioWithTiesOpensItsModeOnOk) {
   a.texts.at(989) = "Voulez-vous calculer automatiquement un arpege avec liaisons ?";
   a.texts.at(990) = "Arpege avec liaisons";
   charger(deuxMesures(), app::EcranDurees, 4, 2);
-  a.grid.AncreSelection = 4;
-  a.grid.BoutSelection = 6;
+  a.grid.selectionner(4, 6);
   t.dialogs.answers.push_back(plat::Answer::Cancel);
   EXPECT_EQ(touche("A"), Suite::Fin);
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
@@ -417,7 +416,7 @@ TEST_F(InsertionTest, TheErrorListOfTheInsertedFileIsTakenOver) {
   EXPECT_EQ(bloc.items,
             (std::vector<std::string>{a.texts[652], a.texts[653], "", "mesure 3 : Fa#", "mesure 5 : Sib"}));
   EXPECT_FALSE(bloc.visible);
-  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "Invisible");
+  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes(), "Invisible");
   taper("O");
   EXPECT_TRUE(bloc.visible);
 
@@ -440,13 +439,13 @@ TEST_F(InsertionTest, TheErrorListOfTheInsertedFileIsTakenOver) {
 // rows below keep theirs.
 TEST_F(InsertionTest, TheTrillAndStaccatoColumnOfTheInsertedFileComesWithItsRows) {
   charger(deuxMesures(), app::EcranDurees, 4, 2);
-  ASSERT_NE(a.grid.TrilleStaccato, nullptr);
-  std::vector<std::string>& colonne = *a.grid.TrilleStaccato;
+  ASSERT_NE(a.grid.TrilleStaccato(), nullptr);
+  std::vector<std::string>& colonne = *a.grid.TrilleStaccato();
   colonne.assign(32000, std::string());
   colonne[4] = "T";   // the song's first note
   colonne[6] = "S1";  // its third
   a.ModeBlocNotes = true;
-  a.grid.FocusBlocNotes = "fg2Dur";
+  a.grid.setFocusBlocNotes("fg2Dur");
   const std::vector<std::string> duFichier = {"", "", "S2", "T"};  // rows 1 to 3 of the file
   durations::EcritureDurees e;
   e.TrilleStaccato = &duFichier;

@@ -56,7 +56,7 @@ class DureesTest : public KeysTest {
     g.DureeAEnchainer = g.Col3Attendue = g.ChiffreTape = false;
     g.DerniereDuree = 0;
     g.DerniereValeur.clear();
-    g.TexteTotalMesure.clear();
+    g.setTexteTotalMesure("");
     a.voice.EtatTotalMesure = 0;
     a.ModeBlocNotes = false;
     for (const char* n : {"lblMessage1", "lblMessage2"}) {
@@ -310,11 +310,11 @@ TEST_F(DureesTest, ShiftHTogglesAHomogeneousChord) {
   // A chord of three notes: its first note has its own duration.
   charger({{"P", "1", ""}, {"60 - C5", "240", ""}, {"64 - E5", V, ""}, {"67 - G5", V, V}, attend()}, app::EcranDurees, 3,
           2);
-  a.grid.EtatMaj = 1;
+  a.grid.setEtatMaj(1);
   taper("H");
   EXPECT_EQ(cellule(3, 2), "");
   EXPECT_EQ(cellule(4, 2), "");
-  a.grid.EtatMaj = 1;
+  a.grid.setEtatMaj(1);
   taper("H");
   EXPECT_EQ(cellule(3, 2), V);
   EXPECT_EQ(cellule(4, 2), V);
@@ -407,7 +407,7 @@ TEST_F(DureesTest, AnUpbeatIsShownNotMarked) {
   EXPECT_EQ(cellule(3, 3), "");
   EXPECT_NE(verdict().caption, a.texts[913]);
   EXPECT_NE(a.voice.EtatTotalMesure, 2) << "no warning before the next name";
-  EXPECT_EQ(a.grid.TexteTotalMesure, "OK");
+  EXPECT_EQ(a.grid.TexteTotalMesure(), "OK");
   EXPECT_EQ(a.song.LigneCurseur, 6);
 
   // The second bar, short as well, is marked.
@@ -516,7 +516,7 @@ TEST_F(DureesTest, CtrlZRescalesToTwoHundredFortyTicksAQuarter) {
             app::EcranDurees, 4, 2);
     t.dialogs.answers = {plat::Answer::OK};
     t.dialogs.inputs = {c.noire};
-    a.grid.EtatDurees = 0;
+    a.grid.setEtatDurees(0);
     toucheHaut('Z', vk::CtrlMask);
     EXPECT_EQ(cellule(4, 2), c.apres[0]);
     EXPECT_EQ(cellule(4, 3), c.apres[1]);
@@ -525,7 +525,7 @@ TEST_F(DureesTest, CtrlZRescalesToTwoHundredFortyTicksAQuarter) {
     EXPECT_EQ(cellule(5, 2), V);
     EXPECT_EQ(cellule(3, 2), "1 / 1");
     EXPECT_EQ(cellule(2, 2), "3/4");
-    EXPECT_EQ(a.grid.EtatDurees, 0);
+    EXPECT_EQ(a.grid.EtatDurees(), 0);
   }
 }
 

@@ -44,8 +44,7 @@ class TranspositionTest : public keys_test::KeysTest {
   // F3 with the zone `ancre`..`bout` selected, the cursor on `bout`.
   void f3(int32_t ancre, int32_t bout) {
     a.song.LigneCurseur = bout;
-    a.grid.AncreSelection = ancre;
-    a.grid.BoutSelection = bout;
+    a.grid.selectionner(ancre, bout);
     toucheHaut(vk::F3);
   }
   // From the zone choice to the note-by-note screen: the zone button, the
@@ -356,9 +355,9 @@ TEST_F(TranspositionTest, AmpersandAsksFirstAndTheDigitOneAsksNothing) {
     t.dialogs.trackModels.clear();
     t.dialogs.answers.clear();
     t.dialogs.answers.push_back(c.reponse);
-    a.gridKeys.ToucheTraitee = c.caractere == '1';  // what the key press of the digit leaves
+    a.gridKeys.setToucheTraitee(c.caractere == '1');  // what the key press of the digit leaves
     toucheHaut('1', c.caractere == '1' ? vk::ShiftMask : 0);
-    EXPECT_FALSE(a.gridKeys.ToucheTraitee);
+    EXPECT_FALSE(a.gridKeys.ToucheTraitee());
     size_t questions = 0;
     for (const auto& m : t.dialogs.shown)
       if (m.kind == "message" && m.text == a.texts[689]) {
@@ -392,7 +391,7 @@ TEST(TranspositionClef, AmpersandTransposesTheBarsChosenInTheTrackDialog) {
   std::string dollar;
   std::vector<int> ecrans;
   t.dialogs.trackScripts.push_back([&](plat::TrackDialogSession& s) {
-    dollar = a.grid.SelectionDollar;
+    dollar = a.grid.SelectionDollar();
     ecrans.push_back(a.screen.EcranCourant);
     s.clef(1);  // F clef: key 74 preselected
     s.ok();
@@ -428,8 +427,8 @@ TEST_F(TranspositionTest, DollarOnTheZoneChoiceSelectsWholeBars) {
   });
   toucheHaut(vk::Oem1);
   EXPECT_EQ(a.screen.EcranCourant, app::EcranTranspositionZone);
-  EXPECT_EQ(a.grid.AncreSelection, grid_fixture::barre(2));
-  EXPECT_EQ(a.grid.BoutSelection, grid_fixture::barre(4) - 1);
+  EXPECT_EQ(a.grid.AncreSelection(), grid_fixture::barre(2));
+  EXPECT_EQ(a.grid.BoutSelection(), grid_fixture::barre(4) - 1);
   a.cmdBoutonClick(0);
   EXPECT_EQ(tr.debutZone(), grid_fixture::barre(2));
   EXPECT_EQ(tr.finZone(), grid_fixture::barre(4) - 1);

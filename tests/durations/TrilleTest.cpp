@@ -86,7 +86,7 @@ TEST_F(TrilleTest, ThePairIsRepeatedAsOftenAsTheFullLengthAllows) {
     EXPECT_EQ(messages(), c.messages);
     for (const auto& m : t.dialogs.shown) EXPECT_NE(m.kind, "input");
     EXPECT_TRUE(a.song.Modifie);
-    EXPECT_FALSE(a.grid.CopieZone);
+    EXPECT_FALSE(a.grid.CopieZone());
     EXPECT_TRUE(a.portDurees.zone.DemandeTrille.empty());
     // One step back: the two rows as they were.
     a.grid.mnuArriere_Click();

@@ -37,8 +37,7 @@ class ZoneCopieTest : public keys_test::KeysTest {
   // `destination`, Enter, and `copies` typed in the input box.
   void copier(int premiere, int derniere, int destination, const std::string& copies, bool couper = false) {
     toucheBas(vk::F6, couper ? vk::CtrlMask : 0);
-    a.grid.AncreSelection = premiere;
-    a.grid.BoutSelection = derniere;
+    a.grid.selectionner(premiere, derniere);
     taper("\r");
     if (destination <= a.song.NbreLignes) {
       aller(destination, 2);
@@ -71,13 +70,12 @@ class ZoneCopieTest : public keys_test::KeysTest {
 TEST_F(ZoneCopieTest, TheFirstEnterFixesTheZoneAndAsksForTheDestination) {
   charger(vingtLignes(), app::EcranDurees, 5, 2);
   toucheBas(vk::F6);
-  EXPECT_TRUE(a.grid.CopieZone);
-  a.grid.AncreSelection = 7;
-  a.grid.BoutSelection = 5;
+  EXPECT_TRUE(a.grid.CopieZone());
+  a.grid.selectionner(7, 5);
   taper("\r");
-  EXPECT_TRUE(a.gridKeys.drapeaux.ZoneChoisie);
-  EXPECT_EQ(a.gridKeys.PremiereLigneSelection, 5);
-  EXPECT_EQ(a.gridKeys.DerniereLigneSelection, 7);
+  EXPECT_TRUE(a.gridKeys.drapeaux().ZoneChoisie);
+  EXPECT_EQ(a.gridKeys.PremiereLigneSelection(), 5);
+  EXPECT_EQ(a.gridKeys.DerniereLigneSelection(), 7);
   EXPECT_EQ(a.form.ctl("lblMessage1").caption, "texte 120");
   EXPECT_TRUE(a.form.ctl("lblMessage1").visible);
   EXPECT_EQ(a.form.ctl("lblMessage2").caption, "texte 121");
@@ -91,13 +89,12 @@ TEST_F(ZoneCopieTest, AZoneBeyondTheLastRowEndsTheCopyMode) {
     charger(vingtLignes(), app::EcranDurees, 5, 2);
     t.dialogs.shown.clear();
     toucheBas(vk::F6, couper ? vk::CtrlMask : 0);
-    a.grid.AncreSelection = 18;
-    a.grid.BoutSelection = 21;
+    a.grid.selectionner(18, 21);
     taper("\r");
     EXPECT_EQ(messages("message"), std::vector<std::string>{couper ? "texte 119 | Cut" : "texte 119 | Copy"});
-    EXPECT_FALSE(a.grid.CopieZone);
-    EXPECT_FALSE(a.gridKeys.drapeaux.ZoneChoisie);
-    EXPECT_FALSE(a.gridKeys.drapeaux.CouperZone);
+    EXPECT_FALSE(a.grid.CopieZone());
+    EXPECT_FALSE(a.gridKeys.drapeaux().ZoneChoisie);
+    EXPECT_FALSE(a.gridKeys.drapeaux().CouperZone);
     EXPECT_FALSE(a.form.ctl("lblMessage1").visible);
     EXPECT_EQ(table(), vingtLignes());
   }
@@ -134,11 +131,11 @@ TEST_F(ZoneCopieTest, PastesBeforeTheDestinationAndPlacesTheCursor) {
     EXPECT_EQ(a.song.NbreLignes, n);
     EXPECT_EQ(cellule(n, 0), std::to_string(n));
     EXPECT_EQ(a.song.LigneCurseur, c.curseur);
-    EXPECT_EQ(a.gridKeys.PremiereLigneSelection, c.zoneApres);
+    EXPECT_EQ(a.gridKeys.PremiereLigneSelection(), c.zoneApres);
     EXPECT_EQ(a.portDurees.zone.LigneDureeBlocNotes, c.destination + 3 * c.copies - 1);
     EXPECT_TRUE(a.song.Modifie);
-    EXPECT_FALSE(a.grid.CopieZone);
-    EXPECT_FALSE(a.gridKeys.drapeaux.ZoneChoisie);
+    EXPECT_FALSE(a.grid.CopieZone());
+    EXPECT_FALSE(a.gridKeys.drapeaux().ZoneChoisie);
     EXPECT_EQ(messages("input"), std::vector<std::string>{"texte 116 | Copy"});
     EXPECT_FALSE(a.form.ctl("lblMessage1").visible);
     // One step back brings the table back.
@@ -176,8 +173,8 @@ TEST_F(ZoneCopieTest, RefusedDestinationsAndCountsChangeNothing) {
     EXPECT_EQ(messages("input").size(), c.demande ? 1u : 0u);
     EXPECT_FALSE(a.song.Modifie);
     // The copy mode is over; F5 asks again before deleting.
-    EXPECT_FALSE(a.grid.CopieZone);
-    EXPECT_FALSE(a.gridKeys.drapeaux.CouperZone);
+    EXPECT_FALSE(a.grid.CopieZone());
+    EXPECT_FALSE(a.gridKeys.drapeaux().CouperZone);
     EXPECT_FALSE(a.form.ctl("lblMessage1").visible);
   }
 }
@@ -204,7 +201,7 @@ TEST_F(ZoneCopieTest, ACutMovesTheZoneAndOneStepBackRestoresIt) {
     // No question before the source rows went; the input box says "Copy".
     EXPECT_EQ(messages("message"), std::vector<std::string>{});
     EXPECT_EQ(messages("input"), std::vector<std::string>{"texte 116 | Copy"});
-    EXPECT_FALSE(a.gridKeys.drapeaux.CouperZone);
+    EXPECT_FALSE(a.gridKeys.drapeaux().CouperZone);
     EXPECT_TRUE(a.song.Modifie);
     a.grid.mnuArriere_Click();
     EXPECT_EQ(table(), avant);
@@ -215,10 +212,9 @@ TEST_F(ZoneCopieTest, TheTrillsRequestPastesWithoutAnInputBox) {
   charger(vingtLignes(), app::EcranDurees, 5, 2);
   t.dialogs.shown.clear();
   durations::ZoneCopie& zone = a.portDurees.zone;
-  a.gridKeys.PremiereLigneSelection = 5;
-  a.gridKeys.DerniereLigneSelection = 6;
-  a.gridKeys.drapeaux.ZoneChoisie = true;
-  a.grid.CopieZone = true;
+  a.gridKeys.choisirLignes(5, 6);
+  a.gridKeys.setZoneChoisie(true);
+  a.grid.setCopieZone(true);
   a.song.LigneCurseur = 7;
   zone.DemandeTrille = "3Trille";
   a.gridKeys.VoirSuiteFg2KeyPress("", vk::Return);
@@ -250,9 +246,9 @@ TEST_F(ZoneCopieTest, APasteOfSeveralCapacityStepsKeepsEveryRow) {
 TEST_F(ZoneCopieTest, ACutGivenUpWithEscLeavesF5Asking) {
   charger(vingtLignes(), app::EcranDurees, 5, 2);
   toucheBas(vk::F6, vk::CtrlMask);
-  EXPECT_TRUE(a.gridKeys.drapeaux.CouperZone);
+  EXPECT_TRUE(a.gridKeys.drapeaux().CouperZone);
   taper("\x1b");
-  EXPECT_FALSE(a.grid.CopieZone);
+  EXPECT_FALSE(a.grid.CopieZone());
   t.dialogs.shown.clear();
   t.dialogs.answers.push_back(plat::Answer::Cancel);
   toucheHaut(vk::F5);

@@ -55,7 +55,7 @@ TEST_F(KeysTest, TimeSignatureIsCompletedInTheEditor) {
   ASSERT_TRUE(editeur().visible);
   entreeEditeur();
   EXPECT_EQ(editeur().caption, "3/");
-  EXPECT_EQ(a.gridKeys.CaretEdition, 2);
+  EXPECT_EQ(a.gridKeys.CaretEdition(), 2);
   EXPECT_EQ(cellule(2, 2), "");
   taper("4");
   entreeEditeur();
@@ -151,7 +151,7 @@ TEST_F(KeysTest, ACharacterAboveAsciiOpensTheEditorAsUtf8) {
   a.gridKeys.VoirSuiteFg2KeyPress(std::string(1, '\xE9'), 0xE9);
   ASSERT_TRUE(editeur().visible);
   EXPECT_EQ(editeur().caption, "\xC3\xA9");
-  EXPECT_EQ(a.gridKeys.CaretEdition, 1);
+  EXPECT_EQ(a.gridKeys.CaretEdition(), 1);
 }
 
 TEST_F(KeysTest, EditorKeysOnTheDurationsScreen) {
@@ -198,9 +198,9 @@ TEST_F(KeysTest, DuplicateKeySignaturesInABarAreRemoved) {
   int sansQuestion = 0;
   doubles.commandesDurees = [&](int, int& code, int) {
     if (code != 116) return;
-    sansQuestion += a.gridKeys.ArpegeModifie;
+    sansQuestion += a.gridKeys.ArpegeModifie();
     tl::Song& s = a.song;
-    const int32_t r = a.grid.AncreSelection;
+    const int32_t r = a.grid.AncreSelection();
     for (int32_t i = r; i < s.NbreLignes; ++i)
       for (int c = 1; c <= 3; ++c) s.table.set(i, c, s.table.get(i + 1, c));
     for (int c = 1; c <= 3; ++c) s.table.set(s.NbreLignes, c, "");
@@ -208,7 +208,7 @@ TEST_F(KeysTest, DuplicateKeySignaturesInABarAreRemoved) {
   };
   a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
   EXPECT_EQ(sansQuestion, 2);
-  EXPECT_FALSE(a.gridKeys.ArpegeModifie);
+  EXPECT_FALSE(a.gridKeys.ArpegeModifie());
   EXPECT_EQ(a.song.NbreLignes, 5);
   EXPECT_EQ(cellule(2, 1), "K#1");
   EXPECT_EQ(cellule(3, 1), "60 - C5");
@@ -225,7 +225,7 @@ TEST_F(KeysTest, KeySignatureOnTheWaySwitchesTheNaming) {
   // F7 of the durations grid: flat names, the labels rewritten; the
   // velocities screen's keys are not reached.
   EXPECT_TRUE(f7.empty());
-  EXPECT_TRUE(a.grid.NomsBemols);
+  EXPECT_TRUE(a.grid.NomsBemols());
   EXPECT_EQ(cellule(3, 1), "61 - Db5");
   EXPECT_EQ(cellule(4, 1), "62 - D5");
 }
@@ -286,15 +286,15 @@ TEST_F(VelocitesTest, FreeTextLeavesOnlyOnASecondPressAtTheEdge) {
   chargerVelo(2, 3);
   a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
   ASSERT_TRUE(editeur().visible);  // entering column 3 of an "FI" row opened it
-  EXPECT_TRUE(a.gridKeys.IgnorerToucheSuivante);  // arrived from the row above
+  EXPECT_TRUE(a.gridKeys.IgnorerToucheSuivante());  // arrived from the row above
   EXPECT_EQ(editeur().caption, "word");
-  a.gridKeys.IgnorerToucheSuivante = false;
-  a.gridKeys.CaretEdition = 1;
+  a.gridKeys.setIgnorerToucheSuivante(false);
+  a.gridKeys.setCaretEdition(1);
   a.gridKeys.txtEditKeyUp(37, 0);  // arms
   EXPECT_TRUE(editeur().visible);
   a.gridKeys.txtEditKeyUp(37, 0);  // caret not at 0: stays
   EXPECT_TRUE(editeur().visible);
-  a.gridKeys.CaretEdition = 0;
+  a.gridKeys.setCaretEdition(0);
   a.gridKeys.txtEditKeyUp(37, 0);
   EXPECT_FALSE(editeur().visible);
   EXPECT_EQ(a.song.ColonneCurseur, 2);
@@ -306,7 +306,7 @@ TEST_F(VelocitesTest, KeysTheEditorHandlesOnAFreeTextRowAreHandledOnce) {
   plat::GridControl& fg = a.grid.Fg2(0);
   fg.setRow(fg.Row() + 1);
   ASSERT_TRUE(editeur().visible);
-  a.gridKeys.IgnorerToucheSuivante = false;
+  a.gridKeys.setIgnorerToucheSuivante(false);
   taper("s");
   int esc = 27;
   a.gridKeys.txtEditKeyPress(esc);  // the typed text is dropped
@@ -315,7 +315,7 @@ TEST_F(VelocitesTest, KeysTheEditorHandlesOnAFreeTextRowAreHandledOnce) {
 
   chargerVelo(2, 3);
   fg.setRow(fg.Row() + 1);
-  a.gridKeys.IgnorerToucheSuivante = false;
+  a.gridKeys.setIgnorerToucheSuivante(false);
   taper("s");
   a.gridKeys.txtEditKeyUp(38, 0);  // Up, caret past 0: stores and goes one row up
   EXPECT_EQ(cellule(3, 3), "words");
@@ -330,7 +330,7 @@ TEST_F(VelocitesTest, F9TypesASeriesOfAccents) {
   doubles.SuiteFg2KeyUp = [&](int k, int) {
     if (k == 120) ++f9;
   };
-  a.gridKeys.EtatSaisieVelo = 1;
+  a.gridKeys.setEtatSaisieVelo(1);
   a.gridKeys.ouvrirEditeur("8");
   a.gridKeys.txtEditKeyUp(120, 0);
   EXPECT_EQ(cellule(1, 4), "8");
@@ -343,12 +343,12 @@ TEST_F(VelocitesTest, F9TypesASeriesOfAccents) {
 
 TEST_F(VelocitesTest, LeavingTheVeloColumnEndsTheItemSearch) {
   chargerVelo(1, 4);
-  a.gridKeys.EtatSaisieVelo = 1;
+  a.gridKeys.setEtatSaisieVelo(1);
   plat::GridControl& fg = a.grid.Fg2(0);
   fg.setRow(fg.Row() + 1);  // down in the Velo% column: the search goes on
-  EXPECT_EQ(a.gridKeys.EtatSaisieVelo, 1);
+  EXPECT_EQ(a.gridKeys.EtatSaisieVelo(), 1);
   fg.setCol(5);
-  EXPECT_EQ(a.gridKeys.EtatSaisieVelo, 0);
+  EXPECT_EQ(a.gridKeys.EtatSaisieVelo(), 0);
 }
 
 TEST_F(VelocitesTest, FunctionListShowsTheEntryOfTheRowsCode) {
@@ -389,19 +389,19 @@ TEST_F(VelocitesTest, TypedCharactersAboveAsciiAreStoredAsUtf8) {
   int e = 0xE9;  // "é" in Windows-1252
   a.gridKeys.txtEditKeyPress(e);
   EXPECT_EQ(editeur().caption, "w\xC3\xA9");
-  EXPECT_EQ(a.gridKeys.CaretEdition, 2);
-  a.gridKeys.CaretEdition = 1;
+  EXPECT_EQ(a.gridKeys.CaretEdition(), 2);
+  a.gridKeys.setCaretEdition(1);
   int euro = 0x80;
   a.gridKeys.txtEditKeyPress(euro);
   EXPECT_EQ(editeur().caption, "w\xE2\x82\xAC\xC3\xA9");
   int arriere = 8;
   a.gridKeys.txtEditKeyPress(arriere);  // the whole character goes
   EXPECT_EQ(editeur().caption, "w\xC3\xA9");
-  EXPECT_EQ(a.gridKeys.CaretEdition, 1);
+  EXPECT_EQ(a.gridKeys.CaretEdition(), 1);
   // The caret at the end of the text counts characters: two Right presses
   // there leave the cell with the text.
-  a.gridKeys.CaretEdition = 2;
-  a.gridKeys.IgnorerToucheSuivante = false;
+  a.gridKeys.setCaretEdition(2);
+  a.gridKeys.setIgnorerToucheSuivante(false);
   a.gridKeys.txtEditKeyUp(39, 0);
   a.gridKeys.txtEditKeyUp(39, 0);
   EXPECT_FALSE(editeur().visible);
@@ -432,7 +432,7 @@ TEST_F(VelocitesTest, FunctionListFollowsColumnTwo) {
 TEST_F(KeysTest, LocalTempiAreSortedByBarAndMarkTheWorkChanged) {
   charger(tableDurees(), app::EcranEcoute, 1, 1);
   a.song.TempoLocal = {{}, {12, 90, 1}, {3, 0, 0}, {7, 100, 1}, {0, 0, 0}};
-  a.grid.DebutZone = 3;
+  a.grid.setDebutZone(3);
   a.song.Modifie = false;
   a.grid.Fg2(0).setRow(2);
   ASSERT_GE(a.song.TempoLocal.size(), 4u);
@@ -452,14 +452,14 @@ namespace keys_test {
 
 TEST_F(KeysTest, LeavingADurationsCellRestoresTheHelpAndTheBarCheck) {
   charger(tableDurees(), app::EcranDurees, 3, 2);
-  a.grid.TexteAideGrille = "a help text of another language";
+  a.grid.setTexteAideGrille("a help text of another language");
   a.voice.EtatTotalMesure = 2;
   plat::Control& aide = a.form.ctl("lblLabel", 0);
   aide.backColor = plat::kBlue;
   a.grid.Fg2(0).setRow(a.grid.Fg2(0).Row() + 1);
   EXPECT_EQ(a.voice.EtatTotalMesure, 0);
   EXPECT_EQ(aide.caption, a.texts[186] + a.texts[319]);
-  EXPECT_EQ(a.grid.TexteAideGrille, aide.caption);
+  EXPECT_EQ(a.grid.TexteAideGrille(), aide.caption);
   EXPECT_EQ(aide.r.height, 5650);
   EXPECT_EQ(aide.backColor, plat::kWindowColour);
 }

@@ -22,7 +22,7 @@ TEST_F(GrilleTest, DownAtTheBottomVisibleRowReloadsWithTheCursorOnRow4) {
   EXPECT_EQ(app.song.LigneCurseur, 121);
   EXPECT_EQ(fg.Row(), 4);
   EXPECT_EQ(affichee(4), 121);
-  EXPECT_EQ(g.PremiereLigneGrille, 118);
+  EXPECT_EQ(g.PremiereLigneGrille(), 118);
 }
 
 TEST_F(GrilleTest, DownBesideTheScorePaneReloadsWithTheCursorOnRow11) {
@@ -77,11 +77,11 @@ TEST_F(GrilleTest, ShiftDownGrowsTheSelectionAndShowsIt) {
   durees(grid_fixture::notes(1000));
   app.texts.at(364) = "à";
   positionner(12);
-  g.EtatMaj = 1;  // Shift held (the key-down flags)
+  g.setEtatMaj(1);  // Shift held (the key-down flags)
   for (int k = 0; k < 8; ++k) fg.keyDown(kBas, 1);
-  EXPECT_EQ(g.AncreSelection, 12);
-  EXPECT_EQ(g.BoutSelection, 20);
-  EXPECT_TRUE(g.SelectionActive);
+  EXPECT_EQ(g.AncreSelection(), 12);
+  EXPECT_EQ(g.BoutSelection(), 20);
+  EXPECT_TRUE(g.SelectionActive());
   const plat::Control* mx = app.form.find("lblMax");
   ASSERT_NE(mx, nullptr);
   EXPECT_TRUE(mx->visible);
@@ -90,10 +90,10 @@ TEST_F(GrilleTest, ShiftDownGrowsTheSelectionAndShowsIt) {
   EXPECT_EQ(affichee(fg.RowSel()), 20);
 
   // A click on a row collapses the selection onto it.
-  g.EtatMaj = 0;
+  g.setEtatMaj(0);
   fg.mousePress(10, 2, 0);
   fg.mouseRelease(1, 0, 0, 0);
-  EXPECT_EQ(g.AncreSelection, g.BoutSelection);
+  EXPECT_EQ(g.AncreSelection(), g.BoutSelection());
   EXPECT_EQ(app.song.LigneCurseur, 18);  // grid row 10 showed table row 18
   EXPECT_EQ(affichee(fg.Row()), 18);
 }
@@ -110,10 +110,10 @@ TEST_F(GrilleTest, CountsLineShowsRowsNotesAndBars) {
 TEST_F(GrilleTest, DollarSelectionIgnoresTheGridsSelectionEvents) {
   durees(grid_fixture::notes(100));
   positionner(10);
-  g.SelectionDollar = "$";
-  g.EtatMaj = 1;
+  g.setSelectionDollar("$");
+  g.setEtatMaj(1);
   fg.mouseDrag(fg.Row() + 3);
-  EXPECT_EQ(g.AncreSelection, g.BoutSelection);
+  EXPECT_EQ(g.AncreSelection(), g.BoutSelection());
 }
 
 }  // namespace

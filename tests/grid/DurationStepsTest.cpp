@@ -74,8 +74,8 @@ TEST_F(KeysTest, PlusAndMinusInColumnOneStepNotesAndKeySignatures) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.avant + " " + c.car);
-    a.grid.NomsLettres = c.lettres;
-    a.grid.NomsBemols = false;  // "K#0" <-> "Kb1" switches the names with F7
+    a.grid.setNomsLettres(c.lettres);
+    a.grid.setNomsBemols(false);  // "K#0" <-> "Kb1" switches the names with F7
     charger({{c.avant, "240", "240"}, {"64 - E5", "240", "240"}}, app::EcranDurees, 1, 1);
     taper(std::string(1, c.car));
     EXPECT_EQ(cellule(1, 1), c.apres);
@@ -105,7 +105,7 @@ TEST_F(KeysTest, PlusAfterTheLastRowAppendsTheNoteSixtyFurtherOnItBeeps) {
 
 TEST_F(KeysTest, CtrlQModeRefusesPlusButNotMinusInColumnOne) {
   charger({{"60 - C5", "240", "240"}}, app::EcranDurees, 1, 1);
-  a.gridKeys.drapeaux.ModeCtrlQ = true;
+  a.gridKeys.setModeCtrlQ(true);
   taper("+");
   EXPECT_EQ(cellule(1, 1), "60 - C5");
   EXPECT_FALSE(a.song.Modifie);
@@ -329,8 +329,8 @@ TEST_F(CopieCol2Test, FollowingDurationsComeFromTheOwnDurations) {
     EXPECT_EQ(colonne(a, 2), c.col2);
     EXPECT_EQ(colonne(a, 3), c.col3);
     EXPECT_TRUE(a.song.Modifie);
-    EXPECT_EQ(a.gridKeys.PistesMuettes, "");
-    EXPECT_FALSE(a.gridKeys.CopieCol2Demandee);
+    EXPECT_EQ(a.gridKeys.PistesMuettes(), "");
+    EXPECT_FALSE(a.gridKeys.CopieCol2Demandee());
     EXPECT_TRUE(t.dialogs.shown.empty());
   }
 }
@@ -534,7 +534,7 @@ TEST_F(CopieCol2Test, TheOnePassCopyAgreesWithTheRulesReadRowByRow) {
     const std::vector<Ligne> apres = attendu.copier();
     charger(table);
     copier();
-    ASSERT_EQ(a.gridKeys.PistesMuettes, attendu.muettes);
+    ASSERT_EQ(a.gridKeys.PistesMuettes(), attendu.muettes);
     for (int32_t r = 1; r <= n; ++r) {
       SCOPED_TRACE(r);
       ASSERT_EQ(cellule(r, 2), apres[static_cast<size_t>(r - 1)][1]);
@@ -553,19 +553,19 @@ TEST_F(CopieCol2Test, ASongWithoutFollowingDurationsGetsThemBack) {
   std::vector<std::string> attendu;
   for (const Ligne& l : song) attendu.push_back(l[2]);
   EXPECT_EQ(colonne(a, 3), attendu);
-  EXPECT_EQ(a.gridKeys.PistesMuettes, "");
+  EXPECT_EQ(a.gridKeys.PistesMuettes(), "");
 }
 
 TEST_F(CopieCol2Test, F11AsksInTheMessageLabelsAndEscDropsTheRequest) {
   charger({{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "240", V}});
   toucheHaut(vk::F11, vk::ShiftMask);
-  EXPECT_TRUE(a.gridKeys.CopieCol2Demandee);
+  EXPECT_TRUE(a.gridKeys.CopieCol2Demandee());
   EXPECT_EQ(a.form.ctl("lblMessage1").caption, "Durées suivantes = durées propres");
   EXPECT_EQ(a.form.ctl("lblMessage2").caption, "Tapez Enter pour copier\r\ncolonne 2 sur colonne 3.\r\nESC si abandon");
   EXPECT_TRUE(a.form.ctl("lblMessage1").visible);
   EXPECT_TRUE(a.form.ctl("lblMessage2").visible);
   a.gridKeys.Fg2KeyPress(0, 27);
-  EXPECT_FALSE(a.gridKeys.CopieCol2Demandee);
+  EXPECT_FALSE(a.gridKeys.CopieCol2Demandee());
   EXPECT_FALSE(a.form.ctl("lblMessage1").visible);
   EXPECT_EQ(cellule(3, 3), V);
   // Enter now moves on as usual.
@@ -580,18 +580,18 @@ TEST_F(CopieCol2Test, F11MakesRoomForItsMessagesBesideTheScoreAndTheNotepadList)
   a.PartitionChargee = true;
   // The score pane hidden: remembered as hidden.
   toucheHaut(vk::F11);
-  EXPECT_TRUE(a.gridKeys.drapeaux.PartitionMasquee);
+  EXPECT_TRUE(a.gridKeys.drapeaux().PartitionMasquee);
   EXPECT_EQ(pane, "");
   // Shown: it gives way to the messages.
   a.form.ctl("Picture4").visible = true;
   toucheHaut(vk::F11);
-  EXPECT_FALSE(a.gridKeys.drapeaux.PartitionMasquee);
+  EXPECT_FALSE(a.gridKeys.drapeaux().PartitionMasquee);
   EXPECT_EQ(pane, "%");
   a.form.ctl("Picture4").visible = false;
   // The Notepad side list and its grid make way; after the copy the list
   // comes back and the Notepad grid stays hidden.
-  a.gridKeys.EtatListeBlocNotes = "Visible";
-  a.gridKeys.BlocNotesListeActive = true;
+  a.gridKeys.setEtatListeBlocNotes("Visible");
+  a.gridKeys.setBlocNotesListeActive(true);
   a.form.ctl("lstBloc").visible = true;
   a.form.load("Fg2", 1);  // the Notepad grid
   a.form.ctl("Fg2", 1).visible = true;
@@ -632,7 +632,7 @@ TEST_F(CopieCol2Test, TracksWithoutAStartingDurationAreAskedOnceThenListed) {
   EXPECT_TRUE(question.ends_with("Continuer sans corriger ? ")) << question;
   EXPECT_EQ(t.dialogs.shown[0].title, "");
   EXPECT_EQ(t.dialogs.shown[0].buttons, plat::Buttons::YesNo);
-  EXPECT_EQ(a.gridKeys.PistesMuettes, "1_3_");
+  EXPECT_EQ(a.gridKeys.PistesMuettes(), "1_3_");
   // The listed tracks are left as they were; the others are copied.
   EXPECT_EQ(cellule(3, 2), V);
   EXPECT_EQ(cellule(3, 3), V);
@@ -640,7 +640,7 @@ TEST_F(CopieCol2Test, TracksWithoutAStartingDurationAreAskedOnceThenListed) {
   EXPECT_EQ(cellule(7, 3), "480");
   EXPECT_EQ(cellule(10, 3), V);
   EXPECT_EQ(cellule(11, 3), V);
-  EXPECT_FALSE(a.gridKeys.CopieCol2Demandee);
+  EXPECT_FALSE(a.gridKeys.CopieCol2Demandee());
   EXPECT_EQ(a.song.LigneCurseur, 3);
 }
 
@@ -650,16 +650,16 @@ TEST_F(CopieCol2Test, AnsweringNoChangesNothingAndKeepsTheRequest) {
   copier();
   EXPECT_EQ(t.dialogs.shown.size(), 1u);
   EXPECT_EQ(colonne(a, 3), (std::vector<std::string>{"", "", V, V}));
-  EXPECT_EQ(a.gridKeys.PistesMuettes, "");
-  EXPECT_EQ(a.gridKeys.ValeurRelais, -1);
-  EXPECT_TRUE(a.gridKeys.CopieCol2Demandee);
+  EXPECT_EQ(a.gridKeys.PistesMuettes(), "");
+  EXPECT_EQ(a.gridKeys.ValeurRelais(), -1);
+  EXPECT_TRUE(a.gridKeys.CopieCol2Demandee());
   EXPECT_FALSE(a.song.Modifie);
   // The next Enter asks again; Esc then cancels.
   t.dialogs.answers = {plat::Answer::No};
   taper("\r");
   EXPECT_EQ(t.dialogs.shown.size(), 2u);
   a.gridKeys.Fg2KeyPress(0, 27);
-  EXPECT_FALSE(a.gridKeys.CopieCol2Demandee);
+  EXPECT_FALSE(a.gridKeys.CopieCol2Demandee());
 }
 
 // --- Enter on the arpeggio-with-ties screen ------------------------------------------

@@ -138,8 +138,7 @@ TEST_F(GrilleDureesTest, F5AsksWithTheRowsAndDeletesThem) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.question);
     charger(troisMesures(), app::EcranDurees, c.ancre, 2);
-    a.grid.AncreSelection = c.ancre;
-    a.grid.BoutSelection = c.bout;
+    a.grid.selectionner(c.ancre, c.bout);
     t.dialogs.shown.clear();
     t.dialogs.answers.push_back(c.reponse);
     toucheHaut(vk::F5);
@@ -160,16 +159,14 @@ TEST_F(GrilleDureesTest, F5AsksWithTheRowsAndDeletesThem) {
 
 TEST_F(GrilleDureesTest, F5OntoABarLineMovesOnToTheNextDuration) {
   charger(troisMesures(), app::EcranDurees, 4, 2);
-  a.grid.AncreSelection = 4;
-  a.grid.BoutSelection = 6;
+  a.grid.selectionner(4, 6);
   toucheHaut(vk::F5);
   EXPECT_EQ(cellule(4, 1), "!");
   EXPECT_EQ(cellule(5, 1), "65 - C5");
   EXPECT_EQ(a.song.LigneCurseur, 5);
   // A selection past the last row beeps and deletes nothing.
   charger(troisMesures(), app::EcranDurees, 4, 2);
-  a.grid.AncreSelection = 20;
-  a.grid.BoutSelection = 22;
+  a.grid.selectionner(20, 22);
   t.dialogs.beeps = 0;
   toucheHaut(vk::F5);
   EXPECT_EQ(t.dialogs.beeps, 1);
@@ -178,10 +175,9 @@ TEST_F(GrilleDureesTest, F5OntoABarLineMovesOnToTheNextDuration) {
 
 TEST_F(GrilleDureesTest, F5WithTheCallersRowsAsksNothing) {
   charger(troisMesures(), app::EcranDurees, 12, 2);
-  a.grid.AncreSelection = a.grid.BoutSelection = 12;
-  a.gridKeys.PremiereLigneSelection = 4;
-  a.gridKeys.DerniereLigneSelection = 5;
-  a.gridKeys.ValeurRelais = -3322;
+  a.grid.selectionnerLigne(12);
+  a.gridKeys.choisirLignes(4, 5);
+  a.gridKeys.setValeurRelais(-3322);
   t.dialogs.shown.clear();
   EXPECT_EQ(toucheHaut(vk::F5), vk::F5);
   EXPECT_TRUE(messages().empty());
@@ -213,7 +209,7 @@ TEST_F(GrilleDureesTest, AltCMarksACadenceAndMarksTheWorkChanged) {
   EXPECT_EQ(cellule(7, 1), "!<>");
   EXPECT_EQ(cellule(7, 3), "");
   EXPECT_TRUE(a.song.Modifie);
-  EXPECT_FALSE(a.gridKeys.drapeaux.ToucheRepetee);
+  EXPECT_FALSE(a.gridKeys.drapeaux().ToucheRepetee);
   aller(7, 2);
   a.song.Modifie = false;
   altC();
@@ -243,16 +239,16 @@ TEST_F(GrilleDureesTest, F7TwiceGivesBackTheLabels) {
   charger({{"P", "1", ""}, {"!", "", ""}, {"61 - C#5", "240", "240"}, {"70 - A#5", "240", "240"}, {"M", "3/4", ""}},
           app::EcranDurees, 3, 2);
   toucheHaut(vk::F7);
-  EXPECT_TRUE(a.grid.NomsBemols);
+  EXPECT_TRUE(a.grid.NomsBemols());
   EXPECT_EQ(cellule(3, 1), "61 - Db5");
   EXPECT_EQ(cellule(4, 1), "70 - Bb5");
   toucheHaut(vk::F7);
-  EXPECT_FALSE(a.grid.NomsBemols);
+  EXPECT_FALSE(a.grid.NomsBemols());
   EXPECT_EQ(cellule(3, 1), "61 - C#5");
   // On a time signature F7 is another command.
   aller(5, 2);
   toucheHaut(vk::F7);
-  EXPECT_FALSE(a.grid.NomsBemols);
+  EXPECT_FALSE(a.grid.NomsBemols());
 }
 
 TEST_F(GrilleDureesTest, F9FindsTheNextRowOfTheKindChosen) {
@@ -261,7 +257,7 @@ TEST_F(GrilleDureesTest, F9FindsTheNextRowOfTheKindChosen) {
   charger(table, app::EcranDurees, 12, 2);
   toucheHaut(vk::F9);
   EXPECT_TRUE(a.form.ctl("Frame1").visible);
-  EXPECT_EQ(a.gridKeys.Reponse, "YesNo");
+  EXPECT_EQ(a.gridKeys.Reponse(), "YesNo");
   a.form.ctl("optM").value = true;
   toucheHaut(vk::F9);
   EXPECT_FALSE(a.form.ctl("Frame1").visible);
@@ -270,7 +266,7 @@ TEST_F(GrilleDureesTest, F9FindsTheNextRowOfTheKindChosen) {
   EXPECT_EQ(a.song.LigneCurseur, 11);
   // Esc ends the search; the next F9 opens the frame again.
   toucheHaut(vk::Escape);
-  EXPECT_EQ(a.gridKeys.EtatSaisieVelo, 0);
+  EXPECT_EQ(a.gridKeys.EtatSaisieVelo(), 0);
   EXPECT_EQ(a.grid.LigneRetourEsc, 11);  // Esc comes back here from now on
   toucheHaut(vk::F9);
   EXPECT_TRUE(a.form.ctl("Frame1").visible);
@@ -289,12 +285,12 @@ TEST_F(GrilleDureesTest, F9ForANoteNeedsAPitchUnderTheCursor) {
   toucheHaut(vk::F9);
   EXPECT_EQ(messages(), std::vector<std::string>{a.texts[789]});
   EXPECT_FALSE(a.form.ctl("Frame1").visible);
-  EXPECT_EQ(a.gridKeys.EtatSaisieVelo, 0);
+  EXPECT_EQ(a.gridKeys.EtatSaisieVelo(), 0);
   // On a note: the next row of that pitch.
   std::vector<Ligne> table = troisMesures();
   table[12] = n(60);  // row 13
   charger(table, app::EcranDurees, 4, 2);
-  a.gridKeys.Reponse.clear();
+  a.gridKeys.setReponse("");
   toucheHaut(vk::F9);
   a.form.ctl("optPed").value = true;
   toucheHaut(vk::F9);
@@ -324,8 +320,8 @@ TEST_F(GrilleDureesTest, CtrlF1AndCtrlF2FindRestartsAndBarsNotCounted) {
 TEST_F(GrilleDureesTest, CtrlLessThanSelectsTheBarUpToTheCursor) {
   charger(troisMesures(), app::EcranDurees, 10, 2);
   toucheHaut(vk::Oem102, vk::CtrlMask);
-  EXPECT_EQ(a.grid.AncreSelection, 8);
-  EXPECT_EQ(a.grid.BoutSelection, 10);
+  EXPECT_EQ(a.grid.AncreSelection(), 8);
+  EXPECT_EQ(a.grid.BoutSelection(), 10);
 }
 
 }  // namespace

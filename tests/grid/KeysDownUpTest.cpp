@@ -10,61 +10,61 @@ constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 TEST_F(KeysTest, ModifierPressedFirstIsRecordedAndClearedOnRelease) {
   charger(tableDurees());
   toucheBas(16, kShift);
-  EXPECT_EQ(a.grid.EtatMaj, 1);
+  EXPECT_EQ(a.grid.EtatMaj(), 1);
   toucheBas(17, kShift | kCtrl);  // Ctrl while Shift is held
-  EXPECT_EQ(a.grid.EtatMaj, 1);
+  EXPECT_EQ(a.grid.EtatMaj(), 1);
   toucheHaut(17, kShift);
-  EXPECT_EQ(a.grid.EtatMaj, 0);
+  EXPECT_EQ(a.grid.EtatMaj(), 0);
   toucheBas(17, kCtrl);
-  EXPECT_EQ(a.grid.EtatMaj, 9);
+  EXPECT_EQ(a.grid.EtatMaj(), 9);
 }
 
 TEST_F(KeysTest, ZoneCopyStartsOnF6WithCopyOrCut) {
   charger(tableDurees());
   toucheBas(117, kCtrl | kShift);  // Ctrl+Shift is not Ctrl: a copy
-  EXPECT_TRUE(a.grid.CopieZone);
-  EXPECT_FALSE(a.gridKeys.drapeaux.CouperZone);
-  EXPECT_TRUE(a.gridKeys.drapeaux.EscAttendu);
+  EXPECT_TRUE(a.grid.CopieZone());
+  EXPECT_FALSE(a.gridKeys.drapeaux().CouperZone);
+  EXPECT_TRUE(a.gridKeys.drapeaux().EscAttendu);
   EXPECT_TRUE(a.form.ctl("lblMessage1").visible);
   toucheBas(117, kCtrl);
-  EXPECT_TRUE(a.gridKeys.drapeaux.CouperZone);
-  EXPECT_FALSE(a.gridKeys.drapeaux.ZoneChoisie);
+  EXPECT_TRUE(a.gridKeys.drapeaux().CouperZone);
+  EXPECT_FALSE(a.gridKeys.drapeaux().ZoneChoisie);
 }
 
 TEST_F(KeysTest, ZoneCopyNeedsTwoRowsAndTheWorkGrid) {
   charger({{"60 - C5", "240", "240"}});
   toucheBas(117);
-  EXPECT_FALSE(a.grid.CopieZone);
+  EXPECT_FALSE(a.grid.CopieZone());
   EXPECT_EQ(t.dialogs.beeps, 1);
 
   charger(tableDurees());
   a.gridKeys.Fg2KeyDown(1, 117, 0);  // Notepad grid
-  EXPECT_FALSE(a.grid.CopieZone);
+  EXPECT_FALSE(a.grid.CopieZone());
   a.screen.set(app::EcranEcoute);
   toucheBas(117);
-  EXPECT_FALSE(a.grid.CopieZone);
+  EXPECT_FALSE(a.grid.CopieZone());
 }
 
 TEST_F(KeysTest, KeyDownModes) {
   charger(tableDurees());
   toucheBas(81, kCtrl);
-  EXPECT_TRUE(a.gridKeys.drapeaux.ModeCtrlQ);
+  EXPECT_TRUE(a.gridKeys.drapeaux().ModeCtrlQ);
   toucheHaut(81, kCtrl);
-  EXPECT_FALSE(a.gridKeys.drapeaux.ModeCtrlQ);
+  EXPECT_FALSE(a.gridKeys.drapeaux().ModeCtrlQ);
 
   toucheBas(226);
-  EXPECT_TRUE(a.gridKeys.drapeaux.ChevronEnCours);
+  EXPECT_TRUE(a.gridKeys.drapeaux().ChevronEnCours);
   for (int k : {52, 56, 13, 57, 105}) toucheBas(k);
-  EXPECT_TRUE(a.gridKeys.drapeaux.ChevronEnCours);
+  EXPECT_TRUE(a.gridKeys.drapeaux().ChevronEnCours);
   toucheBas(65);
-  EXPECT_FALSE(a.gridKeys.drapeaux.ChevronEnCours);
+  EXPECT_FALSE(a.gridKeys.drapeaux().ChevronEnCours);
 
   toucheBas(67, kAlt);
-  EXPECT_TRUE(a.gridKeys.drapeaux.ToucheRepetee);
-  EXPECT_FALSE(a.gridKeys.drapeaux.PasDix);
+  EXPECT_TRUE(a.gridKeys.drapeaux().ToucheRepetee);
+  EXPECT_FALSE(a.gridKeys.drapeaux().PasDix);
   a.screen.set(app::EcranEcoute);
   toucheBas(68);
-  EXPECT_TRUE(a.gridKeys.drapeaux.PasDix);
+  EXPECT_TRUE(a.gridKeys.drapeaux().PasDix);
 }
 
 TEST_F(KeysTest, CtrlShiftIsNeitherCtrlNorShift) {
@@ -85,27 +85,27 @@ TEST_F(KeysTest, CtrlZRescalesAnImportedMidiFile) {
 
   t.dialogs.answers.push_back(plat::Answer::Cancel);
   EXPECT_EQ(toucheHaut(90, kCtrl), 0);
-  EXPECT_EQ(a.grid.EtatDurees, 0);
+  EXPECT_EQ(a.grid.EtatDurees(), 0);
   EXPECT_EQ(t.dialogs.shown.back().title, "Importation d'un fichier Midi");
 
   t.dialogs.answers.push_back(plat::Answer::OK);
   t.dialogs.inputs.push_back(" 120");
   toucheHaut(90, kCtrl);
   EXPECT_EQ(noire, 120);
-  EXPECT_EQ(a.grid.EtatDurees, 0);
+  EXPECT_EQ(a.grid.EtatDurees(), 0);
 
   noire = 0;
   t.dialogs.answers.push_back(plat::Answer::OK);
   t.dialogs.inputs.push_back("abc");
   toucheHaut(90, kCtrl);
   EXPECT_EQ(noire, 0);
-  EXPECT_EQ(a.grid.EtatDurees, 51);
+  EXPECT_EQ(a.grid.EtatDurees(), 51);
   EXPECT_EQ(t.dialogs.shown.back().kind, "input");
 }
 
 TEST_F(KeysTest, EscClosesTypingIntoAnImportedTable) {
   charger(tableDurees());
-  a.grid.EtatDurees = 51;
+  a.grid.setEtatDurees(51);
   a.grid.ChiffreTape = true;
   editeur().visible = true;
   toucheHaut(27);
@@ -145,10 +145,10 @@ TEST_F(KeysTest, ShiftReleasePutsTheSelectionEndsInOrder) {
   plat::GridControl& g = a.grid.Fg2(0);
   g.setTextMatrix(3, 0, "9");
   a.grid.placerRowSel(3);
-  a.grid.AncreSelection = 12;
+  a.grid.selectionner(12, a.grid.BoutSelection());
   toucheHaut(16, 0);
-  EXPECT_EQ(a.grid.AncreSelection, 9);
-  EXPECT_EQ(a.grid.BoutSelection, 12);
+  EXPECT_EQ(a.grid.AncreSelection(), 9);
+  EXPECT_EQ(a.grid.BoutSelection(), 12);
 }
 
 TEST_F(KeysTest, CtrlHomeAndCtrlEndGoToTheFirstAndLastRow) {
@@ -157,12 +157,12 @@ TEST_F(KeysTest, CtrlHomeAndCtrlEndGoToTheFirstAndLastRow) {
   doubles.Situation = [&](int32_t r) { situe = r; };
   toucheBas(17, kCtrl);
   toucheHaut(35, kCtrl);
-  EXPECT_EQ(a.grid.AncreSelection, 8);
-  EXPECT_EQ(a.grid.BoutSelection, 8);
-  EXPECT_EQ(a.grid.LignePrecedente, 8);
+  EXPECT_EQ(a.grid.AncreSelection(), 8);
+  EXPECT_EQ(a.grid.BoutSelection(), 8);
+  EXPECT_EQ(a.grid.LignePrecedente(), 8);
   EXPECT_EQ(situe, 8);
   toucheHaut(36, kCtrl);
-  EXPECT_EQ(a.grid.AncreSelection, 1);
+  EXPECT_EQ(a.grid.AncreSelection(), 1);
   EXPECT_EQ(situe, 1);
   // Without Ctrl held first, Home is no command here.
   toucheHaut(17);
@@ -237,7 +237,7 @@ TEST_F(KeysTest, ScreensReachTheirOwnCommands) {
   // Screen 53: the durations commands only on a signature row without a selection.
   a.screen.set(app::EcranRechercheMK);
   a.song.LigneCurseur = 2;
-  a.grid.AncreSelection = a.grid.BoutSelection = 2;
+  a.grid.selectionnerLigne(2);
   toucheHaut(119);
   a.song.LigneCurseur = 3;
   toucheHaut(120);  // F9 keeps the mode
@@ -264,7 +264,7 @@ TEST_F(KeysTest, GridControlKeyEventsReachTheInterpreters) {
   plat::GridControl& g = a.grid.Fg2(0);
   int code = 16;
   g.KeyDown(code, kShift);
-  EXPECT_EQ(a.grid.EtatMaj, 1);
+  EXPECT_EQ(a.grid.EtatMaj(), 1);
   std::string vu;
   doubles.TraiterToucheDurees = [&](const std::string& c, int&) { vu = c; };
   int k = 'c';
@@ -272,7 +272,7 @@ TEST_F(KeysTest, GridControlKeyEventsReachTheInterpreters) {
   EXPECT_EQ(vu, "C");
   int haut = 16;
   g.KeyUp(haut, 0);
-  EXPECT_EQ(a.grid.EtatMaj, 0);
+  EXPECT_EQ(a.grid.EtatMaj(), 0);
 }
 
 }  // namespace keys_test

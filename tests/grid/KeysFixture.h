@@ -77,10 +77,10 @@ class KeysTest : public grid_fixture::GrilleTest {
   void aller(int32_t ligne, int colonne) {
     a.song.LigneCurseur = ligne;
     a.song.ColonneCurseur = colonne;
-    a.grid.AncreSelection = a.grid.BoutSelection = ligne;
+    a.grid.selectionnerLigne(ligne);
     int32_t r = ligne;
     a.grid.Positionner(r);
-    a.grid.LigneSortie = ligne;
+    a.grid.setLigneSortie(ligne);
   }
 
   // Keys as the grid receives them.

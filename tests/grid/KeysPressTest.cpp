@@ -32,7 +32,7 @@ TEST_F(KeysTest, DurationsCharactersAreUpperCasedAndDigitOneIsMarked) {
   a.gridKeys.Fg2KeyPress(0, 'q');
   a.gridKeys.Fg2KeyPress(0, '1');
   EXPECT_EQ(vus, (std::vector<std::pair<std::string, int>>{{"Q", 'q'}, {"1", '1'}}));
-  EXPECT_TRUE(a.gridKeys.ToucheTraitee);
+  EXPECT_TRUE(a.gridKeys.ToucheTraitee());
 }
 
 TEST_F(KeysTest, NotepadGridTypingReplacesTheCorrectionBoxText) {
@@ -66,7 +66,7 @@ TEST_F(KeysTest, VelocitiesCharactersGoToTheScorePaneFirst) {
   doubles.PartitionKeyPress = [&](int k) {
     partition += static_cast<char>(k);
     if (k == '%') {
-      a.gridKeys.ReponseOui = "Oui";
+      a.gridKeys.setReponseOui("Oui");
       a.form.ctl("Picture4").visible = !a.form.ctl("Picture4").visible;
     }
   };
@@ -76,7 +76,7 @@ TEST_F(KeysTest, VelocitiesCharactersGoToTheScorePaneFirst) {
   a.gridKeys.Fg2KeyPress(0, '%');  // pane hidden: shown, nothing else
   EXPECT_EQ(partition, "%");
   EXPECT_EQ(tempo, "X");
-  a.gridKeys.ReponseOui = "Non";
+  a.gridKeys.setReponseOui("Non");
   a.gridKeys.Fg2KeyPress(0, 'y');  // pane shown: the pane first, then the grid
   EXPECT_EQ(partition, "%Y");
   EXPECT_EQ(tempo, "XY");
@@ -89,25 +89,22 @@ TEST_F(KeysTest, NMarksTheDurationsOfTheSelectionAsNotGiven) {
   const std::vector<Ligne> rows = {
       {"60 - C5", "240", "240"}, {"S", "240", "240"}, {"!", "1", ""}, {"62 - D5", ",,,,,,,", ""}};
   charger(rows, app::EcranDurees, 1, 1);
-  a.grid.AncreSelection = 4;
-  a.grid.BoutSelection = 1;
+  a.grid.selectionner(4, 1);
   taper("n");  // column 1: nothing
   EXPECT_EQ(cellule(1, 2), "240");
   EXPECT_FALSE(a.song.Modifie);
 
   aller(1, 2);
-  a.grid.AncreSelection = 4;
-  a.grid.BoutSelection = 1;
+  a.grid.selectionner(4, 1);
   taper("n");
   EXPECT_EQ(cellule(1, 2), ",,,,,,,");
   EXPECT_EQ(cellule(2, 2), "240");  // a rest keeps its own duration
   EXPECT_EQ(cellule(3, 2), "1");
   EXPECT_TRUE(a.song.Modifie);
-  EXPECT_EQ(a.grid.AncreSelection, a.grid.BoutSelection);
+  EXPECT_EQ(a.grid.AncreSelection(), a.grid.BoutSelection());
 
   aller(1, 3);
-  a.grid.AncreSelection = 1;
-  a.grid.BoutSelection = 4;
+  a.grid.selectionner(1, 4);
   taper("N");
   EXPECT_EQ(cellule(1, 3), ",,,,,,,");
   EXPECT_EQ(cellule(2, 3), ",,,,,,,");  // column 3 of a rest too
@@ -146,23 +143,23 @@ TEST_F(KeysTest, EscCancelsAPendingZoneCopyOnly) {
   int palm = 0;
   doubles.txtPalmKeyUp = [&](int, int) { ++palm; };
   toucheBas(117);
-  ASSERT_TRUE(a.grid.CopieZone);
-  a.gridKeys.Reponse = "YesNo";
+  ASSERT_TRUE(a.grid.CopieZone());
+  a.gridKeys.setReponse("YesNo");
   a.gridKeys.Fg2KeyPress(0, 27);
-  EXPECT_FALSE(a.grid.CopieZone);
+  EXPECT_FALSE(a.grid.CopieZone());
   EXPECT_FALSE(a.form.ctl("lblMessage1").visible);
-  EXPECT_EQ(a.gridKeys.Reponse, "");
+  EXPECT_EQ(a.gridKeys.Reponse(), "");
   EXPECT_EQ(palm, 0);
   // With a Notepad import whose grid has the focus, Esc resumes it.
   a.ModeBlocNotes = true;
-  a.grid.FocusBlocNotes = "fg2Dur";
+  a.grid.setFocusBlocNotes("fg2Dur");
   a.gridKeys.Fg2KeyPress(0, 27);
   EXPECT_EQ(palm, 1);
 }
 
 TEST_F(KeysTest, EnterWaitsForF9DuringASearch) {
   charger(tableDurees(), app::EcranDurees, 3, 2);
-  a.gridKeys.EtatSaisieVelo = 1;
+  a.gridKeys.setEtatSaisieVelo(1);
   taper("\r");
   ASSERT_FALSE(t.dialogs.shown.empty());
   EXPECT_EQ(t.dialogs.shown.back().text, "Veuillez tapez F9 ou ESC");
@@ -182,10 +179,10 @@ TEST_F(KeysTest, EnterStopsOnAWrongBar) {
   charger(tableDurees(), app::EcranDurees, 5, 2);
   a.song.table.set(5, 2, "240");
   a.song.table.set(5, 3, "240");
-  doubles.AfficherTotalDureesCol2 = [&](int32_t&) { a.grid.TexteTotalMesure = "PasJuste"; };
+  doubles.AfficherTotalDureesCol2 = [&](int32_t&) { a.grid.setTexteTotalMesure("PasJuste"); };
   taper("\r");
   EXPECT_EQ(a.song.LigneCurseur, 5);
-  doubles.AfficherTotalDureesCol2 = [&](int32_t&) { a.grid.TexteTotalMesure = "OK"; };
+  doubles.AfficherTotalDureesCol2 = [&](int32_t&) { a.grid.setTexteTotalMesure("OK"); };
   taper("\r");
   EXPECT_GT(a.song.LigneCurseur, 6);
 }
@@ -197,13 +194,13 @@ TEST_F(KeysTest, EnterGoesToAPendingCopyBeforeTheScreensEnter) {
   doubles.entreeCopieCol2 = [&] { vu += "col2 "; };
   doubles.entreeBarreAuto = [&] { vu += "barre "; };
   a.grid.SensSaisieDuree = 1;
-  a.grid.CopieZone = true;
+  a.grid.setCopieZone(true);
   taper("\r");
   EXPECT_EQ(a.grid.SensSaisieDuree, 0);
-  a.grid.CopieZone = false;
-  a.gridKeys.CopieCol2Demandee = true;
+  a.grid.setCopieZone(false);
+  a.gridKeys.setCopieCol2Demandee(true);
   taper("\r");
-  a.gridKeys.CopieCol2Demandee = false;
+  a.gridKeys.setCopieCol2Demandee(false);
   toucheBas(226);
   taper("\r");
   EXPECT_EQ(vu, "zone col2 barre ");
@@ -216,40 +213,40 @@ TEST_F(KeysTest, OTogglesTheSideListOnTheDurationsScreen) {
   charger(tableDurees());
   plat::Control& liste = a.form.ctl("lstBloc");
   taper("o");  // nothing to show
-  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "");
+  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes(), "");
   EXPECT_FALSE(liste.visible);
 
-  a.gridKeys.EtatListeBlocNotes = "Visible";
+  a.gridKeys.setEtatListeBlocNotes("Visible");
   liste.visible = true;
   taper("o");
-  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "Invisible");
+  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes(), "Invisible");
   EXPECT_FALSE(liste.visible);
   a.gridKeys.lstBlocKeyPress('O');  // the list's own key press works the same
-  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "Visible");
+  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes(), "Visible");
   EXPECT_TRUE(liste.visible);
 
   a.ModeBlocNotes = true;
   a.form.load("Fg2", 1);  // the Notepad grid of the import
-  a.gridKeys.EtatListeBlocNotes = "Voir";
+  a.gridKeys.setEtatListeBlocNotes("Voir");
   taper("O");
-  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "Cacher");
+  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes(), "Cacher");
   EXPECT_TRUE(a.form.ctl("Fg2", 1).visible);
   taper("O");
-  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "Voir");
+  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes(), "Voir");
   EXPECT_FALSE(a.form.ctl("Fg2", 1).visible);
   EXPECT_FALSE(a.form.ctl("txtPalm").visible);
 }
 
 TEST_F(KeysTest, OEndsTheListModeWithoutANotepadCorrection) {
   charger(tableDurees());
-  a.gridKeys.EtatListeBlocNotes = "Cacher";
-  a.gridKeys.BlocNotesListeActive = true;
+  a.gridKeys.setEtatListeBlocNotes("Cacher");
+  a.gridKeys.setBlocNotesListeActive(true);
   a.form.ctl("lstBloc").visible = true;
   taper("O");
-  EXPECT_FALSE(a.gridKeys.BlocNotesListeActive);
-  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "");
-  EXPECT_EQ(a.grid.TexteAideGrille, a.texts[186] + a.texts[319]);
-  EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, a.grid.TexteAideGrille);
+  EXPECT_FALSE(a.gridKeys.BlocNotesListeActive());
+  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes(), "");
+  EXPECT_EQ(a.grid.TexteAideGrille(), a.texts[186] + a.texts[319]);
+  EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, a.grid.TexteAideGrille());
   EXPECT_EQ(a.form.ctl("lblLabel", 0).r.height, 5650);
   EXPECT_FALSE(a.form.ctl("lstBloc").visible);
 }
@@ -261,15 +258,15 @@ TEST_F(KeysTest, OOnTheVelocitiesScreenFlipsTheStateWord) {
     vu += c;
     a.gridKeys.VoirSuiteFg2KeyPress(c, k);
   };
-  a.gridKeys.EtatListeBlocNotes = "Cacher";
+  a.gridKeys.setEtatListeBlocNotes("Cacher");
   a.form.ctl("lstBloc").visible = false;
   taper("o");
-  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "Voir");
+  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes(), "Voir");
   taper("o");
-  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes, "Cacher");
+  EXPECT_EQ(a.gridKeys.EtatListeBlocNotes(), "Cacher");
   EXPECT_FALSE(a.form.ctl("lstBloc").visible);  // neither Notepad flag: nothing shown
-  a.gridKeys.BlocNotesListeActive = true;
-  a.gridKeys.EtatListeBlocNotes = "Voir";
+  a.gridKeys.setBlocNotesListeActive(true);
+  a.gridKeys.setEtatListeBlocNotes("Voir");
   taper("o");
   EXPECT_TRUE(a.form.ctl("lstBloc").visible);
 }
@@ -325,12 +322,12 @@ TEST_F(KeysTest, OptionFrameKeysSendTheFocusBackToTheGrid) {
     SCOPED_TRACE(std::string(c.bouton) + " " + std::to_string(c.ecran));
     charger(tableDurees(), c.ecran);
     a.form.setFocus(c.bouton);
-    a.gridKeys.ChoixAuClavier = false;
-    a.gridKeys.Reponse = "";
+    a.gridKeys.setChoixAuClavier(false);
+    a.gridKeys.setReponse("");
     a.gridKeys.optKeyPress(c.bouton, 13);
     EXPECT_EQ(a.form.focus == "Fg2", c.focus);
-    EXPECT_EQ(a.gridKeys.ChoixAuClavier, c.clavier);
-    EXPECT_EQ(a.gridKeys.Reponse, c.reponse);
+    EXPECT_EQ(a.gridKeys.ChoixAuClavier(), c.clavier);
+    EXPECT_EQ(a.gridKeys.Reponse(), c.reponse);
   }
 }
 

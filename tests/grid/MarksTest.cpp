@@ -11,7 +11,7 @@ TEST_F(GrilleTest, WrongBarIsRedUntilItIsFixed) {
   const int32_t ligne = grid_fixture::barre(2) + 3;
   app.song.table.set(ligne, 3, "Mes?");
   positionner(2);
-  const int gr = ligne - g.PremiereLigneGrille + 1;
+  const int gr = ligne - g.PremiereLigneGrille() + 1;
   EXPECT_EQ(fg.cell(gr, 3).back, plat::kRed);
   EXPECT_EQ(fg.cell(gr, 3).fore, plat::kWhite);
   EXPECT_EQ(fg.TextMatrix(gr, 3), "Mes?");
@@ -41,7 +41,7 @@ TEST_F(GrilleTest, DoubtfulDurationIsCyanOnceAndTheMarkerLeavesTheTable) {
   EXPECT_EQ(fg.cell(6, 3).back, plat::kCyan);
   EXPECT_EQ(fg.TextMatrix(6, 3), "240 ??");
   EXPECT_EQ(app.song.table.get(6, 3), "240");
-  EXPECT_EQ(g.RangeeCyan, 6);
+  EXPECT_EQ(g.RangeeCyan(), 6);
   EXPECT_TRUE(app.song.Modifie);
   positionner(4);
   EXPECT_EQ(fg.cell(6, 3).back, plat::kWhite);
@@ -53,7 +53,7 @@ TEST_F(GrilleTest, RowNumbersAreRewrittenExceptAfterAMidiImport) {
   app.song.table.set(12, 0, "99");
   positionner(5);
   EXPECT_EQ(app.song.table.get(12, 0), "12");
-  g.EtatDurees = 51;
+  g.setEtatDurees(51);
   app.song.table.set(12, 0, "99");
   app.song.NbreLignes = 29;  // even a changed row count does not renumber
   positionner(5);
@@ -87,22 +87,21 @@ TEST_F(GrilleTest, NotepadErrorMarkIsClearedWhereTheImportPaintedIt) {
   positionner(100);
   const int gr = fg.Row();
   fg.cellAt(gr, 2).back = plat::kRed;
-  g.LigneRougeBlocNotes = 100;
-  g.ColonneRougeBlocNotes = 2;
+  g.marquerRougeBlocNotes(100, 2);
   g.RougeBlocNotesClear();
   EXPECT_EQ(fg.cell(gr, 2).back, plat::kWhite);
-  EXPECT_EQ(g.LigneRougeBlocNotes, 0);
+  EXPECT_EQ(g.LigneRougeBlocNotes(), 0);
 }
 
 TEST_F(GrilleTest, GreenMarkerFollowsTheCorrectedRow) {
   durees(grid_fixture::notes(200));
   positionner(10);
-  g.LigneModifPalm = 9;
+  g.setLigneModifPalm(9);
   g.MarquerLigneVerte();
   const int gr9 = fg.Row();
   EXPECT_EQ(affichee(gr9), 9);
   EXPECT_EQ(fg.cell(gr9, 0).back, plat::kGreen);
-  g.LigneModifPalm = 11;
+  g.setLigneModifPalm(11);
   g.MarquerLigneVerte();
   for (int gr = 1; gr <= 30; ++gr)
     if (affichee(gr) != 11) {
@@ -116,22 +115,20 @@ TEST_F(GrilleTest, SelectionPainterPlacesBothEnds) {
   durees(grid_fixture::notes(200));
   app.texts.at(364) = "à";
   positionner(50);
-  g.AncreSelection = 10;  // above the loaded window
-  g.BoutSelection = 52;
+  g.selectionner(10, 52);  // from above the loaded window
   g.MettreSelectionEnBleu();
   EXPECT_EQ(fg.Row(), 1);
   EXPECT_EQ(affichee(fg.RowSel()), 52);
   EXPECT_EQ(app.form.find("lblMax")->caption, "Selection = 10 à 52");
-  EXPECT_FALSE(g.GrilleOccupee);
-  EXPECT_FALSE(g.CurseurFige);
+  EXPECT_FALSE(g.GrilleOccupee());
+  EXPECT_FALSE(g.CurseurFige());
 }
 
 TEST_F(GrilleTest, NoSelectionLabelOnTheComputerKeyboardScreens) {
   durees(grid_fixture::notes(50), app::EcranKeyPCNotes);
   app.form.ctl("lblMax").caption = "";
   positionner(5);
-  g.AncreSelection = 5;
-  g.BoutSelection = 8;
+  g.selectionner(5, 8);
   g.MettreSelectionEnBleu();
   EXPECT_EQ(app.form.find("lblMax")->caption, "");
 }

@@ -35,7 +35,7 @@ TEST_F(GrilleTest, NoteStringWritesTheWorkingRowOrTheCursorRow) {
   std::string label;
   g.NoteString(note, label);
   EXPECT_EQ(label, "61 - C#5");
-  EXPECT_EQ(g.NomNoteCourante, "61 - C#5");
+  EXPECT_EQ(g.NomNoteCourante(), "61 - C#5");
   EXPECT_EQ(app.song.table.get(3, 1), "61 - C#5");
 
   label = "incrementer";
@@ -52,13 +52,13 @@ TEST_F(GrilleTest, NoteStringWritesTheWorkingRowOrTheCursorRow) {
 
 TEST_F(GrilleTest, NoteStringIgnoresNotesAbove127) {
   durees(grid_fixture::notes(10));
-  g.NomNoteCourante = "before";
+  g.setNomNoteCourante("before");
   const std::string avant = app.song.table.get(1, 1);
   int32_t note = 128;
   std::string label = "x";
   g.NoteString(note, label);
   EXPECT_EQ(label, "x");
-  EXPECT_EQ(g.NomNoteCourante, "before");
+  EXPECT_EQ(g.NomNoteCourante(), "before");
   EXPECT_EQ(app.song.table.get(1, 1), avant);
 }
 
@@ -78,7 +78,7 @@ TEST_F(GrilleTest, TheBoundMarkerIsNamedOnTheDurationsScreenOnly) {
 TEST_F(GrilleTest, NoteStringOnTheTranspositionZoneScreenFillsItsList) {
   durees(grid_fixture::notes(3));
   app.screen.set(app::EcranTranspositionZone);
-  g.NomsLettres = false;
+  g.setNomsLettres(false);
   int32_t note = 60;
   std::string label;
   g.NoteString(note, label);

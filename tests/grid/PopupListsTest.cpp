@@ -46,7 +46,7 @@ TEST_F(ListesTest, DurationsBarListGoesToTheBarWithThatLabel) {
   ouvrirListe(app::EcranListeMesuresDurees, labels, 11);  // bar 12, not bar 1
   a.gridKeys.lstFctKeyPress(13);
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
-  EXPECT_EQ(a.grid.LieuTrouve, ligneBarre(rows, 1, "12"));
+  EXPECT_EQ(a.grid.LieuTrouve(), ligneBarre(rows, 1, "12"));
   EXPECT_EQ(a.song.LigneCurseur, ligneBarre(rows, 1, "12"));
   EXPECT_FALSE(a.form.ctl("lstFct").visible);
   EXPECT_EQ(a.form.focus, "Fg2");
@@ -59,10 +59,10 @@ TEST_F(ListesTest, DurationsBarListSearchesTheCursorsTrackOnly) {
   charger(rows, app::EcranDurees, piste2 + 1, 2);
   ouvrirListe(app::EcranListeMesuresDurees, {"7"}, -1);  // nothing selected: entry 0
   a.gridKeys.lstFctKeyPress(13);
-  EXPECT_EQ(a.grid.LieuTrouve, static_cast<int32_t>(rows.size()));  // bar 7 is not in track 2
+  EXPECT_EQ(a.grid.LieuTrouve(), static_cast<int32_t>(rows.size()));  // bar 7 is not in track 2
   ouvrirListe(app::EcranListeMesuresDurees, {"2"}, 0);
   a.gridKeys.lstFctKeyPress(13);
-  EXPECT_EQ(a.grid.LieuTrouve, ligneBarre(rows, piste2, "2"));
+  EXPECT_EQ(a.grid.LieuTrouve(), ligneBarre(rows, piste2, "2"));
 }
 
 TEST_F(ListesTest, DurationsBarListFindsTheBarsAfterARestartOfTheCount) {
@@ -82,19 +82,19 @@ TEST_F(ListesTest, DurationsBarListFindsTheBarsAfterARestartOfTheCount) {
     charger(rows, app::EcranDurees, 3, 2);
     ouvrirListe(app::EcranListeMesuresDurees, items, c.choisi);
     a.gridKeys.lstFctKeyPress(13);
-    EXPECT_EQ(a.grid.LieuTrouve, c.ligne);
+    EXPECT_EQ(a.grid.LieuTrouve(), c.ligne);
     EXPECT_EQ(a.song.LigneCurseur, c.ligne);
   }
 }
 
 TEST_F(ListesTest, DurationsBarListEscKeepsTheCursor) {
   charger(deuxPistes(), app::EcranDurees, 5, 2);
-  a.gridKeys.BlocAReafficher = true;
+  a.gridKeys.setBlocAReafficher(true);
   ouvrirListe(app::EcranListeMesuresDurees, {"3"}, 0);
   a.gridKeys.lstFctKeyPress(27);
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
   EXPECT_EQ(a.song.LigneCurseur, 5);
-  EXPECT_FALSE(a.gridKeys.BlocAReafficher);
+  EXPECT_FALSE(a.gridKeys.BlocAReafficher());
   EXPECT_TRUE(a.form.ctl("lstBloc").visible);
   // Other keys leave the list alone.
   ouvrirListe(app::EcranListeMesuresDurees, {"3"}, 0);
@@ -112,9 +112,9 @@ TEST_F(ListesTest, VelocitiesBarListComparesTheWholeLabel) {
   ouvrirListe(app::EcranListeMesuresVelocites, {"1", "12"}, 1);
   a.gridKeys.lstFctKeyPress(13);
   EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
-  EXPECT_EQ(a.gridKeys.DebutSelectionMesures, 24);
+  EXPECT_EQ(a.gridKeys.DebutSelectionMesures(), 24);
   EXPECT_EQ(a.song.LigneCurseur, 24);
-  EXPECT_EQ(a.grid.AncreSelection, 24);
+  EXPECT_EQ(a.grid.AncreSelection(), 24);
   // The list is the function list again, hidden.
   EXPECT_FALSE(a.form.ctl("lstFct").visible);
   EXPECT_EQ(a.form.ctl("lstFct").items.front(), "FM");
@@ -162,12 +162,12 @@ TEST_F(ListesTest, PhrasesBarListEscReturnsToTheBarShown) {
   ouvrirListe(app::EcranListeMesuresPhrases, {"1", "2"}, 0);
   a.gridKeys.lstFctKeyPress(27);
   EXPECT_EQ(a.song.LigneCourante, 4);
-  EXPECT_TRUE(a.gridKeys.FinListePhrases);  // a pedal row lies between
+  EXPECT_TRUE(a.gridKeys.FinListePhrases());  // a pedal row lies between
   EXPECT_EQ(a.screen.EcranCourant, app::EcranPhrases);
   EXPECT_EQ(a.form.focus, "lstPiste");
   EXPECT_FALSE(a.form.ctl("lstFct").visible);
 
-  a.gridKeys.FinListePhrases = false;
+  a.gridKeys.setFinListePhrases(false);
   ouvrirListe(app::EcranListeMesuresPhrases, {"1", "2"}, 1);
   a.gridKeys.lstFctKeyPress(13);
   EXPECT_EQ(a.song.LigneCourante, 3);
@@ -194,7 +194,7 @@ TEST_F(ListesTest, ExtremeNoteClicksAndVelocitiesKeys) {
   EXPECT_TRUE(a.form.ctl("lstFct").visible);
   ouvrirListe(app::EcranExtremesBasses, {"1", "2", "3"}, 2);
   a.gridKeys.lstFctClick();
-  EXPECT_EQ(a.gridKeys.NoteExtremeChoisie, 3);
+  EXPECT_EQ(a.gridKeys.NoteExtremeChoisie(), 3);
 }
 
 TEST_F(ListesTest, PedalKindClickWritesTheKind) {
@@ -218,7 +218,7 @@ TEST_F(ListesTest, PedalKindClickWritesTheKind) {
 
 TEST_F(ListesTest, NotepadVelocityLineIsAppliedAgainOnClick) {
   charger({{"1", "FM", "60 C5"}}, app::EcranVelocites, 1, 4);
-  a.gridKeys.BlocNotesListeActive = true;
+  a.gridKeys.setBlocNotesListeActive(true);
   std::string ligne;
   doubles.NmesureNdureePalmVelo = [&](std::string& l) { ligne = l; };
   plat::Control& bloc = a.form.ctl("lstBloc");

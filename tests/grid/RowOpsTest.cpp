@@ -103,16 +103,16 @@ TEST_F(GrilleTest, EnterAcrossAWrongBarLeavesTheCursor) {
   int32_t verifiee = 0;
   doubles.AfficherTotalDureesCol2 = [&](int32_t& r) {
     verifiee = r;
-    g.TexteTotalMesure = "PasJuste";
+    g.setTexteTotalMesure("PasJuste");
   };
   g.Descendre();
   EXPECT_GT(verifiee, 0);
   EXPECT_EQ(app.song.LigneCurseur, derniereNote);
-  EXPECT_TRUE(g.TotalAffiche);
-  EXPECT_EQ(g.TexteTotalMesure, "");
+  EXPECT_TRUE(g.TotalAffiche());
+  EXPECT_EQ(g.TexteTotalMesure(), "");
 
   // A right bar: the cursor goes to the first note of the next bar.
-  doubles.AfficherTotalDureesCol2 = [&](int32_t&) { g.TexteTotalMesure = "OK"; };
+  doubles.AfficherTotalDureesCol2 = [&](int32_t&) { g.setTexteTotalMesure("OK"); };
   g.Descendre();
   EXPECT_EQ(app.song.LigneCurseur, grid_fixture::barre(2) + 1);
 }

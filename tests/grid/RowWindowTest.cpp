@@ -30,7 +30,7 @@ TEST_P(FenetreTest, LoadsTheWindowAroundTheCursor) {
   EXPECT_EQ(fg.Row(), c.rangeeCurseur);
   EXPECT_EQ(affichee(fg.Row()), c.ligne);
   EXPECT_EQ(fg.TopRow(), 1);
-  EXPECT_EQ(g.PremiereLigneGrille, c.premiereLigneGrille);
+  EXPECT_EQ(g.PremiereLigneGrille(), c.premiereLigneGrille);
   EXPECT_EQ(app.song.LigneCurseur, c.ligne);
   EXPECT_EQ(app.song.LigneCourante, c.ligne);
 }
@@ -43,10 +43,10 @@ INSTANTIATE_TEST_SUITE_P(Positions, FenetreTest,
 
 TEST_F(GrilleTest, FullAndHalfGridsCountTheirVisibleRows) {
   durees(grid_fixture::notes(10));
-  EXPECT_EQ(g.NbreRangeesVisibles, 25);
+  EXPECT_EQ(g.NbreRangeesVisibles(), 25);
   EXPECT_EQ(fg.RowHeight(5), 300);
   avecPartition();
-  EXPECT_EQ(g.NbreRangeesVisibles, 13);
+  EXPECT_EQ(g.NbreRangeesVisibles(), 13);
 }
 
 TEST_F(GrilleTest, RowBeyondTheEndIsClampedAndWrittenBack) {
@@ -63,14 +63,14 @@ TEST_F(GrilleTest, NothingHappensWhileTheGridIsBusyOrOnAnotherScreen) {
   positionner(10);
   const int row = fg.Row();
   const int32_t premiere = affichee(1);
-  g.GrilleOccupee = true;
+  g.setGrilleOccupee(true);
   int32_t ligne = 300;
   g.Positionner(ligne);
   EXPECT_EQ(ligne, 300);
   EXPECT_EQ(app.song.LigneCurseur, 10);
   EXPECT_EQ(fg.Row(), row);
   EXPECT_EQ(affichee(1), premiere);
-  g.GrilleOccupee = false;
+  g.setGrilleOccupee(false);
   app.screen.set(app::EcranDepart);
   g.Positionner(ligne);
   EXPECT_EQ(app.song.LigneCurseur, 10);
@@ -106,7 +106,7 @@ TEST_F(GrilleTest, BarSearchFindsTheBarOfTheCursorsTrack) {
   EXPECT_EQ(ligne, barre(7, debutPiste2));
   EXPECT_EQ(app.song.table.get(ligne, 1), "!");
   EXPECT_EQ(app.song.table.get(ligne, 2), "7");
-  EXPECT_EQ(g.LieuTrouve, ligne);
+  EXPECT_EQ(g.LieuTrouve(), ligne);
   EXPECT_EQ(app.song.LigneCurseur, ligne);
 
   // Track 2 has no bar 12: the search goes on into track 3.
@@ -203,7 +203,7 @@ TEST_F(GrilleTest, ScorePaneFollowsTheCursorsBar) {
   positionner(grid_fixture::barre(7) + 2);  // a note of bar 7
   ASSERT_FALSE(pages.empty());
   EXPECT_EQ(pages.back(), 7);
-  EXPECT_EQ(g.MesureDepartEcoute, 7);
+  EXPECT_EQ(g.MesureDepartEcoute(), 7);
 }
 
 }  // namespace
@@ -219,7 +219,7 @@ TEST_F(GrilleTest, ReCaptioningTheDurationsScreenWritesTheHeadersAndParksTheCurs
   EXPECT_EQ(fg.TextMatrix(0, 3), app.texts[648]);
   EXPECT_EQ(fg.Row(), 0);
   EXPECT_EQ(fg.Col(), 3);
-  EXPECT_FALSE(g.GrilleOccupee);
+  EXPECT_FALSE(g.GrilleOccupee());
   EXPECT_NE(app.form.ctl("lblMax").caption.find(std::to_string(g.NbreNote())), std::string::npos);
 }
 

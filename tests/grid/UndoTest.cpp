@@ -51,28 +51,28 @@ TEST_F(AnnulerTest, RepositionWithoutChangeTakesNoSnapshot) {
   durees(grid_fixture::notes(20));
   positionner(5);
   modifier(3, "e1");
-  const int32_t num = g.NumInstantane, dernier = g.DernierInstantane;
+  const int32_t num = g.NumInstantane(), dernier = g.DernierInstantane();
   positionner(7);
   positionner(2);
-  EXPECT_EQ(g.NumInstantane, num);
-  EXPECT_EQ(g.DernierInstantane, dernier);
+  EXPECT_EQ(g.NumInstantane(), num);
+  EXPECT_EQ(g.DernierInstantane(), dernier);
 }
 
 TEST_F(AnnulerTest, EveryWayOfWritingTheTableIsSeen) {
   durees(grid_fixture::notes(20));
   positionner(5);
-  const int32_t num = g.NumInstantane;
+  const int32_t num = g.NumInstantane();
   app.song.table.cell(9, 1) = "direct";
   positionner(5);
-  EXPECT_EQ(g.NumInstantane, num + 1);
+  EXPECT_EQ(g.NumInstantane(), num + 1);
   app.song.NbreLignes = 19;  // the row count alone
   positionner(5);
-  EXPECT_EQ(g.NumInstantane, num + 2);
+  EXPECT_EQ(g.NumInstantane(), num + 2);
   tl::Song autre = app.song;  // a copy swapped in keeps its content
   autre.table.set(2, 2, "other");
   app.song = autre;
   positionner(5);
-  EXPECT_EQ(g.NumInstantane, num + 3);
+  EXPECT_EQ(g.NumInstantane(), num + 3);
 }
 
 TEST_F(AnnulerTest, BackAtTheFirstSnapshotRestoresNothing) {
@@ -80,7 +80,7 @@ TEST_F(AnnulerTest, BackAtTheFirstSnapshotRestoresNothing) {
   positionner(5);
   app.song.table.set(3, 2, "unsaved");
   app.menuClick("mnuArriere");
-  EXPECT_EQ(g.NumInstantane, 1);
+  EXPECT_EQ(g.NumInstantane(), 1);
   EXPECT_FALSE(arriere());
   EXPECT_EQ(c2(3), "unsaved");
 }
@@ -103,10 +103,10 @@ TEST_F(AnnulerTest, VelocitiesMarkListChangeAloneTakesASnapshot) {
   durees({{"1", "FM", "60"}, {"1", "FM", "62"}}, app::EcranVelocites);
   app.song.MarquesLigne.assign(3, "");
   positionner(1);
-  const int32_t num = g.NumInstantane;
+  const int32_t num = g.NumInstantane();
   app.song.MarquesLigne[2] = "*";
   positionner(1);
-  EXPECT_EQ(g.NumInstantane, num + 1);
+  EXPECT_EQ(g.NumInstantane(), num + 1);
   app.menuClick("mnuArriere");
   EXPECT_EQ(app.song.MarquesLigne[2], "");
 }
@@ -139,10 +139,10 @@ TEST_F(AnnulerTest, VelocitiesMarksComeBackAsTheyWereTaken) {
   etats.push_back(lire());
   for (const Pas& p : pas) {
     SCOPED_TRACE(p.quoi);
-    const int32_t num = g.NumInstantane;
+    const int32_t num = g.NumInstantane();
     p.faire();
     positionner(2);
-    EXPECT_EQ(g.NumInstantane, num + (p.instantane ? 1 : 0));
+    EXPECT_EQ(g.NumInstantane(), num + (p.instantane ? 1 : 0));
     if (p.instantane) etats.push_back(lire());
   }
   // Back to the first state, then forward again.
@@ -168,8 +168,8 @@ TEST_F(AnnulerTest, UndoNeverReachesAnotherSongsSnapshots) {
   remplir(grid_fixture::notes(8));
   g.reinitialiserAnnuler();
   positionner(2);
-  EXPECT_EQ(g.NumInstantane, 1);
-  EXPECT_EQ(g.DernierInstantane, 1);
+  EXPECT_EQ(g.NumInstantane(), 1);
+  EXPECT_EQ(g.DernierInstantane(), 1);
   app.menuClick("mnuArriere");
   EXPECT_FALSE(arriere());
   EXPECT_EQ(c2(3), "240");
@@ -178,8 +178,8 @@ TEST_F(AnnulerTest, UndoNeverReachesAnotherSongsSnapshots) {
   // A screen set-up rebuilding the ring restarts the counters too.
   modifier(3, "new");
   g.creerAnneau(4);
-  EXPECT_EQ(g.NumInstantane, 0);
-  EXPECT_EQ(g.DernierInstantane, 0);
+  EXPECT_EQ(g.NumInstantane(), 0);
+  EXPECT_EQ(g.DernierInstantane(), 0);
 }
 
 TEST_F(AnnulerTest, UndoPutsBackTheRowCountOfItsSnapshot) {
@@ -234,9 +234,9 @@ TEST_F(AnnulerTest, ASnapshotIsOnlyRestoredIntoATableOfItsOwnLayout) {
   app.song.table.set(2, 5, "480");
   app.song.MarquesLigne.assign(7, "");
   positionner(2);
-  const int32_t num = g.NumInstantane;
+  const int32_t num = g.NumInstantane();
   app.menuClick("mnuArriere");
-  EXPECT_EQ(g.NumInstantane, num);
+  EXPECT_EQ(g.NumInstantane(), num);
   EXPECT_FALSE(arriere());
   EXPECT_EQ(app.song.NbreLignes, 6);
   EXPECT_EQ(app.song.table.get(2, 5), "480");
@@ -280,7 +280,7 @@ TEST_F(AnnulerTest, EachStateComesBackAsItWasTaken) {
       }
       return e;
     };
-    pris[g.NumInstantane] = lire();
+    pris[g.NumInstantane()] = lire();
     uint32_t graine = 17;
     auto hasard = [&](int n) {
       graine = graine * 1103515245u + 12345u;
@@ -288,7 +288,7 @@ TEST_F(AnnulerTest, EachStateComesBackAsItWasTaken) {
     };
     for (int pas = 0; pas < 240; ++pas) {
       const int32_t avant = s.NbreLignes;
-      const int32_t num = g.NumInstantane;
+      const int32_t num = g.NumInstantane();
       const int choix = hasard(16);
       if (choix <= 5) {
         s.table.set(1 + hasard(s.NbreLignes), 1 + hasard(d.largeur), "v" + std::to_string(pas));
@@ -318,14 +318,14 @@ TEST_F(AnnulerTest, EachStateComesBackAsItWasTaken) {
       // Most edits are followed by a move; the others wait for the next one
       // (or are dropped by an undo).
       if (choix <= 10 && hasard(3) != 0) positionner(1 + hasard(s.NbreLignes));
-      if (g.NumInstantane == num) continue;
+      if (g.NumInstantane() == num) continue;
       if (choix <= 10) {
-        pris[g.NumInstantane] = lire();  // a snapshot was taken
+        pris[g.NumInstantane()] = lire();  // a snapshot was taken
         continue;
       }
       // A state was restored: the one taken under this number.
       ++restaures;
-      const Etat& attendu = pris.at(g.NumInstantane);
+      const Etat& attendu = pris.at(g.NumInstantane());
       ASSERT_EQ(s.NbreLignes, attendu.lignes) << "step " << pas;
       for (int32_t r = 1; r <= attendu.lignes; ++r) {
         ASSERT_EQ(s.table.get(r, 0), std::to_string(r)) << "step " << pas;
@@ -336,7 +336,7 @@ TEST_F(AnnulerTest, EachStateComesBackAsItWasTaken) {
       for (int32_t r = attendu.lignes + 1; r <= avant; ++r)
         for (int c = 0; c <= d.largeur; ++c) ASSERT_EQ(s.table.get(r, c), "") << "step " << pas << ", row " << r;
     }
-    EXPECT_GT(g.DernierInstantane, 8);
+    EXPECT_GT(g.DernierInstantane(), 8);
     EXPECT_GT(restaures, 20);
   }
 }
@@ -404,8 +404,8 @@ TEST(AnnulerFichiers, ASecondFileOpenedFromTheFileMenuRestartsTheRing) {
     const int32_t lignes = s.NbreLignes;
     const std::vector<std::string> ouvert = etat();
     ASSERT_NE(lignes, 0);
-    EXPECT_EQ(a.grid.NumInstantane, 1);
-    EXPECT_EQ(a.grid.DernierInstantane, 1);
+    EXPECT_EQ(a.grid.NumInstantane(), 1);
+    EXPECT_EQ(a.grid.DernierInstantane(), 1);
     EXPECT_FALSE(a.form.findMenu("mnuArriere")->enabled);
     EXPECT_FALSE(a.form.findMenu("mnuAvant")->enabled);
     a.menuClick("mnuArriere");

@@ -125,8 +125,8 @@ TEST_F(EcouteTest, TimeSignatureChangeIsCheckedOnTheBarBeforeIt) {
     const std::vector<std::string> m = t.dialogs.messages();
     EXPECT_EQ(std::count(m.begin(), m.end(), "<149>"), c.question ? 1 : 0) << c.nom << testing::PrintToString(m);
     EXPECT_EQ(a.screen.EcranCourant, app::EcranEcoute) << c.nom;
-    EXPECT_FALSE(a.grid.GrilleOccupee) << c.nom;
-    EXPECT_FALSE(a.grid.PositionnerBloque) << c.nom;
+    EXPECT_FALSE(a.grid.GrilleOccupee()) << c.nom;
+    EXPECT_FALSE(a.grid.PositionnerBloque()) << c.nom;
     quitter();
     EXPECT_EQ(s.table.get(8, 3), "") << c.nom;
   }
@@ -181,7 +181,7 @@ TEST_F(EcouteTest, TracksTheConversionMutesStayMuted) {
   durees(piste(2) + sansArmature + piste(2));
   ecouter();
   ASSERT_EQ(a.screen.EcranCourant, app::EcranEcoute);
-  EXPECT_EQ(a.gridKeys.PistesMuettes, "2_");
+  EXPECT_EQ(a.gridKeys.PistesMuettes(), "2_");
   EXPECT_EQ(cellule(1, 5), "<569>");
   EXPECT_EQ(cellule(2, 5), "<568>");
   EXPECT_EQ(cellule(3, 5), "<569>");
@@ -190,7 +190,7 @@ TEST_F(EcouteTest, TracksTheConversionMutesStayMuted) {
   taper('+');
   EXPECT_EQ(cellule(2, 5), "<568>");
   quitter();
-  EXPECT_TRUE(a.gridKeys.PistesMuettes.empty());
+  EXPECT_TRUE(a.gridKeys.PistesMuettes().empty());
 }
 
 // A *.Dur file with the settings of three tracks: channel, velocity,
@@ -250,11 +250,11 @@ TEST_F(EcouteTest, ReturnRestoresTheTableAtTheBarReached) {
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
   EXPECT_EQ(lignes(), avant);
   EXPECT_EQ(s.LigneCurseur, barre3);
-  EXPECT_EQ(a.grid.MesureDepartEcoute, 3);
+  EXPECT_EQ(a.grid.MesureDepartEcoute(), 3);
   EXPECT_EQ(a.song.evenements.count(), 0);
   EXPECT_FALSE(a.form.has("lstPiste", 2));
   EXPECT_FALSE(a.form.ctl("cmdBouton", 0).visible);
-  EXPECT_TRUE(a.gridKeys.PistesMuettes.empty());
+  EXPECT_TRUE(a.gridKeys.PistesMuettes().empty());
   EXPECT_EQ(a.grid.Fg2(0).Cols(), 4);
 }
 

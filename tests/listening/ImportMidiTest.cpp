@@ -342,8 +342,8 @@ TEST_F(ImportFixture, TempoChangesLandOnTheirNotesAfterALeadIn) {
   ASSERT_GT(soixante, 0);
   // The first row of tick 1920: the third note's end or the fourth's start.
   const std::string note = s.table.get(soixante, 3);
-  EXPECT_TRUE(note == tl::libelleNote(62, a.grid.NomsLettres, a.grid.NomsBemols) ||
-              note == tl::libelleNote(63, a.grid.NomsLettres, a.grid.NomsBemols))
+  EXPECT_TRUE(note == tl::libelleNote(62, a.grid.NomsLettres(), a.grid.NomsBemols()) ||
+              note == tl::libelleNote(63, a.grid.NomsLettres(), a.grid.NomsBemols()))
       << note;
 }
 

@@ -498,7 +498,7 @@ TEST_F(LecteurDureesFixture, ThePaneTurnsOnlyToTheMarkOfTheBarReached) {
     noms.assign(1, "");
     for (int m = 1; m <= 40; ++m) noms.push_back(std::to_string(m + c.decalage));
     charger(piste(1, "4/4", mesures(7)));
-    t->grid.PartitionAActualiser = true;
+    t->grid.setPartitionAActualiser(true);
     int32_t vue = c.vue - c.decalage;
     pa.AfficherPartitionEnNMes(vue);
     ASSERT_EQ(pa.MesureAffichee, c.vue);

@@ -60,7 +60,7 @@ TEST_F(TouchesEcoute, PlusMinusOnTrackSettingsStopAtTheirLimits) {
       EXPECT_EQ(a.form.ctl("lstPiste", 2).listIndex, c.attendu - 1) << nom;
     }
   }
-  EXPECT_FALSE(a.gridKeys.drapeaux.PasDix);
+  EXPECT_FALSE(a.gridKeys.drapeaux().PasDix);
   EXPECT_EQ(t.dialogs.beeps, 0);
 }
 
@@ -72,7 +72,7 @@ TEST_F(TouchesEcoute, SoundColumnTogglesExceptForATrackWithoutDurations) {
   taper('-');
   EXPECT_EQ(cellule(1, 5), "<569>");
   EXPECT_FALSE(s.ReglagesEcoute[1].muet);
-  a.gridKeys.PistesMuettes = "11_1_";
+  a.gridKeys.setPistesMuettes("11_1_");
   taper('+');
   taper('+');
   EXPECT_EQ(cellule(1, 5), "<568>");

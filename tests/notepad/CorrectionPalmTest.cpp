@@ -55,18 +55,18 @@ struct Boite : Essai {
   }
   Lignes lignes() {
     Lignes v;
-    for (int32_t r = 1; r <= a.grid.NbreLignesBlocNotes; ++r) v.push_back(a.blocNotes.durees.textePalm(r));
+    for (int32_t r = 1; r <= a.grid.NbreLignesBlocNotes(); ++r) v.push_back(a.blocNotes.durees.textePalm(r));
     return v;
   }
   Lignes etiquettes() {
     Lignes v;
-    for (int32_t r = 1; r <= a.grid.NbreLignesBlocNotes; ++r) v.push_back(a.blocNotes.durees.etiquettePalm(r));
+    for (int32_t r = 1; r <= a.grid.NbreLignesBlocNotes(); ++r) v.push_back(a.blocNotes.durees.etiquettePalm(r));
     return v;
   }
   // The lines marked red in the Notepad grid.
   std::vector<int32_t> rouges() {
     std::vector<int32_t> v;
-    for (int32_t r = 1; r <= a.grid.NbreLignesBlocNotes + 1; ++r)
+    for (int32_t r = 1; r <= a.grid.NbreLignesBlocNotes() + 1; ++r)
       if (a.grid.Fg2(1).cell(r, 1).back == plat::kRed) v.push_back(r);
     return v;
   }
@@ -270,7 +270,7 @@ TEST(CorrectionPalm, PageDownAndPageUpMoveByTheNotepadGridsPage) {
   for (const Cas& k : cas) {
     Boite b;
     b.importer(texte);
-    ASSERT_EQ(b.a.grid.NbreLignesBlocNotes, 60);
+    ASSERT_EQ(b.a.grid.NbreLignesBlocNotes(), 60);
     const plat::GridControl& palm = b.a.grid.Fg2(1);
     ASSERT_EQ(palm.TopRow(), 1);
     int32_t V = 0;
@@ -310,9 +310,9 @@ TEST(CorrectionPalm, F12AlignsBothGridsOnTheNextTrack) {
     EXPECT_EQ(b.c.LigneBlocNotes, k.ligne) << k.touches;
     EXPECT_EQ(b.a.blocNotes.LigneRepriseBlocNotes, k.ligne) << k.touches;
     EXPECT_EQ(b.a.song.LigneCourante, k.rangee) << k.touches;
-    EXPECT_EQ(b.a.grid.LigneModifPalm, k.rangee) << k.touches;
+    EXPECT_EQ(b.a.grid.LigneModifPalm(), k.rangee) << k.touches;
     EXPECT_EQ(b.rouges(), std::vector<int32_t>{}) << k.touches;
-    EXPECT_EQ(b.a.grid.FocusBlocNotes, "txtPalm") << k.touches;
+    EXPECT_EQ(b.a.grid.FocusBlocNotes(), "txtPalm") << k.touches;
   }
   // A change typed in the box is stored before the box leaves the line.
   {
@@ -338,10 +338,10 @@ TEST(CorrectionPalm, AFullNotepadGridTakesNoNewLineAndLosesNone) {
   for (const char* touches : {"F4", "F6 Dn Ent", "^1 F11"}) {
     Boite b;
     b.importer(texte);
-    ASSERT_EQ(b.a.grid.NbreLignesBlocNotes, notepad::kMaxRangeesPalm);
+    ASSERT_EQ(b.a.grid.NbreLignesBlocNotes(), notepad::kMaxRangeesPalm);
     b.jouer(touches);
     EXPECT_TRUE(b.montre(621)) << touches;
-    EXPECT_EQ(b.a.grid.NbreLignesBlocNotes, notepad::kMaxRangeesPalm) << touches;
+    EXPECT_EQ(b.a.grid.NbreLignesBlocNotes(), notepad::kMaxRangeesPalm) << touches;
     const Lignes l = b.lignes();
     EXPECT_EQ(l[0], "rrr") << touches;
     EXPECT_EQ(l[1], "bb") << touches;

@@ -84,7 +84,7 @@ TEST_F(ImportDureesTest, EachBarRowGivesItsNotesTheirDurations) {
     }
     EXPECT_TRUE(e.montre(622)) << c.texte;
     EXPECT_FALSE(e.a.ModeBlocNotes) << c.texte;
-    EXPECT_FALSE(e.a.grid.GrilleOccupee || e.a.grid.PositionnerBloque || e.a.TraitementEnCours) << c.texte;
+    EXPECT_FALSE(e.a.grid.GrilleOccupee() || e.a.grid.PositionnerBloque() || e.a.TraitementEnCours) << c.texte;
   }
 }
 
@@ -127,7 +127,7 @@ TEST_F(ImportDureesTest, ABarThatDoesNotFitStopsTheMergeThere) {
     EXPECT_EQ(a.blocNotes.MessageBlocNotes, a.texts[c.message]) << c.texte;
     EXPECT_EQ(a.blocNotes.RangeeBlocNotes, c.rangee) << c.texte;
     EXPECT_EQ(a.grid.Fg2(1).cell(c.rangee, 1).back, plat::kRed) << c.texte;
-    EXPECT_FALSE(a.grid.GrilleOccupee || a.grid.PositionnerBloque || a.TraitementEnCours) << c.texte;
+    EXPECT_FALSE(a.grid.GrilleOccupee() || a.grid.PositionnerBloque() || a.TraitementEnCours) << c.texte;
     const bool fin = c.message == 643 || c.message == 644;
     EXPECT_EQ(a.ModeBlocNotes, !fin) << c.texte;
     EXPECT_EQ(a.blocNotes.ImportBlocNotesEnCours, !fin) << c.texte;
@@ -243,11 +243,11 @@ TEST_F(ImportDureesTest, TheBoxRenumbersTheBars) {
   a.controlKeyUp["txtPalm"](-1, plat::vk::F4, 0);
   EXPECT_EQ(a.blocNotes.RangeeBlocNotes, 2);
   EXPECT_EQ(a.grid.Fg2(1).cell(2, 1).back, plat::kRed);
-  EXPECT_EQ(a.grid.NbreLignesBlocNotes, 5);
+  EXPECT_EQ(a.grid.NbreLignesBlocNotes(), 5);
   a.blocNotes.correction.PositionnerTxtPalm(2);
   a.controlKeyUp["txtPalm"](-1, plat::vk::F5, 1);
   EXPECT_EQ(a.grid.Fg2(1).cell(2, 1).back, plat::kWhite);
-  EXPECT_EQ(a.grid.NbreLignesBlocNotes, 4);
+  EXPECT_EQ(a.grid.NbreLignesBlocNotes(), 4);
 }
 
 TEST_F(ImportDureesTest, ANameThatIsNoTextIsToldAndChangesNothing) {
@@ -257,7 +257,7 @@ TEST_F(ImportDureesTest, ANameThatIsNoTextIsToldAndChangesNothing) {
   EXPECT_FALSE(a.ModeBlocNotes);
   EXPECT_FALSE(a.blocNotes.ImportBlocNotesEnCours);
   EXPECT_EQ(col2(4, 7), (std::vector<std::string>{V, V, V, V}));
-  EXPECT_FALSE(a.grid.GrilleOccupee || a.grid.PositionnerBloque || a.TraitementEnCours || a.voice.ToutMuet);
+  EXPECT_FALSE(a.grid.GrilleOccupee() || a.grid.PositionnerBloque() || a.TraitementEnCours || a.voice.ToutMuet);
 }
 
 TEST_F(ImportDureesTest, CancellingTheTextLeavesTheDurLoaded) {
@@ -267,7 +267,7 @@ TEST_F(ImportDureesTest, CancellingTheTextLeavesTheDurLoaded) {
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
   EXPECT_EQ(a.song.NbreLignes, 10);
   EXPECT_FALSE(a.ModeBlocNotes);
-  EXPECT_FALSE(a.grid.GrilleOccupee || a.grid.PositionnerBloque || a.voice.ToutMuet);
+  EXPECT_FALSE(a.grid.GrilleOccupee() || a.grid.PositionnerBloque() || a.voice.ToutMuet);
 }
 
 TEST_F(ImportDureesTest, AWrittenTextResumesWhereTheMergeStopped) {

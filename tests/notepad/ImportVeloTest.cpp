@@ -102,7 +102,7 @@ TEST_F(ImportVeloTest, EachLineLandsOnTheRowItNames) {
     EXPECT_FALSE(erreurs());
     EXPECT_TRUE(a.song.Modifie);
     EXPECT_FALSE(a.ModeBlocNotes);
-    EXPECT_TRUE(a.gridKeys.BlocNotesListeActive);
+    EXPECT_TRUE(a.gridKeys.BlocNotesListeActive());
     ASSERT_EQ(liste().size(), 3u);
     EXPECT_EQ(liste()[1], "'Mon morceau");
   }

@@ -176,7 +176,7 @@ TEST_F(CommandeQvx, LongBarsSplitOnYes) {
   for (int c = 1; c <= 7; ++c) EXPECT_EQ(s.table.get(7, c), complement[static_cast<size_t>(c - 1)]) << c;
   // The phrase start moved down with its row.
   EXPECT_EQ(s.DebutPhrases[2], 8);
-  EXPECT_EQ(a.gridKeys.ValeurRelais, 0);
+  EXPECT_EQ(a.gridKeys.ValeurRelais(), 0);
 }
 
 TEST_F(CommandeQvx, LongBarEndingOnTheLastRowGetsItsComplementAppended) {
@@ -319,7 +319,7 @@ TEST_F(CommandeQvx, TitleTakenFromAnotherSongsWek) {
   EXPECT_EQ(s.TitreChanson, "Sonate");
   EXPECT_EQ(a.velocites.etat.Instrumentation, "violon");
   EXPECT_EQ(s.AuteurChanson, "Quelqu'un");
-  EXPECT_EQ(a.gridKeys.ValeurRelais, 0);
+  EXPECT_EQ(a.gridKeys.ValeurRelais(), 0);
   EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
 }
 

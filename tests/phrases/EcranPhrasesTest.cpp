@@ -90,7 +90,7 @@ TEST_F(EcranPhrases, EmptyTableOnlyBeeps) {
 
 TEST_F(EcranPhrases, EnteringShowsTheScreenAndLeavingGivesTheTableBack) {
   // Note cells as the velocities screen writes them.
-  const std::string do5 = tl::libelleNote(60, a.grid.NomsLettres, a.grid.NomsBemols);
+  const std::string do5 = tl::libelleNote(60, a.grid.NomsLettres(), a.grid.NomsBemols());
   const std::vector<Rangee> rangees = {
       {{"1", "F1E", "", "", "0", "50", "100"}, ""},
       {{"1", "FMes", "", "3", "4", "0", "0"}, ""},
@@ -378,7 +378,7 @@ TEST_F(EcranPhrases, OptionKOnTheVelocitiesScreenGivesTheGridItsFocusBack) {
   a.form.setFocus("optK");
   a.controlKeyPress.at("optK")(-1, 'a');
   EXPECT_EQ(a.form.focus, "Fg2");
-  EXPECT_TRUE(a.gridKeys.ChoixAuClavier);
+  EXPECT_TRUE(a.gridKeys.ChoixAuClavier());
 }
 
 }  // namespace

@@ -330,14 +330,14 @@ TEST_F(LecteurFixture, BarLinesShowTheBarExceptAtTheStartRow) {
   t->song.NumeroPhrase = 3;
   label("lblEndroit").caption = "avant";
   label("lblMessage2").caption = "avant";
-  t->grid.PartitionAActualiser = false;
+  t->grid.setPartitionAActualiser(false);
   demarrer();
   EXPECT_EQ(label("lblEndroit").caption, "avant") << "the start row's bar line is passed";
   EXPECT_EQ(label("lblMessage2").caption, "avant");
-  EXPECT_FALSE(t->grid.PartitionAActualiser);
+  EXPECT_FALSE(t->grid.PartitionAActualiser());
   avancer(500);
   EXPECT_EQ(label("lblEndroit").caption, "Mesure = 12a");
-  EXPECT_TRUE(t->grid.PartitionAActualiser);
+  EXPECT_TRUE(t->grid.PartitionAActualiser());
   EXPECT_EQ(t->song.NumeroPhrase, 4) << "the phrase start after the bar line in the same step";
   lecteur().Interrompre();
 

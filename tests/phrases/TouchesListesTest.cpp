@@ -572,15 +572,15 @@ TEST_F(TouchesListesTest, ScorePaneKeysPassThroughTheList) {
   a.PartitionChargee = true;
   a.form.ctl("Picture4").visible = true;
   tape('%');
-  EXPECT_EQ(a.gridKeys.ReponseOui, "Oui");
+  EXPECT_EQ(a.gridKeys.ReponseOui(), "Oui");
   EXPECT_FALSE(e.EnLecture);
   // "%" put the pane away; shown again, the next key is no pane key.
   a.form.ctl("Picture4").visible = true;
   tape(' ');
-  EXPECT_EQ(a.gridKeys.ReponseOui, "Non");
+  EXPECT_EQ(a.gridKeys.ReponseOui(), "Non");
   EXPECT_TRUE(e.EnLecture);
   bas('Q', vk::CtrlMask);
-  EXPECT_TRUE(a.gridKeys.drapeaux.ModeCtrlQ);
+  EXPECT_TRUE(a.gridKeys.drapeaux().ModeCtrlQ);
 }
 
 TEST_F(TouchesListesTest, OtherScreensAreLeftAlone) {

@@ -291,7 +291,7 @@ TEST(Verifications, TheMetronomeNoteOffsThatFollowTheirNoteOnAreDeleted) {
          {"1", "2"});
   ASSERT_EQ(b.s.DebutPhrases[2], 7);
   // The grid's selection is not what is deleted.
-  b.a.grid.AncreSelection = b.a.grid.BoutSelection = 4;
+  b.a.grid.selectionnerLigne(4);
   b.t.dialogs.shown.clear();
   b.a.phrases.verifications.SupprimerNoffMetronome();
   std::vector<std::string> codes;

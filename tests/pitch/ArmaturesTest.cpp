@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Lettres, SevenSharpsLabelBSharpAsCOfTheNextOctave) {
   taper("K+++++++B");
-  EXPECT_EQ(col(a.song.NbreLignes, 1), tl::libelleNote(72, a.grid.NomsLettres, a.grid.NomsBemols));
+  EXPECT_EQ(col(a.song.NbreLignes, 1), tl::libelleNote(72, a.grid.NomsLettres(), a.grid.NomsBemols()));
 }
 
 struct CasAlteration {
@@ -146,10 +146,10 @@ TEST_F(Lettres, PlusAndMinusChangeTheKeySignatureWithinSevenEitherWay) {
   taper("K-");
   EXPECT_EQ(col(2, 1), "Kb1");
   EXPECT_EQ(marque(2), -1);
-  EXPECT_TRUE(a.grid.NomsBemols);
+  EXPECT_TRUE(a.grid.NomsBemols());
   taper("++");
   EXPECT_EQ(col(2, 1), "K#1");
-  EXPECT_FALSE(a.grid.NomsBemols);
+  EXPECT_FALSE(a.grid.NomsBemols());
   taper("++++++++");
   EXPECT_EQ(col(2, 1), "K#7");
   EXPECT_EQ(a.etatKeyPC.ArmatureCourante, 7);

@@ -244,7 +244,7 @@ TEST_F(Capture, CalibrationScreensTakeTheKeyPlayed) {
     t.midiIn.open();
     t.midiIn.start();
     jouer({on(30), off(30, 0), {145, 101, 80}, {129, 40, 0}});
-    EXPECT_EQ(a.gridKeys.NoteExtremeChoisie, 101);
+    EXPECT_EQ(a.gridKeys.NoteExtremeChoisie(), 101);
     EXPECT_TRUE(t.midiOut.messages().empty());
     EXPECT_TRUE(codes().empty());
   }
@@ -413,7 +413,7 @@ TEST_F(Capture, LabelClickElsewhereDoesNothing) {
 TEST_F(Capture, RecordKeys) {
   record();
   a.controlKeyDown.at("cmdRecord")(-1, 'Q', plat::vk::CtrlMask);
-  EXPECT_TRUE(a.gridKeys.drapeaux.ModeCtrlQ);
+  EXPECT_TRUE(a.gridKeys.drapeaux().ModeCtrlQ);
 
   // Space pauses: the picture takes the focus; Enter on it stops the input.
   a.controlKeyPress.at("cmdRecord")(-1, ' ');

@@ -33,7 +33,7 @@ struct Decodage {
   void jouer(const std::vector<int>& codes) {
     for (int c : codes) c > 0 ? d.NoteOn(c, 64) : d.NoteOff(-c);
   }
-  std::string label(int key) { return tl::libelleNote(key, t->grid.NomsLettres, t->grid.NomsBemols); }
+  std::string label(int key) { return tl::libelleNote(key, t->grid.NomsLettres(), t->grid.NomsBemols()); }
   std::vector<Ligne> lignes() {
     std::vector<Ligne> v;
     const tl::TableGrille& tb = t->song.table;

@@ -304,8 +304,8 @@ TEST_F(EcranKeyPCTest, OctaveEntryResumesOnItsRowInTheClefKeptThere) {
     EXPECT_EQ(a.screen.EcranCourant, app::EcranKeyPCOctaves);
     EXPECT_EQ(a.etatKeyPC.OctaveKeyPC, c.ligne);
     EXPECT_EQ(a.song.LigneCurseur, c.ligne);
-    EXPECT_EQ(a.grid.AncreSelection, c.ligne);
-    EXPECT_EQ(a.grid.BoutSelection, c.ligne);
+    EXPECT_EQ(a.grid.AncreSelection(), c.ligne);
+    EXPECT_EQ(a.grid.BoutSelection(), c.ligne);
     EXPECT_EQ(a.etatKeyPC.ClefKeyPC, c.clef);
   }
 }
@@ -370,7 +370,7 @@ TEST_F(EcranKeyPCTest, EveryTextOfTheStagesReadsInFrench) {
 // and below have none.
 TEST_F(EcranKeyPCTest, TheBarAboveARowIsTheNearestEntryWithOne) {
   deuxPistes();
-  pitch::PortKeyPC port(a.etatKeyPC, a.portee, a.touchesKeyPC, a.ecranKeyPC);
+  grid::PitchEntryPort& port = *a.grid.ports.pitch;  // as the wiring installed it
   // Entry by entry, as the port's single-entry look-up answers.
   auto pasAPas = [&](int32_t e) {
     for (; e > 1; --e)

@@ -221,7 +221,7 @@ TEST(EcranPiano, TheFreeTrackChosenGoesBackToBarOneAndAProgramSelectionIsIgnored
   EXPECT_EQ(p.a.etatPiano.NumeroMesure, 1);
   EXPECT_EQ(p.ctl("lblMax").caption, p.mesure(1));
   EXPECT_EQ(pages, std::vector<int32_t>{1});
-  EXPECT_TRUE(p.a.grid.PartitionAActualiser);
+  EXPECT_TRUE(p.a.grid.PartitionAActualiser());
   EXPECT_EQ(p.ctl("lblLabelPiste").caption, p.texte(5) + "\r\n" + p.texte(6));
 
   p.a.etatPiano.IgnorerClicListe = true;

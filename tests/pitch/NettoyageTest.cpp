@@ -177,7 +177,7 @@ struct Replay {
   Replay() { enr.vider(); }
   // Tracks 1..n recorded (the free track n + 1 not replayed).
   pitch::ResultatRejeu rejouer(int n) { return pitch::RejouerCodesPiano(enr, n + 1, kBornes, a.song, a.grid); }
-  std::string note(int touche) const { return tl::libelleNote(touche, a.grid.NomsLettres, a.grid.NomsBemols); }
+  std::string note(int touche) const { return tl::libelleNote(touche, a.grid.NomsLettres(), a.grid.NomsBemols()); }
   std::vector<std::string> colonne(int c) const {
     std::vector<std::string> v;
     for (int32_t r = 1; r <= a.song.LigneCourante; ++r) v.push_back(a.song.table.get(r, c));

@@ -78,8 +78,8 @@ TEST_F(Pisteur, ExtremeNotesOfAFileWithThreeKeysOfferThreeInEachFrame) {
   const plat::TrackDialogModel& m = montre();
   EXPECT_EQ(m.caption, "Notes extrêmes du fichier importé");
   EXPECT_EQ(m.frame1.caption, "Notes les plus basses du MidiFile");
-  EXPECT_EQ(m.frame1.options[0], tl::libelleNote(40, a.grid.NomsLettres, a.grid.NomsBemols));
-  EXPECT_EQ(m.frame2.options[0], tl::libelleNote(50, a.grid.NomsLettres, a.grid.NomsBemols));
+  EXPECT_EQ(m.frame1.options[0], tl::libelleNote(40, a.grid.NomsLettres(), a.grid.NomsBemols()));
+  EXPECT_EQ(m.frame2.options[0], tl::libelleNote(50, a.grid.NomsLettres(), a.grid.NomsBemols()));
   EXPECT_EQ(m.frame2.optionRects[2].top, 1400);
   EXPECT_FALSE(m.label.empty());
   EXPECT_TRUE(m.iconPath.ends_with("Trelludio.ico"));
@@ -194,13 +194,13 @@ TEST_F(Pisteur, MelodyTracksChosenOnOk) {
   std::vector<int> attendu(14, 0);
   attendu[1] = attendu[3] = attendu[11] = 1;
   EXPECT_EQ(p.PistesChoisies, attendu);
-  EXPECT_EQ(a.grid.FocusBlocNotes, "Bon");
+  EXPECT_EQ(a.grid.FocusBlocNotes(), "Bon");
   EXPECT_EQ(montre().caption, "Pistes FM et FA");
   EXPECT_EQ(a.screen.EcranCourant, app::EcranImportMidi);
 
   // Closed by its close box: no choice, nothing to go on with.
   EXPECT_FALSE(p.pistesMelodie(13));
-  EXPECT_EQ(a.grid.FocusBlocNotes, "");
+  EXPECT_EQ(a.grid.FocusBlocNotes(), "");
 }
 
 // --- Whole bars ---------------------------------------------------------------------
@@ -241,11 +241,11 @@ TEST_F(MesuresEntieres, TypedBarsSelectRowsOfTheCursorsTrack) {
   };
   for (const Cas& c : cas) {
     a.song.LigneCurseur = c.curseur;
-    a.grid.AncreSelection = 3, a.grid.BoutSelection = 9;
+    a.grid.selectionner(3, 9);
     const int bips = t.dialogs.beeps;
     EXPECT_EQ(choisir(c.premiere, c.derniere), c.choisi) << c.premiere << "-" << c.derniere;
-    EXPECT_EQ(a.grid.AncreSelection, c.ancre) << c.premiere << "-" << c.derniere;
-    EXPECT_EQ(a.grid.BoutSelection, c.bout) << c.premiere << "-" << c.derniere;
+    EXPECT_EQ(a.grid.AncreSelection(), c.ancre) << c.premiere << "-" << c.derniere;
+    EXPECT_EQ(a.grid.BoutSelection(), c.bout) << c.premiere << "-" << c.derniere;
     EXPECT_EQ(t.dialogs.beeps - bips, c.bips);
     EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
   }
@@ -260,8 +260,7 @@ TEST_F(MesuresEntieres, AnOfferedRangeShowsTheBarsOfItsRows) {
   const std::vector<std::tuple<int, int, std::string, std::string>> cas = {
       {8, 12, "3", "5"}, {2, 4, "", "1"}, {0, 12, "", ""}};
   for (const auto& [debut, fin, texteDebut, texteFin] : cas) {
-    a.gridKeys.DebutSelectionMesures = debut;
-    a.gridKeys.FinSelectionMesures = fin;
+    a.gridKeys.choisirMesures(debut, fin);
     p.selectionMesures();
     EXPECT_EQ(montre().debut.text, texteDebut);
     EXPECT_EQ(montre().fin.text, texteFin);
@@ -278,8 +277,8 @@ TEST_F(Pisteur, WholeBarsOnTheVelocitiesScreenFollowItsBarEvents) {
     s.ok();
   });
   EXPECT_TRUE(p.selectionMesures());
-  EXPECT_EQ(a.grid.AncreSelection, 4);
-  EXPECT_EQ(a.grid.BoutSelection, 5);
+  EXPECT_EQ(a.grid.AncreSelection(), 4);
+  EXPECT_EQ(a.grid.BoutSelection(), 5);
   script([](Session& s) {
     s.type(1, "7");
     s.ok();
@@ -339,8 +338,8 @@ TEST_F(Transposition, FClefReadAsGClefTransposesAndAppliesTheKeySignatures) {
   });
   p.transpositionClef();
   ASSERT_EQ(notes.size(), 37u);
-  EXPECT_EQ(notes.front(), tl::libelleNote(43, a.grid.NomsLettres, a.grid.NomsBemols));
-  EXPECT_EQ(notes.back(), tl::libelleNote(79, a.grid.NomsLettres, a.grid.NomsBemols));
+  EXPECT_EQ(notes.front(), tl::libelleNote(43, a.grid.NomsLettres(), a.grid.NomsBemols()));
+  EXPECT_EQ(notes.back(), tl::libelleNote(79, a.grid.NomsLettres(), a.grid.NomsBemols()));
   EXPECT_EQ(selectionNote, 31);
   EXPECT_EQ(premiere, 27);
   EXPECT_EQ(p.NotePeuConnue, 74);
@@ -355,12 +354,12 @@ TEST_F(Transposition, FClefReadAsGClefTransposesAndAppliesTheKeySignatures) {
   // raised by the sharp to 66. Bar 3 stays.
   const std::pair<int, int> attendu[] = {{4, 53}, {5, 55}, {6, 70}, {9, 76}, {10, 66}, {12, 80}};
   for (const auto& [r, n] : attendu) EXPECT_EQ(note(r), n) << r;
-  EXPECT_EQ(a.song.table.cell(4, 1), tl::libelleNote(53, a.grid.NomsLettres, a.grid.NomsBemols));
+  EXPECT_EQ(a.song.table.cell(4, 1), tl::libelleNote(53, a.grid.NomsLettres(), a.grid.NomsBemols()));
   EXPECT_EQ(a.song.table.cell(4, 2), "240");
   EXPECT_TRUE(a.song.Modifie);
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
-  EXPECT_EQ(a.gridKeys.DebutSelectionMesures, 3);
-  EXPECT_EQ(a.grid.SelectionDollar, "$");
+  EXPECT_EQ(a.gridKeys.DebutSelectionMesures(), 3);
+  EXPECT_EQ(a.grid.SelectionDollar(), "$");
 }
 
 TEST_F(Transposition, SameClefAndNoteClosesWithoutChange) {
@@ -452,15 +451,14 @@ TEST_F(Transposition, ARangeNotFoundBeepsAndChangesNothing) {
 }
 
 TEST_F(Transposition, AnOfferedRangeIsTransposedToItsLastRow) {
-  a.gridKeys.DebutSelectionMesures = 4;
-  a.gridKeys.FinSelectionMesures = 5;
+  a.gridKeys.choisirMesures(4, 5);
   etapes(1, -1, 0, -1, "");
   p.transpositionClef();
   EXPECT_EQ(note(4), 53);
   EXPECT_EQ(note(5), 55);
   EXPECT_EQ(note(6), 92);
-  EXPECT_EQ(a.gridKeys.DebutSelectionMesures, 4);
-  EXPECT_EQ(a.gridKeys.FinSelectionMesures, 0);
+  EXPECT_EQ(a.gridKeys.DebutSelectionMesures(), 4);
+  EXPECT_EQ(a.gridKeys.FinSelectionMesures(), 0);
 }
 
 TEST(Armat, KeySignatureReachedByATransposition) {

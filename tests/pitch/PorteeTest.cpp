@@ -31,10 +31,10 @@ std::vector<Op> boules(const plat::Form& f) { return ops(f, Op::Kind::FilledCirc
 
 struct Diagramme : Saisie {
   // Letter names unless a case says otherwise (the screen starts in solfège).
-  Diagramme() { a.grid.NomsLettres = true; }
+  Diagramme() { a.grid.setNomsLettres(true); }
   // Row 2 holds `note` labelled as the grid labels it; the ball is drawn for it.
   void bouleDe(int note, bool lettres = true, bool bemols = false) {
-    a.grid.NomsLettres = lettres;
+    a.grid.setNomsLettres(lettres);
     a.song.table.set(2, 1, tl::libelleNote(note, lettres, bemols));
     a.portee.AfficherBouleKeyPC(2, "");
   }
@@ -61,7 +61,7 @@ class BouleTest : public ::testing::TestWithParam<CasBoule> {};
 TEST_P(BouleTest, StandsOnTheLineOrSpaceOfTheNote) {
   const CasBoule& c = GetParam();
   Diagramme d;
-  d.a.grid.NomsLettres = c.lettres;
+  d.a.grid.setNomsLettres(c.lettres);
   d.a.portee.dessiner(c.clef);
   d.bouleDe(c.note, c.lettres, c.bemols);
   const auto b = boules(d.a.form);
@@ -112,7 +112,7 @@ TEST(Portee, EachClefNamesItsLinesAndSpacesFromTheTop) {
   };
   Saisie s;
   for (const Cas& c : cas) {
-    s.a.grid.NomsLettres = c.lettres;
+    s.a.grid.setNomsLettres(c.lettres);
     s.a.portee.dessiner(c.clef);
     const pitch::PositionPortee& p = s.a.etatKeyPC.portee[static_cast<size_t>(c.entree)];
     EXPECT_EQ(p.nom, c.nom) << "clef " << c.clef << " entry " << c.entree;
@@ -256,7 +256,7 @@ TEST(Portee, TheNewNoteTakesTheLabelTheGridJustBuilt) {
   Diagramme d;
   d.a.portee.PorteeClefSol();
   d.a.song.table.set(2, 1, "67 - G5");
-  d.a.grid.NomNoteCourante = "60 - C5";
+  d.a.grid.setNomNoteCourante("60 - C5");
   d.a.portee.AfficherBouleKeyPC(2, "nouveau");
   EXPECT_EQ(d.a.etatKeyPC.BouleY, ligne(15));
 }

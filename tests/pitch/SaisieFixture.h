@@ -106,7 +106,7 @@ struct Saisie {
         code = tl::ValInt(l);
         const size_t blanc = l.find(' ');
         if (blanc != std::string::npos) marque = tl::ValInt(l.substr(blanc + 1));
-        texte = tl::libelleNote(code, a.grid.NomsLettres, a.grid.NomsBemols);
+        texte = tl::libelleNote(code, a.grid.NomsLettres(), a.grid.NomsBemols());
       }
       e.entrees.HauteurEvenement[i] = code;
       e.entrees.VelociteEvenement[i] = marque;

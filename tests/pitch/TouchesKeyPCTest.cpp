@@ -31,9 +31,9 @@ TEST_F(Lettres, ALetterIsWrittenShownAndHeard) {
   t.midiOut.open_ = true;
   taper("KE");
   EXPECT_EQ(col(3, 0), "3");
-  EXPECT_EQ(col(3, 1), tl::libelleNote(64, a.grid.NomsLettres, a.grid.NomsBemols));
+  EXPECT_EQ(col(3, 1), tl::libelleNote(64, a.grid.NomsLettres(), a.grid.NomsBemols()));
   EXPECT_EQ(a.song.LigneCurseur, 3);
-  EXPECT_EQ(a.grid.AncreSelection, 3);
+  EXPECT_EQ(a.grid.AncreSelection(), 3);
   EXPECT_TRUE(a.song.Modifie);
   const auto sent = t.midiOut.messages();
   ASSERT_FALSE(sent.empty());
@@ -90,8 +90,7 @@ class CopieF12 : public Lettres, public testing::WithParamInterface<CasF12> {};
 
 TEST_P(CopieF12, TheRangeIsCopiedWhicheverWayItWasSelected) {
   taper("KCDE");  // rows 3..5
-  a.grid.AncreSelection = GetParam().ancre;
-  a.grid.BoutSelection = GetParam().bout;
+  a.grid.selectionner(GetParam().ancre, GetParam().bout);
   touche(vk::F12);
   ASSERT_EQ(a.song.NbreLignes, 8);
   const std::vector<int32_t> attendu{60, 62, 64};
@@ -100,7 +99,7 @@ TEST_P(CopieF12, TheRangeIsCopiedWhicheverWayItWasSelected) {
     EXPECT_EQ(col(6 + i, 1), col(3 + i, 1));
     EXPECT_EQ(col(6 + i, 0), std::to_string(6 + i));
   }
-  EXPECT_EQ(a.grid.AncreSelection, 8);
+  EXPECT_EQ(a.grid.AncreSelection(), 8);
   EXPECT_EQ(a.song.LigneCurseur, 8);
   // One row selected: the same range again.
   touche(vk::F12);
@@ -129,8 +128,7 @@ TEST_F(Lettres, F12Refusals) {
   };
   for (const Cas& c : cas) {
     t.dialogs.shown.clear();
-    a.grid.AncreSelection = c.ancre;
-    a.grid.BoutSelection = c.bout;
+    a.grid.selectionner(c.ancre, c.bout);
     touche(vk::F12);
     EXPECT_EQ(a.song.NbreLignes, 6) << c.ancre << "-" << c.bout;
     ASSERT_EQ(t.dialogs.shown.size(), 1u);
@@ -144,8 +142,7 @@ TEST_F(Lettres, F12CopyOfAChordNextToItTakesTheOtherPair) {
   taper("KCE");
   auto& m = a.etatKeyPC.entrees.VelociteEvenement;
   m[3] = m[4] = pitch::AccordHomogeneA;
-  a.grid.AncreSelection = 3;
-  a.grid.BoutSelection = 4;
+  a.grid.selectionner(3, 4);
   touche(vk::F12);
   EXPECT_EQ(marque(5), pitch::AccordHomogeneB);
   EXPECT_EQ(marque(6), pitch::AccordHomogeneB);
@@ -154,8 +151,7 @@ TEST_F(Lettres, F12CopyOfAChordNextToItTakesTheOtherPair) {
 
 TEST_F(Lettres, F12NumbersTheCopiedBarLinesOn) {
   taper("KC!D!");  // bars 2 and 3 at rows 4 and 6
-  a.grid.AncreSelection = 4;
-  a.grid.BoutSelection = 6;
+  a.grid.selectionner(4, 6);
   touche(vk::F12);
   EXPECT_EQ(a.etatKeyPC.entrees.LignesKeyPC[7], 4);
   EXPECT_EQ(a.etatKeyPC.entrees.LignesKeyPC[9], 5);
@@ -202,14 +198,14 @@ TEST_F(Lettres, HAndLRenumberTheBarAndTheRowsAfterIt) {
 
 TEST_F(Lettres, UAndF4RewriteTheLabels) {
   taper("K-B");  // B flat, flat names
-  const bool lettres = a.grid.NomsLettres;
+  const bool lettres = a.grid.NomsLettres();
   touche('U');
-  EXPECT_NE(a.grid.NomsLettres, lettres);
-  EXPECT_EQ(col(3, 1), tl::libelleNote(70, a.grid.NomsLettres, a.grid.NomsBemols));
-  const bool bemols = a.grid.NomsBemols;
+  EXPECT_NE(a.grid.NomsLettres(), lettres);
+  EXPECT_EQ(col(3, 1), tl::libelleNote(70, a.grid.NomsLettres(), a.grid.NomsBemols()));
+  const bool bemols = a.grid.NomsBemols();
   touche(vk::F4);
-  EXPECT_NE(a.grid.NomsBemols, bemols);
-  EXPECT_EQ(col(3, 1), tl::libelleNote(70, a.grid.NomsLettres, a.grid.NomsBemols));
+  EXPECT_NE(a.grid.NomsBemols(), bemols);
+  EXPECT_EQ(col(3, 1), tl::libelleNote(70, a.grid.NomsLettres(), a.grid.NomsBemols()));
   EXPECT_EQ(col(2, 1), "Kb1");
 }
 
@@ -259,7 +255,7 @@ TEST_F(Lettres, ALetterIsTypedPastRow33000) {
   EXPECT_EQ(a.song.NbreLignes, n + 2);
   EXPECT_EQ(hauteur(n + 1), 60);
   EXPECT_EQ(hauteur(n + 2), 62);
-  EXPECT_EQ(col(n + 2, 1), tl::libelleNote(62, a.grid.NomsLettres, a.grid.NomsBemols));
+  EXPECT_EQ(col(n + 2, 1), tl::libelleNote(62, a.grid.NomsLettres(), a.grid.NomsBemols()));
   EXPECT_EQ(a.etatKeyPC.NbreEntreesKeyPC, n + 2);
 }
 

@@ -459,7 +459,7 @@ TEST_F(EcranSourisTest, TheLastPageHandsTheNotesOverToTheDurations) {
   for (int32_t r = 1; r <= app.song.NbreLignes; ++r) colonne1.push_back(app.song.table.get(r, 1));
   // The durations screen's first bar line; F#5 by the key signature, F5
   // flat, the bar line, F#5 again: the flat lasted to the bar line only.
-  auto nom = [&](int touche) { return tl::libelleNote(touche, app.grid.NomsLettres, app.grid.NomsBemols); };
+  auto nom = [&](int touche) { return tl::libelleNote(touche, app.grid.NomsLettres(), app.grid.NomsBemols()); };
   EXPECT_EQ(colonne1, (std::vector<std::string>{"P", "!", nom(78), nom(76), "!", nom(78)}));
 }
 
@@ -633,7 +633,7 @@ TEST_F(EcranSourisTest, PickedAndMovedPitchesAreSpoken) {
   tache3(page("p1.bmp"));
   portee();
   for (const Cas& c : cas) {
-    app.grid.NomsLettres = c.lettres;
+    app.grid.setNomsLettres(c.lettres);
     t.wave.played.clear();
     clic(1, 5000, c.y);
     if (c.touche) app.controlKeyPress["Picture2"](-1, c.touche);
@@ -665,7 +665,7 @@ TEST_F(EcranSourisTest, ATracksClosingMarkersAreHandedOverBeforeTheNextTrack) {
   ASSERT_EQ(app.screen.EcranCourant, app::EcranDurees);
   std::vector<std::string> colonne1;
   for (int32_t r = 1; r <= app.song.NbreLignes; ++r) colonne1.push_back(app.song.table.get(r, 1));
-  auto nom = [&](int touche) { return tl::libelleNote(touche, app.grid.NomsLettres, app.grid.NomsBemols); };
+  auto nom = [&](int touche) { return tl::libelleNote(touche, app.grid.NomsLettres(), app.grid.NomsBemols()); };
   EXPECT_EQ(colonne1, (std::vector<std::string>{"P", "!", nom(77), "!", "P", "!", nom(71), "S", "P", "!", nom(64)}));
 }
 
@@ -696,7 +696,7 @@ TEST_F(EcranSourisTest, AnAccidentalNeverTurnsANoteIntoACommand) {
     ASSERT_EQ(app.screen.EcranCourant, app::EcranDurees) << c.nom;
     std::vector<std::string> colonne1;
     for (int32_t r = 1; r <= app.song.NbreLignes; ++r) colonne1.push_back(app.song.table.get(r, 1));
-    auto nom = [&](int touche) { return tl::libelleNote(touche, app.grid.NomsLettres, app.grid.NomsBemols); };
+    auto nom = [&](int touche) { return tl::libelleNote(touche, app.grid.NomsLettres(), app.grid.NomsBemols()); };
     EXPECT_EQ(colonne1, (std::vector<std::string>{"P", "!", nom(77), nom(c.touche)})) << c.nom;
   }
 }

@@ -83,7 +83,7 @@ class PartitionTest : public GrilleTest {
   }
   // Turns the pane to bar n as a cursor move does.
   void tourner(int32_t n) {
-    g.PartitionAActualiser = true;
+    g.setPartitionAActualiser(true);
     pa.AfficherPartitionEnNMes(n);
   }
   // The pointer at page fractions (x, y) of the band shown.
@@ -219,7 +219,7 @@ TEST_F(PartitionTest, ThePaneFollowsTheBarToItsMarkNeverToAnEndOfPageMark) {
   pa.Defilement = 7;
   tourner(99);
   EXPECT_EQ(pa.Defilement, 7);
-  app.gridKeys.ChiffresCtrlQ = "a";
+  app.gridKeys.setChiffresCtrlQ("a");
   tourner(99);
   EXPECT_NE(pa.Defilement, 7);
 }
@@ -364,14 +364,14 @@ TEST_F(PartitionTest, AnAdjustingKeyBeforeAnyPlacementDoesNothing) {
 
 TEST_F(PartitionTest, CtrlQDigitsAboveTwentyAskAndNoClearsThem) {
   serie(1, {marque("1", 1, .1f)});
-  app.gridKeys.drapeaux.ModeCtrlQ = true;
+  app.gridKeys.setModeCtrlQ(true);
   d.answers = {plat::Answer::No};
   pa.commandesCtrlQ('2', 0);
   EXPECT_EQ(pa.NbreSystemesPage, 2);
   pa.commandesCtrlQ('5', 0);
   ASSERT_FALSE(d.shown.empty());
   EXPECT_EQ(d.shown.back().text, app.texts[930] + "25" + app.texts[931]);
-  EXPECT_TRUE(app.gridKeys.ChiffresCtrlQ.empty());
+  EXPECT_TRUE(app.gridKeys.ChiffresCtrlQ().empty());
   EXPECT_EQ(pa.NbreSystemesPage, 2);
   pa.commandesCtrlQ('0', 0);
   EXPECT_EQ(pa.NbreSystemesPage, 2) << "no staff system count of 0";
@@ -407,7 +407,7 @@ TEST_F(PartitionTest, DDeletesOnlyAStopMarkUnderThePointer) {
   pa.Defilement = 0;
   pa.AfficherPartitionJpeg();
   pointer(0, .1);
-  g.PartitionAActualiser = false;
+  g.setPartitionAActualiser(false);
   pa.effacerMarqueStop();
   EXPECT_EQ(pa.NbreInscriptions(), 2) << "a bar number is no Stop mark";
   pointer(0, .3);

@@ -101,16 +101,16 @@ class ArpegesTest : public ::testing::Test {
   void aller(int32_t ligne) {
     a.song.LigneCurseur = ligne;
     a.song.ColonneCurseur = 5;
-    g.AncreSelection = g.BoutSelection = ligne;
+    g.selectionnerLigne(ligne);
     g.Positionner(int32_t(ligne));
     ASSERT_EQ(a.song.LigneCurseur, ligne);
   }
   // Shift+Down from `de` to `a_`, as the user selects the chord.
   void selectionner(int32_t de, int32_t a_) {
     aller(de);
-    g.EtatMaj = 1;
+    g.setEtatMaj(1);
     for (int32_t r = de; r < a_; ++r) g.Fg2(0).keyDown(vk::Down, vk::ShiftMask);
-    ASSERT_EQ(g.BoutSelection, a_);
+    ASSERT_EQ(g.BoutSelection(), a_);
   }
   // F3 (or Shift+F3...) released on the grid, the gap typed in the input box.
   void f3(int shift, const std::string& ecart = "20") {

@@ -60,7 +60,7 @@ class CommandesVelocitesTest : public ::testing::Test {
   }
   void aller(int32_t ligneCurseur, int colonne) {
     s.ColonneCurseur = colonne;
-    g.AncreSelection = g.BoutSelection = ligneCurseur;
+    g.selectionnerLigne(ligneCurseur);
     g.Positionner(int32_t(ligneCurseur));
   }
   void route(const std::vector<int32_t>& debuts) {
@@ -166,8 +166,7 @@ TEST_F(CommandesVelocitesTest, DeletingTenToTwelveRenumbersNoteOffsMarksAndRoute
   s.MarquesLigne[14] = "!11?";
   s.MarquesLigne[16] = "18x";
   route({5, 13, 20});
-  g.AncreSelection = 10;
-  g.BoutSelection = 12;
+  g.selectionner(10, 12);
   touche(vk::F5);
 
   ASSERT_EQ(t.dialogs.shown.size(), 1u);
@@ -188,9 +187,9 @@ TEST_F(CommandesVelocitesTest, DeletingTenToTwelveRenumbersNoteOffsMarksAndRoute
   EXPECT_EQ(s.DebutPhrases[3], 17);
   EXPECT_TRUE(s.Modifie);
   EXPECT_EQ(s.LigneCurseur, 10);
-  EXPECT_EQ(g.AncreSelection, 10);
-  EXPECT_EQ(g.BoutSelection, 10);
-  EXPECT_FALSE(g.PositionnerBloque);
+  EXPECT_EQ(g.AncreSelection(), 10);
+  EXPECT_EQ(g.BoutSelection(), 10);
+  EXPECT_FALSE(g.PositionnerBloque());
   EXPECT_EQ(t.dialogs.busyDepth, sablierAvant);
 }
 
@@ -212,8 +211,7 @@ TEST_F(CommandesVelocitesTest, TheQuestionNamesTheSelectionAsMade) {
     SCOPED_TRACE(std::to_string(c.ancre) + "-" + std::to_string(c.bout));
     chargerNotes(15, c.ancre, 6);
     for (int32_t r = 1; r <= 15; ++r) s.table.set(r, 3, tl::libelleNote(48 + r, true, false));
-    g.AncreSelection = c.ancre;
-    g.BoutSelection = c.bout;
+    g.selectionner(c.ancre, c.bout);
     t.dialogs.answers.push_back(c.reponse);
     touche(vk::F5);
     ASSERT_EQ(t.dialogs.shown.size(), 1u);
@@ -221,7 +219,7 @@ TEST_F(CommandesVelocitesTest, TheQuestionNamesTheSelectionAsMade) {
     EXPECT_EQ(s.NbreLignes, c.lignesApres);
     EXPECT_EQ(cell(std::min(c.ancre, c.bout), 3), c.premiereRestante);
     EXPECT_EQ(s.Modifie, c.reponse == plat::Answer::OK);
-    EXPECT_FALSE(g.PositionnerBloque);
+    EXPECT_FALSE(g.PositionnerBloque());
   }
 }
 
@@ -247,10 +245,9 @@ TEST_F(CommandesVelocitesTest, WhoIsAskedBeforeADeletion) {
     chargerNotes(6, 2, 6);
     if (c.phrase) s.table.set(3, 2, "FR");
     route({1, 3});
-    g.AncreSelection = 2;
-    g.BoutSelection = 3;
-    a.gridKeys.drapeaux.CouperZone = c.coupe;
-    a.gridKeys.ArpegeModifie = c.procedure;
+    g.selectionner(2, 3);
+    a.gridKeys.setCouperZone(c.coupe);
+    a.gridKeys.setArpegeModifie(c.procedure);
     t.dialogs.answers.assign(c.reponses.begin(), c.reponses.end());
     touche(vk::F5);
     std::vector<std::string> titres;
@@ -266,27 +263,26 @@ TEST_F(CommandesVelocitesTest, WhoIsAskedBeforeADeletion) {
       EXPECT_EQ(s.NbreParcours, 2);
       EXPECT_FALSE(s.Modifie);
     }
-    EXPECT_FALSE(g.PositionnerBloque);
-    a.gridKeys.drapeaux.CouperZone = false;
-    a.gridKeys.ArpegeModifie = false;
+    EXPECT_FALSE(g.PositionnerBloque());
+    a.gridKeys.setCouperZone(false);
+    a.gridKeys.setArpegeModifie(false);
   }
 }
 
 TEST_F(CommandesVelocitesTest, DeletingPastTheTableBeeps) {
   chargerNotes(4, 4, 6);
   s.LigneCurseur = 5;
-  g.AncreSelection = g.BoutSelection = 5;
+  g.selectionnerLigne(5);
   touche(vk::F5);
   EXPECT_EQ(t.dialogs.beeps, 1);
   EXPECT_EQ(s.NbreLignes, 4);
   EXPECT_FALSE(s.Modifie);
-  EXPECT_FALSE(g.PositionnerBloque);
+  EXPECT_FALSE(g.PositionnerBloque());
 }
 
 TEST_F(CommandesVelocitesTest, DeletingTheLastRowsShortensTheTable) {
   chargerNotes(5, 4, 6);
-  g.AncreSelection = 4;
-  g.BoutSelection = 9;  // past the end: cut at the last row
+  g.selectionner(4, 9);  // past the end: cut at the last row
   touche(vk::F5);
   EXPECT_EQ(s.NbreLignes, 3);
   EXPECT_EQ(s.LigneCurseur, 3);
@@ -337,8 +333,7 @@ TEST_F(CommandesVelocitesTest, DeleteInVeloPctSparesBarsSignaturesAndPedals) {
            ligne("FI", "x", "20"), note(62), note(64)},
           1, 4);
   for (int32_t r : {1, 7, 8}) s.table.set(r, 4, "15");
-  g.AncreSelection = 7;
-  g.BoutSelection = 1;
+  g.selectionner(7, 1);
   touche(vk::Delete);
   EXPECT_EQ(colonne(4), (std::vector<std::string>{"0", "5", "3", "#2", "7", "20", "0", "15"}));
   EXPECT_TRUE(s.Modifie);
@@ -371,8 +366,8 @@ TEST_F(CommandesVelocitesTest, F1AndF2StepFromBarToBar) {
     SCOPED_TRACE(std::to_string(p.code) + "/" + std::to_string(p.shift) + " to " + std::to_string(p.ligne));
     touche(p.code, p.shift);
     EXPECT_EQ(s.LigneCurseur, p.ligne);
-    EXPECT_EQ(g.AncreSelection, p.ligne);
-    EXPECT_EQ(g.BoutSelection, p.ligne);
+    EXPECT_EQ(g.AncreSelection(), p.ligne);
+    EXPECT_EQ(g.BoutSelection(), p.ligne);
   }
   EXPECT_EQ(s.NbreLignes, 11);
   EXPECT_FALSE(s.Modifie);
@@ -385,16 +380,16 @@ TEST_F(CommandesVelocitesTest, F7TwiceGivesTheLabelsBack) {
            ligne("FR", "0")},
           2, 6);
   const std::vector<std::string> avant = colonne(3);
-  ASSERT_FALSE(g.NomsBemols);
+  ASSERT_FALSE(g.NomsBemols());
   touche(vk::F7);
-  EXPECT_TRUE(g.NomsBemols);
+  EXPECT_TRUE(g.NomsBemols());
   const std::vector<std::string> bemols = {tl::libelleNote(61, true, true), "3", "1", "", tl::libelleNote(66, true, true),
                                            tl::libelleNote(61, true, true), "0"};
   EXPECT_EQ(colonne(3), bemols);
   EXPECT_NE(bemols[0], avant[0]);
   EXPECT_EQ(s.LigneCurseur, 2);
   touche(vk::F7);
-  EXPECT_FALSE(g.NomsBemols);
+  EXPECT_FALSE(g.NomsBemols());
   EXPECT_EQ(colonne(3), avant);
   EXPECT_FALSE(s.Modifie);
   EXPECT_EQ(t.dialogs.busyDepth, sablierAvant);
@@ -408,7 +403,7 @@ TEST_F(CommandesVelocitesTest, F7WithAModifierAndKeysOutsideTheMapChangeNothing)
     charger({note(61), note(63), noteOff(1, 61)}, 2, 6);
     const std::vector<std::string> avant = colonne(3);
     touche(code, shift);
-    EXPECT_FALSE(g.NomsBemols);
+    EXPECT_FALSE(g.NomsBemols());
     EXPECT_EQ(colonne(3), avant);
     EXPECT_EQ(s.NbreLignes, 3);
     EXPECT_FALSE(s.Modifie);
@@ -420,22 +415,22 @@ TEST_F(CommandesVelocitesTest, F7WithAModifierAndKeysOutsideTheMapChangeNothing)
 TEST_F(CommandesVelocitesTest, AKeyClosesTheSearchFrameUnlessAnAnswerIsAwaited) {
   chargerNotes(3, 1, 6);
   a.form.ctl("Frame1").visible = true;
-  a.gridKeys.EtatSaisieVelo = 1;
-  a.gridKeys.Reponse = "YesNo";
+  a.gridKeys.setEtatSaisieVelo(1);
+  a.gridKeys.setReponse("YesNo");
   touche(vk::Down);
   EXPECT_TRUE(a.form.ctl("Frame1").visible);
   touche(vk::Escape);
   EXPECT_FALSE(a.form.ctl("Frame1").visible);
-  EXPECT_EQ(a.gridKeys.EtatSaisieVelo, 0);
+  EXPECT_EQ(a.gridKeys.EtatSaisieVelo(), 0);
   EXPECT_TRUE(a.form.ctl("lblMessage1").visible);
   EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, app::aideVelocites(a.texts));
 
   // With nothing awaited any key closes it.
   a.form.ctl("Frame1").visible = true;
-  a.gridKeys.EtatSaisieVelo = 1;
+  a.gridKeys.setEtatSaisieVelo(1);
   touche(vk::Down);
   EXPECT_FALSE(a.form.ctl("Frame1").visible);
-  EXPECT_EQ(a.gridKeys.EtatSaisieVelo, 0);
+  EXPECT_EQ(a.gridKeys.EtatSaisieVelo(), 0);
 }
 
 TEST_F(CommandesVelocitesTest, TheHelpLabelAfterAKey) {
@@ -445,11 +440,11 @@ TEST_F(CommandesVelocitesTest, TheHelpLabelAfterAKey) {
   EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, a.texts[1055]);
   // The relative-velocity mode keeps its message instead of the help.
   aller(1, 4);
-  a.gridKeys.ModeVeloParNote = true;
+  a.gridKeys.setModeVeloParNote(true);
   touche(vk::Down);
   EXPECT_FALSE(a.form.ctl("lblLabel", 0).visible);
   EXPECT_TRUE(a.form.ctl("lblMessage1").visible);
-  a.gridKeys.ModeVeloParNote = false;
+  a.gridKeys.setModeVeloParNote(false);
   touche(vk::Down);
   EXPECT_TRUE(a.form.ctl("lblLabel", 0).visible);
   EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, app::aideVelocites(a.texts));

@@ -50,7 +50,7 @@ struct Conversion : ::testing::Test {
     t.dialogs.beeps = 0;
   }
   void convertir() { a.menuClick("mnuMidi"); }
-  int32_t relais() const { return a.gridKeys.ValeurRelais; }
+  int32_t relais() const { return a.gridKeys.ValeurRelais(); }
   std::vector<std::vector<std::string>> cellules() const {
     std::vector<std::vector<std::string>> v;
     for (int32_t r = 0; r <= s.NbreLignes + 2; ++r) {
@@ -68,7 +68,7 @@ struct Conversion : ::testing::Test {
 TEST_F(Conversion, OneRowTableOnlyBeeps) {
   durees({{"P", "", ""}});
   s.NbreLignes = 1;
-  a.gridKeys.ValeurRelais = 77;
+  a.gridKeys.setValeurRelais(77);
   const auto avant = cellules();
   convertir();
   EXPECT_EQ(t.dialogs.beeps, 1);
@@ -94,7 +94,7 @@ TEST_F(Conversion, QuestionsBeforeAnyChangeLeaveTheTable) {
                            "<137>"}}) {
     durees(kChanson + Table{{"S", "", "240"}}, c.ecran);
     s.Modifie = c.modifie;
-    a.gridKeys.ValeurRelais = 77;
+    a.gridKeys.setValeurRelais(77);
     const auto avant = cellules();
     t.dialogs.answers.assign(c.reponses.begin(), c.reponses.end());
     convertir();
@@ -336,7 +336,7 @@ TEST_F(Conversion, TrackDialogLeftGivesTheTableBack) {
   // The grid shows the table given back, its rests as rests.
   const plat::GridControl& fg = a.grid.Fg2(0);
   for (int r = 1; r < fg.Rows(); ++r) {
-    const int32_t ligne = a.grid.PremiereLigneGrille + r - 1;
+    const int32_t ligne = a.grid.PremiereLigneGrille() + r - 1;
     if (ligne > n) break;
     EXPECT_EQ(fg.TextMatrix(r, 1), s.table.get(ligne, 1)) << "row " << ligne;
   }

@@ -53,7 +53,7 @@ struct EcranVelocites : ::testing::Test {
     for (int c = 1; c <= 7; ++c) v.push_back(s.table.get(r, c));
     return v;
   }
-  std::string note(int h) { return tl::libelleNote(h, a.grid.NomsLettres, a.grid.NomsBemols); }
+  std::string note(int h) { return tl::libelleNote(h, a.grid.NomsLettres(), a.grid.NomsBemols()); }
   using Ligne = std::vector<std::string>;
 };
 
@@ -139,8 +139,8 @@ TEST_F(EcranVelocites, NoteLabelFollowsTheNamesInForce) {
   for (const Cas& c : {Cas{true, false, 61, "FM", "61 - C#5"}, Cas{false, true, 61, "FA", tl::libelleNote(61, false, true)},
                        Cas{true, false, 60, "12", "60 - C5"}, Cas{true, false, 60, "FR", "60"},
                        Cas{true, false, 177, "FM", "177"}}) {
-    a.grid.NomsLettres = c.lettres;
-    a.grid.NomsBemols = c.bemols;
+    a.grid.setNomsLettres(c.lettres);
+    a.grid.setNomsBemols(c.bemols);
     s.LigneCourante = 3;
     s.table.set(3, 2, c.fct);
     s.table.set(3, 3, std::to_string(c.hauteur));

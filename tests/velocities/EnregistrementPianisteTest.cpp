@@ -49,7 +49,7 @@ struct EnregistrementPianiste : ::testing::Test {
     for (int c = 0; c <= 7; ++c) v.push_back(s.table.get(r, c));
     return v;
   }
-  std::string note(int h) { return tl::libelleNote(h, a.grid.NomsLettres, a.grid.NomsBemols); }
+  std::string note(int h) { return tl::libelleNote(h, a.grid.NomsLettres(), a.grid.NomsBemols()); }
   using Ligne = std::vector<std::string>;
 };
 
@@ -110,7 +110,7 @@ TEST_F(EnregistrementPianiste, StoppingAtOnceGivesTheBarLineAlone) {
   EXPECT_EQ(log.LogType.size(), 2u);
   EXPECT_EQ(s.LigneCourante, 1);
   EXPECT_EQ(s.LigneCurseur, 1);
-  EXPECT_EQ(a.grid.LignePrecedente, 1);
+  EXPECT_EQ(a.grid.LignePrecedente(), 1);
 }
 
 TEST_F(EnregistrementPianiste, ConvertedRecordingIsUnsavedWorkWithRoomToGrow) {

@@ -58,8 +58,8 @@ TEST_F(MarquesTest, MarksShowAsFontStylesOfTheDurationCells) {
     g.Positionner(int32_t(2));
     EXPECT_EQ(stylesRangees(8), c.attendu);
     EXPECT_EQ(a.velocites.etat.MarquesLigne2[3], c.marques[2]) << "the marks as shown are kept";
-    EXPECT_FALSE(g.GrilleOccupee);
-    EXPECT_FALSE(g.PeintureGrilleEnCours);
+    EXPECT_FALSE(g.GrilleOccupee());
+    EXPECT_FALSE(g.PeintureGrilleEnCours());
   }
 }
 
@@ -70,7 +70,7 @@ TEST_F(MarquesTest, ScrollingAwayClearsTheStylesOfTheRowsThatShowedThem) {
   ASSERT_EQ(styles(3), "s");
   g.Positionner(int32_t(200));
   ASSERT_EQ(g.ligneAffichee(1), 197);
-  EXPECT_EQ(stylesRangees(g.NbreRangeesVisibles + 5), std::vector<std::string>(g.NbreRangeesVisibles + 5, ""));
+  EXPECT_EQ(stylesRangees(g.NbreRangeesVisibles() + 5), std::vector<std::string>(g.NbreRangeesVisibles() + 5, ""));
   g.Positionner(int32_t(4));
   EXPECT_EQ(stylesRangees(7), (std::vector<std::string>{"", "", "s", "i", "i", "u", ""}));
 }

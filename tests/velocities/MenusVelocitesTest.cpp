@@ -111,7 +111,7 @@ TEST_F(MenusVelocites, SavedAndOpenedThroughTheMenusTheSongComesBackWhole) {
   s.NbreParcours = 2;
   s.ListeParcours[1] = "1";
   s.ListeParcours[2] = "1";
-  a.grid.NomsBemols = true;
+  a.grid.setNomsBemols(true);
   s.TempoGeneral = 96;
   s.Modifie = true;
   sauver(chemin("valse.Wek"));
@@ -125,7 +125,7 @@ TEST_F(MenusVelocites, SavedAndOpenedThroughTheMenusTheSongComesBackWhole) {
   s.TitreChanson = s.AuteurChanson = "autre";
   a.velocites.etat.Instrumentation.clear();
   s.NbreParcours = 0;
-  a.grid.NomsBemols = false;
+  a.grid.setNomsBemols(false);
   s.TempoGeneral = 120;
   s.NbreLignes = 3;
   ouvrir(chemin("valse.Wek"));
@@ -144,7 +144,7 @@ TEST_F(MenusVelocites, SavedAndOpenedThroughTheMenusTheSongComesBackWhole) {
   EXPECT_EQ(a.velocites.etat.Instrumentation, "1 chant - 2 piano");
   EXPECT_EQ(s.NbreParcours, 2);
   EXPECT_EQ(s.ListeParcours[2], "1");
-  EXPECT_TRUE(a.grid.NomsBemols);
+  EXPECT_TRUE(a.grid.NomsBemols());
   EXPECT_EQ(s.TempoGeneral, 96);
   EXPECT_FALSE(s.Modifie);
   EXPECT_EQ(a.Recents[app::App::RecentsWek][0], chemin("valse.Wek"));
@@ -248,7 +248,7 @@ TEST_F(MenusVelocites, AFailingWriteIsReportedAndTheWorkStaysToBeSaved) {
     SCOPED_TRACE(c.nom);
     s.table.set(4, 4, "70");
     s.Modifie = true;
-    a.gridKeys.ValeurRelais = 0;
+    a.gridKeys.setValeurRelais(0);
     const std::string nom = a.NomFichier, dossier = a.DossierFichier;
     const auto recents = a.Recents;
     t.dialogs.shown.clear();
@@ -258,7 +258,7 @@ TEST_F(MenusVelocites, AFailingWriteIsReportedAndTheWorkStaysToBeSaved) {
     EXPECT_EQ(t.dialogs.messages()[0].rfind(a.messageEcritureEchouee(c.cible, {}) + "\r\n", 0), 0u)
         << t.dialogs.messages()[0];
     EXPECT_TRUE(s.Modifie);
-    EXPECT_EQ(a.gridKeys.ValeurRelais, app::kEcritureWekEchouee);
+    EXPECT_EQ(a.gridKeys.ValeurRelais(), app::kEcritureWekEchouee);
     EXPECT_EQ(a.NomFichier, nom);
     EXPECT_EQ(a.DossierFichier, dossier);
     EXPECT_EQ(a.Recents, recents);
@@ -290,7 +290,7 @@ TEST_F(MenusVelocites, UnsavedWorkIsAskedAboutBeforeTheFileReplacesIt) {
     s.table.set(4, 4, "70");
     s.Modifie = true;
     a.ModeBlocNotes = c.blocNotes;
-    a.gridKeys.ValeurRelais = 0;
+    a.gridKeys.setValeurRelais(0);
     t.dialogs.shown.clear();
     t.dialogs.answers.assign(c.reponses.begin(), c.reponses.end());
     t.dialogs.openSaveAnswers = {chemin("chant.Wek")};
@@ -298,7 +298,7 @@ TEST_F(MenusVelocites, UnsavedWorkIsAskedAboutBeforeTheFileReplacesIt) {
     EXPECT_EQ(t.dialogs.messages(), c.messages);
     EXPECT_EQ(s.table.get(4, 4), c.ouvert ? "0" : "70");
     EXPECT_EQ(s.Modifie, !c.ouvert);
-    EXPECT_EQ(a.gridKeys.ValeurRelais, c.relais);
+    EXPECT_EQ(a.gridKeys.ValeurRelais(), c.relais);
     t.dialogs.openSaveAnswers.clear();
   }
 }

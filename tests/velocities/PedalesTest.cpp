@@ -52,7 +52,7 @@ class PedalesTest : public ::testing::Test {
   void aller(int32_t ligne, int colonne) {
     s.LigneCurseur = ligne;
     s.ColonneCurseur = colonne;
-    g.AncreSelection = g.BoutSelection = ligne;
+    g.selectionnerLigne(ligne);
     g.Positionner(int32_t(ligne));
   }
 

@@ -45,15 +45,15 @@ class RechercheVelocitesTest : public ::testing::Test {
     tl::Song& s = a.song;
     aller(ligne, colonne);
     s.Modifie = false;
-    a.gridKeys.RechercheHorsLimitesActive = false;
-    a.gridKeys.EtatSaisieVelo = 0;
+    a.gridKeys.setRechercheHorsLimitesActive(false);
+    a.gridKeys.setEtatSaisieVelo(0);
     t.dialogs.beeps = 0;
     t.dialogs.shown.clear();
   }
   void aller(int32_t ligne, int colonne) {
     a.song.LigneCurseur = ligne;
     a.song.ColonneCurseur = colonne;
-    g.AncreSelection = g.BoutSelection = ligne;
+    g.selectionnerLigne(ligne);
     g.Positionner(int32_t(ligne));
     g.placerCol(colonne);
   }
@@ -103,7 +103,7 @@ TEST_F(RechercheVelocitesTest, OutOfRangeSearchStepsWithinTheBound) {
     for (int32_t arret : c.arrets) {
       touche(vk::F4, shift);
       EXPECT_EQ(curseur(), arret);
-      EXPECT_TRUE(a.gridKeys.RechercheHorsLimitesActive);
+      EXPECT_TRUE(a.gridKeys.RechercheHorsLimitesActive());
     }
     const int32_t avant = curseur();
     touche(vk::F4, shift);
@@ -111,7 +111,7 @@ TEST_F(RechercheVelocitesTest, OutOfRangeSearchStepsWithinTheBound) {
     ASSERT_FALSE(t.dialogs.shown.empty());
     EXPECT_EQ(t.dialogs.shown.back().text, a.texts[1111]);
     EXPECT_EQ(t.dialogs.shown.back().title, a.texts[1110]);
-    EXPECT_FALSE(a.gridKeys.RechercheHorsLimitesActive);
+    EXPECT_FALSE(a.gridKeys.RechercheHorsLimitesActive());
     EXPECT_EQ(t.dialogs.shown.front().kind, "input");
   }
 }
@@ -120,7 +120,7 @@ TEST_F(RechercheVelocitesTest, OutOfRangeEmptyAnswerAsksAgainZeroDoesNothing) {
   charger(kHorsBorne, 1, 3);
   t.dialogs.inputs = {"", "-48"};
   touche(vk::F4, vk::CtrlMask);
-  EXPECT_FALSE(a.gridKeys.RechercheHorsLimitesActive);
+  EXPECT_FALSE(a.gridKeys.RechercheHorsLimitesActive());
   touche(vk::F4, vk::CtrlMask);
   EXPECT_EQ(curseur(), 5);
   EXPECT_EQ(t.dialogs.shown.size(), 2u);
@@ -131,9 +131,9 @@ TEST_F(RechercheVelocitesTest, OutOfRangeEmptyAnswerAsksAgainZeroDoesNothing) {
   touche(vk::F4, vk::ShiftMask);
   EXPECT_EQ(curseur(), 1);
   EXPECT_EQ(t.dialogs.shown.size(), 1u);  // asked once, nothing more
-  EXPECT_TRUE(a.gridKeys.RechercheHorsLimitesActive);
+  EXPECT_TRUE(a.gridKeys.RechercheHorsLimitesActive());
   a.gridKeys.Fg2KeyUp(0, vk::Down, 0);  // another key disarms it
-  EXPECT_FALSE(a.gridKeys.RechercheHorsLimitesActive);
+  EXPECT_FALSE(a.gridKeys.RechercheHorsLimitesActive());
 }
 
 // --- F12 and Ctrl+M ---------------------------------------------------------------------
@@ -202,8 +202,8 @@ TEST_F(RechercheVelocitesTest, F9FirstPressOpensTheChoiceFrame) {
   EXPECT_EQ(a.form.ctl("Frame1").caption, a.texts[80]);
   EXPECT_EQ(a.form.ctl("optNoteOnP2").caption, a.texts[775] + "2");
   EXPECT_EQ(a.form.ctl("optAcroll").caption, "FLon");
-  EXPECT_EQ(a.gridKeys.Reponse, "YesNo");
-  EXPECT_EQ(a.gridKeys.EtatSaisieVelo, 1);
+  EXPECT_EQ(a.gridKeys.Reponse(), "YesNo");
+  EXPECT_EQ(a.gridKeys.EtatSaisieVelo(), 1);
 }
 
 TEST_F(RechercheVelocitesTest, F9NextAndPreviousItemOfAKind) {
@@ -226,7 +226,7 @@ TEST_F(RechercheVelocitesTest, F9NextAndPreviousItemOfAKind) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(std::string(c.option) + (c.precedent ? " previous" : " next"));
     charger(kGenres, c.depart, 2);
-    a.gridKeys.EtatSaisieVelo = 0;
+    a.gridKeys.setEtatSaisieVelo(0);
     const int shift = c.precedent ? vk::ShiftMask : 0;
     touche(vk::F9, shift);  // the frame
     choisir(c.option);
@@ -234,7 +234,7 @@ TEST_F(RechercheVelocitesTest, F9NextAndPreviousItemOfAKind) {
       touche(vk::F9, shift);
       EXPECT_EQ(curseur(), arret);
       EXPECT_FALSE(a.form.ctl("Frame1").visible);
-      EXPECT_EQ(a.gridKeys.EtatSaisieVelo, c.precedent ? 2 : 1);
+      EXPECT_EQ(a.gridKeys.EtatSaisieVelo(), c.precedent ? 2 : 1);
     }
   }
 }
@@ -244,7 +244,7 @@ TEST_F(RechercheVelocitesTest, F9NoneChosenSearchesTrackThreeShiftF9UnmutesNames
   touche(vk::F9);
   choisir("");
   touche(vk::F9);
-  EXPECT_EQ(a.gridKeys.Reponse, "NoteOnP3");
+  EXPECT_EQ(a.gridKeys.Reponse(), "NoteOnP3");
   EXPECT_EQ(curseur(), 8);
   g.voix().ToutMuet = true;
   touche(vk::F9, vk::ShiftMask);
@@ -287,7 +287,7 @@ TEST_F(RechercheVelocitesTest, F9ValueSearchOfTheColumn) {
     touche(vk::F9, c.precedent ? vk::ShiftMask : 0);
     EXPECT_EQ(curseur(), c.arrivee);
     EXPECT_FALSE(a.form.ctl("Frame1").visible);
-    EXPECT_EQ(a.gridKeys.Reponse, c.precedent ? "Arrière" : "Avant");
+    EXPECT_EQ(a.gridKeys.Reponse(), c.precedent ? "Arrière" : "Avant");
   }
 }
 
@@ -365,25 +365,23 @@ TEST_F(RechercheVelocitesTest, F11OverASelection) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.reponses[0]);
     charger(kAccord, 2, 6);
-    g.AncreSelection = 2;
-    g.BoutSelection = 5;
+    g.selectionner(2, 5);
     t.dialogs.inputs = {c.reponses.begin(), c.reponses.end()};
     touche(vk::F11);
     EXPECT_EQ(colonne(4), c.velo);
     EXPECT_EQ(t.dialogs.beeps, c.beeps);
-    EXPECT_FALSE(a.gridKeys.ModeVeloParNote);
+    EXPECT_FALSE(a.gridKeys.ModeVeloParNote());
   }
 }
 
 TEST_F(RechercheVelocitesTest, F11OnOneTrackHandsOverToTheKeys) {
   a.texts.at(89) = "Enter / Espace / Esc / \"/\" : piste ";
   charger(kAccord, 2, 6);
-  g.AncreSelection = 2;
-  g.BoutSelection = 5;
+  g.selectionner(2, 5);
   t.dialogs.inputs = {"3", "10"};
   touche(vk::F11);
   EXPECT_EQ(colonne(4), (std::vector<std::string>{"0", "0", "0", ">", "0", "0"}));
-  EXPECT_TRUE(a.gridKeys.ModeVeloParNote);
+  EXPECT_TRUE(a.gridKeys.ModeVeloParNote());
   EXPECT_EQ(a.form.ctl("lblMessage1").caption, a.texts[89] + "3");
   aller(3, 4);
   a.gridKeys.Fg2KeyPress(0, vk::Return);

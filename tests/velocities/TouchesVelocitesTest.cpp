@@ -58,7 +58,7 @@ class TouchesVelocitesTest : public ::testing::Test {
   void aller(int32_t ligne, int colonne) {
     a.song.LigneCurseur = ligne;
     a.song.ColonneCurseur = colonne;
-    g.AncreSelection = g.BoutSelection = ligne;
+    g.selectionnerLigne(ligne);
     g.Positionner(int32_t(ligne));
     if (a.song.LigneCurseur != ligne) {
       // The row after the last: the grid's row below it, as the arrow reaches it.
@@ -67,10 +67,7 @@ class TouchesVelocitesTest : public ::testing::Test {
     }
     ASSERT_EQ(a.song.LigneCurseur, ligne);
   }
-  void selection(int32_t ancre, int32_t bout) {
-    g.AncreSelection = ancre;
-    g.BoutSelection = bout;
-  }
+  void selection(int32_t ancre, int32_t bout) { g.selectionner(ancre, bout); }
 
   // Characters as the grid receives them (into the editor once it is open).
   void taper(const std::string& chars) {
@@ -240,11 +237,10 @@ class ModeVeloParNoteTest : public TouchesVelocitesTest {
   void armer() {
     charger({note(60), note(62, "FA", "2"), note(64), note(65), {"1", "1", "60 C", "0", "0", "0", "0"}, note(67)}, 1, 4);
     a.song.table.set(3, 4, "5");
-    a.gridKeys.ModeVeloParNote = true;
+    a.gridKeys.setModeVeloParNote(true);
     a.velocites.etat.DecalageVelo = 10;
     a.song.PisteCourante = 1;
-    a.gridKeys.PremiereLigneSelection = 1;
-    a.gridKeys.DerniereLigneSelection = 4;
+    a.gridKeys.choisirLignes(1, 4);
   }
 };
 
@@ -255,12 +251,12 @@ TEST_F(ModeVeloParNoteTest, EnterAddsNoteByNoteAndEndsAfterTheRange) {
   EXPECT_EQ(a.song.LigneCurseur, 3);
   taper(" ");  // passes row 3
   EXPECT_EQ(a.song.LigneCurseur, 4);
-  EXPECT_TRUE(a.gridKeys.ModeVeloParNote);
+  EXPECT_TRUE(a.gridKeys.ModeVeloParNote());
   entree();  // the last note of the range
   EXPECT_EQ(cell(4, 4), "10");
   EXPECT_EQ(cell(3, 4), "5");
   EXPECT_EQ(a.song.LigneCurseur, 5);
-  EXPECT_FALSE(a.gridKeys.ModeVeloParNote);
+  EXPECT_FALSE(a.gridKeys.ModeVeloParNote());
   EXPECT_TRUE(a.song.Modifie);
 }
 
@@ -268,13 +264,13 @@ TEST_F(ModeVeloParNoteTest, SlashAddsToEveryNoteOfTheTrack) {
   armer();
   taper("/");
   EXPECT_EQ(colonne(4), (std::vector<std::string>{"10", "0", "15", "10", "0", "0"}));
-  EXPECT_FALSE(a.gridKeys.ModeVeloParNote);
+  EXPECT_FALSE(a.gridKeys.ModeVeloParNote());
 }
 
 TEST_F(ModeVeloParNoteTest, EscEndsWithoutChange) {
   armer();
   a.gridKeys.Fg2KeyPress(0, 27);
-  EXPECT_FALSE(a.gridKeys.ModeVeloParNote);
+  EXPECT_FALSE(a.gridKeys.ModeVeloParNote());
   EXPECT_EQ(colonne(4), (std::vector<std::string>{"0", "0", "5", "0", "0", "0"}));
   EXPECT_FALSE(a.song.Modifie);
 }
@@ -286,7 +282,7 @@ TEST_F(ModeVeloParNoteTest, TheNoteOfAFreeTextRowStillOpensTheEditor) {
   taper("x");
   EXPECT_TRUE(a.form.ctl("txtEdit").visible);
   EXPECT_EQ(a.gridKeys.texteEditeur(), "x");
-  EXPECT_TRUE(a.gridKeys.ModeVeloParNote);
+  EXPECT_TRUE(a.gridKeys.ModeVeloParNote());
 }
 
 // --- Gradual changes -----------------------------------------------------------------
@@ -444,8 +440,8 @@ TEST_F(TouchesVelocitesTest, WholeBarsChosenInTheTrackDialogBecomeTheSelection) 
   });
   taper("$");
   EXPECT_EQ(a.song.LigneCurseur, 4);
-  EXPECT_EQ(g.AncreSelection, 4);
-  EXPECT_EQ(g.BoutSelection, 5);
+  EXPECT_EQ(g.AncreSelection(), 4);
+  EXPECT_EQ(g.BoutSelection(), 5);
   EXPECT_EQ(g.ligneAffichee(g.Fg2(0).Row()), 4);
   EXPECT_EQ(g.ligneAffichee(g.Fg2(0).RowSel()), 5);
   EXPECT_EQ(a.form.ctl("lblMax").caption, "Selection = 4 à 5");
@@ -460,7 +456,7 @@ TEST_F(TouchesVelocitesTest, ArpeggioRowsUpAndDown) {
   EXPECT_EQ(a.song.LigneCurseur, 3);
   taper("A");  // none below: the last row
   EXPECT_EQ(a.song.LigneCurseur, 5);
-  g.EtatMaj = 1;
+  g.setEtatMaj(1);
   taper("A");
   EXPECT_EQ(a.song.LigneCurseur, 3);
 }

@@ -73,7 +73,7 @@ class ZoneVeloTest : public ::testing::Test {
       return;
     }
     s.LigneCurseur = ligne;
-    g.AncreSelection = g.BoutSelection = ligne;
+    g.selectionnerLigne(ligne);
     g.Positionner(int32_t(ligne));
     ASSERT_EQ(s.LigneCurseur, ligne);
   }
@@ -85,11 +85,10 @@ class ZoneVeloTest : public ::testing::Test {
   void copier(int32_t ancre, int32_t bout, int32_t destination, const std::string& copies, bool couper = false,
               std::vector<plat::Answer> reponses = {}) {
     a.gridKeys.Fg2KeyDown(0, vk::F6, couper ? vk::CtrlMask : 0);
-    ASSERT_TRUE(g.CopieZone);
-    g.AncreSelection = ancre;
-    g.BoutSelection = bout;
+    ASSERT_TRUE(g.CopieZone());
+    g.selectionner(ancre, bout);
     entree();
-    if (!g.CopieZone) return;  // the zone was refused
+    if (!g.CopieZone()) return;  // the zone was refused
     aller(destination);
     t.dialogs.inputs.assign({copies});
     t.dialogs.answers.assign(reponses.begin(), reponses.end());
@@ -108,22 +107,21 @@ class ZoneVeloTest : public ::testing::Test {
     return v;
   }
   void finDuMode() {
-    EXPECT_FALSE(g.CopieZone);
+    EXPECT_FALSE(g.CopieZone());
     EXPECT_FALSE(a.velocites.etat.ZoneFixee);
-    EXPECT_FALSE(a.gridKeys.drapeaux.CouperZone);
+    EXPECT_FALSE(a.gridKeys.drapeaux().CouperZone);
   }
 };
 
 TEST_F(ZoneVeloTest, TheFirstEnterFixesTheZoneFromEitherEnd) {
   charger(lignes(20), 5);
   a.gridKeys.Fg2KeyDown(0, vk::F6, 0);
-  g.AncreSelection = 13;
-  g.BoutSelection = 10;
+  g.selectionner(13, 10);
   entree();
   EXPECT_TRUE(a.velocites.etat.ZoneFixee);
-  EXPECT_TRUE(g.CopieZone);
-  EXPECT_EQ(a.gridKeys.PremiereLigneSelection, 10);
-  EXPECT_EQ(a.gridKeys.DerniereLigneSelection, 13);
+  EXPECT_TRUE(g.CopieZone());
+  EXPECT_EQ(a.gridKeys.PremiereLigneSelection(), 10);
+  EXPECT_EQ(a.gridKeys.DerniereLigneSelection(), 13);
   EXPECT_EQ(a.form.ctl("lblMessage1").caption, "<113>\n<114>");
   EXPECT_EQ(s.NbreLignes, 20);
 }
@@ -156,7 +154,7 @@ TEST_F(ZoneVeloTest, CopiesLandBeforeTheDestinationAndNoteOffsFollow) {
     EXPECT_EQ(colonne(0), numeros);
     for (const auto& [r, fct] : c.attendus) EXPECT_EQ(s.table.get(r, 2), std::to_string(fct)) << "row " << r;
     EXPECT_EQ(s.LigneCurseur, c.curseur);
-    EXPECT_EQ(a.gridKeys.PremiereLigneSelection, c.zoneApres);
+    EXPECT_EQ(a.gridKeys.PremiereLigneSelection(), c.zoneApres);
     EXPECT_TRUE(s.Modifie);
     EXPECT_EQ(messages(), std::vector<std::string>{});
     finDuMode();
@@ -281,7 +279,7 @@ TEST_F(ZoneVeloTest, AnArpeggioCutByTheZoneLosesItsMarksInTheCopies) {
 TEST_F(ZoneVeloTest, EscGivesUpACut) {
   charger(lignes(20), 1);
   a.gridKeys.Fg2KeyDown(0, vk::F6, vk::CtrlMask);
-  EXPECT_TRUE(a.gridKeys.drapeaux.CouperZone);
+  EXPECT_TRUE(a.gridKeys.drapeaux().CouperZone);
   a.gridKeys.Fg2KeyPress(0, 27);
   finDuMode();
 }

@@ -45,7 +45,7 @@ TEST_F(KeysTest, WindowEditorAndBarListTakeTheirKeys) {
   liste->setCurrentRow(1);
   touche(liste, Qt::Key_Return, "\r", 36);
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
-  EXPECT_EQ(a.grid.LieuTrouve, 8);  // bar 2
+  EXPECT_EQ(a.grid.LieuTrouve(), 8);  // bar 2
 }
 
 TEST_F(KeysTest, WindowListsReportASelectionMovedByTheKeysOrTheProgramAsAClick) {
@@ -62,13 +62,13 @@ TEST_F(KeysTest, WindowListsReportASelectionMovedByTheKeysOrTheProgramAsAClick) 
   w.sync();
   auto* liste = qobject_cast<QListWidget*>(w.widgetFor("lstFct"));
   ASSERT_NE(liste, nullptr);
-  EXPECT_EQ(a.gridKeys.NoteExtremeChoisie, 1);  // the program's selection
+  EXPECT_EQ(a.gridKeys.NoteExtremeChoisie(), 1);  // the program's selection
   touche(liste, Qt::Key_Down, "", 116);
   EXPECT_EQ(notes.listIndex, 1);
-  EXPECT_EQ(a.gridKeys.NoteExtremeChoisie, 2);
+  EXPECT_EQ(a.gridKeys.NoteExtremeChoisie(), 2);
   notes.listIndex = 3;
   w.sync();
-  EXPECT_EQ(a.gridKeys.NoteExtremeChoisie, 4);
+  EXPECT_EQ(a.gridKeys.NoteExtremeChoisie(), 4);
 
   // A pedal kind chosen with the arrow keys.
   notes.visible = false;

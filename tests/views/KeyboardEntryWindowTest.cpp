@@ -36,7 +36,7 @@ struct SaisieFenetre : Utilisateur {
     auto bas = fg.KeyDown;
     fg.KeyDown = [this, bas](int& code, int shift) {
       basGrille.push_back(code);
-      etatMajVuParLaGrille.push_back(t->grid.EtatMaj);
+      etatMajVuParLaGrille.push_back(t->grid.EtatMaj());
       bas(code, shift);
     };
     auto car = fg.KeyPress;
@@ -155,7 +155,7 @@ TEST(KeyboardEntryWindow, TheWindowPaintsTheStaffAndTheBall) {
   auto ligne = [s](int i) { return s * i + 500; };
   // The ball on the first ledger line below the staff, then on the G line.
   u.t->song.table.set(1, 1, "60 - C5");
-  u.t->grid.NomsLettres = true;
+  u.t->grid.setNomsLettres(true);
   u.t->portee.AfficherBouleKeyPC(1, "");
   u.w.sync();
   QImage img = u.canevas()->grab().toImage();

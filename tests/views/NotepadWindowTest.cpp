@@ -201,7 +201,7 @@ TEST(NotepadWindow, TheNotepadGridIsSavedAsATextThatResumesWhereTheMergeStopped)
   u.choisir(t->texts[327], t->texts[666]);
   std::ifstream f(u.chemin("reprise.txt"), std::ios::binary);
   const std::string ecrit((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(ecrit, "\"LigneModifPalm\"\r\n\"" + std::to_string(t->grid.LigneModifPalm) + "\"\r\n\"" +
+  EXPECT_EQ(ecrit, "\"LigneModifPalm\"\r\n\"" + std::to_string(t->grid.LigneModifPalm()) + "\"\r\n\"" +
                        std::to_string(t->blocNotes.LigneRepriseBlocNotes) + "\"\r\n\"rrru1/1\"\r\n\"bbu2/2\"\r\n");
 }
 

@@ -52,7 +52,7 @@ TEST(PianoCaptureWindow, RecordKeysAndThePausePictureReachTheCapture) {
   EXPECT_EQ(u.t->etatPiano.enr.NbreCodesPiste(1), 2);
 
   u.touche("cmdRecord", QEvent::KeyPress, Qt::Key_Q, "\x11", Qt::ControlModifier);
-  EXPECT_TRUE(u.t->gridKeys.drapeaux.ModeCtrlQ);
+  EXPECT_TRUE(u.t->gridKeys.drapeaux().ModeCtrlQ);
 
   // Space pauses: the picture is shown and takes the keys.
   u.touche("cmdRecord", QEvent::KeyPress, Qt::Key_Space, " ");

@@ -86,14 +86,14 @@ TEST(PianoJourney, FromTheStartScreenToTheDurationsOfTwoRecordedTracks) {
   // takes its place; the highest offered is 106.
   u.cliquer(1);
   ASSERT_EQ(t->screen.EcranCourant, app::EcranExtremesBasses);
-  EXPECT_EQ(t->gridKeys.NoteExtremeChoisie, 24);
+  EXPECT_EQ(t->gridKeys.NoteExtremeChoisie(), 24);
   t.midiIn.deliver(144, 23, 70);
   u.w.sync();
   EXPECT_EQ(t->form.ctl("lstFct").listIndex, 22) << "the list shows the key played";
-  EXPECT_EQ(t->gridKeys.NoteExtremeChoisie, 23);
+  EXPECT_EQ(t->gridKeys.NoteExtremeChoisie(), 23);
   u.cliquer(1);  // OK
   ASSERT_EQ(t->screen.EcranCourant, app::EcranExtremesHautes);
-  EXPECT_EQ(t->gridKeys.NoteExtremeChoisie, 106);
+  EXPECT_EQ(t->gridKeys.NoteExtremeChoisie(), 106);
   u.cliquer(1);  // OK
   ASSERT_EQ(t->screen.EcranCourant, app::EcranSaisiePiano);
   EXPECT_TRUE(t->etatPiano.NotesExtremesConnues);

@@ -176,7 +176,7 @@ class Utilisateur : public view_test::Utilisateur {
       if (o.kind == plat::DrawOp::Kind::FilledCircle) y = o.y1;
     return y;
   }
-  std::string nom(int touche) { return tl::libelleNote(touche, t->grid.NomsLettres, t->grid.NomsBemols); }
+  std::string nom(int touche) { return tl::libelleNote(touche, t->grid.NomsLettres(), t->grid.NomsBemols()); }
 };
 
 bool sombre(QRgb p) { return qGray(p) < 100; }

@@ -69,8 +69,8 @@ TEST(TranspositionWindow, F3ThenOkThresholdYesMinusTwelveAndAllComesBackOnTheRow
   u.presser(Qt::Key_Down, QString(), 116, Qt::ShiftModifier);
   u.presser(Qt::Key_Down, QString(), 116, Qt::ShiftModifier);
   u.relacher(Qt::Key_Shift, QString(), 50, Qt::NoModifier);
-  ASSERT_EQ(t->grid.AncreSelection, 4);
-  ASSERT_EQ(t->grid.BoutSelection, 6);
+  ASSERT_EQ(t->grid.AncreSelection(), 4);
+  ASSERT_EQ(t->grid.BoutSelection(), 6);
 
   u.presser(Qt::Key_F3, QString(), 69);
   ASSERT_EQ(t->screen.EcranCourant, app::EcranTranspositionZone);
