@@ -6,8 +6,8 @@
 
 #include "context/Context.h"
 #include "durations/Cellules.h"
+#include "durations/DurationSteps.h"
 #include "durations/Durees.h"
-#include "grid/DurationSteps.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
@@ -18,7 +18,7 @@ namespace durations {
 namespace vk = plat::vk;
 
 PortDurees::PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
-                       grid::DurationSteps& pas, FenetreDurees& fenetre)
+                       DurationSteps& pas, FenetreDurees& fenetre)
     : grilleDurees(app, grille, touches, grille.voix()),
       structure(app, durees, grille, touches, fenetre),
       touchesDurees(app, grille, touches),
@@ -83,6 +83,8 @@ void PortDurees::AvertirBarreMes(int32_t& ligne) {
 
 void PortDurees::RemonterSurItem() { touchesDurees.RemonterSurItem(); }
 
+void PortDurees::dieseBemol() { durations::dieseBemol(app_, grille_); }
+
 void PortDurees::ConvertirDureesEn240(int quarter) { touchesDurees.ConvertirDureesEn240(quarter); }
 
 void PortDurees::plusMoinsCar(const std::string& car) { pas_.plusMoinsCar(car); }
@@ -99,7 +101,7 @@ void PortDurees::brancherCommandes() {
   CommandesDurees& t = commandes;
   // --- Moving and searching; bar lines and the structure keys -----------------
   // Keys of the work grid only (Fg2(0)); the F9 search state first.
-  grid::GrilleDurees& gd = grilleDurees;
+  GrilleDurees& gd = grilleDurees;
   auto g0 = [](std::function<void()> f) {
     return [f = std::move(f)](int index, int&, int) {
       if (index == 0) f();

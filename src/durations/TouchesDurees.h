@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
+#include "durations/BarTotals.h"
 #include "durations/MeasureCheck.h"
-#include "grid/BarTotals.h"
 
 namespace app {
 class Context;
@@ -64,7 +64,7 @@ class TouchesDurees {
   void choisirMesureACopier();
 
   // W, Shift+W and Ctrl+W.
-  grid::BarTotals totaux;
+  BarTotals totaux;
 
   // State of the duration keys.
   bool Col3SansF11Averti = false;  // the column-3 signal was given

@@ -44,6 +44,8 @@ class DurationsPort {
   virtual void AfficherTotalDureesCol2(int32_t& ligne) { (void)ligne; }
   // Not built: no bar line to warn about (0).
   virtual void AvertirBarreMes(int32_t& ligne) { ligne = 0; }
+  // F7 on the durations table: sharps and flats, every note label rewritten.
+  virtual void dieseBemol() {}
   // Moves the duration entry up to the row that waits for it.
   virtual void RemonterSurItem() {}
   // Numbers the bars of the durations table again (after rows were
