@@ -156,6 +156,14 @@ void PortDurees::brancherCommandes() {
   t.ajouter('W', vk::CtrlMask, [&d](int, int&, int) { d.totaux.listeTotaux(); });
 
   // --- Plus, minus, staccato and the copy of own durations ------------------
+  // Typed on the durations grid they run here, not through the grid's
+  // common characters and back.
+  touchesDurees.ajouterSuite([this](const std::string& l) {
+    if (l == "+" || l == "=" || l == "-" || l == "_") pas_.plusMoinsCar(l);
+    else if (l == "<" || l == ">") pas_.staccato(l);
+    else return false;
+    return true;
+  });
   t.ajouter(vk::F11, CommandesDurees::kToutesMaj, [this](int, int&, int) { pas_.demanderCopieCol2(); });
 
   // --- The block tools ---------------------------------------------------------

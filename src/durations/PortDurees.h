@@ -52,7 +52,7 @@ class PortDurees : public grid::DurationsPort {
   void dieseBemol() override;
   void ConvertirDureesEn240(int quarter) override;
   // "+"/"-", the staccato lengths, the column copy and the arpeggio with
-  // ties: the grid's own steps.
+  // ties (DurationSteps), as the grid's common characters and Enter ask.
   void plusMoinsCar(const std::string& car) override;
   void staccato(const std::string& car) override;
   void entreeCopieCol2() override;
