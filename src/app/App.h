@@ -33,9 +33,9 @@
 #include "app/MenusVelocites.h"
 #include "context/Ports.h"
 #include "app/TachesDepart.h"
+#include "durations/DurationSteps.h"
 #include "durations/Durees.h"
 #include "durations/PortDurees.h"
-#include "grid/DurationSteps.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
@@ -99,7 +99,7 @@ class App : public Context {
   // The grid's keys, editor, cell commit and pop-up lists.
   grid::GridKeys gridKeys{*this, grid, voice};
   // The durations grid's "+"/"-", staccato, column copy and arpeggio with ties.
-  grid::DurationSteps pasDurees{*this, grid, gridKeys, voice, midiOut, tick};
+  durations::DurationSteps pasDurees{*this, grid, gridKeys, voice, midiOut, tick};
   // The durations subsystem: bar numbering and the *.Dur file.
   durations::Durees durees;
   // The *.Dur menus, and what the durations subsystem asks of the window.

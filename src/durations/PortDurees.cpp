@@ -6,8 +6,8 @@
 
 #include "context/Context.h"
 #include "durations/Cellules.h"
+#include "durations/DurationSteps.h"
 #include "durations/Durees.h"
-#include "grid/DurationSteps.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
@@ -18,7 +18,7 @@ namespace durations {
 namespace vk = plat::vk;
 
 PortDurees::PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
-                       grid::DurationSteps& pas, FenetreDurees& fenetre)
+                       DurationSteps& pas, FenetreDurees& fenetre)
     : grilleDurees(app, grille, touches, grille.voix()),
       structure(app, durees, grille, touches, fenetre),
       touchesDurees(app, grille, touches),
@@ -83,6 +83,8 @@ void PortDurees::AvertirBarreMes(int32_t& ligne) {
 
 void PortDurees::RemonterSurItem() { touchesDurees.RemonterSurItem(); }
 
+void PortDurees::dieseBemol() { durations::dieseBemol(app_, grille_); }
+
 void PortDurees::ConvertirDureesEn240(int quarter) { touchesDurees.ConvertirDureesEn240(quarter); }
 
 void PortDurees::plusMoinsCar(const std::string& car) { pas_.plusMoinsCar(car); }
@@ -99,7 +101,7 @@ void PortDurees::brancherCommandes() {
   CommandesDurees& t = commandes;
   // --- Moving and searching; bar lines and the structure keys -----------------
   // Keys of the work grid only (Fg2(0)); the F9 search state first.
-  grid::GrilleDurees& gd = grilleDurees;
+  GrilleDurees& gd = grilleDurees;
   auto g0 = [](std::function<void()> f) {
     return [f = std::move(f)](int index, int&, int) {
       if (index == 0) f();
@@ -154,6 +156,14 @@ void PortDurees::brancherCommandes() {
   t.ajouter('W', vk::CtrlMask, [&d](int, int&, int) { d.totaux.listeTotaux(); });
 
   // --- Plus, minus, staccato and the copy of own durations ------------------
+  // Typed on the durations grid they run here, not through the grid's
+  // common characters and back.
+  touchesDurees.ajouterSuite([this](const std::string& l) {
+    if (l == "+" || l == "=" || l == "-" || l == "_") pas_.plusMoinsCar(l);
+    else if (l == "<" || l == ">") pas_.staccato(l);
+    else return false;
+    return true;
+  });
   t.ajouter(vk::F11, CommandesDurees::kToutesMaj, [this](int, int&, int) { pas_.demanderCopieCol2(); });
 
   // --- The block tools ---------------------------------------------------------

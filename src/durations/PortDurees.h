@@ -7,9 +7,9 @@
 
 #include "durations/BarresAuto.h"
 #include "durations/Commandes.h"
+#include "durations/DurationsGrid.h"
 #include "durations/SignaturesPistes.h"
 #include "durations/StructureKeys.h"
-#include "grid/DurationsGrid.h"
 #include "durations/TouchesDurees.h"
 #include "durations/Transposition.h"
 #include "durations/Trille.h"
@@ -22,17 +22,17 @@ class Context;
 namespace grid {
 class WorkGrid;
 class GridKeys;
-class DurationSteps;
 }  // namespace grid
 
 namespace durations {
 
 class Durees;
+class DurationSteps;
 
 class PortDurees : public grid::DurationsPort {
  public:
   PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
-             grid::DurationSteps& pas, FenetreDurees& fenetre);
+             DurationSteps& pas, FenetreDurees& fenetre);
 
   std::string NbreMesures() override;
   bool nomMesure(int32_t k, std::string& label) override;
@@ -49,9 +49,10 @@ class PortDurees : public grid::DurationsPort {
   // `ligne` is 0 when nothing was inserted.
   void AvertirBarreMes(int32_t& ligne) override;
   void RemonterSurItem() override;
+  void dieseBemol() override;
   void ConvertirDureesEn240(int quarter) override;
   // "+"/"-", the staccato lengths, the column copy and the arpeggio with
-  // ties: the grid's own steps.
+  // ties (DurationSteps), as the grid's common characters and Enter ask.
   void plusMoinsCar(const std::string& car) override;
   void staccato(const std::string& car) override;
   void entreeCopieCol2() override;
@@ -69,7 +70,7 @@ class PortDurees : public grid::DurationsPort {
   void Comptage() override;
 
   // The moving, searching and editing commands of the durations grid.
-  grid::GrilleDurees grilleDurees;
+  GrilleDurees grilleDurees;
   // The structure keys of the duration key interpreter and the bar-line
   // redistribution.
   TouchesStructure structure;
@@ -89,7 +90,7 @@ class PortDurees : public grid::DurationsPort {
   Durees& durees_;
   grid::WorkGrid& grille_;
   grid::GridKeys& touches_;
-  grid::DurationSteps& pas_;
+  DurationSteps& pas_;
 };
 
 }  // namespace durations

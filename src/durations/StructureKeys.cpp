@@ -9,6 +9,7 @@
 #include "common/Text.h"
 #include "durations/BarLines.h"
 #include "durations/Cellules.h"
+#include "durations/DurationsGrid.h"
 #include "durations/Durees.h"
 #include "durations/EcranDurees.h"
 #include "grid/KeyPress.h"
@@ -176,7 +177,7 @@ TouchesStructure::Suite TouchesStructure::armature() {
   s.table.set(s.LigneCurseur, 1, "K#0");
   s.table.set(s.LigneCurseur, 2, "");
   s.table.set(s.LigneCurseur, 3, "");
-  if (grille_.NomsBemols()) touches_.SuiteFg2KeyUp(plat::vk::F7, 0);
+  if (grille_.NomsBemols()) dieseBemolApresArmature(app_, grille_, touches_);
   s.ColonneCurseur = 1;
   Comptage();
   touches_.setSaisieEnCours(-1);

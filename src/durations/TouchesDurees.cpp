@@ -52,7 +52,7 @@ TouchesDurees::TouchesDurees(app::Context& app, grid::WorkGrid& grille, grid::Gr
     : totaux(app, grille), app_(app), grille_(grille), touches_(touches), voix_(grille.voix()) {}
 
 void TouchesDurees::remettre(const std::string& Lettre, int KeyAscii) {
-  touches_.VoirSuiteFg2KeyPress(Lettre, KeyAscii);
+  if (!(suite_ && suite_(Lettre))) touches_.VoirSuiteFg2KeyPress(Lettre, KeyAscii);
   grille_.setPeintureGrilleEnCours(false);
 }
 

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
+#include "durations/BarTotals.h"
 #include "durations/MeasureCheck.h"
-#include "grid/BarTotals.h"
 
 namespace app {
 class Context;
@@ -33,8 +33,9 @@ class TouchesDurees {
 
   // Every character typed on the durations grid (and on its search and
   // arpeggio modes): `Lettre` the upper-cased character ("\r" for Enter),
-  // `KeyAscii` its code. What is not finished here goes on to the grid's
-  // common characters (GridKeys::VoirSuiteFg2KeyPress).
+  // `KeyAscii` its code. What is not finished here goes on to the steps
+  // given by ajouterSuite, or else to the grid's common characters
+  // (GridKeys::VoirSuiteFg2KeyPress).
   void TraiterToucheDurees(std::string& Lettre, int& KeyAscii);
 
   // The keys that change the structure of the table (rows "P", "M", "K",
@@ -45,6 +46,11 @@ class TouchesDurees {
   enum class Issue { Suite, Fin };
   using ActionStructure = std::function<Issue(std::string& Lettre, int& KeyAscii)>;
   void ajouterStructure(const std::string& lettre, ActionStructure action) { structure_[lettre] = std::move(action); }
+  // The durations' own steps among the characters the interpreter hands on
+  // ("+", "-", "<", ">"): they run here, the rest goes to the grid's common
+  // characters. True when the step took the character.
+  using ActionSuite = std::function<bool(const std::string& Lettre)>;
+  void ajouterSuite(ActionSuite action) { suite_ = std::move(action); }
 
   // The bar check of the bar just completed at `lieu` (a bar line the cursor
   // reached), shown beside the grid, with its verdict in the table.
@@ -64,7 +70,7 @@ class TouchesDurees {
   void choisirMesureACopier();
 
   // W, Shift+W and Ctrl+W.
-  grid::BarTotals totaux;
+  BarTotals totaux;
 
   // State of the duration keys.
   bool Col3SansF11Averti = false;  // the column-3 signal was given
@@ -78,6 +84,7 @@ class TouchesDurees {
   grid::GridKeys& touches_;
   midi::Voice& voix_;
   std::map<std::string, ActionStructure> structure_;
+  ActionSuite suite_;
   // The time signatures and track starts, kept up to date from the table's
   // journal: the bar check finds the time signature above at any table size.
   RepereSignatures signatures_;

@@ -6,7 +6,6 @@
 
 #include "context/Context.h"
 #include "common/Numbers.h"
-#include "grid/DurationsGrid.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 
@@ -126,7 +125,7 @@ void GridKeys::SuiteFg2KeyUp(int keyCode, int shift) {
       ecran == app::EcranDurees || ecran == app::EcranRechercheMK || ecran == app::EcranArpegeLiaisons;
   // Sharps and flats of the durations table.
   if (tableDurees && keyCode == vk::F7 && shift == 0) {
-    dieseBemol(app_, grid_);
+    ports().durations->dieseBemol();
     return;
   }
   ports().velocities->SuiteFg2KeyUp(keyCode, shift);

@@ -36,6 +36,8 @@ class DurationsPort {
   // a MIDI import placed (0 when there is none to warn about).
   virtual void AfficherTotalDureesCol2(int32_t& ligne) = 0;
   virtual void AvertirBarreMes(int32_t& ligne) = 0;
+  // F7 on the durations table: sharps and flats, every note label rewritten.
+  virtual void dieseBemol() = 0;
   // Moves the duration entry up to the row that waits for it.
   virtual void RemonterSurItem() = 0;
   // Numbers the bars of the durations table again (after rows were

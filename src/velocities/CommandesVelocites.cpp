@@ -7,7 +7,7 @@
 #include "common/Numbers.h"
 #include "common/Song.h"
 #include "common/Text.h"
-#include "grid/DurationsGrid.h"
+#include "durations/DurationsGrid.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "platform/Keys.h"
@@ -263,7 +263,7 @@ void CommandesVelocites::dieseBemol() {
   grid::WorkGrid& g = v_.grille;
   const int ecran = a.screen.EcranCourant;
   if (ecran == app::EcranDurees || ecran == app::EcranRechercheMK || ecran == app::EcranArpegeLiaisons) {
-    grid::dieseBemol(a, g);
+    durations::dieseBemol(a, g);
     return;
   }
   g.basculerNomsBemols();

@@ -2,8 +2,8 @@
 // wired: duration letters, sums, dots, staccato, the column-1 letters, the
 // bar check after a move, the bar copy (Y), the rescaling (Ctrl+Z) and the
 // bar totals (W, Ctrl+W).
+#include "durations/BarTotals.h"
 #include "durations/DurationsFixture.h"
-#include "grid/BarTotals.h"
 #include "grid/KeysFixture.h"
 
 namespace keys_test {
@@ -606,7 +606,7 @@ TEST(TotauxMesures, ABarLineNumberedOneRestartsWithoutStoringTheBarBefore) {
                         {"60", "", "100"},
                         {"!", "2", ""},
                         {"60", "", "50"}});
-  const auto totaux = grid::TotauxMesures(s);
+  const auto totaux = durations::TotauxMesures(s);
   ASSERT_EQ(totaux.size(), 2u);
   EXPECT_EQ(totaux[1], (std::vector<int64_t>{0, 100, 50}));
 }

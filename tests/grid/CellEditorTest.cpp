@@ -89,14 +89,15 @@ TEST_F(KeysTest, IncompleteTimeSignaturesAreRefusedOnEveryPath) {
 
 TEST_F(KeysTest, PlusThenANumberGivesASum) {
   charger(tableDurees(), app::EcranDurees, 4, 2);
-  // The start of a sum on row 3's duration (the "+" step of the durations grid).
+  // The start of a sum on row 3's duration: the grid's common "+" asks the
+  // durations port for it (the "+" step of the durations grid).
   doubles.plusMoinsCar = [&](const std::string& c) {
     a.grid.LigneNoteDepart = 3;
     a.grid.ColonneDureeNote = 2;
     a.grid.LigneSuivante = 4;
     a.grid.SensSaisieDuree = c == "+" ? 1 : -1;
   };
-  taper("+");
+  a.gridKeys.VoirSuiteFg2KeyPress("+", '+');
   a.grid.ChiffreTape = true;
   taper("120");
   ASSERT_TRUE(editeur().visible);
@@ -121,7 +122,7 @@ TEST_F(KeysTest, ASubtractionBelowOneIsNotWrittenAndStaysPending) {
     a.grid.ColonneDureeNote = 2;
     a.grid.SensSaisieDuree = -1;
   };
-  taper("-");
+  a.gridKeys.VoirSuiteFg2KeyPress("-", '-');
   a.grid.ChiffreTape = true;
   taper("300");
   entreeEditeur();

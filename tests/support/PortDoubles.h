@@ -121,6 +121,7 @@ class PortDoubles {
     }
     bool nomMesure(int32_t k, std::string& label) override { return avant.nomMesure(k, label); }
     void RemonterSurItem() override { avant.RemonterSurItem(); }
+    void dieseBemol() override { avant.dieseBemol(); }
     bool sortieRechercheMK(int k, int s) override { return avant.sortieRechercheMK(k, s); }
     void AvertirBarreMes(int32_t& l) override { avant.AvertirBarreMes(l); }
     void Comptage() override { avant.Comptage(); }

@@ -1,4 +1,4 @@
-#include "grid/BarTotals.h"
+#include "durations/BarTotals.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "common/Text.h"
 #include "grid/WorkGrid.h"
 
-namespace grid {
+namespace durations {
 
 namespace {
 
@@ -80,7 +80,7 @@ std::vector<std::string> lignesTotauxMesures(const std::vector<std::vector<int64
   return lignes;
 }
 
-BarTotals::BarTotals(app::Context& app, WorkGrid& grille) : app_(app), grille_(grille) {}
+BarTotals::BarTotals(app::Context& app, grid::WorkGrid& grille) : app_(app), grille_(grille) {}
 
 void BarTotals::mesureFausseSuivante() {
   tl::Song& s = app_.song;
@@ -177,4 +177,4 @@ void BarTotals::listeTotaux() {
   lst.visible = true;
 }
 
-}  // namespace grid
+}  // namespace durations

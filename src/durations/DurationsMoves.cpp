@@ -7,19 +7,21 @@
 #include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "grid/DurationsGrid.h"
+#include "durations/DurationsGrid.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
 
-namespace grid {
+namespace durations {
+
+namespace vk = plat::vk;
 
 namespace {
 bool barre(const std::string& c1) { return tl::startsWithTrimmed(c1, "!"); }
 bool commencePar(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
 }  // namespace
 
-GrilleDurees::GrilleDurees(app::Context& app, WorkGrid& grille, GridKeys& touches, midi::Voice& voix)
+GrilleDurees::GrilleDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, midi::Voice& voix)
     : app_(app), grille_(grille), touches_(touches), voix_(voix) {}
 
 const std::string& GrilleDurees::col(int32_t r, int c) const { return app_.song.table.get(r, c); }
@@ -44,7 +46,7 @@ void GrilleDurees::montrerMesure(int32_t depuis, bool maj) {
 }
 
 void GrilleDurees::etatRecherche(int index, int keyCode) {
-  GridKeys& k = touches_;
+  grid::GridKeys& k = touches_;
   if (index != 0 || keyCode == vk::Shift || tl::Val(k.Reponse()) != 0) return;
   if (keyCode == vk::Add || keyCode == vk::Subtract) return;
   const bool echap = keyCode == vk::Escape && k.EtatSaisieVelo() > 0;
@@ -59,7 +61,7 @@ void GrilleDurees::etatRecherche(int index, int keyCode) {
 
 void GrilleDurees::mesureSuivante(bool maj) {
   tl::Song& s = app_.song;
-  WorkGrid& g = grille_;
+  grid::WorkGrid& g = grille_;
   const int32_t N = s.NbreLignes;
   const int32_t derniere = derniereBarre();
   g.LigneNoteDepart = s.LigneCurseur;
@@ -141,7 +143,7 @@ void GrilleDurees::barreSpecialeSuivante() {
 
 void GrilleDurees::mesurePrecedente(bool maj) {
   tl::Song& s = app_.song;
-  WorkGrid& g = grille_;
+  grid::WorkGrid& g = grille_;
   auto debut = [&](int32_t r) { return barre(col(r, 1)) || col(r, 1) == "P"; };
   int32_t r = std::min(s.LigneCurseur, s.NbreLignes);
   while (r > 1 && !debut(r)) --r;
@@ -174,7 +176,7 @@ void GrilleDurees::barreSpecialePrecedente() {
 
 void GrilleDurees::horsLimites(bool versLeHaut) {
   tl::Song& s = app_.song;
-  GridKeys& k = touches_;
+  grid::GridKeys& k = touches_;
   if (!k.RechercheHorsLimitesActive()) {
     const std::string reponse = app_.svc.dialogs.input(app_.texts[1109], app_.texts[1110], "");
     if (reponse.empty()) return;
@@ -213,8 +215,8 @@ void GrilleDurees::fermerCadre() {
 void GrilleDurees::rechercheGenre(bool arriere) {
   app::Context& a = app_;
   tl::Song& s = a.song;
-  GridKeys& k = touches_;
-  WorkGrid& g = grille_;
+  grid::GridKeys& k = touches_;
+  grid::WorkGrid& g = grille_;
   plat::Form& f = a.form;
   const int32_t N = s.NbreLignes;
 
@@ -363,8 +365,8 @@ void GrilleDurees::allerALigne() {
 void GrilleDurees::echap() {
   app::Context& a = app_;
   tl::Song& s = a.song;
-  WorkGrid& g = grille_;
-  GridKeys& k = touches_;
+  grid::WorkGrid& g = grille_;
+  grid::GridKeys& k = touches_;
   if (!a.ModeBlocNotes) {
     if (k.EtatSaisieVelo() == 366) {
       g.LigneRetourEsc = s.LigneCurseur;
@@ -391,7 +393,7 @@ void GrilleDurees::echap() {
 
 void GrilleDurees::selectionMesure() {
   tl::Song& s = app_.song;
-  WorkGrid& g = grille_;
+  grid::WorkGrid& g = grille_;
   int32_t r = std::min(s.LigneCurseur, s.NbreLignes);
   while (r > 1 && !commencePar(col(r, 1), "!")) --r;
   r = std::max<int32_t>(r, 1);
@@ -408,4 +410,4 @@ void GrilleDurees::selectionMesure() {
   g.setSelectionActive(g.AncreSelection() != g.BoutSelection());
 }
 
-}  // namespace grid
+}  // namespace durations

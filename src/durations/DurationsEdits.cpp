@@ -7,12 +7,12 @@
 #include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "grid/DurationsGrid.h"
+#include "durations/DurationsGrid.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
 
-namespace grid {
+namespace durations {
 
 namespace {
 bool finitPar(std::string_view s, std::string_view fin) {
@@ -20,7 +20,7 @@ bool finitPar(std::string_view s, std::string_view fin) {
 }
 }  // namespace
 
-void dieseBemol(app::Context& app, WorkGrid& grille) {
+void dieseBemol(app::Context& app, grid::WorkGrid& grille) {
   tl::Song& s = app.song;
   grille.basculerNomsBemols();
   const int32_t courante = s.LigneCourante;
@@ -33,6 +33,14 @@ void dieseBemol(app::Context& app, WorkGrid& grille) {
   }
   s.LigneCourante = courante;
   grille.Positionner(int32_t(s.LigneCurseur));
+}
+
+void dieseBemolApresArmature(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches) {
+  const int ecran = app.screen.EcranCourant;
+  if (ecran == app::EcranDurees || ecran == app::EcranRechercheMK || ecran == app::EcranArpegeLiaisons)
+    dieseBemol(app, grille);
+  else
+    touches.SuiteFg2KeyUp(plat::vk::F7, 0);
 }
 
 void GrilleDurees::rafraichirCompteurs() { app_.form.ctl("lblMax").caption = grille_.ligneCompteurs(); }
@@ -53,7 +61,7 @@ void GrilleDurees::effacerCellule() {
 
 void GrilleDurees::insererLigne() {
   tl::Song& s = app_.song;
-  WorkGrid& g = grille_;
+  grid::WorkGrid& g = grille_;
   g.EffacerRougePaint();
   if (s.LigneCurseur > s.NbreLignes) return;
   if (app_.ModeBlocNotes) g.modifiePalmDepuis(s.LigneCurseur);
@@ -68,8 +76,8 @@ void GrilleDurees::insererLigne() {
 void GrilleDurees::supprimerLignes() {
   app::Context& a = app_;
   tl::Song& s = a.song;
-  WorkGrid& g = grille_;
-  GridKeys& k = touches_;
+  grid::WorkGrid& g = grille_;
+  grid::GridKeys& k = touches_;
   g.EffacerRougePaint();
 
   const bool lignesDonnees = k.ValeurRelais() == -3322;
@@ -151,7 +159,7 @@ void GrilleDurees::supprimerLignes() {
 void GrilleDurees::cadence() {
   if (!touches_.drapeaux().ToucheRepetee) return;
   tl::Song& s = app_.song;
-  WorkGrid& g = grille_;
+  grid::WorkGrid& g = grille_;
   g.EffacerRougePaint();
   const std::string c1 = s.table.get(s.LigneCurseur, 1);
   if (tl::startsWithTrimmed(c1, "!")) {
@@ -181,4 +189,4 @@ void GrilleDurees::bemolMuet() {
   voix_.BemolMuet = !voix_.BemolMuet;
 }
 
-}  // namespace grid
+}  // namespace durations

@@ -5,21 +5,22 @@
 #include "common/NoteNames.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "grid/DurationSteps.h"
+#include "durations/DurationSteps.h"
+#include "durations/DurationsGrid.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
 #include "midi/TimerTick.h"
 #include "midi/Voice.h"
 
-namespace grid {
+namespace durations {
 
 namespace {
 bool estNote(std::string_view c1) { return tl::Val(c1) > 0; }
 bool positif(std::string_view cellule) { return tl::Val(cellule) > 0; }
 }  // namespace
 
-DurationSteps::DurationSteps(app::Context& app, WorkGrid& grid, GridKeys& keys, midi::Voice& voice,
+DurationSteps::DurationSteps(app::Context& app, grid::WorkGrid& grid, grid::GridKeys& keys, midi::Voice& voice,
                              midi::MidiOut& midiOut, midi::TimerTick& tick)
     : app_(app), grid_(grid), keys_(keys), voice_(voice), midiOut_(midiOut), tick_(tick) {}
 
@@ -97,7 +98,7 @@ void DurationSteps::plusMoinsArmature(const std::string& c1, int sens) {
   if (nouveau.empty()) return;
   s.table.set(s.LigneCurseur, 1, nouveau);
   s.Modifie = true;
-  if (f7) keys_.SuiteFg2KeyUp(vk::F7, 0);
+  if (f7) dieseBemolApresArmature(app_, grid_, keys_);
 }
 
 // Columns 2 and 3: the start of a sum or a difference of durations, whose
@@ -186,4 +187,4 @@ void DurationSteps::staccato(const std::string& car) {
   grid_.Positionner(int32_t(grid_.LigneNoteDepart));
 }
 
-}  // namespace grid
+}  // namespace durations

@@ -15,18 +15,23 @@ class Voice;
 }
 
 namespace grid {
-
-class WorkGrid;
 class GridKeys;
+class WorkGrid;
+}  // namespace grid
+
+namespace durations {
 
 // Sharps and flats (F7 on any row but a time signature): NomsBemols is
 // switched and every note label of the table rewritten. Also what F7 sent
 // to GridKeys::SuiteFg2KeyUp does on the durations screen.
-void dieseBemol(app::Context& app, WorkGrid& grille);
+void dieseBemol(app::Context& app, grid::WorkGrid& grille);
+// F7 as a key signature just written sends it: on the durations tables the
+// sharps and flats above, elsewhere the grid's F7 (GridKeys::SuiteFg2KeyUp).
+void dieseBemolApresArmature(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches);
 
 class GrilleDurees {
  public:
-  GrilleDurees(app::Context& app, WorkGrid& grille, GridKeys& touches, midi::Voice& voix);
+  GrilleDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, midi::Voice& voix);
   GrilleDurees(const GrilleDurees&) = delete;
   GrilleDurees& operator=(const GrilleDurees&) = delete;
 
@@ -69,8 +74,8 @@ class GrilleDurees {
 
  private:
   app::Context& app_;
-  WorkGrid& grille_;
-  GridKeys& touches_;
+  grid::WorkGrid& grille_;
+  grid::GridKeys& touches_;
   midi::Voice& voix_;
 
   const std::string& col(int32_t r, int c) const;
@@ -81,4 +86,4 @@ class GrilleDurees {
   void fermerCadre();
 };
 
-}  // namespace grid
+}  // namespace durations

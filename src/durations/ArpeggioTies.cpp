@@ -7,10 +7,10 @@
 #include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "grid/DurationSteps.h"
+#include "durations/DurationSteps.h"
 #include "grid/WorkGrid.h"
 
-namespace grid {
+namespace durations {
 
 void DurationSteps::entreeArpegeLiaisons() {
   app::Context& a = app_;
@@ -57,4 +57,4 @@ void DurationSteps::entreeArpegeLiaisons() {
   grid_.Positionner(int32_t(s.LigneCurseur));
 }
 
-}  // namespace grid
+}  // namespace durations

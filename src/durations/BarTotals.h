@@ -14,8 +14,10 @@ class Context;
 }
 
 namespace grid {
-
 class WorkGrid;
+}  // namespace grid
+
+namespace durations {
 
 // TotauxMesures[track][bar]: the sum of column 3 over the rows of that bar
 // of that track. Sized by the tracks of the table (its "P" rows), so a
@@ -29,7 +31,7 @@ std::vector<std::string> lignesTotauxMesures(const std::vector<std::vector<int64
 
 class BarTotals {
  public:
-  BarTotals(app::Context& app, WorkGrid& grille);
+  BarTotals(app::Context& app, grid::WorkGrid& grille);
 
   // W (and Alt+W): the next bar marked "Mes?" below the cursor.
   void mesureFausseSuivante();
@@ -40,10 +42,10 @@ class BarTotals {
 
  private:
   app::Context& app_;
-  WorkGrid& grille_;
+  grid::WorkGrid& grille_;
   // Positions the grid on the row after `barre` and shows the totals when
   // it is marked "Mes?".
   void allerApres(int32_t barre);
 };
 
-}  // namespace grid
+}  // namespace durations

@@ -17,13 +17,15 @@ class Voice;
 }  // namespace midi
 
 namespace grid {
-
 class GridKeys;
 class WorkGrid;
+}  // namespace grid
+
+namespace durations {
 
 class DurationSteps {
  public:
-  DurationSteps(app::Context& app, WorkGrid& grid, GridKeys& keys, midi::Voice& voice, midi::MidiOut& midiOut,
+  DurationSteps(app::Context& app, grid::WorkGrid& grid, grid::GridKeys& keys, midi::Voice& voice, midi::MidiOut& midiOut,
                 midi::TimerTick& tick);
   DurationSteps(const DurationSteps&) = delete;
   DurationSteps& operator=(const DurationSteps&) = delete;
@@ -42,8 +44,8 @@ class DurationSteps {
 
  private:
   app::Context& app_;
-  WorkGrid& grid_;
-  GridKeys& keys_;
+  grid::WorkGrid& grid_;
+  grid::GridKeys& keys_;
   midi::Voice& voice_;
   midi::MidiOut& midiOut_;
   midi::TimerTick& tick_;
@@ -57,4 +59,4 @@ class DurationSteps {
   void finCopieCol2();
 };
 
-}  // namespace grid
+}  // namespace durations

@@ -9,11 +9,11 @@
 #include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "grid/DurationSteps.h"
+#include "durations/DurationSteps.h"
 #include "grid/KeyPress.h"
 #include "grid/WorkGrid.h"
 
-namespace grid {
+namespace durations {
 
 namespace {
 constexpr std::string_view kVirgules = ",,,,,,,";
@@ -374,4 +374,4 @@ void DurationSteps::finCopieCol2() {
   grid_.selectionnerLigne(s.LigneCurseur);
 }
 
-}  // namespace grid
+}  // namespace durations
