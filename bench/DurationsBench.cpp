@@ -7,7 +7,7 @@
 
 #include "BancGrille.h"
 #include "durations/BarNumbering.h"
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 #include "durations/Durees.h"
 
 namespace {

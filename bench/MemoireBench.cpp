@@ -17,7 +17,7 @@
 #include <string>
 
 #include "BancGrille.h"
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 
 namespace {
 

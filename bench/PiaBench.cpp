@@ -2,7 +2,7 @@
 // four tracks of 95,999 codes, a mark every 16 codes, written and read.
 #include <benchmark/benchmark.h>
 
-#include "pitch/PiaFile.h"
+#include "pitch/FichierPia.h"
 #include "support/TestApp.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // *.Key of 80,000 rows.
 #include <benchmark/benchmark.h>
 
-#include "pitch/KeyFile.h"
+#include "pitch/FichierKey.h"
 #include "support/TestApp.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "score/ScaFile.h"
-#include "score/ScoFile.h"
+#include "score/FichierSca.h"
+#include "score/FichierSco.h"
 #include "support/TestApp.h"
 
 namespace {

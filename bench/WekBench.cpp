@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/TestApp.h"
-#include "velocities/WekFile.h"
+#include "velocities/FichierWek.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ endif()
 string(REPLACE "," ";" FORMATS "${FORMATS}")
 string(REPLACE "," ";" SUBSYSTEMS "${SUBSYSTEMS}")
 
-# The layer of a file of the source tree ("src/grid/KeyPress.cpp").
+# The layer of a file of the source tree ("src/grid/GridKeys.cpp").
 function(layer_of path out)
   if(path IN_LIST FORMATS)
     set(layer formats)

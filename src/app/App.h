@@ -36,7 +36,7 @@
 #include "durations/DurationSteps.h"
 #include "durations/Durees.h"
 #include "durations/PortDurees.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
 #include "midi/TimerTick.h"

@@ -2,7 +2,7 @@
 // dispatched by screen, and the stop, start and unsaved-work question the
 // piano screens share.
 #include "app/App.h"
-#include "app/Closing.h"
+#include "app/QuestionEnregistrer.h"
 
 namespace app {
 

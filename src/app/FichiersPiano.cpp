@@ -6,7 +6,7 @@
 
 #include "app/App.h"
 #include "app/Settings.h"
-#include "pitch/PiaFile.h"
+#include "pitch/FichierPia.h"
 
 namespace app {
 

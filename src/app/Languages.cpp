@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/App.h"
-#include "context/TranslationFile.h"
+#include "context/LectureTraduction.h"
 #include "common/SafeFile.h"
 
 namespace app {

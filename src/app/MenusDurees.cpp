@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "app/App.h"
-#include "app/Closing.h"
+#include "app/QuestionEnregistrer.h"
 #include "app/Settings.h"
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 
 namespace app {
 

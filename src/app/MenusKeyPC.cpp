@@ -4,10 +4,10 @@
 #include <system_error>
 
 #include "app/App.h"
-#include "app/Closing.h"
+#include "app/QuestionEnregistrer.h"
 #include "app/Settings.h"
 #include "common/SafeFile.h"
-#include "pitch/KeyFile.h"
+#include "pitch/FichierKey.h"
 #include "pitch/Remise.h"
 
 namespace app {

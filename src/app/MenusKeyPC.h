@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pitch/KeyFile.h"
+#include "pitch/FichierKey.h"
 
 namespace app {
 

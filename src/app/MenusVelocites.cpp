@@ -6,7 +6,7 @@
 
 #include "app/App.h"
 #include "app/Chemins.h"
-#include "app/Closing.h"
+#include "app/QuestionEnregistrer.h"
 #include "app/Settings.h"
 #include "grid/EtiquettesGrille.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "velocities/FenetreVelocites.h"
-#include "velocities/WekFile.h"
+#include "velocities/FichierWek.h"
 
 namespace app {
 

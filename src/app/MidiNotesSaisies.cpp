@@ -7,7 +7,7 @@
 
 #include "app/App.h"
 #include "common/SafeFile.h"
-#include "pitch/Decodeurs.h"
+#include "pitch/Decodeur.h"
 #include "pitch/FichierMidiPas.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/App.h"
-#include "app/SettingsFile.h"
+#include "app/ReglagesFichier.h"
 #include "common/SafeFile.h"
 
 namespace app {

@@ -1,6 +1,6 @@
 // The start screen ("choix des tâches") and the way back to it.
 #include "app/App.h"
-#include "app/Closing.h"
+#include "app/QuestionEnregistrer.h"
 #include "app/Settings.h"
 
 namespace app {

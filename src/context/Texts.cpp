@@ -1,5 +1,5 @@
 #include "context/Texts.h"
-#include "context/TranslationFile.h"
+#include "context/LectureTraduction.h"
 
 #include <QByteArray>
 #include <QResource>

@@ -10,7 +10,7 @@
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "durations/DurationSteps.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 
 namespace durations {

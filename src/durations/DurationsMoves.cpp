@@ -7,8 +7,8 @@
 #include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "durations/DurationsGrid.h"
-#include "grid/KeyPress.h"
+#include "durations/GrilleDurees.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
 

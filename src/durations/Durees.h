@@ -7,7 +7,7 @@
 
 #include "common/Song.h"
 #include "durations/BarNumbering.h"
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 
 namespace durations {
 

@@ -9,7 +9,7 @@
 #include "durations/Cellules.h"
 #include "durations/Durees.h"
 #include "grid/GridText.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
 #include "midi/Voice.h"

@@ -6,7 +6,7 @@
 
 #include "context/Ports.h"
 #include "durations/BarNumbering.h"
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 #include "durations/FenetreDurees.h"
 
 namespace app {

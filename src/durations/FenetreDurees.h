@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 
 namespace durations {
 

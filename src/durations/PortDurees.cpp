@@ -8,7 +8,7 @@
 #include "durations/Cellules.h"
 #include "durations/DurationSteps.h"
 #include "durations/Durees.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
 #include "platform/Keys.h"

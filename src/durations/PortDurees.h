@@ -6,10 +6,10 @@
 #include <string>
 
 #include "durations/BarresAuto.h"
-#include "durations/Commandes.h"
-#include "durations/DurationsGrid.h"
+#include "durations/CommandesDurees.h"
+#include "durations/GrilleDurees.h"
 #include "durations/SignaturesPistes.h"
-#include "durations/StructureKeys.h"
+#include "durations/TouchesStructure.h"
 #include "durations/TouchesDurees.h"
 #include "durations/Transposition.h"
 #include "durations/Trille.h"

@@ -6,7 +6,7 @@
 #include "context/Context.h"
 #include "durations/Cellules.h"
 #include "durations/Lookups.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "durations/BarTotals.h"
-#include "durations/MeasureCheck.h"
+#include "durations/VerificationMesure.h"
 
 namespace app {
 class Context;

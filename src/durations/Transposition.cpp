@@ -7,8 +7,8 @@
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "durations/Durees.h"
-#include "durations/StructureKeys.h"
-#include "grid/KeyPress.h"
+#include "durations/TouchesStructure.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "platform/Keys.h"
 

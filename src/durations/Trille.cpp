@@ -7,7 +7,7 @@
 #include "context/Context.h"
 #include "durations/Cellules.h"
 #include "durations/ZoneCopie.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
 #include "platform/Keys.h"

@@ -8,11 +8,11 @@
 
 #include "context/Context.h"
 #include "durations/Cellules.h"
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 #include "durations/Durees.h"
 #include "durations/ReculerMouK.h"
-#include "durations/StructureKeys.h"
-#include "grid/KeyPress.h"
+#include "durations/TouchesStructure.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "platform/Keys.h"
 

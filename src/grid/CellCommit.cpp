@@ -7,7 +7,7 @@
 #include "context/Context.h"
 #include "common/Numbers.h"
 #include "grid/GridText.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
 

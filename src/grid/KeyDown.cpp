@@ -1,7 +1,7 @@
 // Key-down of the work grid: records the modifier pressed first and a few
 // modes for the key-up and key-press interpreters; F6 opens the zone copy.
 #include "context/Context.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 
 namespace grid {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "context/Context.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 
 namespace grid {

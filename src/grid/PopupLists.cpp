@@ -5,7 +5,7 @@
 #include "context/Context.h"
 #include "common/Numbers.h"
 #include "grid/GridText.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 
 namespace grid {

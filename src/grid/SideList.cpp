@@ -3,7 +3,7 @@
 // message boxes, or hands the score pane its key on the computer-keyboard
 // screens.
 #include "context/Context.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 
 namespace grid {

@@ -9,7 +9,7 @@
 #include "context/Context.h"
 #include "grid/EtiquettesGrille.h"
 #include "grid/GridText.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "midi/Voice.h"
 
 namespace grid {

@@ -10,7 +10,7 @@
 #include "durations/Cellules.h"
 #include "durations/Durees.h"
 #include "grid/GridText.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "listening/Ecoute.h"
 #include "listening/InstrumentsGM.h"

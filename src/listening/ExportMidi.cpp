@@ -7,7 +7,7 @@
 #include "common/Numbers.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "listening/EcritureMidi.h"
 #include "listening/Ecoute.h"

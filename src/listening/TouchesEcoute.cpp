@@ -8,7 +8,7 @@
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "durations/Durees.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "listening/EcranEcoute.h"
 #include "listening/Ecoute.h"

@@ -1,7 +1,7 @@
 #include "notepad/BlocNotes.h"
 
 #include "context/Context.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 
 namespace notepad {

@@ -7,7 +7,7 @@
 #include "common/Cp1252.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "notepad/BlocNotes.h"
 #include "notepad/TexteDurees.h"

@@ -6,7 +6,7 @@
 #include "common/Numbers.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
 #include "notepad/BlocNotes.h"

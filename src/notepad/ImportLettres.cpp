@@ -6,7 +6,7 @@
 #include "context/Context.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "notepad/BlocNotes.h"
 #include "notepad/TexteLettres.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "context/Context.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "velocities/Velocites.h"
 #include "common/Numbers.h"

@@ -5,7 +5,7 @@
 #include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "phrases/Phrases.h"
 #include "velocities/EcranVelocites.h"

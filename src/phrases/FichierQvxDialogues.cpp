@@ -4,13 +4,13 @@
 #include "context/Context.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "phrases/FichierQvx.h"
 #include "phrases/Phrases.h"
 #include "velocities/Brouilleur.h"
 #include "velocities/Velocites.h"
-#include "velocities/WekFile.h"
+#include "velocities/FichierWek.h"
 
 namespace phrases {
 

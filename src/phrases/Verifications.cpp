@@ -6,7 +6,7 @@
 #include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "phrases/Phrases.h"
 #include "velocities/Velocites.h"
 

@@ -9,7 +9,7 @@
 
 #include "context/Context.h"
 #include "common/NoteNames.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "pitch/Portee.h"
 #include "pitch/TouchesKeyPC.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "context/Context.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
 #include "midi/Voice.h"

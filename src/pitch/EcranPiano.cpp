@@ -1,8 +1,8 @@
 #include "pitch/EcranPiano.h"
 
 #include "context/Context.h"
-#include "durations/BarLines.h"
-#include "grid/KeyPress.h"
+#include "durations/Redisposition.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pitch/KeyFile.h"
+#include "pitch/FichierKey.h"
 
 namespace pitch {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/Song.h"
-#include "pitch/Decodeurs.h"
+#include "pitch/Decodeur.h"
 
 namespace pitch {
 

@@ -7,7 +7,7 @@
 #include "common/NoteNames.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 
 namespace pitch {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/Song.h"
-#include "pitch/KeyFile.h"
+#include "pitch/FichierKey.h"
 
 namespace pitch {
 

@@ -9,7 +9,7 @@
 #include "context/Screens.h"
 #include "common/NoteNames.h"
 #include "common/Numbers.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
 #include "midi/TimerTick.h"

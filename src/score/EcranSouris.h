@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Form.h"
-#include "score/ScaFile.h"
+#include "score/FichierSca.h"
 
 namespace app {
 class Context;

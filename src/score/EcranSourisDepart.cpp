@@ -11,7 +11,7 @@
 #include "grid/WorkGrid.h"
 #include "midi/TimerTick.h"
 #include "midi/Voice.h"
-#include "pitch/Decodeurs.h"
+#include "pitch/Decodeur.h"
 #include "score/EcranSourisOutils.h"
 
 namespace score {

@@ -9,7 +9,7 @@
 
 #include "context/Context.h"
 #include "durations/Durees.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "common/Numbers.h"
 #include "common/Text.h"

@@ -11,7 +11,7 @@
 #include "context/Ports.h"
 #include "grid/Ports.h"
 #include "platform/Pictures.h"
-#include "score/ScoFile.h"
+#include "score/FichierSco.h"
 
 namespace app {
 class Context;

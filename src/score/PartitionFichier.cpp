@@ -5,7 +5,7 @@
 #include "context/Context.h"
 #include "durations/Durees.h"
 #include "grid/EtiquettesGrille.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "score/Partition.h"
 

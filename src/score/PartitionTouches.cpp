@@ -6,7 +6,7 @@
 
 #include "context/Context.h"
 #include "durations/Durees.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "common/Numbers.h"
 #include "platform/Keys.h"

@@ -9,7 +9,7 @@
 #include "common/Text.h"
 #include "durations/Cellules.h"
 #include "durations/Durees.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "velocities/Evenements.h"
 #include "velocities/Velocites.h"

@@ -6,7 +6,7 @@
 #include "common/Numbers.h"
 #include "common/NoteNames.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
 #include "velocities/Velocites.h"

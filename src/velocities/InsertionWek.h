@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "velocities/WekFile.h"
+#include "velocities/FichierWek.h"
 
 namespace velocities {
 

@@ -9,7 +9,7 @@
 #include "common/Numbers.h"
 #include "common/Song.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "velocities/Velocites.h"
 

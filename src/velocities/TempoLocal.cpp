@@ -7,7 +7,7 @@
 #include "common/Numbers.h"
 #include "common/Song.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "velocities/Evenements.h"
 #include "velocities/TouchesVelocites.h"
 #include "velocities/Velocites.h"

@@ -10,7 +10,7 @@
 #include "common/Numbers.h"
 #include "common/Song.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "velocities/Velocites.h"
 

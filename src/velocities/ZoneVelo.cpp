@@ -9,11 +9,11 @@
 #include "common/Numbers.h"
 #include "common/Song.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "platform/Keys.h"
 #include "velocities/Velocites.h"
-#include "velocities/WekFile.h"
+#include "velocities/FichierWek.h"
 
 namespace velocities {
 

@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 
 #include "app/App.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "platform/qt/QtKeys.h"
 #include "views/MainWindow.h"
 #include "views/Views.h"

@@ -11,8 +11,8 @@
 
 #include "app/Settings.h"
 #include "common/SafeFile.h"
-#include "pitch/PiaFile.h"
-#include "score/ScoFile.h"
+#include "pitch/FichierPia.h"
+#include "score/FichierSco.h"
 #include "support/TestApp.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Languages.h"
-#include "context/TranslationFile.h"
+#include "context/LectureTraduction.h"
 #include "app/WindowFixtures.h"
 #include "support/TestApp.h"
 

@@ -12,7 +12,7 @@
 #include "common/NoteNames.h"
 #include "common/SafeFile.h"
 #include "common/TextItems.h"
-#include "pitch/KeyFile.h"
+#include "pitch/FichierKey.h"
 #include "pitch/SaisieFixture.h"
 #include "velocities/TableVelocites.h"
 

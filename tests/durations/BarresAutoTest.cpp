@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 #include "grid/KeysFixture.h"
 #include "platform/Keys.h"
 

@@ -10,7 +10,7 @@
 #include "app/MenusDurees.h"
 #include "app/Settings.h"
 #include "common/SafeFile.h"
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 #include "durations/DurationsFixture.h"
 #include "support/TestApp.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pitch/KeyFile.h"
+#include "pitch/FichierKey.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view octets(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pitch/PiaFile.h"
+#include "pitch/FichierPia.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view octets(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "score/ScoFile.h"
+#include "score/FichierSco.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "durations/BarNumbering.h"
 #include "grid/GridFixture.h"
 #include "support/TestApp.h"
-#include "velocities/WekFile.h"
+#include "velocities/FichierWek.h"
 
 namespace {
 

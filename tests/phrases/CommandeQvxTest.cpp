@@ -14,7 +14,7 @@
 #include "support/LecteurQvx.h"
 #include "support/TestApp.h"
 #include "velocities/TableVelocites.h"
-#include "velocities/WekFile.h"
+#include "velocities/FichierWek.h"
 
 using testing_support::TestApp;
 using plat::Answer;

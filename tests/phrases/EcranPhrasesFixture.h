@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/TestApp.h"
-#include "velocities/WekFile.h"
+#include "velocities/FichierWek.h"
 
 namespace phrases_test {
 

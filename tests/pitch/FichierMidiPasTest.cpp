@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/SafeFile.h"
-#include "pitch/Decodeurs.h"
+#include "pitch/Decodeur.h"
 #include "pitch/FichierMidiPas.h"
 #include "pitch/FichierMidiPasOctets.h"
 #include "pitch/Pisteur.h"

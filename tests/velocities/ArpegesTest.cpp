@@ -12,7 +12,7 @@
 #include "app/App.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "platform/Keys.h"
 #include "support/TestApp.h"
 #include "velocities/TableVelocites.h"

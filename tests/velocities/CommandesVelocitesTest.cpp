@@ -10,7 +10,7 @@
 
 #include "app/App.h"
 #include "common/NoteNames.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "app/Traduire.h"
 #include "support/TestApp.h"
 #include "velocities/TableVelocites.h"

@@ -9,7 +9,7 @@
 
 #include "common/SafeFile.h"
 #include "support/TestApp.h"
-#include "velocities/WekFile.h"
+#include "velocities/FichierWek.h"
 
 using plat::Answer;
 using velocities::LigneWek;

@@ -11,7 +11,7 @@
 
 #include "common/SafeFile.h"
 #include "support/TestApp.h"
-#include "velocities/WekFile.h"
+#include "velocities/FichierWek.h"
 
 using testing_support::TestApp;
 using plat::Answer;

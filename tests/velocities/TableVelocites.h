@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 
 namespace velo_test {
 

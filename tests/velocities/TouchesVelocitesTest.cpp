@@ -9,7 +9,7 @@
 
 #include "app/App.h"
 #include "common/Numbers.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "support/TestApp.h"
 #include "velocities/TableVelocites.h"
 

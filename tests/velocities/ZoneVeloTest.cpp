@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "support/TestApp.h"
 #include "velocities/TableVelocites.h"
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "common/SafeFile.h"
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 #include "views/Utilisateur.h"

@@ -9,8 +9,8 @@
 #include <QAction>
 #include <filesystem>
 
-#include "durations/DurFile.h"
-#include "pitch/KeyFile.h"
+#include "durations/FichierDurees.h"
+#include "pitch/FichierKey.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 #include "views/Utilisateur.h"

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 #include "platform/qt/QtTrackDialog.h"
 #include "views/Utilisateur.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "common/SafeFile.h"
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 #include "durations/DurationsFixture.h"
 #include "durations/Durees.h"
 #include "support/TestApp.h"

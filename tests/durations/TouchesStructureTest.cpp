@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "durations/DurFile.h"
-#include "durations/StructureKeys.h"
+#include "durations/FichierDurees.h"
+#include "durations/TouchesStructure.h"
 #include "grid/KeysFixture.h"
 
 namespace {

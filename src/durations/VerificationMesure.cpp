@@ -1,4 +1,4 @@
-#include "durations/MeasureCheck.h"
+#include "durations/VerificationMesure.h"
 
 #include <algorithm>
 #include <limits>

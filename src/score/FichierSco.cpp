@@ -1,4 +1,4 @@
-#include "score/ScoFile.h"
+#include "score/FichierSco.h"
 
 #include <algorithm>
 #include <cmath>

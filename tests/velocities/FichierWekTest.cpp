@@ -10,7 +10,7 @@
 
 #include "support/TestApp.h"
 #include "velocities/Brouilleur.h"
-#include "velocities/WekFile.h"
+#include "velocities/FichierWek.h"
 
 using namespace velocities;
 

@@ -1,4 +1,4 @@
-#include "durations/BarLines.h"
+#include "durations/Redisposition.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "common/SafeFile.h"
-#include "pitch/KeyFile.h"
+#include "pitch/FichierKey.h"
 #include "support/TestApp.h"
 
 using namespace pitch;

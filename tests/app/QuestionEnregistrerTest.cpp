@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/Closing.h"
+#include "app/QuestionEnregistrer.h"
 #include "app/Languages.h"
 #include "app/Settings.h"
 #include "app/WindowFixtures.h"

@@ -1,4 +1,4 @@
-#include "pitch/Decodeurs.h"
+#include "pitch/Decodeur.h"
 
 #include <algorithm>
 

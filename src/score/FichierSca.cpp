@@ -1,4 +1,4 @@
-#include "score/ScaFile.h"
+#include "score/FichierSca.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,5 @@
 // Key-press dispatch of the work grid and the characters common to the grids.
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "velocities/WekFile.h"
+#include "velocities/FichierWek.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "app/ReglagesFichier.h"
 
 #include <cmath>
 #include <optional>

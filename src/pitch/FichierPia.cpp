@@ -1,4 +1,4 @@
-#include "pitch/PiaFile.h"
+#include "pitch/FichierPia.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,7 +11,7 @@
 #include "common/SafeFile.h"
 #include "common/Text.h"
 #include "common/TextItems.h"
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 
 namespace pitch {
 

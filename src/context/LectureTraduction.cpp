@@ -1,4 +1,4 @@
-#include "context/TranslationFile.h"
+#include "context/LectureTraduction.h"
 
 #include <cstring>
 

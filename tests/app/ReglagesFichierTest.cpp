@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "app/Settings.h"
-#include "app/SettingsFile.h"
+#include "app/ReglagesFichier.h"
 #include "app/WindowFixtures.h"
 #include "support/TestApp.h"
 

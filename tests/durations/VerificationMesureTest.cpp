@@ -2,7 +2,7 @@
 
 #include "durations/BarNumbering.h"
 #include "durations/DurationsFixture.h"
-#include "durations/MeasureCheck.h"
+#include "durations/VerificationMesure.h"
 
 using namespace durations;
 using dur_test::Ligne;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 #include "durations/FenetreDurees.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pitch/PiaFile.h"
+#include "pitch/FichierPia.h"
 
 using namespace pitch;
 

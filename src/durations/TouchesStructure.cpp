@@ -1,4 +1,4 @@
-#include "durations/StructureKeys.h"
+#include "durations/TouchesStructure.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,12 +7,12 @@
 #include "context/Context.h"
 #include "common/Numbers.h"
 #include "common/Text.h"
-#include "durations/BarLines.h"
+#include "durations/Redisposition.h"
 #include "durations/Cellules.h"
-#include "durations/DurationsGrid.h"
+#include "durations/GrilleDurees.h"
 #include "durations/Durees.h"
 #include "durations/EcranDurees.h"
-#include "grid/KeyPress.h"
+#include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/NoteNames.h"
-#include "pitch/Decodeurs.h"
+#include "pitch/Decodeur.h"
 #include "support/TestApp.h"
 
 namespace {

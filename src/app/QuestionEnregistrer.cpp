@@ -1,4 +1,4 @@
-#include "app/Closing.h"
+#include "app/QuestionEnregistrer.h"
 
 #include "app/App.h"
 #include "app/Settings.h"

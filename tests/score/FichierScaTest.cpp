@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "score/ScaFile.h"
+#include "score/FichierSca.h"
 #include "support/TestApp.h"
 
 using namespace score;

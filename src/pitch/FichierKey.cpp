@@ -1,4 +1,4 @@
-#include "pitch/KeyFile.h"
+#include "pitch/FichierKey.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "common/SafeFile.h"
 #include "common/Text.h"
 #include "common/TextItems.h"
-#include "durations/DurFile.h"
+#include "durations/FichierDurees.h"
 
 namespace pitch {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "score/ScoFile.h"
+#include "score/FichierSco.h"
 #include "support/TestApp.h"
 
 using namespace score;

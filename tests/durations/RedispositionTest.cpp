@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "durations/BarLines.h"
-#include "durations/StructureKeys.h"
+#include "durations/Redisposition.h"
+#include "durations/TouchesStructure.h"
 #include "grid/KeysFixture.h"
 
 namespace {
