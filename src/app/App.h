@@ -182,6 +182,9 @@ class App : public Context {
   // Start-up up to the splash. `widthPx`/`heightPx`: the maximised window's
   // inner size in device-independent pixels.
   void Inleiding(int widthPx, int heightPx);
+  // While start-up has not yet asked for the language, re-captioning leaves
+  // the MIDI outputs unlisted (listing them waits for the synthesizer).
+  bool ListageSortiesDiffere = false;
   // The design-time controls and menus of the main window.
   void construireFormulaire();
 

@@ -75,6 +75,10 @@ void App::Inleiding(int widthPx, int heightPx) {
   // The text table in the stored language. A stored value outside 0..2
   // would leave every text empty: it is taken as French.
   if (Langue < 0 || Langue > 2) Langue = 0;
+  // Listing the MIDI outputs waits for the built-in synthesizer, which sets
+  // itself up on a worker while the window and the language dialog show: the
+  // devices are listed once the language is chosen.
+  ListageSortiesDiffere = true;
   if (Langue == 0 || !changerLangue(*this, Langue)) {
     Langue = 0;
     texts.Babel();
@@ -82,6 +86,8 @@ void App::Inleiding(int widthPx, int heightPx) {
   }
   // The language dialog.
   dialogueLangue();
+  ListageSortiesDiffere = false;
+  midiOut.chargerDialogue();
   svc.dialogs.busyCursor(false);
 
   // Recent-file menu items 1 to 3, hidden with item 0 and the separator.

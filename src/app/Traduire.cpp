@@ -294,8 +294,10 @@ void App::Traduire() {
   ecransKeyPC(*this, L);
   // The window caption of the computer-keyboard screens.
   if (ecran >= EcranAideKeyPC && ecran <= EcranKeyPCAccords) form.caption = texts[494];
-  // The MIDI device dialog (loading it the first time lists the devices).
-  midiOut.chargerDialogueQuandPret();
+  // The MIDI device dialog (loading it the first time lists the devices;
+  // at start-up that waits until the language is chosen).
+  if (ListageSortiesDiffere) midiOut.legenderDialogue();
+  else midiOut.chargerDialogue();
 }
 
 }  // namespace app

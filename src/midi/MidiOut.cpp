@@ -136,19 +136,16 @@ void MidiOut::listerEntrees() {
 }
 
 void MidiOut::chargerDialogue() {
-  dialogue.caption = app_.texts[389];
-  dialogue.cancelText = app_.texts[37];
+  legenderDialogue();
   if (dialogueCharge) return;
   dialogueCharge = true;
   listerSorties();
   listerEntrees();
 }
 
-void MidiOut::chargerDialogueQuandPret() {
+void MidiOut::legenderDialogue() {
   dialogue.caption = app_.texts[389];
   dialogue.cancelText = app_.texts[37];
-  if (dialogueCharge) return;
-  app_.svc.midiOut.whenReady([this] { chargerDialogue(); });
 }
 
 void MidiOut::cmdDaccordClick() {

@@ -83,10 +83,8 @@ class MidiOut {
   // Loads the device dialog when it is not loaded (lists the devices, warns
   // when there is no output); captions it in the current language.
   void chargerDialogue();
-  // The same at start-up: captioned now, the devices listed once the output
-  // can list them without waiting (the built-in synthesizer sets itself up
-  // while the first screen shows).
-  void chargerDialogueQuandPret();
+  // Captions the device dialog in the current language, listing nothing.
+  void legenderDialogue();
   // The dialog's buttons (the dialog must be loaded).
   void cmdDaccordClick();
   void cmdCancelClick();

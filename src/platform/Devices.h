@@ -48,9 +48,6 @@ class MidiOutBackend {
   // that would start something are dropped, the releases (note-offs, pedals
   // up, all notes off) sound at `dueMs`, so that no note is left hanging.
   virtual void cancelAfter(int64_t dueMs) { (void)dueMs; }
-  // Runs `ready` once the devices can be listed without waiting: at once, or
-  // later on this thread for an output that sets itself up on a worker.
-  virtual void whenReady(std::function<void()> ready) { ready(); }
 };
 
 // MIDI input. Messages arrive on the user-interface thread, in order.

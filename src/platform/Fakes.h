@@ -56,19 +56,6 @@ class RecordingMidiOut : public MidiOutBackend {
     return 0;
   }
   bool isOpen() const override { return open_; }
-  // An output still setting itself up: `whenReady` keeps the callbacks until
-  // the test calls `becomeReady`.
-  bool settingUp = false;
-  std::vector<std::function<void()>> waiting;
-  void whenReady(std::function<void()> ready) override {
-    if (settingUp) waiting.push_back(std::move(ready));
-    else ready();
-  }
-  void becomeReady() {
-    settingUp = false;
-    auto w = std::move(waiting);
-    for (auto& f : w) f();
-  }
 
   // As an output that schedules: a message handed over with a due time is
   // recorded in `sent` at once and in `timed` at its due time, the time it

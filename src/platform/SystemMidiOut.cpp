@@ -3,8 +3,6 @@
 #include <fluidsynth.h>
 #include <rtmidi/RtMidi.h>
 
-#include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <filesystem>
 
@@ -127,22 +125,6 @@ std::unique_ptr<BuiltinSynth> SystemMidiOut::createSynth() const {
 void SystemMidiOut::prepareInBackground() {
   if (probed_ || pending_.valid()) return;
   pending_ = std::async(std::launch::async, [this] { return createSynth(); });
-}
-
-bool SystemMidiOut::setUp() const {
-  return probed_ || !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
-void SystemMidiOut::whenReady(std::function<void()> ready) {
-  if (setUp()) {
-    ready();
-    return;
-  }
-  // Looked at again from this thread's event loop; a set-up takes a few
-  // hundred milliseconds, so 10 ms costs nothing and keeps the worker free of
-  // any call back into the window.
-  if (!waits_) waits_ = std::make_unique<QObject>();
-  QTimer::singleShot(10, waits_.get(), [this, ready = std::move(ready)]() mutable { whenReady(std::move(ready)); });
 }
 
 void SystemMidiOut::probe() {

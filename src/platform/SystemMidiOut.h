@@ -11,7 +11,6 @@
 
 #include "platform/Devices.h"
 
-class QObject;
 class RtMidiOut;
 struct _fluid_audio_driver_t;
 
@@ -95,10 +94,6 @@ class SystemMidiOut : public MidiOutBackend {
   int lookAheadMs() const override;
   int scheduledMessage(uint32_t word, int64_t dueMs) override;
   void cancelAfter(int64_t dueMs) override;
-  // Once the set-up on the worker is over: the window's first screen lists
-  // the devices then, instead of waiting for the soundfont and the audio
-  // device before it can show.
-  void whenReady(std::function<void()> ready) override;
 
   // The audio device's buffering (before the first use of the devices).
   void setBuffering(AudioBuffering buffering) { buffering_ = buffering; }
@@ -120,7 +115,6 @@ class SystemMidiOut : public MidiOutBackend {
 
  private:
   void probe();
-  bool setUp() const;
   int portCount();
   int builtinCount() { return synth_ ? 1 : 0; }
 
@@ -137,8 +131,6 @@ class SystemMidiOut : public MidiOutBackend {
   enum class Target { None, Builtin, Port };
   Target target_ = Target::None;
   bool portError_ = false;  // set by RtMidi's error callback
-  // The owner of the checks that wait for the set-up: they go with it.
-  std::unique_ptr<QObject> waits_;
 };
 
 }  // namespace plat

@@ -339,32 +339,39 @@ TEST_F(MidiFixture, SynthMenuShowsTheCaptionedDialog) {
 
 }  // namespace
 
-// The first screen does not wait for an output still setting itself up (the
-// built-in synthesizer reads its soundfont and opens the audio device on a
-// worker): the device dialog is captioned at once and its devices listed once
-// the output is ready, with the warning when there is none.
-TEST(MidiOutStartUp, TheDevicesAreListedOnceTheOutputIsReadyNotBeforeTheFirstScreen) {
+// The first window does not wait for the outputs to be listed (the built-in
+// synthesizer reads its soundfont and opens the audio device on a worker):
+// start-up lists them once the language is chosen, so the warning of a
+// machine without any output comes after the language dialog, not under it,
+// and before the splash's message.
+TEST(MidiOutStartUp, TheOutputsAreListedOnceTheLanguageIsChosen) {
   struct Cas {
     const char* nom;
     std::vector<std::string> sorties;
-    size_t avertissements;
-  } cas[] = {{"one output", {"Fake Synth"}, 0}, {"no output", {}, 1}};
+    bool avertissement;
+  } cas[] = {{"one output", {"Fake Synth"}, false}, {"no output", {}, true}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     TestApp t;
     t.midiOut.names = c.sorties;
-    t.midiOut.settingUp = true;
     t.startUp();
-    auto avertissements = [&] {
-      return static_cast<size_t>(std::count_if(t.dialogs.shown.begin(), t.dialogs.shown.end(),
-                                               [&](const auto& d) { return d.text == t->texts[571]; }));
+    const auto& vus = t.dialogs.shown;
+    auto place = [&](auto&& quoi) {
+      return static_cast<size_t>(std::find_if(vus.begin(), vus.end(), quoi) - vus.begin());
     };
-    EXPECT_FALSE(t->midiOut.dialogueCharge);
-    EXPECT_EQ(t->midiOut.dialogue.caption, t->texts[389]);
-    EXPECT_EQ(avertissements(), 0u);
-    t.midiOut.becomeReady();
+    const size_t langue = place([](const auto& d) { return d.kind == "language"; });
+    const size_t avertissement = place([&](const auto& d) { return d.text == t->texts[571]; });
+    const size_t accueil = place([&](const auto& d) { return d.text == t->texts[771]; });
+    ASSERT_LT(langue, vus.size());
+    ASSERT_LT(accueil, vus.size());
     EXPECT_TRUE(t->midiOut.dialogueCharge);
     EXPECT_EQ(t->midiOut.dialogue.outputs, c.sorties);
-    EXPECT_EQ(avertissements(), c.avertissements);
+    EXPECT_EQ(t->midiOut.dialogue.caption, t->texts[389]);
+    if (c.avertissement) {
+      EXPECT_GT(avertissement, langue);
+      EXPECT_LT(avertissement, accueil);
+    } else {
+      EXPECT_EQ(avertissement, vus.size());
+    }
   }
 }
