@@ -41,14 +41,16 @@ build-test: test-deps
 	cmake --build build-test -j $(JOBS)
 
 # The fuzz targets build beside the test build, then run (several at once)
-# before the tests; the slowest tests are listed after CTest's summary, and
-# CTest's exit status is the command's.
+# before the tests; the slowest test cases are listed after CTest's summary
+# (from the groups' reports in test-reports/), and CTest's exit status is the
+# command's.
 test: test-deps
 	@$(MAKE) --no-print-directory -j2 build-test fuzz-build
 	bash tests/fuzz/run.sh run
-	cd build-test && { QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300 \
+	cd build-test && { rm -rf test-reports; \
+	    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300 \
 	    --output-junit ctest-junit.xml; status=$$?; \
-	    python3 ../tools/slowest_tests.py ctest-junit.xml 10 || true; exit $$status; }
+	    python3 ../tools/slowest_tests.py ctest-junit.xml test-reports 10 || true; exit $$status; }
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRELLUDIO_BENCH=ON

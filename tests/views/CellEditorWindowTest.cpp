@@ -19,7 +19,11 @@ void touche(QWidget* w, Qt::Key key, const QString& text, quint32 scan) {
 }
 }  // namespace
 
-TEST_F(KeysTest, WindowEditorAndBarListTakeTheirKeys) {
+// The logic tests hold a KeysTest suite of their own: a suite name is one
+// binary's alone (CTest names the groups of cases by their suite).
+using CellEditorWindow = KeysTest;
+
+TEST_F(CellEditorWindow, WindowEditorAndBarListTakeTheirKeys) {
   charger(tableDurees(), app::EcranDurees, 4, 2);
   app::MainWindow w(a);
   w.resize(1200, 800);
@@ -48,7 +52,7 @@ TEST_F(KeysTest, WindowEditorAndBarListTakeTheirKeys) {
   EXPECT_EQ(a.grid.LieuTrouve(), 8);  // bar 2
 }
 
-TEST_F(KeysTest, WindowListsReportASelectionMovedByTheKeysOrTheProgramAsAClick) {
+TEST_F(CellEditorWindow, WindowListsReportASelectionMovedByTheKeysOrTheProgramAsAClick) {
   charger(tableDurees(), app::EcranDurees, 4, 2);
   app::MainWindow w(a);
   w.resize(1200, 800);
