@@ -2,6 +2,7 @@
 // answers, a scripted MIDI input, a manual clock and timer, a silent wave
 // player that records what it was asked to play.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -254,12 +255,18 @@ class FakePictures : public Pictures {
     if (auto it = answers.find(path); it != answers.end()) return it->second;
     std::ifstream in(path, std::ios::binary);
     if (!in) return probleme(PictureProblem::Missing, "fichier introuvable");
-    const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The head of the file is enough for the sizes (scanned pages run to
+    // megabytes: reading them whole made the page tests slow).
+    std::error_code ec;
+    const uint64_t taille = std::filesystem::file_size(path, ec);
+    std::string s(ec ? 0 : std::min<uint64_t>(taille, 64 * 1024), '\0');
+    in.read(s.data(), static_cast<std::streamsize>(s.size()));
+    s.resize(static_cast<size_t>(in.gcount()));
     PictureInfo i;
     if (s.size() >= 26 && s.compare(0, 2, "BM") == 0) {
       i.width = static_cast<int>(le(s, 18, 4));
       i.height = std::abs(static_cast<int>(le(s, 22, 4)));
-      if (decoder && s.size() < le(s, 10, 4) + (uint64_t{le(s, 28, 2)} * i.width + 31) / 32 * 4 * i.height)
+      if (decoder && taille < le(s, 10, 4) + (uint64_t{le(s, 28, 2)} * i.width + 31) / 32 * 4 * i.height)
         return probleme(PictureProblem::Corrupt, "image tronquée ou illisible");
     } else if (s.size() >= 4 && static_cast<uint8_t>(s[0]) == 0xFF && static_cast<uint8_t>(s[1]) == 0xD8) {
       for (size_t at = 2; at + 9 <= s.size() && static_cast<uint8_t>(s[at]) == 0xFF;) {
