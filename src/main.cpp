@@ -43,9 +43,10 @@ int main(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
   window.showMaximized();
   // The sound module (its libraries, the soundfont, the audio device) is
-  // loaded on a worker once the window has painted; the first screen that
-  // opens MIDI output waits for it.
-  plat::ApresPremierePeinture::installer(qapp, [&midiOut] { midiOut.prepareInBackground(); });
+  // loaded on a worker a moment after the window has painted, so that it
+  // takes no processor from the language dialog's showing; listing the
+  // outputs, once the language is chosen, waits for it.
+  plat::ApresPremierePeinture::installer(qapp, 250, [&midiOut] { midiOut.prepareInBackground(); });
   QTimer::singleShot(0, &window, [&] {
     QSize s = window.innerSize();
     app.Inleiding(s.width(), s.height());

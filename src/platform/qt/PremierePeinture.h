@@ -42,18 +42,19 @@ class QuitterApresPremierePeinture : public QObject {
   bool peint_ = false;
 };
 
-// Runs `f` once, from the event loop, after the first paint of any widget:
-// what the first screen need not wait for (the sound) starts there.
+// Runs `f` once, from the event loop, `delaiMs` after the first paint of any
+// widget: what the first screen need not wait for (the sound) starts there,
+// once the rest of that screen (the dialog over the window) has shown.
 class ApresPremierePeinture : public QObject {
  public:
-  static void installer(QApplication& app, std::function<void()> f) {
-    app.installEventFilter(new ApresPremierePeinture(&app, std::move(f)));
+  static void installer(QApplication& app, int delaiMs, std::function<void()> f) {
+    app.installEventFilter(new ApresPremierePeinture(&app, delaiMs, std::move(f)));
   }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::Paint && f_) {
-      QTimer::singleShot(0, parent(), std::move(f_));
+      QTimer::singleShot(delaiMs_, parent(), std::move(f_));
       f_ = nullptr;
       parent()->removeEventFilter(this);
       deleteLater();
@@ -62,7 +63,9 @@ class ApresPremierePeinture : public QObject {
   }
 
  private:
-  ApresPremierePeinture(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
+  ApresPremierePeinture(QObject* parent, int delaiMs, std::function<void()> f)
+      : QObject(parent), delaiMs_(delaiMs), f_(std::move(f)) {}
+  int delaiMs_;
   std::function<void()> f_;
 };
 
