@@ -6,7 +6,7 @@
 #include "app/App.h"
 #include "platform/NomsControles.h"
 #include "platform/NullDevices.h"
-#include "platform/SystemMidiOut.h"
+#include "platform/SortieModuleSon.h"
 #include "platform/qt/PremierePeinture.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtMidiIn.h"
@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("trelludio");
   plat::QuitterApresPremierePeinture::installerSiDemande(qapp);
 
-  plat::EventHold hold;  // the tick and MIDI input wait while a spoken name plays
+  plat::EventHold hold;     // the tick and MIDI input wait while a spoken name plays
   plat::SteadyClock clock;  // before the MIDI output, whose audio thread reads it
-  plat::SystemMidiOut midiOut;
+  plat::SortieModuleSon midiOut;
   midiOut.setClock(&clock);
   plat::QtMidiIn midiIn(hold);
   plat::QtTimer timer(hold);
@@ -42,9 +42,11 @@ int main(int argc, char** argv) {
   dialogs.beforeModal = [&window] { window.sync(); };
   if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
   window.showMaximized();
-  // The soundfont and the audio device are set up on a worker while the
-  // first screen shows; the first screen that opens MIDI output waits for it.
-  midiOut.prepareInBackground();
+  // The sound module (its libraries, the soundfont, the audio device) is
+  // loaded on a worker a moment after the window has painted, so that it
+  // takes no processor from the language dialog's showing; listing the
+  // outputs, once the language is chosen, waits for it.
+  plat::ApresPremierePeinture::installer(qapp, 250, [&midiOut] { midiOut.prepareInBackground(); });
   QTimer::singleShot(0, &window, [&] {
     QSize s = window.innerSize();
     app.Inleiding(s.width(), s.height());

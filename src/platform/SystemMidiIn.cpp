@@ -1,9 +1,10 @@
 #include "platform/SystemMidiIn.h"
 
-#include <rtmidi/RtMidi.h>
-
+#include <cstdio>
 #include <filesystem>
-#include <vector>
+
+#include "platform/ChargeurModule.h"
+#include "platform/ModuleSon.h"
 
 namespace plat {
 
@@ -40,23 +41,16 @@ void SystemMidiIn::probe() {
   probed_ = true;
   std::error_code ec;
   if (!options_.alsa || !std::filesystem::exists("/dev/snd/seq", ec)) return;
-  try {
-    in_ = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "Trelludio");
-    // Errors are answered by return values, never by exceptions.
-    in_->setErrorCallback([](RtMidiError::Type, const std::string&, void*) {}, nullptr);
-  } catch (const std::exception&) {
-    in_.reset();
+  // The ports are the sound module's; without it there are none.
+  const ModuleCharge module = chargerModule(kFichierModuleSon, kEntreePortsEntree);
+  if (!module.entree) {
+    std::fprintf(stderr, "Trelludio: no sound module (%s): no MIDI input.\n", module.erreur.c_str());
+    return;
   }
+  in_.reset(reinterpret_cast<EntreePortsEntree>(module.entree)(kVersionModuleSon));
 }
 
-int SystemMidiIn::portCount() {
-  if (!in_) return 0;
-  try {
-    return static_cast<int>(in_->getPortCount());
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
+int SystemMidiIn::portCount() { return in_ ? in_->count() : 0; }
 
 int SystemMidiIn::deviceCount() {
   probe();
@@ -65,35 +59,14 @@ int SystemMidiIn::deviceCount() {
 
 std::string SystemMidiIn::deviceName(int device) {
   probe();
-  if (device < 0 || device >= portCount()) return {};
-  try {
-    return in_->getPortName(static_cast<unsigned>(device));
-  } catch (const std::exception&) {
-    return {};
-  }
+  return in_ ? in_->name(device) : std::string();
 }
 
 bool SystemMidiIn::open() {
   probe();
   if (state_ > 0) return true;
-  if (current_ < 0 || current_ >= portCount()) return false;
-  try {
-    in_->setCallback(
-        [](double, std::vector<unsigned char>* msg, void* self) {
-          if (!msg || msg->empty()) return;
-          const std::vector<unsigned char>& m = *msg;
-          if (m[0] < 0x80 || m[0] >= 0xF0) return;  // short channel messages only
-          static_cast<SystemMidiIn*>(self)->recevoir(m[0], m.size() > 1 ? m[1] : 0, m.size() > 2 ? m[2] : 0);
-        },
-        this);
-    in_->openPort(static_cast<unsigned>(current_), "Trelludio In");
-    if (!in_->isPortOpen()) {
-      in_->cancelCallback();
-      return false;
-    }
-  } catch (const std::exception&) {
-    return false;
-  }
+  if (!in_ || current_ < 0 || current_ >= portCount()) return false;
+  if (!in_->open(current_, [this](int status, int data1, int data2) { recevoir(status, data1, data2); })) return false;
   state_ = 1;
   return true;
 }
@@ -114,13 +87,7 @@ void SystemMidiIn::close() {
 }
 
 void SystemMidiIn::arreterPeripherique() {
-  if (in_ && state_ > 0) {
-    try {
-      in_->closePort();  // joins the device thread
-      in_->cancelCallback();
-    } catch (const std::exception&) {
-    }
-  }
+  if (in_ && state_ > 0) in_->close();  // joins the device thread
   state_ = 0;
 }
 

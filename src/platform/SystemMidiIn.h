@@ -1,4 +1,5 @@
-// The real MIDI input: the ALSA sequencer's input ports through RtMidi.
+// The real MIDI input: the ALSA sequencer's input ports through RtMidi, in the
+// sound module (platform/ModuleSon.h, loaded at the first listing).
 // RtMidi calls back on its own thread; the messages wait in a queue and are
 // handed to `onMessage` in order by `livrer()`, which the owner runs on the
 // user-interface thread whenever `reveil` is called (platform/qt/QtMidiIn.h).
@@ -15,9 +16,9 @@
 
 #include "platform/Devices.h"
 
-class RtMidiIn;
-
 namespace plat {
+
+class PortsEntreeMidi;
 
 // Short messages passed from the device thread to the user-interface thread.
 class MidiInQueue {
@@ -78,7 +79,7 @@ class SystemMidiIn : public MidiInBackend {
   EventHold* hold_;
   bool enLivraison_ = false;  // a handler is running
   bool probed_ = false;
-  std::unique_ptr<RtMidiIn> in_;
+  std::unique_ptr<PortsEntreeMidi> in_;
   int current_ = 0;
   MidiInQueue queue_;
 };

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
+#include "platform/ChargeurModule.h"
 #include "platform/FluidSynthCore.h"
+#include "platform/ModuleSon.h"
+#include "platform/SortieModuleSon.h"
 #include "platform/SystemMidiIn.h"
 #include "platform/SystemMidiOut.h"
 #include "support/TestApp.h"
@@ -56,7 +60,7 @@ TEST(BuiltinSynthCore, SilenceStopsHeldNotesAndPedals) {
   ASSERT_TRUE(core.load(sf));
   core.message(0xB0, 64, 127);  // sustain pedal down
   core.message(0x90, 48, 100);
-  core.message(0x80, 48, 64);   // held by the pedal
+  core.message(0x80, 48, 64);  // held by the pedal
   rendre(core, 2.0);
   EXPECT_GT(rendre(core, 0.1), 1e-3f);
   core.silence();
@@ -130,6 +134,100 @@ TEST(SystemMidiOutDevices, ASoundfontThatCannotBeReadHidesTheBuiltinSynth) {
   plat::SystemMidiOut out({.builtinSynth = true, .alsa = false, .soundfont = "/nonexistent/none.sf2"});
   EXPECT_FALSE(out.hasBuiltinSynth());
   EXPECT_EQ(out.deviceCount(), 0);
+}
+
+// The program's outputs come from the sound module beside the binary, loaded
+// on a worker: the same devices as SystemMidiOut's with the same options.
+TEST(SoundModule, TheModuleBesideTheProgramGivesTheOutputs) {
+  struct Cas {
+    bool synth, alsa;
+    const char* soundfont;
+  };
+  for (const Cas& c :
+       {Cas{false, false, ""}, Cas{false, true, ""}, Cas{true, false, "/nonexistent/none.sf2"}, Cas{true, true, ""}}) {
+    SCOPED_TRACE(testing::Message() << c.synth << c.alsa << c.soundfont);
+    plat::SystemMidiOut direct({.builtinSynth = c.synth, .alsa = c.alsa, .soundfont = c.soundfont});
+    plat::SortieModuleSon out({.dossiers = {}, .builtinSynth = c.synth, .alsa = c.alsa, .soundfont = c.soundfont});
+    out.prepareInBackground();
+    ASSERT_TRUE(out.charge()) << out.erreur();
+    EXPECT_EQ(out.erreur(), "");
+    ASSERT_EQ(out.deviceCount(), direct.deviceCount());
+    for (int d = 0; d < out.deviceCount(); ++d) EXPECT_EQ(out.deviceName(d), direct.deviceName(d));
+    if (direct.hasBuiltinSynth()) {
+      EXPECT_EQ(out.open(0), 0);
+      EXPECT_TRUE(out.isOpen());
+      EXPECT_EQ(out.scheduledMessage(0x403C90, 0), 0);
+      EXPECT_EQ(out.close(), 0);
+    }
+    EXPECT_FALSE(out.isOpen());
+  }
+}
+
+// Without its module (none in the folders, a file that is no library, a
+// library without the entry) the program lists no output, plays nothing
+// and says why; nothing throws or crashes.
+TEST(SoundModule, WithoutTheModuleTheProgramIsSilentAndSaysWhy) {
+  testing_support::TempDir vide, faux, autre;
+  {
+    std::FILE* f = std::fopen((faux.path() / plat::kFichierModuleSon).c_str(), "wb");
+    for (int i = 0; i < 64; ++i) std::fputs("not a library\n", f);
+    std::fclose(f);
+  }
+  // A real library without the entry: the maths library.
+  std::filesystem::create_symlink("/lib/x86_64-linux-gnu/libm.so.6", autre.path() / plat::kFichierModuleSon);
+  struct Cas {
+    std::filesystem::path dossier;
+    const char* raison;
+  };
+  for (const Cas& c :
+       {Cas{vide.path(), "not found"}, Cas{faux.path(), "invalid ELF header"}, Cas{autre.path(), "no entry"}}) {
+    SCOPED_TRACE(c.dossier.string());
+    for (bool enFond : {false, true}) {
+      plat::SortieModuleSon out({.dossiers = {c.dossier}, .builtinSynth = true, .alsa = true, .soundfont = {}});
+      // Nothing open before the module answered, and no wait for it.
+      EXPECT_FALSE(out.isOpen());
+      EXPECT_NE(out.shortMessage(0x403C90), 0);
+      EXPECT_EQ(out.close(), 0);
+      if (enFond) out.prepareInBackground();
+      EXPECT_EQ(out.deviceCount(), 0);
+      EXPECT_FALSE(out.charge());
+      EXPECT_NE(out.erreur().find(c.raison), std::string::npos) << out.erreur();
+      EXPECT_EQ(out.deviceName(0), "");
+      EXPECT_NE(out.open(0), 0);
+      EXPECT_FALSE(out.isOpen());
+      EXPECT_NE(out.shortMessage(0x403C90), 0);
+      EXPECT_NE(out.scheduledMessage(0x403C90, 5), 0);
+      out.cancelAfter(0);
+      EXPECT_EQ(out.lookAheadMs(), 0);
+      EXPECT_EQ(out.close(), 0);
+    }
+  }
+}
+
+// Each entry of the module answers only a caller of its own version; the
+// input ports open where the sequencer does, and nothing throws.
+TEST(SoundModule, EachEntryAnswersOnlyItsOwnVersion) {
+  const plat::ModuleCharge sortie = plat::chargerModule(plat::kFichierModuleSon, plat::kEntreeModuleSon);
+  ASSERT_NE(sortie.entree, nullptr) << sortie.erreur;
+  plat::OptionsModuleSon o;
+  o.version = plat::kVersionModuleSon + 1;
+  EXPECT_EQ(reinterpret_cast<plat::EntreeModuleSon>(sortie.entree)(&o), nullptr);
+  const plat::ModuleCharge entree = plat::chargerModule(plat::kFichierModuleSon, plat::kEntreePortsEntree);
+  ASSERT_NE(entree.entree, nullptr) << entree.erreur;
+  auto ports = reinterpret_cast<plat::EntreePortsEntree>(entree.entree);
+  EXPECT_EQ(ports(plat::kVersionModuleSon + 1), nullptr);
+  // Without the sequencer device the ports are not even tried (the ALSA
+  // library would only complain on the terminal).
+  if (!std::filesystem::exists("/dev/snd/seq")) return;
+  std::unique_ptr<plat::PortsEntreeMidi> p(ports(plat::kVersionModuleSon));
+  if (p) {
+    const int n = p->count();
+    EXPECT_GE(n, 0);
+    EXPECT_EQ(p->name(-1), "");
+    EXPECT_EQ(p->name(n), "");
+    EXPECT_FALSE(p->open(n, [](int, int, int) {}));
+    p->close();
+  }
 }
 
 }  // namespace

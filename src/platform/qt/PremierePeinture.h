@@ -3,13 +3,17 @@
 // so that a timer of whole processes (tools/startup_vs_empty.sh) measures the
 // start up to the first picture a user sees, beside an empty Qt window that
 // does the same.
+// And the hook for what starts after that first paint.
 #pragma once
+#include <unistd.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
 #include <cstdio>
-#include <unistd.h>
+#include <functional>
+#include <utility>
 
 namespace plat {
 
@@ -36,6 +40,33 @@ class QuitterApresPremierePeinture : public QObject {
  private:
   explicit QuitterApresPremierePeinture(QObject* parent) : QObject(parent) {}
   bool peint_ = false;
+};
+
+// Runs `f` once, from the event loop, `delaiMs` after the first paint of any
+// widget: what the first screen need not wait for (the sound) starts there,
+// once the rest of that screen (the dialog over the window) has shown.
+class ApresPremierePeinture : public QObject {
+ public:
+  static void installer(QApplication& app, int delaiMs, std::function<void()> f) {
+    app.installEventFilter(new ApresPremierePeinture(&app, delaiMs, std::move(f)));
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && f_) {
+      QTimer::singleShot(delaiMs_, parent(), std::move(f_));
+      f_ = nullptr;
+      parent()->removeEventFilter(this);
+      deleteLater();
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  ApresPremierePeinture(QObject* parent, int delaiMs, std::function<void()> f)
+      : QObject(parent), delaiMs_(delaiMs), f_(std::move(f)) {}
+  int delaiMs_;
+  std::function<void()> f_;
 };
 
 }  // namespace plat

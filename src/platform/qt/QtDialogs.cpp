@@ -10,12 +10,12 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
-#include <QTextDocument>
+#include <cstdio>
 #include <optional>
 
+#include "platform/ChargeurModule.h"
+#include "platform/qt/ModulesQt.h"
 #include "platform/qt/QtOpenSave.h"
 #include "platform/qt/QtTrackDialog.h"
 
@@ -42,9 +42,7 @@ Answer QtDialogs::message(const std::string& text, Buttons buttons, const std::s
     case Buttons::OK: box.setStandardButtons(QMessageBox::Ok); break;
     case Buttons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case Buttons::YesNoCancel:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-      break;
+    case Buttons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
   }
   int r = box.exec();
   switch (r) {
@@ -156,23 +154,18 @@ std::optional<std::string> QtDialogs::chooseFolder(const DirListRequest& request
   return d.chosen();
 }
 
-// Printing to a PDF file
+// Printing, by the print module loaded at the first print.
 Dialogs::PrintResult QtDialogs::printText(const std::string& text) {
-  std::optional<QPrinter> printer;
-  if (printToPdf.empty()) {
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return PrintResult::NoPrinter;
-    printer.emplace(info);
-  } else {
-    printer.emplace(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(q(printToPdf));
-  }
-  QTextDocument doc;
-  doc.setDefaultFont(QFont(QStringLiteral("Liberation Serif"), 12));
-  doc.setPlainText(q(text));
-  doc.print(&*printer);
-  return printer->printerState() == QPrinter::Error ? PrintResult::Failed : PrintResult::OK;
+  static const ModuleCharge module = [] {
+    ModuleCharge m = chargerModule(kFichierModuleImpression, kEntreeModuleImpression);
+    if (!m.entree) std::fprintf(stderr, "Trelludio: no print module (%s).\n", m.erreur.c_str());
+    return m;
+  }();
+  if (!module.entree) return PrintResult::Failed;
+  const int r =
+      reinterpret_cast<EntreeModuleImpression>(module.entree)(kVersionModulesQt, text.c_str(), printToPdf.c_str());
+  if (r < 0) return PrintResult::Failed;
+  return static_cast<PrintResult>(r);
 }
 
 }  // namespace plat

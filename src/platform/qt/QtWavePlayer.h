@@ -29,7 +29,8 @@ class SliceOutput {
   virtual void stop() = 0;
 };
 
-// The default audio output of Qt Multimedia.
+// The default audio output of Qt Multimedia, from the voice module loaded at
+// the first slice played (platform/qt/ModulesQt.h); silent without it.
 std::unique_ptr<SliceOutput> defaultAudioOutput();
 
 class QtWavePlayer : public WavePlayer {
