@@ -37,6 +37,10 @@ class AlsaSeqDevice : public SeqDevice {
       return false;
     }
     snd_seq_set_client_name(seq_, "Trelludio");
+    // Room for what a stop sends in one go (a release per note held, the
+    // pedals and all notes off on every channel) with the look-ahead's
+    // notes still queued; the default is smaller. A refusal keeps it.
+    snd_seq_set_client_pool_output(seq_, kPoolEvents);
     port_ = snd_seq_create_simple_port(seq_, "Trelludio Out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
                                        SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     queue_ = port_ >= 0 ? snd_seq_alloc_named_queue(seq_, "Trelludio") : -1;
@@ -126,8 +130,14 @@ class AlsaSeqDevice : public SeqDevice {
 
   bool output(snd_seq_event_t& ev) {
     if (!seq_) return false;
-    return snd_seq_event_output(seq_, &ev) >= 0 && snd_seq_drain_output(seq_) >= 0;
+    if (snd_seq_event_output(seq_, &ev) >= 0 && snd_seq_drain_output(seq_) >= 0) return true;
+    // Refused (the sequencer's pool full): what did not leave is dropped,
+    // so that the caller's second try does not send it twice.
+    snd_seq_drop_output_buffer(seq_);
+    return false;
   }
+
+  static constexpr size_t kPoolEvents = 1000;
 
   snd_seq_t* seq_ = nullptr;
   int port_ = -1;
@@ -218,7 +228,14 @@ std::unique_ptr<AlsaSeqOut> AlsaSeqOut::open(const std::string& portName, std::f
 }
 
 AlsaSeqOut::~AlsaSeqOut() {
-  if (device_) device_->close();
+  if (!device_) return;
+  // The queue goes with our client: what it still holds is removed, and
+  // the releases among it leave at once, so that no note is left hanging.
+  device_->removeFrom({});
+  const auto first = queued_.lower_bound(now_() - kLateMs);
+  for (auto it = first; it != queued_.end(); ++it)
+    if (isRelease(it->second)) device_->sendNow(seqEventFor(it->second));
+  device_->close();
 }
 
 bool AlsaSeqOut::message(uint32_t word) { return device_->sendNow(seqEventFor(word)); }

@@ -276,6 +276,20 @@ TEST_F(QueuedPort, WhatHasLongLeftIsNotPlayedAgainByACancel) {
   EXPECT_TRUE(j.queue.empty());
 }
 
+TEST_F(QueuedPort, ClosingSendsTheReleasesStillQueuedAtOnceAndLeavesNothingQueued) {
+  out->schedule(mot(0x90, 60, 100), 1010);
+  out->schedule(mot(0x80, 60, 64), 1200);
+  out->schedule(mot(0xB0, 64, 0), 1200);
+  out->schedule(mot(0x90, 62, 100), 1200);
+  clock = 1020;
+  out.reset();
+  EXPECT_TRUE(j.queue.empty());
+  const std::vector<SeqEvent> attendu = {{.type = T::NoteOff, .channel = 0, .note = 60, .velocity = 64},
+                                         controle(0, 64, 0)};
+  EXPECT_EQ(j.direct, attendu);
+  EXPECT_EQ(j.closes, 1);
+}
+
 TEST(SystemMidiOutDevices, WithoutASequencerThePortsStayRtMidisAndNothingIsQueued) {
   // This machine may have no sequencer: the list is then the built-in
   // synthesizer's alone, and no queue of ours is asked for.
