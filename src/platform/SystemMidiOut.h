@@ -1,7 +1,8 @@
 // The real MIDI outputs: the built-in synthesizer (FluidSynth playing through
 // a PulseAudio stream of ours, or else its own ALSA driver) first, so that
 // stored device numbers stay stable, then the ALSA sequencer's output ports
-// through RtMidi. A machine without sound devices lists fewer devices
+// as RtMidi lists them (played through a queue of ours, AlsaSeqOut, when it
+// can be had). A machine without sound devices lists fewer devices
 // (possibly none); nothing here throws.
 #pragma once
 #include <functional>
