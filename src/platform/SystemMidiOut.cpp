@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/AlsaSeqOut.h"
 #include "platform/FluidSynthCore.h"
 #include "platform/PulseStream.h"
 #include "platform/SynthQueue.h"
@@ -186,9 +187,16 @@ int SystemMidiOut::open(int device) {
     target_ = Target::Builtin;
     return kOk;
   }
+  const unsigned port = static_cast<unsigned>(device - builtinCount());
+  queued_ = AlsaSeqOut::open(
+      deviceName(device), [this] { return nowMs(); }, sequencer_ ? sequencer_() : alsaSeqDevice());
+  if (queued_) {
+    target_ = Target::Port;
+    return kOk;
+  }
   portError_ = false;
   try {
-    ports_->openPort(static_cast<unsigned>(device - builtinCount()), "Trelludio Out");
+    ports_->openPort(port, "Trelludio Out");
   } catch (const std::exception&) {
     portError_ = true;
   }
@@ -215,6 +223,7 @@ int SystemMidiOut::shortMessage(uint32_t word) {
       return kOk;
     case Target::Port: {
       if (status < 0x80) return kOk;
+      if (queued_) return queued_->message(word) ? kOk : kNoDevice;
       unsigned char msg[3] = {static_cast<unsigned char>(status), static_cast<unsigned char>(d1),
                               static_cast<unsigned char>(d2)};
       // Program change and channel pressure carry one data byte; system
@@ -235,9 +244,13 @@ int SystemMidiOut::shortMessage(uint32_t word) {
   return kInvalidHandle;
 }
 
-int SystemMidiOut::lookAheadMs() const { return target_ == Target::Builtin && clock_ ? kLookAheadMs : 0; }
+int SystemMidiOut::lookAheadMs() const {
+  return (target_ == Target::Builtin || (target_ == Target::Port && queued_)) && clock_ ? kLookAheadMs : 0;
+}
 
 int SystemMidiOut::scheduledMessage(uint32_t word, int64_t dueMs) {
+  if (target_ == Target::Port && queued_ && (word & 0xFF) >= 0x80)
+    return queued_->schedule(word, static_cast<double>(dueMs)) ? kOk : kNoDevice;
   if (target_ != Target::Builtin) return shortMessage(word);
   synth_->schedule(word & 0x7F7FFF, static_cast<double>(dueMs));
   return kOk;
@@ -245,6 +258,7 @@ int SystemMidiOut::scheduledMessage(uint32_t word, int64_t dueMs) {
 
 void SystemMidiOut::cancelAfter(int64_t dueMs) {
   if (target_ == Target::Builtin) synth_->cancelAfter(static_cast<double>(dueMs));
+  if (target_ == Target::Port && queued_) queued_->cancelAfter(static_cast<double>(dueMs));
 }
 
 int SystemMidiOut::close() {
@@ -255,6 +269,10 @@ int SystemMidiOut::close() {
       synth_->silence();
       break;
     case Target::Port:
+      if (queued_) {
+        queued_.reset();
+        break;
+      }
       try {
         ports_->closePort();
       } catch (const std::exception&) {

@@ -1,7 +1,8 @@
 // The real MIDI outputs: the built-in synthesizer (FluidSynth playing through
 // a PulseAudio stream of ours, or else its own ALSA driver) first, so that
 // stored device numbers stay stable, then the ALSA sequencer's output ports
-// through RtMidi. A machine without sound devices lists fewer devices
+// as RtMidi lists them (played through a queue of ours, AlsaSeqOut, when it
+// can be had). A machine without sound devices lists fewer devices
 // (possibly none); nothing here throws.
 #pragma once
 #include <functional>
@@ -16,8 +17,10 @@ struct _fluid_audio_driver_t;
 
 namespace plat {
 
+class AlsaSeqOut;
 class FluidSynthCore;
 class PulseStream;
+class SeqDevice;
 class SynthQueue;
 
 // The audio device's buffering: the device (the sound server) keeps
@@ -89,8 +92,9 @@ class SystemMidiOut : public MidiOutBackend {
   int shortMessage(uint32_t word) override;
   int close() override;
   bool isOpen() const override { return target_ != Target::None; }
-  // The built-in synthesizer schedules the players' notes (once it knows
-  // the application's clock); the ALSA ports play what they get at once.
+  // The built-in synthesizer and the ALSA ports (through a queue of ours,
+  // AlsaSeqOut) schedule the players' notes once the application's clock is
+  // known; a port whose queue cannot be had plays what it gets at once.
   int lookAheadMs() const override;
   int scheduledMessage(uint32_t word, int64_t dueMs) override;
   void cancelAfter(int64_t dueMs) override;
@@ -99,6 +103,8 @@ class SystemMidiOut : public MidiOutBackend {
   void setBuffering(AudioBuffering buffering) { buffering_ = buffering; }
   // The clock that the due times are read on.
   void setClock(const Clock* clock) { clock_ = clock; }
+  // The sequencer that an ALSA port's queue goes through (unset: ALSA's).
+  void setSequencer(std::function<std::unique_ptr<SeqDevice>()> make) { sequencer_ = std::move(make); }
   // Sets the built-in synthesizer up (soundfont, audio device) on a worker
   // thread; the first use of the devices waits for it.
   void prepareInBackground();
@@ -107,7 +113,7 @@ class SystemMidiOut : public MidiOutBackend {
   // The synthesizer (null when there is none or it is not set up yet).
   BuiltinSynth* builtinSynth() { return synth_.get(); }
 
-  // The players' look-ahead with the built-in synthesizer.
+  // The players' look-ahead with an output that schedules.
   static constexpr int kLookAheadMs = 40;
 
   // The system's answers.
@@ -124,10 +130,12 @@ class SystemMidiOut : public MidiOutBackend {
   Options options_;
   AudioBuffering buffering_;
   const Clock* clock_ = nullptr;
+  std::function<std::unique_ptr<SeqDevice>()> sequencer_;
   std::future<std::unique_ptr<BuiltinSynth>> pending_;
   bool probed_ = false;
   std::unique_ptr<BuiltinSynth> synth_;
   std::unique_ptr<RtMidiOut> ports_;
+  std::unique_ptr<AlsaSeqOut> queued_;  // the open port's queue, or null: RtMidi at once
   enum class Target { None, Builtin, Port };
   Target target_ = Target::None;
   bool portError_ = false;  // set by RtMidi's error callback
