@@ -222,8 +222,7 @@ void EcranDurees::monterEcran(int quitte) {
   g.afficherAideGrille(&aide);
 
   // The duration entry starts in column 2.
-  g.ColonneDureeNote = g.ColonneDureeCourante = g.ColonneDureeSilence = 2;
-  g.Col3SansF11Averti = false;
+  g.colonnesDureeAuDepart();
 
   fenetre_.montrerRecentsDurees();
   // The piano's key codes have become rows: the recording is dropped.
@@ -269,14 +268,14 @@ void EcranDurees::afficherFichierLu(const FichierDurees& lu, app::ScoreFiles& pa
   durees_.mesures.ChercherMesSansPointInterro(s, a.PartitionChargee);
 
   s.ColonneCurseur = 2;
-  g.ColonneDureeSilence = 2;
+  g.setColonneDureeSilence(2);
   g.placerCol(2);
   int32_t r = ligne < 1 ? 1 : ligne;
   g.Positionner(r);
   f.menu("mnuArriere").enabled = false;
   f.menu("mnuAvant").enabled = false;
-  g.ports.window->Situation(s.LigneCurseur);
-  g.LigneNoteDepart = s.LigneCurseur;
+  g.ports().window->Situation(s.LigneCurseur);
+  g.retenirLigneNoteDepart(s.LigneCurseur);
   g.poserCurseur(s.LigneCurseur);
   g.setMesureDepartEcoute(mesureDuCurseur());
 

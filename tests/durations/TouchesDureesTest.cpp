@@ -50,12 +50,14 @@ class DureesTest : public KeysTest {
   // verdict shown, no message or beep yet.
   void charger(const std::vector<Ligne>& rows, int ecran, int32_t ligne, int colonne) {
     grid::WorkGrid& g = a.grid;
-    g.LigneSuivante = g.LigneNoteDepart = 0;
-    g.ColonneDureeNote = g.ColonneDureeCourante = 2;
-    g.SensSaisieDuree = 0;
-    g.DureeAEnchainer = g.Col3Attendue = g.ChiffreTape = false;
-    g.DerniereDuree = 0;
-    g.DerniereValeur.clear();
+    g.retenirNoteDepart(0, 2);
+    g.retenirLigneSuivante(0, 2);
+    g.setSensSaisieDuree(0);
+    g.setDureeAEnchainer(false);
+    g.setCol3Attendue(false);
+    g.setChiffreTape(false);
+    g.setDerniereDuree(0);
+    g.setDerniereValeur("");
     g.setTexteTotalMesure("");
     a.voice.EtatTotalMesure = 0;
     a.ModeBlocNotes = false;
@@ -148,7 +150,7 @@ TEST_F(DureesTest, TheArpeggioScreenTakesOnlyEnter) {
   a.screen.set(app::EcranArpegeLiaisons);
   // The grid passes only Enter there; a procedure's made-up key is refused.
   int code = 'C';
-  a.grid.ports.durations->TraiterToucheDurees("C", code);
+  a.grid.ports().durations->TraiterToucheDurees("C", code);
   EXPECT_EQ(cellule(4, 2), V);
   EXPECT_EQ(a.screen.EcranPrecedent, app::EcranArpegeLiaisons);
 }
@@ -169,7 +171,7 @@ TEST_F(DureesTest, StaccatoKeys) {
     taper(c.touches);
     EXPECT_EQ(cellule(4, 2), c.propre);
     EXPECT_EQ(cellule(4, 3), c.suivante);
-    EXPECT_TRUE(a.grid.DureeAEnchainer);
+    EXPECT_TRUE(a.grid.DureeAEnchainer());
   }
 }
 
@@ -240,7 +242,7 @@ TEST_F(DureesTest, BackspaceGoesToTheNextDurationOfTheNoteJustTimed) {
   taper("C\b");
   EXPECT_EQ(a.song.LigneCurseur, 4);
   EXPECT_EQ(a.song.ColonneCurseur, 3);
-  EXPECT_EQ(a.grid.DerniereValeur, "0");
+  EXPECT_EQ(a.grid.DerniereValeur(), "0");
   // A duration typed there is taken without the column-3 question, and the
   // cursor comes back to column 2 of the next note.
   taper("R");
