@@ -5,6 +5,7 @@
 
 #include "context/Context.h"
 #include "durations/Cellules.h"
+#include "durations/DurationSteps.h"
 #include "durations/Lookups.h"
 #include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
@@ -48,11 +49,20 @@ std::string nombre(int64_t v) { return std::to_string(v); }
 
 }  // namespace
 
-TouchesDurees::TouchesDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches)
-    : totaux(app, grille), app_(app), grille_(grille), touches_(touches), voix_(grille.voix()) {}
+TouchesDurees::TouchesDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, DurationSteps& pas)
+    : totaux(app, grille), app_(app), grille_(grille), touches_(touches), voix_(grille.voix()), pas_(pas) {}
+
+// Typed on the durations grid, the durations' own steps run here, not
+// through the grid's common characters and back.
+bool TouchesDurees::pasDurees(const std::string& Lettre) {
+  if (Lettre == "+" || Lettre == "=" || Lettre == "-" || Lettre == "_") pas_.plusMoinsCar(Lettre);
+  else if (Lettre == "<" || Lettre == ">") pas_.staccato(Lettre);
+  else return false;
+  return true;
+}
 
 void TouchesDurees::remettre(const std::string& Lettre, int KeyAscii) {
-  if (!(suite_ && suite_(Lettre))) touches_.VoirSuiteFg2KeyPress(Lettre, KeyAscii);
+  if (!pasDurees(Lettre)) touches_.VoirSuiteFg2KeyPress(Lettre, KeyAscii);
   grille_.setPeintureGrilleEnCours(false);
 }
 
