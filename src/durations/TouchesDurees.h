@@ -70,7 +70,7 @@ class TouchesDurees {
   BarTotals totaux;
 
   // State of the duration keys.
-  bool Col3SansF11Averti = false;  // the column-3 signal was given
+  bool Col3SansF11Averti = false;  // the column-3 signal was given (again on each opening of the screen)
   bool QuestionCol3Posee = false;  // the column-3 question is asked once a run
   int32_t ValeurN = 0;             // "N" is a duration letter while it is 1 or more
   int32_t MesureACopier = 0;       // the bar Shift+Y copies

@@ -2,9 +2,13 @@
 // wired: duration letters, sums, dots, staccato, the column-1 letters, the
 // bar check after a move, the bar copy (Y), the rescaling (Ctrl+Z) and the
 // bar totals (W, Ctrl+W).
+#include <algorithm>
+#include <fstream>
+
 #include "durations/BarTotals.h"
 #include "durations/DurationsFixture.h"
 #include "grid/KeysFixture.h"
+#include "midi/Voice.h"
 
 namespace keys_test {
 
@@ -92,6 +96,27 @@ TEST_F(DureesTest, DurationLettersAndDots) {
     EXPECT_TRUE(a.song.Modifie);
     EXPECT_EQ(t.dialogs.beeps, 0);
   }
+}
+
+// A duration letter typed in column 3 of a note before F11 filled it: the
+// column-3 signal, once while the cursor stays in column 3, and again each
+// time the durations screen opens.
+TEST_F(DureesTest, TheColumn3SignalComesAgainEachTimeTheScreenOpens) {
+  std::ofstream(t.programDir() / "Zovivazi.wav") << "x";
+  a.voice.ouvrir();
+  const midi::Segment c3 = midi::segmentVoix(midi::ItemVoix::Colonne3, a.Langue);
+  auto signaux = [&](const char* touches) {
+    t.wave.played.clear();
+    taper(touches);
+    return std::count(t.wave.played.begin(), t.wave.played.end(), std::pair{c3.debut, c3.fin});
+  };
+  charger(deuxMesures(), app::EcranDurees, 4, 3);
+  EXPECT_EQ(signaux("C"), 1);  // with the question, answered Yes
+  EXPECT_EQ(a.song.ColonneCurseur, 3);
+  EXPECT_EQ(signaux("C"), 0);  // still in column 3
+  a.ports.durations->PreparerEcranDurees();
+  charger(deuxMesures(), app::EcranDurees, 4, 3);
+  EXPECT_EQ(signaux("C"), 1);
 }
 
 TEST_F(DureesTest, SumsAndDifferencesAfterPlusAndMinus) {
