@@ -96,7 +96,7 @@ void App::cmdBoutonKeyPress(int index, int keyAscii) {
       if (ecoute.etat.EnLecture) ecoute.etat.PauseLecture = false;
     }
     if (PartitionChargee && form.ctl("Picture4").visible)
-      grid.ports.score->PartitionKeyPress(std::toupper(keyAscii));
+      grid.ports().score->PartitionKeyPress(std::toupper(keyAscii));
   }
 }
 

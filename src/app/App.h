@@ -106,7 +106,7 @@ class App : public Context {
   MenusDurees menusDurees{*this};
   durations::PortDurees portDurees{*this, durees, grid, gridKeys, pasDurees, menusDurees};
   // The durations screen.
-  durations::EcranDurees dureesEcran{*this, durees, grid, gridKeys, midiOut, voice, menusDurees};
+  durations::EcranDurees dureesEcran{*this, durees, grid, gridKeys, portDurees.touchesDurees, midiOut, voice, menusDurees};
   // The computer-keyboard entry: its entry and state, the staff diagram,
   // the screen, the key interpreter, and the grid's way in.
   pitch::EtatKeyPC etatKeyPC;

@@ -147,7 +147,7 @@ void BoutonsPiano::changerMesure(int pas) {
   if (a.form.ctl("Picture4").visible) {
     a.grid.setPartitionAActualiser(true);
     int32_t mesure = e.NumeroMesure;
-    a.grid.ports.score->AfficherPartitionEnNMes(mesure);
+    a.grid.ports().score->AfficherPartitionEnNMes(mesure);
   }
   // The bar number, with its staff-start mark when the pane shows one.
   a.ecranPiano.AfficherEndroitPiano();
@@ -209,7 +209,7 @@ void BoutonsPiano::clicListeMesures(int index) {
       int32_t mesure = static_cast<int32_t>(tl::Val(liste.items[static_cast<size_t>(liste.listIndex)]));
       a.grid.setPartitionAActualiser(true);
       a.gridKeys.setChiffresCtrlQ("a");
-      a.grid.ports.score->AfficherPartitionEnNMes(mesure);
+      a.grid.ports().score->AfficherPartitionEnNMes(mesure);
     }
     retourPiano();
   } else if (index == 4) {

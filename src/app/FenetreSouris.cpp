@@ -34,7 +34,7 @@ void FenetrePourSouris::ecranDurees() {
   plat::Form& f = app_.form;
   f.ctl("Fg2", 0).r.height = 7800;
   app_.ports.durations->PreparerEcranDurees();
-  if (app_.song.NbreLignes > 0) app_.grid.ports.durations->Comptage();
+  if (app_.song.NbreLignes > 0) app_.grid.ports().durations->Comptage();
   f.ctl("lblMax").caption = app_.grid.ligneCompteurs();
   f.menu("mnuBarreQuitter").visible = true;
   app_.screen.EcranRetourAide = EcranDurees;

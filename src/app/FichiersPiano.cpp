@@ -96,7 +96,7 @@ void FichiersPiano::LireFichierPia() {
   a.ports.score->OuvrirSco();
   a.grid.setPartitionAActualiser(true);
   int32_t mesure = e.NumeroMesure;
-  a.grid.ports.score->AfficherPartitionEnNMes(mesure);
+  a.grid.ports().score->AfficherPartitionEnNMes(mesure);
   a.ecranPiano.AfficherEndroitPiano();
 }
 

@@ -33,7 +33,7 @@ void MenusDurees::mnuOuvrirDurClick() {
     d.beep();
     return;
   }
-  if (a.form.ctl("Picture4").visible) a.grid.ports.score->PartitionKeyPress('%');
+  if (a.form.ctl("Picture4").visible) a.grid.ports().score->PartitionKeyPress('%');
 
   // Unsaved work: Yes keeps it in hand so that the user saves it first.
   const bool blocNotes = a.ModeBlocNotes || k.BlocNotesListeActive();

@@ -174,7 +174,7 @@ void MenusKeyPC::reprendreEntree(pitch::FichierKey lu, const std::string& chemin
 
   a.ports.score->OuvrirSco();
   if (f.ctl("Picture4").visible) {
-    g.ports.score->AfficherEcranKeyPcPic4();
+    g.ports().score->AfficherEcranKeyPcPic4();
     g.CellEntieresFg2_05();
   } else {
     g.CellEntieresFg2_7800();
@@ -308,7 +308,7 @@ void MenusKeyPC::SuiteKeyPc() {
 
   a.screen.EcranRetourAide = EcranDurees;
   a.screen.set(EcranDurees);
-  if (f.ctl("Picture4").visible) g.ports.score->AfficherEcranDureesPic4();
+  if (f.ctl("Picture4").visible) g.ports().score->AfficherEcranDureesPic4();
   f.setFocus("Fg2", 0);
 }
 

@@ -291,7 +291,7 @@ void MenusVelocites::afficherFichierLu(velocities::FichierWek& lu) {
   a.gridKeys.setBlocNotesListeActive(false);
   f.ctl("lstBloc").visible = false;
 
-  if (g.ports.durations) g.ports.durations->Comptage();
+  if (g.ports().durations) g.ports().durations->Comptage();
   const char* titres[] = {"Piste", "Fct", "Note", "Velo%", "Durée", "Velo", "Tempo"};
   for (int c = 1; c <= 7; ++c) tg.set(0, c, titres[c - 1]);
 

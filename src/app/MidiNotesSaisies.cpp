@@ -76,7 +76,7 @@ void MidiNotesSaisies::lire(const std::string& chemin) {
   f.ctl("lblLabel", 0).visible = true;
   for (int i = 1; i <= 16; ++i) f.unload("cmdBouton", i);
   a.ports.durations->PreparerEcranDurees();
-  if (s.NbreLignes > 0) a.grid.ports.durations->Comptage();
+  if (s.NbreLignes > 0) a.grid.ports().durations->Comptage();
   f.ctl("lblMax").caption = a.grid.ligneCompteurs();
 }
 

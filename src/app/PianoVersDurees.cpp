@@ -68,10 +68,10 @@ void PianoVersDurees::clic() {
   g.setGrilleOccupee(false);
 
   // The score pane on the bar the replay reached.
-  g.ports.score->AfficherEcranDureesPic4();
+  g.ports().score->AfficherEcranDureesPic4();
   g.setPartitionAActualiser(true);
   int32_t mesure = e.NumeroMesure;
-  g.ports.score->AfficherPartitionEnNMes(mesure);
+  g.ports().score->AfficherPartitionEnNMes(mesure);
 }
 
 }  // namespace app

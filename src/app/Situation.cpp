@@ -26,7 +26,7 @@ void App::Situation(int row) {
     const int compte = 1 + lignes.count(tl::Song::kBarLine, debut + 1, r - 1);
     const int arret = debut > 0 ? debut : 1;
     const std::string piste = std::string(tl::trimLeft(t.get(arret, 2)));
-    grid.ports.durations->nomMesure(compte, nomMesure);
+    grid.ports().durations->nomMesure(compte, nomMesure);
     ligne1 = "P = " + piste + separateur + nomMesure;
   } else if (ecran == EcranVelocites) {
     // The label of the nearest bar event at or above the row (row 2 at the

@@ -119,7 +119,7 @@ void ecranPhrases(App& app, Legendes& L) {
     m2->foreColor = plat::kBlack;
   L("lblEndroit", t[129] + std::to_string(app.song.NumeroMesure));
   std::string mesure = std::to_string(app.song.NumeroMesure);
-  app.grid.ports.score->AfficherMesureEtPortee(mesure);
+  app.grid.ports().score->AfficherMesureEtPortee(mesure);
   L("Frame1", t[348]);
   L("optK", "Piano");
   L("optM", "Accordéon");
@@ -144,7 +144,7 @@ void ecranEcoute(App& app, Legendes& L) {
   L("lblLabel", 0, t[131]);
   const int mesure = app.song.NumeroMesure;
   std::string nom;
-  app.grid.ports.durations->nomMesure(mesure, nom);
+  app.grid.ports().durations->nomMesure(mesure, nom);
   L("lblEndroit", t[129] + (nom.empty() ? std::to_string(mesure) : nom));
   L("cmdBouton", 0, t[132]);
   L("lblLabel", 1, t[135]);

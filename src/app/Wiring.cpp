@@ -25,30 +25,32 @@ void App::wire() {
 
 // What the work grid asks of the other subsystems.
 void App::wireGridPorts() {
-  grid.ports.window = &fenetrePourGrille_;  // position label, key help to the clipboard
-  grid.ports.durations = &portDurees;       // duration keys, key-up commands, bar count and labels
+  grid::Ports gp;
+  gp.window = &fenetrePourGrille_;  // position label, key help to the clipboard
+  gp.durations = &portDurees;       // duration keys, key-up commands, bar count and labels
   // The durations subsystem reaches the window (caption, recent list, the
   // open dialog of "I") through menusDurees, given to it at construction.
   // The computer-keyboard entry (its values, staff, place label, keys), with
   // the piano's bar list and the track dialog's clef list.
-  grid.ports.pitch = &portSaisie_;
+  gp.pitch = &portSaisie_;
   // The track dialog of the durations screen ("$", F7 on a time signature, "&").
   portDurees.structure.dialoguePistes = &pisteur;
   // The durations screen, which takes the error list of a *.Dur inserted by "I".
   portDurees.structure.ecranDurees = &dureesEcran;
   // The velocities screen: its keys, commands, pedals, marks.
-  grid.ports.velocities = &velocites.port;
+  gp.velocities = &velocites.port;
   grid.setMarquesLigne2(&velocites.etat.MarquesLigne2);
   // The phrases screen's arrays, read by the bar list.
-  grid.ports.phrases = &phrases.port;
+  gp.phrases = &phrases.port;
   // The Notepad imports: a line of the velocities list shows its row.
-  grid.ports.notepad = &blocNotes.port;
+  gp.notepad = &blocNotes.port;
   // The trill and staccato column of the durations import
   grid.setTrilleStaccato(&blocNotes.durees.TrillesStaccato1);
   // The score pane's keys, page keys and placements.
-  grid.ports.score = &partition;
+  gp.score = &partition;
   // The listen grid and the export options.
-  grid.ports.listening = &ecoute.port;
+  gp.listening = &ecoute.port;
+  grid.brancherPorts(gp);
 }
 
 // What the main window (start tasks, help pages, the way back, closing) asks

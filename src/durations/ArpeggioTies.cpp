@@ -23,7 +23,7 @@ void DurationSteps::entreeArpegeLiaisons() {
     a.screen.set(app::EcranDurees);
     return;
   }
-  const int32_t S = std::max(grid_.AncreSelectionSauvee, int32_t{1});
+  const int32_t S = std::max(grid_.AncreSelectionSauvee(), int32_t{1});
   const int32_t E = std::min(s.LigneCurseur, s.NbreLignes);
   auto barre = [&](int32_t r) { return tl::startsWithTrimmed(t.get(r, 1), "!"); };
   auto ecrire = [&](int32_t r, int c, std::string v) {

@@ -85,7 +85,7 @@ BarTotals::BarTotals(app::Context& app, grid::WorkGrid& grille) : app_(app), gri
 void BarTotals::mesureFausseSuivante() {
   tl::Song& s = app_.song;
   grille_.EffacerRougePaint();
-  grille_.ChiffreTape = false;
+  grille_.setChiffreTape(false);
   const int32_t N = std::max(s.NbreLignes, 1);
   int32_t r = std::clamp(s.LigneCurseur + 1, 1, N);
   while (r < N && s.table.get(r, 3) != "Mes?") ++r;
@@ -96,7 +96,7 @@ void BarTotals::mesureFaussePrecedente() {
   tl::Song& s = app_.song;
   const tl::TableGrille& t = s.table;
   grille_.EffacerRougePaint();
-  grille_.ChiffreTape = false;
+  grille_.setChiffreTape(false);
   int32_t r = std::min(s.LigneCurseur, s.NbreLignes);
   // The bar line or track start that opens the cursor's bar...
   while (r > 1 && !barre(t.get(r, 1)) && !piste(t.get(r, 1))) --r;
@@ -115,7 +115,7 @@ void BarTotals::allerApres(int32_t ligneBarre) {
   const int32_t N = s.NbreLignes;
   grille_.Positionner(int32_t(ligneBarre + 1));
   grille_.selectionnerLigne(s.LigneCurseur);
-  grille_.ports.window->Situation(s.LigneCurseur);
+  grille_.ports().window->Situation(s.LigneCurseur);
   if (t.get(ligneBarre, 3) != "Mes?") return;
 
   // The totals of the wrong bar, of it and the next, of it and the next two.

@@ -120,7 +120,7 @@ void DurationSteps::demanderCopieCol2() {
       keys_.setPartitionMasquee(true);
     } else {
       // The pane gives way to the messages.
-      grid_.ports.score->Picture4KeyPress('%');
+      grid_.ports().score->Picture4KeyPress('%');
       keys_.setPartitionMasquee(false);
     }
   }
@@ -238,7 +238,7 @@ void DurationSteps::entreeCopieCol2() {
       }
     }
     keys_.setCopieCol2Demandee(false);
-    grid_.ports.score->AfficherEcranDureesPic4();
+    grid_.ports().score->AfficherEcranDureesPic4();
 
     // Pass 3: chords whose notes share the first note's duration, and
     // single notes, get their following duration.
@@ -364,7 +364,7 @@ void DurationSteps::finCopieCol2() {
     f.ctl(n).visible = false;
   }
   if (keys_.EtatListeBlocNotes() != "Visible") {
-    grid_.ports.notepad->AfficherErreurKeyOuFg2PalmDurees();
+    grid_.ports().notepad->AfficherErreurKeyOuFg2PalmDurees();
   } else {
     if (a.ModeBlocNotes || keys_.BlocNotesListeActive()) f.ctl("lstBloc").visible = true;
     for (const char* n : {"lblMessage1", "lblMessage2", "lblMax"}) f.ctl(n).visible = false;

@@ -67,7 +67,7 @@ void GrilleDurees::insererLigne() {
   if (app_.ModeBlocNotes) g.modifiePalmDepuis(s.LigneCurseur);
   g.Inserer();
   s.Modifie = true;
-  g.ports.durations->Comptage();
+  g.ports().durations->Comptage();
   rafraichirCompteurs();
   g.Positionner(int32_t(s.LigneCurseur));
   situation(s.LigneCurseur);
@@ -120,7 +120,7 @@ void GrilleDurees::supprimerLignes() {
           break;
         }
       if (a.ModeBlocNotes) g.modifiePalmDepuis(premiere);
-      if (tl::startsWithTrimmed(s.table.get(s.LigneCurseur, 1), "S")) s.ColonneCurseur = g.ColonneDureeSilence;
+      if (tl::startsWithTrimmed(s.table.get(s.LigneCurseur, 1), "S")) s.ColonneCurseur = g.ColonneDureeSilence();
 
       const int32_t n = derniere - premiere + 1;
       const int32_t N = s.NbreLignes;
@@ -136,7 +136,7 @@ void GrilleDurees::supprimerLignes() {
       }
       s.NbreLignes = N - n;
       s.Modifie = true;
-      g.ports.durations->Comptage();
+      g.ports().durations->Comptage();
       s.LigneCurseur = std::clamp(g.AncreSelection(), 1, std::max(s.NbreLignes, 1));
       if (s.LigneCurseur == g.BoutSelection()) g.setSelectionActive(false);
       k.setSaisieEnCours(0);
@@ -175,7 +175,7 @@ void GrilleDurees::cadence() {
   }
   touches_.setToucheRepetee(false);
   g.setPeintureGrilleEnCours(true);
-  g.ports.durations->Comptage();
+  g.ports().durations->Comptage();
   g.setPeintureGrilleEnCours(false);
   g.Descendre();
 }

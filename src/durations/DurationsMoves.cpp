@@ -33,7 +33,7 @@ int32_t GrilleDurees::derniereBarre() const {
   return std::max<int32_t>(0, s.rowKinds().lastAtOrBefore(tl::Song::kBarLine, s.NbreLignes));
 }
 
-void GrilleDurees::situation(int32_t ligne) { grille_.ports.window->Situation(ligne); }
+void GrilleDurees::situation(int32_t ligne) { grille_.ports().window->Situation(ligne); }
 
 // The score pane turns to the bar of the bar line at or above `depuis`.
 void GrilleDurees::montrerMesure(int32_t depuis, bool maj) {
@@ -42,7 +42,7 @@ void GrilleDurees::montrerMesure(int32_t depuis, bool maj) {
   while (r >= 2 && !barre(col(r, 1))) --r;
   int32_t mesure = r >= 2 ? tl::ValInt(col(r, 2)) : 1;
   grille_.setPartitionAActualiser(true);
-  grille_.ports.score->AfficherPartitionEnNMes(mesure);
+  grille_.ports().score->AfficherPartitionEnNMes(mesure);
 }
 
 void GrilleDurees::etatRecherche(int index, int keyCode) {
@@ -51,7 +51,7 @@ void GrilleDurees::etatRecherche(int index, int keyCode) {
   if (keyCode == vk::Add || keyCode == vk::Subtract) return;
   const bool echap = keyCode == vk::Escape && k.EtatSaisieVelo() > 0;
   if (!((keyCode != vk::F9 && k.Reponse() != "YesNo") || echap)) return;
-  if (keyCode == vk::Escape) grille_.ports.notepad->AfficherErreurKeyOuFg2PalmDurees();
+  if (keyCode == vk::Escape) grille_.ports().notepad->AfficherErreurKeyOuFg2PalmDurees();
   if (!(keyCode == vk::Return && k.EtatSaisieVelo() == 1))
     k.setEtatSaisieVelo(k.EtatSaisieVelo() == 1 && keyCode == vk::Escape ? 366 : 0);
   app_.form.setFocus("Fg2", 0);
@@ -64,8 +64,8 @@ void GrilleDurees::mesureSuivante(bool maj) {
   grid::WorkGrid& g = grille_;
   const int32_t N = s.NbreLignes;
   const int32_t derniere = derniereBarre();
-  g.LigneNoteDepart = s.LigneCurseur;
-  if (col(s.LigneCurseur, 1) != "S" && col(s.LigneCurseur, 1) != "@") g.ColonneDureeSilence = s.ColonneCurseur;
+  g.retenirLigneNoteDepart(s.LigneCurseur);
+  if (col(s.LigneCurseur, 1) != "S" && col(s.LigneCurseur, 1) != "@") g.setColonneDureeSilence(s.ColonneCurseur);
 
   int32_t cible = s.LigneCurseur + 1;
   for (; cible < N; ++cible) {
@@ -129,7 +129,7 @@ void GrilleDurees::barreSpecialeSuivante() {
   tl::Song& s = app_.song;
   const int32_t N = s.NbreLignes;
   const int32_t derniere = derniereBarre();
-  if (col(s.LigneCurseur, 1) != "S") grille_.ColonneDureeSilence = s.ColonneCurseur;
+  if (col(s.LigneCurseur, 1) != "S") grille_.setColonneDureeSilence(s.ColonneCurseur);
   int32_t cible = s.LigneCurseur + 1;
   for (; cible < N; ++cible) {
     const std::string& c1 = col(cible, 1);
@@ -152,7 +152,7 @@ void GrilleDurees::mesurePrecedente(bool maj) {
   r = std::max<int32_t>(r, 1);
   int32_t cible = r < s.NbreLignes && !barre(col(r + 1, 1)) ? r + 1 : r;
   g.Positionner(cible);
-  s.ColonneCurseur = col(cible, 1) != "S" ? g.ColonneDureeNote : 3;
+  s.ColonneCurseur = col(cible, 1) != "S" ? g.ColonneDureeNote() : 3;
   g.placerCol(s.ColonneCurseur);
   situation(cible);
   if (cible > 1 && barre(col(cible - 1, 1))) montrerMesure(cible - 1, maj);
@@ -330,15 +330,15 @@ void GrilleDurees::rechercheGenre(bool arriere) {
   s.LigneCurseur = trouve;
   g.poserCurseur(trouve);
   fermerCadre();
-  grille_.ports.notepad->AfficherErreurKeyOuFg2PalmDurees();
+  grille_.ports().notepad->AfficherErreurKeyOuFg2PalmDurees();
   if (a.PartitionChargee) {
     f.ctl("Picture4").visible = true;
     int32_t r = trouve;
     while (r > 1 && !barre(col(r, 1)) && col(r, 1) != "P") --r;
     int32_t mesure = barre(col(r, 1)) ? tl::ValInt(col(r, 2)) : 1;
     g.setPartitionAActualiser(true);
-    g.ports.score->AfficherPartitionEnNMes(mesure);
-    g.ports.score->AfficherEcranDureesPic4();
+    g.ports().score->AfficherPartitionEnNMes(mesure);
+    g.ports().score->AfficherEcranDureesPic4();
   }
   g.Positionner(trouve);
   situation(trouve);
@@ -369,13 +369,13 @@ void GrilleDurees::echap() {
   grid::GridKeys& k = touches_;
   if (!a.ModeBlocNotes) {
     if (k.EtatSaisieVelo() == 366) {
-      g.LigneRetourEsc = s.LigneCurseur;
+      g.retenirRetourEsc(s.LigneCurseur, g.ColonneRetourEsc());
       g.Positionner(int32_t(s.LigneCurseur));
       k.setEtatSaisieVelo(0);
-    } else if (g.LigneRetourEsc > 0) {
-      s.ColonneCurseur = g.ColonneRetourEsc > 0 ? g.ColonneRetourEsc : s.ColonneCurseur;
+    } else if (g.LigneRetourEsc() > 0) {
+      s.ColonneCurseur = g.ColonneRetourEsc() > 0 ? g.ColonneRetourEsc() : s.ColonneCurseur;
       g.placerCol(s.ColonneCurseur);
-      g.Positionner(int32_t(g.LigneRetourEsc));
+      g.Positionner(int32_t(g.LigneRetourEsc()));
     }
   }
   // The search frame left open closes.
@@ -387,7 +387,7 @@ void GrilleDurees::echap() {
   }
   if (a.PartitionChargee) {
     a.form.ctl("Picture4").visible = true;
-    g.ports.score->AfficherEcranDureesPic4();
+    g.ports().score->AfficherEcranDureesPic4();
   }
 }
 

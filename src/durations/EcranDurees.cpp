@@ -8,6 +8,7 @@
 #include "common/TextItems.h"
 #include "durations/Cellules.h"
 #include "durations/Durees.h"
+#include "durations/TouchesDurees.h"
 #include "grid/GridText.h"
 #include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
@@ -31,9 +32,10 @@ void GrilleTravail::Positionner(int32_t& ligne) { g_.Positionner(ligne); }
 void GrilleTravail::PeintureGrilleEnCours(bool enCours) { g_.setPeintureGrilleEnCours(enCours); }
 
 EcranDurees::EcranDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
-                         midi::MidiOut& midiOut, midi::Voice& voix, FenetreDurees& fenetre)
-    : grille(grille), app_(app), durees_(durees), grille_(grille), touches_(touches), midiOut_(midiOut),
-      voix_(voix), fenetre_(fenetre) {}
+                         TouchesDurees& touchesDurees, midi::MidiOut& midiOut, midi::Voice& voix,
+                         FenetreDurees& fenetre)
+    : grille(grille), app_(app), durees_(durees), grille_(grille), touches_(touches), touchesDurees_(touchesDurees),
+      midiOut_(midiOut), voix_(voix), fenetre_(fenetre) {}
 
 Contexte EcranDurees::contexte() const {
   return {app_.screen.EcranCourant, grille_.EtatDurees(), app_.PartitionChargee};
@@ -221,9 +223,9 @@ void EcranDurees::monterEcran(int quitte) {
   g.labelAideGrille().visible = true;
   g.afficherAideGrille(&aide);
 
-  // The duration entry starts in column 2.
-  g.ColonneDureeNote = g.ColonneDureeCourante = g.ColonneDureeSilence = 2;
-  g.Col3SansF11Averti = false;
+  // The duration entry starts in column 2, and column 3 is signalled again.
+  g.colonnesDureeAuDepart();
+  touchesDurees_.Col3SansF11Averti = false;
 
   fenetre_.montrerRecentsDurees();
   // The piano's key codes have become rows: the recording is dropped.
@@ -269,14 +271,14 @@ void EcranDurees::afficherFichierLu(const FichierDurees& lu, app::ScoreFiles& pa
   durees_.mesures.ChercherMesSansPointInterro(s, a.PartitionChargee);
 
   s.ColonneCurseur = 2;
-  g.ColonneDureeSilence = 2;
+  g.setColonneDureeSilence(2);
   g.placerCol(2);
   int32_t r = ligne < 1 ? 1 : ligne;
   g.Positionner(r);
   f.menu("mnuArriere").enabled = false;
   f.menu("mnuAvant").enabled = false;
-  g.ports.window->Situation(s.LigneCurseur);
-  g.LigneNoteDepart = s.LigneCurseur;
+  g.ports().window->Situation(s.LigneCurseur);
+  g.retenirLigneNoteDepart(s.LigneCurseur);
   g.poserCurseur(s.LigneCurseur);
   g.setMesureDepartEcoute(mesureDuCurseur());
 

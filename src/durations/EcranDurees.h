@@ -27,6 +27,7 @@ struct EnregistrementPiano;
 namespace durations {
 
 class Durees;
+class TouchesDurees;
 
 // The numbering's requests, carried out on the work grid.
 class GrilleTravail : public GrillePort {
@@ -44,7 +45,7 @@ class GrilleTravail : public GrillePort {
 class EcranDurees : public app::DurationsScreen {
  public:
   EcranDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
-              midi::MidiOut& midiOut, midi::Voice& voix, FenetreDurees& fenetre);
+              TouchesDurees& touchesDurees, midi::MidiOut& midiOut, midi::Voice& voix, FenetreDurees& fenetre);
 
   // The durations screen from the rows the song table holds: runs of rests
   // left by the piano or mouse entry reduced, chord notes in ascending
@@ -86,6 +87,7 @@ class EcranDurees : public app::DurationsScreen {
   Durees& durees_;
   grid::WorkGrid& grille_;
   grid::GridKeys& touches_;
+  TouchesDurees& touchesDurees_;
   midi::MidiOut& midiOut_;
   midi::Voice& voix_;
   FenetreDurees& fenetre_;

@@ -113,9 +113,8 @@ void DurationSteps::plusMoinsDuree(int sens) {
     return;
   }
   int32_t m = R;
-  if (R != grid_.LigneSuivante) {
-    grid_.LigneNoteDepart = R;
-    grid_.ColonneDureeNote = s.ColonneCurseur;
+  if (R != grid_.LigneSuivante()) {
+    grid_.retenirNoteDepart(R, s.ColonneCurseur);
     int32_t suivante = R + 1;
     while (suivante < s.NbreLignes) {
       const std::string& c1 = t.get(suivante, 1);
@@ -123,7 +122,7 @@ void DurationSteps::plusMoinsDuree(int sens) {
       ++suivante;
     }
     if (suivante > s.NbreLignes) suivante = s.NbreLignes;
-    grid_.LigneSuivante = suivante;
+    grid_.setLigneSuivante(suivante);
     voice_.LigneAnnoncee = suivante;
     m = suivante;
   }
@@ -134,39 +133,39 @@ void DurationSteps::plusMoinsDuree(int sens) {
     for (; r > 1; --r) {
       const std::string& c1 = t.get(r, 1);
       if (estNote(c1) || c1 == "P") break;
-      if ((c1 == "S" || grid_.DureeAEnchainer) && positif(t.get(r, 3))) break;
+      if ((c1 == "S" || grid_.DureeAEnchainer()) && positif(t.get(r, 3))) break;
       if (tl::startsWithTrimmed(c1, "!")) voice_.SignalASonner = true;
     }
     trouvee = r;
     const std::string& c1 = t.get(r, 1);
-    const bool col3 = (c1 == "S" || grid_.DureeAEnchainer) && positif(t.get(r, 3));
+    const bool col3 = (c1 == "S" || grid_.DureeAEnchainer()) && positif(t.get(r, 3));
     if (col3) {
-      grid_.DerniereValeur = t.get(r, 3);
-      grid_.SensSaisieDuree = sens;
+      grid_.setDerniereValeur(t.get(r, 3));
+      grid_.setSensSaisieDuree(sens);
     } else {
-      grid_.DerniereValeur = t.get(r, s.ColonneCurseur);
+      grid_.setDerniereValeur(t.get(r, s.ColonneCurseur));
     }
     s.Modifie = true;
   }
-  if (estNote(t.get(trouvee, 1))) grid_.SensSaisieDuree = sens;
+  if (estNote(t.get(trouvee, 1))) grid_.setSensSaisieDuree(sens);
 }
 
 // "<" and ">" walk the staccato lengths offered (row 2 of ValeursDurees) of
 // the note that just received one, and keep the choice for its note value.
 void DurationSteps::staccato(const std::string& car) {
-  if (!grid_.DureeAEnchainer) return;
+  if (!grid_.DureeAEnchainer()) return;
   tl::Song& s = app_.song;
   const tl::TableGrille& t = s.table;
   const auto& valeurs = s.ValeursDurees;
   // The note value: column 3 of the note's last row.
-  int32_t r = grid_.LigneNoteDepart;
+  int32_t r = grid_.LigneNoteDepart();
   while (r <= s.NbreLignes && !positif(t.get(r, 3))) ++r;
   const int64_t v = tl::CLng(tl::Val(t.get(r, 3)));
   int k = 10;
   for (int i = 1; i <= 9 && k == 10; ++i)
     if (valeurs[1][static_cast<size_t>(i)] == v) k = i;
   // The length in hand among the lengths offered.
-  const int64_t longueur = tl::CLng(tl::Val(grid_.DerniereValeur));
+  const int64_t longueur = tl::CLng(tl::Val(grid_.DerniereValeur()));
   const bool plusCourt = car == "<";
   int j = 10;
   for (int i = plusCourt ? 3 : 1; i <= 9 && j == 10; ++i)
@@ -177,14 +176,14 @@ void DurationSteps::staccato(const std::string& car) {
   }
   const int32_t nouvelle = valeurs[2][static_cast<size_t>(plusCourt ? j + 1 : j - 1)];
   const std::string texte = std::to_string(nouvelle);
-  s.table.set(grid_.LigneNoteDepart, 2, texte);
+  s.table.set(grid_.LigneNoteDepart(), 2, texte);
   s.Modifie = true;
-  grid_.DerniereValeur = texte;
+  grid_.setDerniereValeur(texte);
   if (k < 10) s.ValeursDurees[3][static_cast<size_t>(k)] = nouvelle;
   // A short cluster lets the user hear the new length; the tick ends it.
   for (int p : {60, 61, 62}) midiOut_.EnvoyerMidi(144, p, 64);
   tick_.demarrer(30);
-  grid_.Positionner(int32_t(grid_.LigneNoteDepart));
+  grid_.Positionner(int32_t(grid_.LigneNoteDepart()));
 }
 
 }  // namespace durations

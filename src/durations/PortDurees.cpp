@@ -21,7 +21,7 @@ PortDurees::PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille
                        DurationSteps& pas, FenetreDurees& fenetre)
     : grilleDurees(app, grille, touches, grille.voix()),
       structure(app, durees, grille, touches, fenetre),
-      touchesDurees(app, grille, touches),
+      touchesDurees(app, grille, touches, pas),
       zone(app, durees, grille, touches),
       trille(app, grille, touches, zone),
       barresAuto(app, durees, grille, touches),
@@ -155,15 +155,7 @@ void PortDurees::brancherCommandes() {
   t.ajouter('W', vk::ShiftMask, [&d](int, int&, int) { d.totaux.mesureFaussePrecedente(); });
   t.ajouter('W', vk::CtrlMask, [&d](int, int&, int) { d.totaux.listeTotaux(); });
 
-  // --- Plus, minus, staccato and the copy of own durations ------------------
-  // Typed on the durations grid they run here, not through the grid's
-  // common characters and back.
-  touchesDurees.ajouterSuite([this](const std::string& l) {
-    if (l == "+" || l == "=" || l == "-" || l == "_") pas_.plusMoinsCar(l);
-    else if (l == "<" || l == ">") pas_.staccato(l);
-    else return false;
-    return true;
-  });
+  // --- The copy of own durations ----------------------------------------------
   t.ajouter(vk::F11, CommandesDurees::kToutesMaj, [this](int, int&, int) { pas_.demanderCopieCol2(); });
 
   // --- The block tools ---------------------------------------------------------

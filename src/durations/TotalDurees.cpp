@@ -18,9 +18,9 @@ void TouchesDurees::AfficherTotalDureesCol2(int32_t& lieu) {
 
   DemandeVerification d;
   d.lieu = lieu;
-  d.LigneNoteDepart = g.LigneNoteDepart;
-  d.LigneSuivante = g.LigneSuivante;
-  d.ColonneDureeNote = g.ColonneDureeNote;
+  d.LigneNoteDepart = g.LigneNoteDepart();
+  d.LigneSuivante = g.LigneSuivante();
+  d.ColonneDureeNote = g.ColonneDureeNote();
   d.ModeBlocNotes = a.ModeBlocNotes;
   const VerificationMesure v = verifierMesure(s, d, signatures_);
 

@@ -5,6 +5,7 @@
 
 #include "context/Context.h"
 #include "durations/Cellules.h"
+#include "durations/DurationSteps.h"
 #include "durations/Lookups.h"
 #include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
@@ -48,15 +49,24 @@ std::string nombre(int64_t v) { return std::to_string(v); }
 
 }  // namespace
 
-TouchesDurees::TouchesDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches)
-    : totaux(app, grille), app_(app), grille_(grille), touches_(touches), voix_(grille.voix()) {}
+TouchesDurees::TouchesDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, DurationSteps& pas)
+    : totaux(app, grille), app_(app), grille_(grille), touches_(touches), voix_(grille.voix()), pas_(pas) {}
+
+// Typed on the durations grid, the durations' own steps run here, not
+// through the grid's common characters and back.
+bool TouchesDurees::pasDurees(const std::string& Lettre) {
+  if (Lettre == "+" || Lettre == "=" || Lettre == "-" || Lettre == "_") pas_.plusMoinsCar(Lettre);
+  else if (Lettre == "<" || Lettre == ">") pas_.staccato(Lettre);
+  else return false;
+  return true;
+}
 
 void TouchesDurees::remettre(const std::string& Lettre, int KeyAscii) {
-  if (!(suite_ && suite_(Lettre))) touches_.VoirSuiteFg2KeyPress(Lettre, KeyAscii);
+  if (!pasDurees(Lettre)) touches_.VoirSuiteFg2KeyPress(Lettre, KeyAscii);
   grille_.setPeintureGrilleEnCours(false);
 }
 
-void TouchesDurees::situation(int32_t ligne) { grille_.ports.window->Situation(ligne); }
+void TouchesDurees::situation(int32_t ligne) { grille_.ports().window->Situation(ligne); }
 
 void TouchesDurees::curseurSurLigne(int32_t ligne) {
   grid::WorkGrid& g = grille_;
@@ -97,11 +107,11 @@ void TouchesDurees::TraiterToucheDurees(std::string& Lettre, int& KeyAscii) {
   if (s.ColonneCurseur == 1 && colonne1(Lettre)) return;
   if (g.EtatMaj() == 1 && Lettre == "H") accord();
 
-  if (!parmi(Lettre, {"\r", ">", "<", "+", "-", "E"}) && g.DureeAEnchainer && g.SensSaisieDuree == 0)
-    g.DureeAEnchainer = false;
+  if (!parmi(Lettre, {"\r", ">", "<", "+", "-", "E"}) && g.DureeAEnchainer() && g.SensSaisieDuree() == 0)
+    g.setDureeAEnchainer(false);
 
   if (gardeLigne(Lettre, KeyAscii)) return;
-  if (Lettre.size() == 1 && Lettre[0] >= '1' && Lettre[0] <= '9') g.ChiffreTape = true;
+  if (Lettre.size() == 1 && Lettre[0] >= '1' && Lettre[0] <= '9') g.setChiffreTape(true);
 
   if (KeyAscii == vk::Back) {
     retourArriere();
@@ -126,7 +136,7 @@ void TouchesDurees::TraiterToucheDurees(std::string& Lettre, int& KeyAscii) {
   } else if (Lettre == "." || Lettre == ";") {
     staccato(Lettre == ";");
   } else if (Lettre == "*") {
-    g.SensSaisieDuree = 1;
+    g.setSensSaisieDuree(1);
     remettre(Lettre, KeyAscii);
   } else if (Lettre == "J") {
     derniereDureeChanson();
@@ -258,11 +268,11 @@ bool TouchesDurees::gardeLigne(const std::string& Lettre, int KeyAscii) {
     return false;
   const std::string& c1 = s.table.get(s.LigneCurseur, 1);
   const int col = s.ColonneCurseur;
-  const bool sansSomme = g.SensSaisieDuree == 0 || g.SensSaisieDuree == 2 || g.SensSaisieDuree == -2;
+  const bool sansSomme = g.SensSaisieDuree() == 0 || g.SensSaisieDuree() == 2 || g.SensSaisieDuree() == -2;
   const bool lettre = valeurLettre(Lettre) > 0 || Lettre == "E";
   if (estPiste(c1)) {
     // "-" passes like "+": the common characters decide what it does there.
-    return !parmi(Lettre, {"*", "+", "-", ".", ";", "E"}) && g.SensSaisieDuree == 0;
+    return !parmi(Lettre, {"*", "+", "-", ".", ";", "E"}) && g.SensSaisieDuree() == 0;
   }
   if (tl::startsWithTrimmed(c1, "!") || tl::startsWithTrimmed(c1, "@")) {
     const bool altC = Lettre == "C" && touches_.drapeaux().ToucheRepetee;
@@ -274,7 +284,7 @@ bool TouchesDurees::gardeLigne(const std::string& Lettre, int KeyAscii) {
   }
   if (estSilence(c1)) return col < 3;
   if (tl::trim(c1) == "M") {
-    g.ChiffreTape = !(lettre || KeyAscii == vk::Back);
+    g.setChiffreTape(!(lettre || KeyAscii == vk::Back));
     return lettre && Lettre != "E" && (col == 2 || col == 3) && sansSomme;
   }
   if (tl::startsWithTrimmed(c1, "K"))
@@ -285,12 +295,12 @@ bool TouchesDurees::gardeLigne(const std::string& Lettre, int KeyAscii) {
 void TouchesDurees::allerSurCible() {
   tl::Song& s = app_.song;
   grid::WorkGrid& g = grille_;
-  if (g.DureeAEnchainer) {
-    if (auto valeur = durations::RemonterItemStaccato(s, g.LigneSuivante)) g.DerniereValeur = *valeur;
+  if (g.DureeAEnchainer()) {
+    if (auto valeur = durations::RemonterItemStaccato(s, g.LigneSuivante())) g.setDerniereValeur(*valeur);
     return;
   }
-  s.LigneCurseur = g.LigneNoteDepart;
-  s.ColonneCurseur = estSilence(s.table.get(g.LigneNoteDepart, 1)) ? 3 : g.ColonneDureeNote;
+  s.LigneCurseur = g.LigneNoteDepart();
+  s.ColonneCurseur = estSilence(s.table.get(g.LigneNoteDepart(), 1)) ? 3 : g.ColonneDureeNote();
 }
 
 bool TouchesDurees::lettreDuree(int32_t v) {
@@ -309,15 +319,13 @@ bool TouchesDurees::lettreDuree(int32_t v) {
     g.placerCol(2);
     return false;
   }
-  if (g.SensSaisieDuree == 0 || g.SensSaisieDuree == 2 || g.SensSaisieDuree == -2) {
+  if (g.SensSaisieDuree() == 0 || g.SensSaisieDuree() == 2 || g.SensSaisieDuree() == -2) {
     s.table.set(s.LigneCurseur, s.ColonneCurseur, nombre(v));
-    g.DerniereValeur = nombre(v);
-    g.LigneNoteDepart = s.LigneCurseur;
-    g.ColonneDureeNote = s.ColonneCurseur;
+    g.setDerniereValeur(nombre(v));
+    g.retenirNoteDepart(s.LigneCurseur, s.ColonneCurseur);
     g.Descendre();
-    g.LigneSuivante = s.LigneCurseur;
-    g.ColonneDureeCourante = s.ColonneCurseur;
-    g.SensSaisieDuree = 0;
+    g.retenirLigneSuivante(s.LigneCurseur, s.ColonneCurseur);
+    g.setSensSaisieDuree(0);
     return true;
   }
   // A sum or a difference: the letter is the next term.
@@ -325,27 +333,27 @@ bool TouchesDurees::lettreDuree(int32_t v) {
   const std::string& cible = s.table.get(s.LigneCurseur, s.ColonneCurseur);
   const double avant = tl::Val(cible);
   bool fait = true;
-  if (g.SensSaisieDuree == 1) {
+  if (g.SensSaisieDuree() == 1) {
     if (avant == 0) RemonterSurItem();
-    const int64_t base = avant != 0 ? tl::CLng(avant) : g.DerniereDuree;
+    const int64_t base = avant != 0 ? tl::CLng(avant) : g.DerniereDuree();
     s.table.set(s.LigneCurseur, s.ColonneCurseur, nombre(base + v));
-    g.SensSaisieDuree = 2;
+    g.setSensSaisieDuree(2);
   } else {
-    const int64_t base = avant != 0 ? tl::CLng(avant) : g.DerniereDuree;
+    const int64_t base = avant != 0 ? tl::CLng(avant) : g.DerniereDuree();
     if (base - v >= 1) {
       s.table.set(s.LigneCurseur, s.ColonneCurseur, nombre(base - v));
     } else {
       a.svc.dialogs.beep();
       fait = false;
     }
-    g.SensSaisieDuree = -2;
+    g.setSensSaisieDuree(-2);
   }
-  if (fait) g.DerniereValeur = nombre(v);
-  s.LigneCurseur = g.LigneSuivante;
-  s.ColonneCurseur = g.ColonneDureeCourante;
-  int32_t lieu = g.LigneSuivante;
+  if (fait) g.setDerniereValeur(nombre(v));
+  s.LigneCurseur = g.LigneSuivante();
+  s.ColonneCurseur = g.ColonneDureeCourante();
+  int32_t lieu = g.LigneSuivante();
   AfficherTotalDureesCol2(lieu);
-  voix_.Sonner(g.LigneSuivante);
+  voix_.Sonner(g.LigneSuivante());
   g.Positionner(int32_t(s.LigneCurseur));
   return true;
 }
@@ -356,55 +364,54 @@ void TouchesDurees::point() {
   tl::Song& s = a.song;
   grid::WorkGrid& g = grille_;
   const int32_t N = s.NbreLignes;
-  if (s.LigneCurseur == g.LigneSuivante) {
-    if (s.ColonneCurseur != g.ColonneDureeCourante || (s.ColonneCurseur != 2 && s.ColonneCurseur != 3)) {
+  if (s.LigneCurseur == g.LigneSuivante()) {
+    if (s.ColonneCurseur != g.ColonneDureeCourante() || (s.ColonneCurseur != 2 && s.ColonneCurseur != 3)) {
       remettre("E", 'E');
       return;
     }
   } else {
     // Another row: it becomes the last entry.
-    g.LigneNoteDepart = s.LigneCurseur;
-    g.ColonneDureeNote = s.ColonneCurseur;
+    g.retenirNoteDepart(s.LigneCurseur, s.ColonneCurseur);
     int32_t r = s.LigneCurseur + 1;
     while (r < N && !(estNote(s.table.get(r, 1)) || estSilence(s.table.get(r, 1)) || estPiste(s.table.get(r, 1)))) ++r;
-    g.LigneSuivante = std::min(r, std::max(N, 1));
-    voix_.LigneAnnoncee = g.LigneSuivante;
-    g.DerniereValeur = s.table.get(s.LigneCurseur, s.ColonneCurseur);
+    g.setLigneSuivante(std::min(r, std::max(N, 1)));
+    voix_.LigneAnnoncee = g.LigneSuivante();
+    g.setDerniereValeur(s.table.get(s.LigneCurseur, s.ColonneCurseur));
     if (s.ColonneCurseur != 2 && s.ColonneCurseur != 3) {
       remettre("E", 'E');
       return;
     }
   }
   // An empty target first takes the last duration above.
-  const int32_t depart = g.LigneNoteDepart;
+  const int32_t depart = g.LigneNoteDepart();
   const bool silence = estSilence(s.table.get(depart, 1));
-  const int colDepart = silence ? 3 : g.ColonneDureeNote;
-  if (tl::Val(s.table.get(depart, colDepart)) == 0 && !g.DureeAEnchainer) {
+  const int colDepart = silence ? 3 : g.ColonneDureeNote();
+  if (tl::Val(s.table.get(depart, colDepart)) == 0 && !g.DureeAEnchainer()) {
     RemonterSurItem();
-    s.table.set(depart, colDepart, nombre(g.DerniereDuree));
-    g.DerniereValeur = nombre(g.DerniereDuree);
+    s.table.set(depart, colDepart, nombre(g.DerniereDuree()));
+    g.setDerniereValeur(nombre(g.DerniereDuree()));
   }
   allerSurCible();
-  const int64_t h = static_cast<int64_t>(tl::Int(tl::Val(g.DerniereValeur) * 0.5));
-  g.DerniereValeur = nombre(h);
+  const int64_t h = static_cast<int64_t>(tl::Int(tl::Val(g.DerniereValeur()) * 0.5));
+  g.setDerniereValeur(nombre(h));
   const int64_t cellule = tl::CLng(tl::Val(s.table.get(s.LigneCurseur, s.ColonneCurseur)));
-  if (g.SensSaisieDuree == 0 || g.SensSaisieDuree == 2) {
+  if (g.SensSaisieDuree() == 0 || g.SensSaisieDuree() == 2) {
     s.table.set(s.LigneCurseur, s.ColonneCurseur, nombre(cellule + h));
-    g.SensSaisieDuree = 2;
+    g.setSensSaisieDuree(2);
     s.Modifie = true;
-  } else if (g.SensSaisieDuree == -2) {
+  } else if (g.SensSaisieDuree() == -2) {
     s.table.set(s.LigneCurseur, s.ColonneCurseur, nombre(cellule - h));
     s.Modifie = true;
   }
-  s.LigneCurseur = g.LigneSuivante;
-  s.ColonneCurseur = g.ColonneDureeCourante;
-  int32_t lieu = g.LigneSuivante;
+  s.LigneCurseur = g.LigneSuivante();
+  s.ColonneCurseur = g.ColonneDureeCourante();
+  int32_t lieu = g.LigneSuivante();
   AfficherTotalDureesCol2(lieu);
   if (voix_.EtatTotalMesure == 1) {
-    voix_.Sonner(g.LigneSuivante);
+    voix_.Sonner(g.LigneSuivante());
   } else if (voix_.EtatTotalMesure == 2) {
     voix_.SignalASonner = false;
-    voix_.Sonner(g.LigneSuivante);
+    voix_.Sonner(g.LigneSuivante());
   }
   g.Positionner(int32_t(s.LigneCurseur));
   g.selectionnerLigne(s.LigneCurseur);
@@ -420,7 +427,7 @@ void TouchesDurees::staccato(bool pointVirgule) {
   const std::string Lettre = pointVirgule ? ";" : ".";
   const int KeyAscii = pointVirgule ? ';' : '.';
   const int32_t N = s.NbreLignes;
-  if (s.LigneCurseur != g.LigneSuivante || s.ColonneCurseur != g.ColonneDureeCourante) {
+  if (s.LigneCurseur != g.LigneSuivante() || s.ColonneCurseur != g.ColonneDureeCourante()) {
     if (!a.ModeBlocNotes) a.svc.dialogs.message(a.texts[692], plat::Buttons::OK, a.texts[691]);
     remettre(Lettre, KeyAscii);
     return;
@@ -429,16 +436,16 @@ void TouchesDurees::staccato(bool pointVirgule) {
     remettre(Lettre, KeyAscii);
     return;
   }
-  const int32_t depart = g.LigneNoteDepart;
-  const std::string& cellule = s.table.get(depart, g.ColonneDureeNote);
+  const int32_t depart = g.LigneNoteDepart();
+  const std::string& cellule = s.table.get(depart, g.ColonneDureeNote());
   if (tl::Val(cellule) != 0) {
-    g.DerniereValeur = cellule;
+    g.setDerniereValeur(cellule);
   } else {
     RemonterSurItem();
-    s.table.set(depart, g.ColonneDureeNote, nombre(g.DerniereDuree));
-    g.DerniereValeur = nombre(g.DerniereDuree);
+    s.table.set(depart, g.ColonneDureeNote(), nombre(g.DerniereDuree()));
+    g.setDerniereValeur(nombre(g.DerniereDuree()));
   }
-  if (g.ColonneDureeNote != 2) {
+  if (g.ColonneDureeNote() != 2) {
     a.svc.dialogs.beep();
   } else {
     // The slot of the next onset: the first row from the note down that
@@ -450,7 +457,7 @@ void TouchesDurees::staccato(bool pointVirgule) {
     };
     auto aUneSuite = [&](int32_t r) { return s.table.get(r, 3) == kVirgules || positif(s.table.get(r, 3)); };
     const auto& VD = s.ValeursDurees;
-    const double L = tl::Val(g.DerniereValeur);
+    const double L = tl::Val(g.DerniereValeur());
     int i = 0;
     for (int k = 1; k <= 9 && i == 0; ++k)
       if (L == VD[1][static_cast<size_t>(k)]) i = k;
@@ -459,8 +466,8 @@ void TouchesDurees::staccato(bool pointVirgule) {
       s.table.set(depart, 2, nombre(pointVirgule ? tl::CLng(court * 1.5) : court));
       const int32_t r = slot(N);
       if (r <= N && aUneSuite(r)) s.table.set(r, 3, nombre(VD[1][static_cast<size_t>(i)]));
-      g.DerniereValeur = nombre(court);
-      g.DureeAEnchainer = true;
+      g.setDerniereValeur(nombre(court));
+      g.setDureeAEnchainer(true);
       s.Modifie = true;
     } else {
       const int64_t propre = tl::CLng(tl::Val(s.table.get(depart, 2)));
@@ -471,9 +478,9 @@ void TouchesDurees::staccato(bool pointVirgule) {
         const int32_t r = slot(N - 1);
         if (r <= N && aUneSuite(r)) s.table.set(r, 3, nombre(propre));
         s.table.set(depart, 2, nombre(court));
-        g.DerniereValeur = nombre(court);
-        g.DureeAEnchainer = true;
-        g.SensSaisieDuree = 0;
+        g.setDerniereValeur(nombre(court));
+        g.setDureeAEnchainer(true);
+        g.setSensSaisieDuree(0);
         s.Modifie = true;
       }
     }
@@ -489,22 +496,22 @@ void TouchesDurees::retourArriere() {
   app::Context& a = app_;
   tl::Song& s = a.song;
   grid::WorkGrid& g = grille_;
-  const bool auPoste = s.LigneCurseur == g.LigneSuivante && s.ColonneCurseur == g.ColonneDureeCourante;
-  const bool permis = (s.ColonneCurseur == 2 && estNote(s.table.get(g.LigneNoteDepart, 1))) ||
-                      estSilence(s.table.get(g.LigneSuivante, 1)) || estSilence(s.table.get(g.LigneNoteDepart, 1));
+  const bool auPoste = s.LigneCurseur == g.LigneSuivante() && s.ColonneCurseur == g.ColonneDureeCourante();
+  const bool permis = (s.ColonneCurseur == 2 && estNote(s.table.get(g.LigneNoteDepart(), 1))) ||
+                      estSilence(s.table.get(g.LigneSuivante(), 1)) || estSilence(s.table.get(g.LigneNoteDepart(), 1));
   if (!auPoste || !permis) {
     a.svc.dialogs.beep();
     return;
   }
-  g.DerniereValeur = "0";
+  g.setDerniereValeur("0");
   g.setGrilleOccupee(true);
   s.ColonneCurseur = 3;
   g.placerCol(3);
   g.setGrilleOccupee(false);
-  int32_t r = std::max(g.LigneNoteDepart, 1);
+  int32_t r = std::max(g.LigneNoteDepart(), 1);
   while (r <= s.NbreLignes && !(s.table.get(r, 3) == kVirgules || positif(s.table.get(r, 3)))) ++r;
   s.LigneCurseur = r;
-  g.Col3Attendue = true;
+  g.setCol3Attendue(true);
   Col3SansF11Averti = true;
   if (a.ModeBlocNotes) {
     // The Notepad import does not reload the grid: only its cursor moves.
@@ -542,7 +549,7 @@ int TouchesDurees::Col3SansF11(int YesNo) {
     return YesNo;
   }
   if (Col3SansF11Averti) {
-    if (grille_.Col3Attendue) Col3SansF11Averti = false;
+    if (grille_.Col3Attendue()) Col3SansF11Averti = false;
     return YesNo;
   }
   if (estSilence(s.table.get(s.LigneCurseur, 1))) return YesNo;
@@ -562,8 +569,8 @@ int TouchesDurees::Col3SansF11(int YesNo) {
 
 void TouchesDurees::RemonterSurItem() {
   grid::WorkGrid& g = grille_;
-  g.DerniereDuree = durations::RemonterSurItem(app_.song, g.LigneNoteDepart, g.ColonneDureeNote,
-                                               g.ColonneDureeCourante, g.DerniereDuree);
+  g.setDerniereDuree(durations::RemonterSurItem(app_.song, g.LigneNoteDepart(), g.ColonneDureeNote(),
+                                               g.ColonneDureeCourante(), g.DerniereDuree()));
 }
 
 void TouchesDurees::ConvertirDureesEn240(int32_t ValeurNoire) {

@@ -25,17 +25,19 @@ class Voice;
 
 namespace durations {
 
+class DurationSteps;
+
 class TouchesDurees {
  public:
-  TouchesDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches);
+  TouchesDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, DurationSteps& pas);
   TouchesDurees(const TouchesDurees&) = delete;
   TouchesDurees& operator=(const TouchesDurees&) = delete;
 
   // Every character typed on the durations grid (and on its search and
   // arpeggio modes): `Lettre` the upper-cased character ("\r" for Enter),
-  // `KeyAscii` its code. What is not finished here goes on to the steps
-  // given by ajouterSuite, or else to the grid's common characters
-  // (GridKeys::VoirSuiteFg2KeyPress).
+  // `KeyAscii` its code. What is not finished here goes on to the
+  // durations' own steps ("+", "-", "<", ">", DurationSteps), or else to the
+  // grid's common characters (GridKeys::VoirSuiteFg2KeyPress).
   void TraiterToucheDurees(std::string& Lettre, int& KeyAscii);
 
   // The keys that change the structure of the table (rows "P", "M", "K",
@@ -46,11 +48,6 @@ class TouchesDurees {
   enum class Issue { Suite, Fin };
   using ActionStructure = std::function<Issue(std::string& Lettre, int& KeyAscii)>;
   void ajouterStructure(const std::string& lettre, ActionStructure action) { structure_[lettre] = std::move(action); }
-  // The durations' own steps among the characters the interpreter hands on
-  // ("+", "-", "<", ">"): they run here, the rest goes to the grid's common
-  // characters. True when the step took the character.
-  using ActionSuite = std::function<bool(const std::string& Lettre)>;
-  void ajouterSuite(ActionSuite action) { suite_ = std::move(action); }
 
   // The bar check of the bar just completed at `lieu` (a bar line the cursor
   // reached), shown beside the grid, with its verdict in the table.
@@ -73,7 +70,7 @@ class TouchesDurees {
   BarTotals totaux;
 
   // State of the duration keys.
-  bool Col3SansF11Averti = false;  // the column-3 signal was given
+  bool Col3SansF11Averti = false;  // the column-3 signal was given (again on each opening of the screen)
   bool QuestionCol3Posee = false;  // the column-3 question is asked once a run
   int32_t ValeurN = 0;             // "N" is a duration letter while it is 1 or more
   int32_t MesureACopier = 0;       // the bar Shift+Y copies
@@ -84,7 +81,7 @@ class TouchesDurees {
   grid::GridKeys& touches_;
   midi::Voice& voix_;
   std::map<std::string, ActionStructure> structure_;
-  ActionSuite suite_;
+  DurationSteps& pas_;
   // The time signatures and track starts, kept up to date from the table's
   // journal: the bar check finds the time signature above at any table size.
   RepereSignatures signatures_;
@@ -106,6 +103,8 @@ class TouchesDurees {
   // 6 (Yes) or 7 (No) when asked, else `YesNo` unchanged.
   int Col3SansF11(int YesNo);
   void remettre(const std::string& Lettre, int KeyAscii);
+  // "+", "-", "<" and ">": the durations' own steps; true when one took it.
+  bool pasDurees(const std::string& Lettre);
   void situation(int32_t ligne);
   // The grid's cursor onto the grid row that shows `ligne`, without a reload.
   void curseurSurLigne(int32_t ligne);

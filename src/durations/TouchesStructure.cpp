@@ -155,7 +155,7 @@ TouchesStructure::Suite TouchesStructure::mesure() {
   const bool debutDeMesure = l < 2 || estPiste(col(l - 1, 1)) || tl::startsWithTrimmed(col(l - 1, 1), "!");
   if (!debutDeMesure) a.svc.dialogs.message(a.texts[708], plat::Buttons::OK, a.texts[710]);
   s.Modifie = true;
-  grille_.AccordEnCours = true;
+  grille_.commencerAccord();
   grille_.Inserer();
   s.table.set(s.LigneCurseur, 1, "M");
   s.table.set(s.LigneCurseur, 2, "");
@@ -215,7 +215,7 @@ void TouchesStructure::barre(std::string& lettre) {
   BarreMesMajorite();
   g.setPeintureGrilleEnCours(false);
   int32_t dessous = s.LigneCurseur + 1;
-  g.ports.durations->AfficherTotalDureesCol2(dessous);
+  g.ports().durations->AfficherTotalDureesCol2(dessous);
   g.voix().SignalASonner = true;
   g.Descendre();
 }
@@ -249,7 +249,7 @@ void TouchesStructure::pasCompte() {
   if (compteDeNouveau) BarreMesMajorite();
   g.setPeintureGrilleEnCours(false);
   g.Descendre();
-  if (!compteDeNouveau) g.ports.window->Situation(s.LigneCurseur);
+  if (!compteDeNouveau) g.ports().window->Situation(s.LigneCurseur);
 }
 
 void TouchesStructure::avertissementSuivant() {
@@ -261,7 +261,7 @@ void TouchesStructure::avertissementSuivant() {
     while (r < N && col(r, 1) != "@") ++r;
   }
   grille_.Positionner(int32_t(r));
-  grille_.ports.window->Situation(r);
+  grille_.ports().window->Situation(r);
 }
 
 TouchesStructure::Suite TouchesStructure::selectionMesures() {
@@ -294,7 +294,7 @@ TouchesStructure::Suite TouchesStructure::arpegeLiaisons() {
   if (a.svc.dialogs.message(a.texts[989], plat::Buttons::OKCancel, a.texts[990]) != plat::Answer::OK) return Suite::Fin;
   a.screen.EcranPrecedent = a.screen.EcranCourant;
   a.screen.set(app::EcranArpegeLiaisons);
-  g.AncreSelectionSauvee = g.AncreSelection();
+  g.retenirAncreArpege();
   a.song.LigneCurseur = g.BoutSelection();
   return Suite::Transmettre;
 }
@@ -380,11 +380,11 @@ TouchesStructure::Suite TouchesStructure::insererFichier() {
   if (s.NbreLignes > 0) Comptage();
   s.Modifie = true;
   a.form.ctl("lblMax").caption = g.ligneCompteurs();
-  g.LigneNoteDepart = s.LigneCurseur;
+  g.retenirLigneNoteDepart(s.LigneCurseur);
   touches_.setLigneQuittee(s.LigneCurseur);
   g.Positionner(int32_t(s.LigneCurseur));
   g.selectionnerLigne(s.LigneCurseur);
-  g.ports.window->Situation(s.LigneCurseur);
+  g.ports().window->Situation(s.LigneCurseur);
   g.retenirLigne(s.LigneCurseur);
   return Suite::Transmettre;
 }

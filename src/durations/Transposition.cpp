@@ -233,7 +233,7 @@ void Transposition::clicSeuil(int index) {
     case plat::Answer::Yes: TransposerSousSeuil = true; break;
     case plat::Answer::No: TransposerSousSeuil = false; break;
     default:
-      g.ports.score->AfficherEcranDureesPic4();
+      g.ports().score->AfficherEcranDureesPic4();
       sortir(Sortie::AbandonSeuil);
       return;
   }
@@ -357,7 +357,7 @@ void Transposition::sortir(Sortie sortie) {
   plat::Form& f = a.form;
   tl::Song& s = a.song;
   grid::WorkGrid& g = grille_;
-  grid::Ports& ports = g.ports;
+  const grid::Ports& ports = g.ports();
   g.setSelectionActive(false);
   transposees_.clear();
 

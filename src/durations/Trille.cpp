@@ -162,7 +162,7 @@ void Trille::placer() {
     if (!estBarre(s.table.get(r, 1))) continue;
     g.voix().LigneAnnoncee = curseur;
     int32_t ligne = curseur;
-    g.ports.durations->AfficherTotalDureesCol2(ligne);
+    g.ports().durations->AfficherTotalDureesCol2(ligne);
     s.LigneCurseur = r - 1;
     g.Descendre();
     break;

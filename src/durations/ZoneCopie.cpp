@@ -51,8 +51,8 @@ void ZoneCopie::terminer() {
 }
 
 void ZoneCopie::affichageFinal() {
-  grille_.ports.notepad->AfficherErreurKeyOuFg2PalmDurees();
-  if (app_.PartitionChargee) grille_.ports.score->AfficherEcranDureesPic4();
+  grille_.ports().notepad->AfficherErreurKeyOuFg2PalmDurees();
+  if (app_.PartitionChargee) grille_.ports().score->AfficherEcranDureesPic4();
   app_.form.ctl("lblMessage1").r.height = 1200;
 }
 

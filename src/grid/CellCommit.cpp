@@ -168,7 +168,7 @@ void GridKeys::stockerTexteDurees(bool depuisFocus) {
     SommeAppliquee_ = false;
     return;
   }
-  g.ChiffreTape = false;
+  g.setChiffreTape(false);
   if (mesure) return;
   const double v = tl::Val(texte);
   if (!(v > -2147483648.5 && v < 2147483647.5)) {
@@ -212,7 +212,7 @@ void GridKeys::supprimerArmaturesDoubles(int32_t r) {
       continue;
     }
     SaisieEnCours_ = 0;
-    g.AccordEnCours = false;
+    g.finirAccord();
     s.LigneCurseur = i;
     g.selectionnerLigne(i);
     const int32_t avant = s.NbreLignes;
@@ -301,7 +301,7 @@ void GridKeys::Fg2GotFocus(int index) {
     f.setFocus("lstFct");
   }
 
-  if (pane() && !g.EditionEnAttente) {
+  if (pane() && !g.EditionEnAttente()) {
     int32_t ligne;
     switch (ecran) {
       case app::EcranTranspositionPas: ligne = s.LigneCourante; break;
@@ -315,7 +315,7 @@ void GridKeys::Fg2GotFocus(int index) {
     situation(ligne);
   }
 
-  if (g.EditionEnAttente && ecran == app::EcranVelocites) {
+  if (g.EditionEnAttente() && ecran == app::EcranVelocites) {
     const std::string texte = std::string(tl::trimLeft(texteEditeur()));
     const std::string fct = col(ancre, 2);
     if (fct == "FI" && s.ColonneCurseur == 3) {
@@ -337,7 +337,7 @@ void GridKeys::Fg2GotFocus(int index) {
       situation(s.LigneCurseur);
     }
   }
-  g.EditionEnAttente = false;
+  g.setEditionEnAttente(false);
   g.setGrilleOccupee(false);
 }
 
@@ -355,9 +355,9 @@ void GridKeys::Fg2EnterCell(int index) {
   if (ecran == app::EcranVelocites && (LigneQuittee_ == s.LigneCurseur + 1 || LigneQuittee_ == s.LigneCurseur - 1) &&
       col(s.LigneCurseur, 2) == "FI")
     IgnorerToucheSuivante_ = true;
-  if (SaisieEnCours_ > 0 && g.AccordEnCours && SaisieEnCours_ != s.LigneCurseur) {
+  if (SaisieEnCours_ > 0 && g.AccordEnCours() && SaisieEnCours_ != s.LigneCurseur) {
     SaisieEnCours_ = 0;
-    g.AccordEnCours = false;
+    g.finirAccord();
   }
 
   if (ecran == app::EcranEcoute) {
@@ -419,7 +419,7 @@ void GridKeys::Fg2EnterCell(int index) {
   } else if (colonne == 3 && fct == "FI") {
     ouvrirEditeur(col(s.LigneCurseur, 3));
     ColonneEdition_ = false;
-    g.EditionEnAttente = true;
+    g.setEditionEnAttente(true);
   } else if (colonne == 3 && (fct == "Ped" || fct == "Ped*")) {
     lst.visible = false;
     DemandePedale_ = "AfficherBloc";

@@ -50,7 +50,7 @@ static void focusGrille(app::Context& a, WorkGrid& g) {
 // The same once the editor has dealt with its text itself: nothing waits
 // for the focus handling to store.
 static void focusGrilleTexteTraite(app::Context& a, WorkGrid& g) {
-  g.EditionEnAttente = false;
+  g.setEditionEnAttente(false);
   focusGrille(a, g);
 }
 
@@ -97,7 +97,7 @@ void GridKeys::editeurKeyPressDurees(int& keyAscii) {
           grid_.placerCol(2);
           s.table.set(s.LigneCurseur, 2, tl::withoutBlanks(texte));
           s.Modifie = true;
-          grid_.EditionEnAttente = true;
+          grid_.setEditionEnAttente(true);
           focusGrille(a, grid_);
         } else {
           a.svc.dialogs.beep();  // "3/", "3/0", "0/4": the time signature is not complete
@@ -109,10 +109,10 @@ void GridKeys::editeurKeyPressDurees(int& keyAscii) {
       }
     }
     keyAscii = 0;
-    grid_.ChiffreTape = false;
-    grid_.DerniereValeur = tl::Str(tl::Val(texte));
+    grid_.setChiffreTape(false);
+    grid_.setDerniereValeur(tl::Str(tl::Val(texte)));
   } else if (keyAscii == vk::Escape) {
-    grid_.ChiffreTape = false;
+    grid_.setChiffreTape(false);
     fermerEditeur();
     focusGrille(a, grid_);
     keyAscii = 0;
@@ -127,7 +127,7 @@ void GridKeys::editeurKeyPressVelocites(int& keyAscii) {
   const int c = s.ColonneCurseur;
   if (keyAscii == vk::Return && c >= 1 && c <= 3) {
     keyAscii = 0;
-    grid_.EditionEnAttente = true;
+    grid_.setEditionEnAttente(true);
     fermerEditeur();
     focusGrille(a, grid_);
   } else if (keyAscii == vk::Return && c >= 4 && c <= 7) {
@@ -163,7 +163,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
   switch (keyCode) {
     case vk::Return: {
       if (col(s.LigneCurseur, 1) == "M") return;
-      const int sens = g.SensSaisieDuree;
+      const int sens = g.SensSaisieDuree();
       bool ecrite = false;
       if (sens == 1 || sens == -1) {
         const int cible = col(s.LigneCurseur, 1) == "S" ? 3 : s.ColonneCurseur;
@@ -182,10 +182,10 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
           s.table.set(s.LigneCurseur, cible, tl::Str(somme));
           s.Modifie = true;
           SommeAppliquee_ = true;
-          g.SensSaisieDuree = 0;
+          g.setSensSaisieDuree(0);
           voice_.FocusGrille = true;
-          s.LigneCurseur = g.LigneNoteDepart;
-          s.ColonneCurseur = g.ColonneDureeNote;
+          s.LigneCurseur = g.LigneNoteDepart();
+          s.ColonneCurseur = g.ColonneDureeNote();
           ecrite = true;
         } else {
           fermerEditeur();
@@ -196,8 +196,7 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
         } else if (s.ColonneCurseur == 1) {
           ++s.LigneCurseur;
         } else {
-          g.LigneNoteDepart = s.LigneCurseur;
-          g.ColonneDureeNote = s.ColonneCurseur;
+          g.retenirNoteDepart(s.LigneCurseur, s.ColonneCurseur);
         }
       }
       focusGrille(a, grid_);
@@ -331,7 +330,7 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
       if (!armeVertical()) break;
       validerEditeurVelo();
       fermerEditeur();
-      grid_.EditionEnAttente = false;
+      grid_.setEditionEnAttente(false);
       Fg2KeyUp(0, keyCode, 0);
       focusGrille(a, grid_);
       break;

@@ -56,7 +56,7 @@ void WorkGrid::LeaveCell(int index) {
     BoutQuitte_ = BoutSelection_;
     RangeeQuittee_ = ligneAffichee(fg2_.Row());
   }
-  if (keys) keys->Fg2LeaveCell(index);
+  if (keys_) keys_->Fg2LeaveCell(index);
 }
 
 void WorkGrid::EnterCell(int index) {
@@ -65,15 +65,15 @@ void WorkGrid::EnterCell(int index) {
   const int e = app_.screen.EcranCourant;
   plat::GridControl& g = fg2_;
   if (index == 1) {
-    if (keys) keys->Fg2EnterCell(index);
+    if (keys_) keys_->Fg2EnterCell(index);
     return;
   }
   if (e == app::EcranTranspositionPas) {
-    ports.window->Situation(ligneAffichee(g.Row()));
+    ports_.window->Situation(ligneAffichee(g.Row()));
     return;
   }
   if (e == app::EcranEcoute) {
-    if (keys) keys->Fg2EnterCell(index);
+    if (keys_) keys_->Fg2EnterCell(index);
     return;
   }
   // The new row.
@@ -92,7 +92,7 @@ void WorkGrid::EnterCell(int index) {
     const int32_t limite = (e == app::EcranDurees || e == app::EcranRechercheMK) ? s.NbreLignes + 1 : s.NbreLignes;
     if (r > 0 && r <= limite) {
       // Leaving the Velo% column ends the F9 item search.
-      if (e == app::EcranVelocites && s.ColonneCurseur == 4 && g.Col() != 4) keys->setEtatSaisieVelo(0);
+      if (e == app::EcranVelocites && s.ColonneCurseur == 4 && g.Col() != 4) keys_->setEtatSaisieVelo(0);
       s.LigneCurseur = r;
       s.ColonneCurseur = g.Col();
     }
@@ -143,10 +143,10 @@ void WorkGrid::EnterCell(int index) {
   // The position label.
   if (!PeintureGrilleEnCours_) {
     if (e == app::EcranDurees || e == app::EcranVelocites || e == app::EcranRechercheMK) {
-      ports.window->Situation(s.LigneCurseur);
+      ports_.window->Situation(s.LigneCurseur);
     } else if (ecranKeyPC(e)) {
-      ports.pitch->AfficherEndroitKey();
-      ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
+      ports_.pitch->AfficherEndroitKey();
+      ports_.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
     }
   }
   // The cell to come back to when the grid gets the focus again.
@@ -190,7 +190,7 @@ void WorkGrid::EnterCell(int index) {
       b = s.NumeroMesure;
       tourner = true;
     }
-    if (tourner) ports.score->AfficherPartitionEnNMes(b);
+    if (tourner) ports_.score->AfficherPartitionEnNMes(b);
   }
   // The cell actions, after the end-of-table check.
   if (s.LigneCurseur == LigneSortie_) return;
@@ -201,7 +201,7 @@ void WorkGrid::EnterCell(int index) {
       s.LigneCurseur = s.NbreLignes;
     }
   }
-  if (keys) keys->Fg2EnterCell(index);
+  if (keys_) keys_->Fg2EnterCell(index);
 }
 
 void WorkGrid::SelChange(int index) {
@@ -327,7 +327,7 @@ void WorkGrid::SelChange(int index) {
   }
   // The labels.
   if (A == B) {
-    ports.window->Situation(s.LigneCurseur);
+    ports_.window->Situation(s.LigneCurseur);
     afficherCompteurs();
   } else {
     SelectionActive_ = true;
@@ -355,11 +355,11 @@ void WorkGrid::Click(int index) {
   if (index == 1) {
     app_.form.ctl("txtPalm").foreColor = plat::kBlack;
     int32_t r = std::min<int32_t>(fg2Notes_.Row(), NbreLignesBlocNotes_);
-    ports.notepad->PositionnerTxtPalm(r);
+    ports_.notepad->PositionnerTxtPalm(r);
     return;
   }
   if (ecranKeyPC(e)) {
-    if (tl::Val(s.table.get(s.LigneCurseur, 1)) > 0) ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
+    if (tl::Val(s.table.get(s.LigneCurseur, 1)) > 0) ports_.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
   } else if (e == app::EcranDurees || e == app::EcranVelocites) {
     LignePrecedente_ = s.LigneCurseur;
     s.ColonneCurseur = fg2_.Col();
@@ -371,12 +371,12 @@ void WorkGrid::Click(int index) {
 void WorkGrid::MouseUp(int index, int button, int shift, int x, int y) {
   if (GrilleOccupee_ || index != 0) return;
   if (app_.PartitionChargee && partitionVisible() && button == 2)
-    ports.score->Picture4MouseUp(button, shift, x, y);
+    ports_.score->Picture4MouseUp(button, shift, x, y);
 }
 
 void WorkGrid::GotFocus(int index) {
   app_.form.setFocus("Fg2", index);
-  if (keys) keys->Fg2GotFocus(index);
+  if (keys_) keys_->Fg2GotFocus(index);
 }
 
 }  // namespace grid

@@ -39,7 +39,7 @@ int32_t vers32(double v) {
 
 GridKeys::GridKeys(app::Context& app, WorkGrid& grid, midi::Voice& voice) : app_(app), grid_(grid), voice_(voice) {
   // The grid controls' key events and the work grid's cell actions meet here.
-  grid.keys = this;
+  grid.brancherTouches(*this);
   for (int i = 0; i <= 1; ++i) {
     plat::GridControl& fg = grid.Fg2(i);
     fg.KeyDown = [this, i](int& keyCode, int shift) { Fg2KeyDown(i, keyCode, shift); };
@@ -48,14 +48,14 @@ GridKeys::GridKeys(app::Context& app, WorkGrid& grid, midi::Voice& voice) : app_
   }
 }
 
-Ports& GridKeys::ports() { return grid_.ports; }
+const Ports& GridKeys::ports() const { return grid_.ports(); }
 
 std::string GridKeys::col(int32_t row, int c) const { return app_.song.table.get(row, c); }
 
 bool GridKeys::pane() const { return app_.form.ctl("Picture4").visible && app_.PartitionChargee; }
 
 void GridKeys::situation(int32_t row) {
-  grid_.ports.window->Situation(row);
+  grid_.ports().window->Situation(row);
 }
 
 // --- Key-press dispatch -------------------------------------------------------
@@ -96,7 +96,7 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
         if (!ports().durations->TraiterToucheDurees(car, code)) {
           // Without the durations interpreter: digits start a number and
           // every character goes to the common characters.
-          if (car.size() == 1 && estChiffre1a9(car[0])) grid_.ChiffreTape = true;
+          if (car.size() == 1 && estChiffre1a9(car[0])) grid_.setChiffreTape(true);
           VoirSuiteFg2KeyPress(keyAscii == vk::Return ? std::string("\r") : car, code);
         }
       } else {
@@ -112,7 +112,7 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
       if (!pris) return;
       int code = keyAscii;
       if (!ports().durations->TraiterToucheDurees(keyAscii == vk::Return ? std::string("\r") : car, code)) {
-        if (car.size() == 1 && estChiffre1a9(car[0])) grid_.ChiffreTape = true;
+        if (car.size() == 1 && estChiffre1a9(car[0])) grid_.setChiffreTape(true);
         VoirSuiteFg2KeyPress(keyAscii == vk::Return ? std::string("\r") : car, code);
       }
       if (car == "M" || car == "K") grid_.Positionner(int32_t(a.song.LigneCurseur));
@@ -202,7 +202,7 @@ void GridKeys::caractereVirgule() {
 }
 
 void GridKeys::entreeCommune() {
-  grid_.SensSaisieDuree = 0;
+  grid_.setSensSaisieDuree(0);
   if (grid_.Fg2(0).Row() == grid_.Fg2(0).RowSel()) grid_.setSelectionActive(false);
   if (grid_.CopieZone()) {
     ports().durations->entreeCopieZone();
@@ -247,17 +247,16 @@ void GridKeys::escCommun() {
 void GridKeys::saisieNombre(const std::string& caractere, int keyAscii) {
   app::Context& a = app_;
   tl::Song& s = a.song;
-  if (grid_.SensSaisieDuree == 1 || grid_.SensSaisieDuree == -1) {
-    grid_.LigneSuivante = s.LigneCurseur;
-    grid_.ColonneDureeCourante = s.ColonneCurseur;
-    s.LigneCurseur = grid_.LigneNoteDepart;
-    s.ColonneCurseur = grid_.ColonneDureeNote;
+  if (grid_.SensSaisieDuree() == 1 || grid_.SensSaisieDuree() == -1) {
+    grid_.retenirLigneSuivante(s.LigneCurseur, s.ColonneCurseur);
+    s.LigneCurseur = grid_.LigneNoteDepart();
+    s.ColonneCurseur = grid_.ColonneDureeNote();
   }
-  if (!grid_.ChiffreTape || drapeaux_.ModeCtrlQ) return;
+  if (!grid_.ChiffreTape() || drapeaux_.ModeCtrlQ) return;
   if (col(s.LigneCurseur, 1) == "M" && caractere == "E") return;
   if (keyAscii != vk::Back) setTexteEditeur(tl::cp1252ToUtf8(caractere));
   ouvrirEditeur(texteEditeur());
-  grid_.EditionEnAttente = true;
+  grid_.setEditionEnAttente(true);
 }
 
 // Enter of the durations screens when nothing else is pending.

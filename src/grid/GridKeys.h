@@ -243,7 +243,7 @@ class GridKeys {
   app::Context& app_;
   WorkGrid& grid_;
   midi::Voice& voice_;
-  Ports& ports();
+  const Ports& ports() const;
 
   // Key-up helpers.
   void recadrerMidi();

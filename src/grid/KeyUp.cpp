@@ -52,7 +52,7 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
     fermerEditeur();
     a.form.setFocus("Fg2", 0);
     grid_.Positionner(int32_t(a.song.LigneCurseur));
-    grid_.ChiffreTape = false;
+    grid_.setChiffreTape(false);
     a.screen.set(app::EcranDurees);
   }
   // Automatic bar-number marks.
@@ -156,8 +156,8 @@ void GridKeys::ctrlHomeEnd(int keyCode) {
   situation(ligne);
   const int e = a.screen.EcranCourant;
   if (e >= app::EcranKeyPCNotes && e <= app::EcranKeyPCAccords) {
-    grid_.ports.pitch->AfficherBouleKeyPC(ligne, std::string());
-    grid_.ports.pitch->AfficherEndroitKey();
+    grid_.ports().pitch->AfficherBouleKeyPC(ligne, std::string());
+    grid_.ports().pitch->AfficherEndroitKey();
   }
 }
 

@@ -23,7 +23,7 @@ void WorkGrid::NoteString(int32_t& note, std::string& label) {
   } else if (e == app::EcranTranspositionZone) {
     app_.form.ctl("lstPiste", 0).items.push_back(label);
   } else if (e == app::EcranClefInconnue) {
-    ports.pitch->ajouterNoteClefInconnue(label);
+    ports_.pitch->ajouterNoteClefInconnue(label);
   } else {
     const int32_t ligne = EcrireAuCurseur_ ? s.LigneCurseur : s.LigneCourante;
     if (s.table.valid(ligne, 1) && s.table.cell(ligne, 1) != label) {
@@ -61,7 +61,7 @@ int32_t WorkGrid::NbreNote() const {
 std::string WorkGrid::ligneCompteurs() {
   const app::Texts& t = app_.texts;
   return t[74] + std::to_string(app_.song.NbreLignes) + "  -  " + std::to_string(NbreNote()) + t[75] + "  -  " +
-         ports.durations->NbreMesures() + " mesures";
+         ports_.durations->NbreMesures() + " mesures";
 }
 
 void WorkGrid::afficherAideGrille(plat::Control* label) {

@@ -270,7 +270,7 @@ void GridKeys::listeMesuresPhrases(bool entree, const std::string& choix) {
       s.NumeroMesure = tl::ValInt(item);
       g.setPartitionAActualiser(true);
       int32_t m = s.NumeroMesure;
-      g.ports.score->AfficherPartitionEnNMes(m);
+      g.ports().score->AfficherPartitionEnNMes(m);
     }
     ports().phrases->CalculerNFRnF1E(item);
     f.ctl("lblMessage2").caption = a.texts[128] + std::to_string(s.NumeroPhrase);
@@ -328,7 +328,7 @@ void GridKeys::listeMesuresEcoute(bool entree, const std::string& item) {
     if (f.ctl("Picture4").visible) {
       g.setPartitionAActualiser(true);
       int32_t m = s.NumeroMesure;
-      g.ports.score->AfficherPartitionEnNMes(m);
+      g.ports().score->AfficherPartitionEnNMes(m);
     } else {
       f.ctl("lblEndroit").r.top = 7200;
     }

@@ -24,41 +24,41 @@ void WorkGrid::Descendre() {
   const bool parler = !(app_.ModeBlocNotes && FocusBlocNotes_ != "fg2Dur");
 
   // Where Esc comes back to; nothing to do past the last row.
-  if (LC != LigneSuivante && DureeAEnchainer) DureeAEnchainer = false;
-  LigneRetourEsc = LC;
-  ColonneRetourEsc = CC;
+  if (LC != LigneSuivante_ && DureeAEnchainer_) DureeAEnchainer_ = false;
+  LigneRetourEsc_ = LC;
+  ColonneRetourEsc_ = CC;
   if (LC > N) return;
   RougeBlocNotesClear();
   // A time signature still to be typed.
-  if (AccordEnCours && col1(LC) == "M") {
-    if (!EditionEnAttente && tl::Val(s.table.get(LC, 2)) == 0) {
+  if (AccordEnCours_ && col1(LC) == "M") {
+    if (!EditionEnAttente_ && tl::Val(s.table.get(LC, 2)) == 0) {
       app_.svc.dialogs.message(app_.texts[857], plat::Buttons::OK);
       return;
     }
-    if (EditionEnAttente) EditionEnAttente = false;
+    if (EditionEnAttente_) EditionEnAttente_ = false;
   }
   // The row and column of the note being timed.
   {
     const std::string& c1 = col1(LC);
     if (!tl::startsWithTrimmed(c1, "!")) {
-      LigneNoteDepart = LC;
-      if (c1 != "S" && c1 != "@") ColonneDureeNote = CC;
+      LigneNoteDepart_ = LC;
+      if (c1 != "S" && c1 != "@") ColonneDureeNote_ = CC;
     }
   }
   // The column for the move.
-  if (Col3Attendue) {
-    CC = ColonneDureeCourante;
-    Col3Attendue = false;
+  if (Col3Attendue_) {
+    CC = ColonneDureeCourante_;
+    Col3Attendue_ = false;
   } else {
     const std::string& c1 = col1(LC);
     const bool marqueur = c1 == "S" || c1 == "@" || c1 == "M" || tl::startsWithTrimmed(c1, "!") || tl::startsWithTrimmed(c1, "K");
-    if (marqueur) CC = ColonneDureeSilence != 0 ? ColonneDureeSilence : ColonneDureeNote;
-    else ColonneDureeSilence = CC;
+    if (marqueur) CC = ColonneDureeSilence_ != 0 ? ColonneDureeSilence_ : ColonneDureeNote_;
+    else ColonneDureeSilence_ = CC;
   }
   placerCol(CC);
   // The last duration above is the one offered next.
-  ports.durations->RemonterSurItem();
-  DerniereValeur = std::to_string(DerniereDuree);
+  ports_.durations->RemonterSurItem();
+  DerniereValeur_ = std::to_string(DerniereDuree_);
   // The next row to look at. The second search, past a bar line, passes
   // over bar lines and warnings and stops at a track start.
   auto chercher = [&](int32_t r, bool apresBarre) {
@@ -68,7 +68,7 @@ void WorkGrid::Descendre() {
       const std::string& c1 = col1(r);
       if (v == ",,,,,,," || (tl::Val(v) > 0 && tl::Val(c1) > 0)) return r;
       if (c1 == "S") {
-        ColonneDureeSilence = CC;
+        ColonneDureeSilence_ = CC;
         CC = 3;
         return r;
       }
@@ -78,18 +78,18 @@ void WorkGrid::Descendre() {
     }
   };
   int32_t r = chercher(LC + 1, false);
-  LigneSuivante = r;
+  LigneSuivante_ = r;
   // Past a bar line: the first row of the next bar.
   bool barrePassee = false;
   if (r <= N && tl::startsWithTrimmed(col1(r), "!")) {
     voix.SignalASonner = true;
     barrePassee = true;
     r = chercher(r + 1, true);
-    LigneSuivante = r;
+    LigneSuivante_ = r;
   }
   // The automatic bar line of a MIDI import.
   if (app_.screen.EcranCourant == app::EcranImportMidi) {
-    EtatBarreAuto = 4;
+    EtatBarreAuto_ = 4;
     bool barreComptee = false;
     for (int32_t t = LC + 1; t < N; ++t) {
       const std::string& c1 = col1(t);
@@ -100,23 +100,23 @@ void WorkGrid::Descendre() {
       }
     }
     if (barreComptee) {
-      EtatBarreAuto = 5;
+      EtatBarreAuto_ = 5;
     } else {
       int32_t ligne = LC;
-      ports.durations->AvertirBarreMes(ligne);
+      ports_.durations->AvertirBarreMes(ligne);
       if (ligne > 0) {
         // A bar line was inserted after the note: the table grew by a row.
         r = ligne;
         N = s.NbreLignes;
         voix.SignalASonner = false;
       }
-      EtatBarreAuto = 0;
+      EtatBarreAuto_ = 0;
     }
   }
   // The bar just completed.
   if (voix.SignalASonner) {
     int32_t ligne = r;
-    ports.durations->AfficherTotalDureesCol2(ligne);
+    ports_.durations->AfficherTotalDureesCol2(ligne);
     if (!TexteTotalMesure_.empty() && TexteTotalMesure_ != "OK") {
       TexteTotalMesure_.clear();
       TotalAffiche_ = true;
@@ -166,9 +166,9 @@ void WorkGrid::Descendre() {
   // The cursor and the selection settle on the row reached.
   voix.SignalASonner = false;
   placerTopRow(1);
-  LC = LigneSuivante = r;
+  LC = LigneSuivante_ = r;
   selectionnerLigne(r);
-  ColonneDureeCourante = CC;
+  ColonneDureeCourante_ = CC;
   if (parler) {
     int32_t ligne = r;
     Positionner(ligne);

@@ -247,7 +247,7 @@ void WorkGrid::chargerFenetre(int32_t c) {
     for (int32_t k = n0; k <= n0 + NbreRangeesVisibles_ + 5; ++k) {
       int gr = k - n0 + 1;
       if (gr < 1 || gr >= g.Rows()) continue;
-      int32_t marque = ports.pitch->marqueAccordKeyPC(k);
+      int32_t marque = ports_.pitch->marqueAccordKeyPC(k);
       plat::GridCell& cell = g.cellAt(gr, 2);
       if (marque == -66 || marque == -55) {
         cell.back = plat::kGreen;
@@ -275,7 +275,7 @@ void WorkGrid::placerCurseur() {
   // The arpeggio marks of the velocities screen.
   if (e == app::EcranVelocites) {
     int col = g.Col();
-    ports.velocities->AfficherArpege();
+    ports_.velocities->AfficherArpege();
     g.setCol(col);
   }
   // Row, TopRow and the first table row of the window.
@@ -323,7 +323,7 @@ void WorkGrid::suiviEcran(int32_t row) {
   const bool pane = partitionVisible();
   auto tourner = [&](int32_t b) {
     PartitionAActualiser_ = true;
-    ports.score->AfficherPartitionEnNMes(b);
+    ports_.score->AfficherPartitionEnNMes(b);
   };
   if (e == app::EcranDurees || e == app::EcranRechercheMK || e == app::EcranTranspositionPas) {
     if (e == app::EcranDurees || e == app::EcranRechercheMK) {
@@ -341,9 +341,9 @@ void WorkGrid::suiviEcran(int32_t row) {
     MesureDepartEcoute_ = b;
     if (pane) {
       PartitionAActualiser_ = true;
-      if (b > 0) ports.score->AfficherPartitionEnNMes(b);
+      if (b > 0) ports_.score->AfficherPartitionEnNMes(b);
     }
-    ports.window->Situation(trouve);
+    ports_.window->Situation(trouve);
   } else if (e == app::EcranVelocites) {
     if (pane) {
       // The nearest bar event at or above the row, row 1 at the highest.
@@ -355,12 +355,12 @@ void WorkGrid::suiviEcran(int32_t row) {
   } else if (groupeKeyPC(e)) {
     if (pane) {
       // The bar of the nearest entry at or above the row that has one.
-      int32_t b = ports.pitch->mesureKeyPCAuDessus(std::abs(row));
-      if (b <= 0) b = row < 0 ? std::abs(row) : ports.pitch->mesureKeyPC(1);
+      int32_t b = ports_.pitch->mesureKeyPCAuDessus(std::abs(row));
+      if (b <= 0) b = row < 0 ? std::abs(row) : ports_.pitch->mesureKeyPC(1);
       tourner(b);
     }
-    ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
-    ports.pitch->AfficherEndroitKey();
+    ports_.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
+    ports_.pitch->AfficherEndroitKey();
     if (SonnerCurseurDemande_) {
       SonnerCurseurDemande_ = false;
       int32_t l = s.LigneCurseur;
@@ -388,7 +388,7 @@ void WorkGrid::Positionner(int32_t& row) {
     row = std::max(row, -std::numeric_limits<int32_t>::max());  // so that -row is a number
     const int32_t n = -row;
     auto tourner = [&](int32_t b) {
-      ports.score->AfficherPartitionEnNMes(b);
+      ports_.score->AfficherPartitionEnNMes(b);
     };
     if (e != app::EcranVelocites) {
       int32_t r = std::min(s.LigneCurseur - 1, s.NbreLignes);
@@ -446,7 +446,7 @@ void WorkGrid::Positionner(int32_t& row) {
   GrilleOccupee_ = false;
   if (e == app::EcranVelocites) {
     if (s.ColonneCurseur == 2) s.LigneCourante = s.LigneCurseur;
-    keys->montrerListeFonctions(s.ColonneCurseur == 2);
+    keys_->montrerListeFonctions(s.ColonneCurseur == 2);
   }
   // The undo snapshot.
   if (groupeDurees(e) || e == app::EcranVelocites) {
@@ -476,13 +476,13 @@ void WorkGrid::Positionner(int32_t& row) {
   if (AncreSelection_ == BoutSelection_) selectionnerLigne(row);
   // The staff diagram: the row's clef on the octaves screen, its note on every computer-keyboard screen.
   if (e == app::EcranKeyPCOctaves) {
-    int32_t code = ports.pitch->codeKeyPC(s.LigneCurseur);
+    int32_t code = ports_.pitch->codeKeyPC(s.LigneCurseur);
     code -= 1000 * (code / 1000);
-    if (code == 1) ports.pitch->PorteeClefSol();
-    else if (code == 2) ports.pitch->PorteeClefFa();
-    else if (code == 3) ports.pitch->PorteeClefUt();
+    if (code == 1) ports_.pitch->PorteeClefSol();
+    else if (code == 2) ports_.pitch->PorteeClefFa();
+    else if (code == 3) ports_.pitch->PorteeClefUt();
   }
-  if (groupeKeyPC(e)) ports.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
+  if (groupeKeyPC(e)) ports_.pitch->AfficherBouleKeyPC(s.LigneCurseur, "");
 }
 
 }  // namespace grid

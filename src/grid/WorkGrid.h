@@ -192,25 +192,71 @@ class WorkGrid {
   void modifiePalmDepuis(int32_t ligne) { LigneModifPalm_ = std::min(LigneModifPalm_, ligne); }
   void setNbreLignesBlocNotes(int32_t n) { NbreLignesBlocNotes_ = n; }
 
-  // --- Duration entry state (shared with the key interpreters) -----------
-  int32_t LigneSuivante = 0;
-  int32_t LigneRetourEsc = 0;
-  int ColonneRetourEsc = 0;
-  bool DureeAEnchainer = false;
-  int32_t LigneNoteDepart = 0;
-  int ColonneDureeNote = 2;
-  int ColonneDureeSilence = 2;
-  int ColonneDureeCourante = 2;
-  bool Col3Attendue = false;
-  bool Col3SansF11Averti = false;  // the warning about column 3 typed without F11, given once
-  bool AccordEnCours = false;
-  bool EditionEnAttente = false;
-  int32_t DerniereDuree = 0;
-  std::string DerniereValeur;
-  int SensSaisieDuree = 0;
-  bool ChiffreTape = false;
-  int EtatBarreAuto = 0;
-  int32_t AncreSelectionSauvee = 0;  // the arpeggio's first note, where "A" opened the arpeggio with ties
+  // --- Duration entry (read by the key interpreters; moved by these operations)
+  // The last entry: the row and column of the note being timed.
+  int32_t LigneNoteDepart() const { return LigneNoteDepart_; }
+  int ColonneDureeNote() const { return ColonneDureeNote_; }
+  // The row the entry goes on to, and the duration column there.
+  int32_t LigneSuivante() const { return LigneSuivante_; }
+  int ColonneDureeCourante() const { return ColonneDureeCourante_; }
+  // The duration column the marker rows come back to.
+  int ColonneDureeSilence() const { return ColonneDureeSilence_; }
+  // Where Esc takes the cursor back to (the row Enter last left).
+  int32_t LigneRetourEsc() const { return LigneRetourEsc_; }
+  int ColonneRetourEsc() const { return ColonneRetourEsc_; }
+  // A staccato left its full value for the next duration slot.
+  bool DureeAEnchainer() const { return DureeAEnchainer_; }
+  // Backspace sent the cursor to column 3: the next Enter comes back.
+  bool Col3Attendue() const { return Col3Attendue_; }
+  // The chord being stacked on the durations grid (a time signature waits).
+  bool AccordEnCours() const { return AccordEnCours_; }
+  // The editor's text is to be stored when the grid gets the focus back.
+  bool EditionEnAttente() const { return EditionEnAttente_; }
+  int32_t DerniereDuree() const { return DerniereDuree_; }  // the last positive duration above the entry
+  const std::string& DerniereValeur() const { return DerniereValeur_; }
+  // 0 none; 1 "+" or "*" (a sum), -1 "-" (a difference) waiting for their
+  // term; 2 and -2 once the term was added or taken off.
+  int SensSaisieDuree() const { return SensSaisieDuree_; }
+  bool ChiffreTape() const { return ChiffreTape_; }  // a digit 1-9 starts a number
+  int EtatBarreAuto() const { return EtatBarreAuto_; }
+  // The arpeggio's first note, where "A" opened the arpeggio with ties.
+  int32_t AncreSelectionSauvee() const { return AncreSelectionSauvee_; }
+
+  // The note at (`ligne`, `colonne`) becomes the last entry.
+  void retenirNoteDepart(int32_t ligne, int colonne) {
+    LigneNoteDepart_ = ligne;
+    ColonneDureeNote_ = colonne;
+  }
+  // The last entry moves to row `ligne`; its column stays.
+  void retenirLigneNoteDepart(int32_t ligne) { LigneNoteDepart_ = ligne; }
+  // The entry goes on at (`ligne`, `colonne`).
+  void retenirLigneSuivante(int32_t ligne, int colonne) {
+    LigneSuivante_ = ligne;
+    ColonneDureeCourante_ = colonne;
+  }
+  // The entry goes on at row `ligne`, in the same column.
+  void setLigneSuivante(int32_t ligne) { LigneSuivante_ = ligne; }
+  // The entry starts again at row `ligne`: the last entry and the next row.
+  void reprendreSaisieA(int32_t ligne) { LigneSuivante_ = LigneNoteDepart_ = ligne; }
+  // The duration entry starts in column 2 (a durations screen opens).
+  void colonnesDureeAuDepart() { ColonneDureeNote_ = ColonneDureeCourante_ = ColonneDureeSilence_ = 2; }
+  void setColonneDureeSilence(int colonne) { ColonneDureeSilence_ = colonne; }
+  // Esc will come back to (`ligne`, `colonne`).
+  void retenirRetourEsc(int32_t ligne, int colonne) {
+    LigneRetourEsc_ = ligne;
+    ColonneRetourEsc_ = colonne;
+  }
+  void setDureeAEnchainer(bool a) { DureeAEnchainer_ = a; }
+  void setCol3Attendue(bool attendue) { Col3Attendue_ = attendue; }
+  void commencerAccord() { AccordEnCours_ = true; }
+  void finirAccord() { AccordEnCours_ = false; }
+  void setEditionEnAttente(bool attente) { EditionEnAttente_ = attente; }
+  void setDerniereDuree(int32_t d) { DerniereDuree_ = d; }
+  void setDerniereValeur(const std::string& v) { DerniereValeur_ = v; }
+  void setSensSaisieDuree(int sens) { SensSaisieDuree_ = sens; }
+  void setChiffreTape(bool tape) { ChiffreTape_ = tape; }
+  // The selection's anchor is kept as the arpeggio's first note.
+  void retenirAncreArpege() { AncreSelectionSauvee_ = AncreSelection_; }
 
   // --- Note names ----------------------------------------------------------
   bool NomsLettres() const { return NomsLettres_; }  // false: solfège names
@@ -307,9 +353,11 @@ class WorkGrid {
   int32_t NbreNote() const;
 
   // --- What the grid asks of other subsystems ----------------------------------
-  Ports ports;
+  const Ports& ports() const { return ports_; }
+  // The ports, installed once by the application's wiring.
+  void brancherPorts(const Ports& ports) { ports_ = ports; }
   // The keys, editor and cell commit of the grid (they register themselves).
-  GridKeys* keys = nullptr;
+  void brancherTouches(GridKeys& keys) { keys_ = &keys; }
   // Writes the row numbers into column 0 of rows 1..NbreLignes.
   void renumeroter();
   // The counts line of the durations and velocities screens:
@@ -360,6 +408,24 @@ class WorkGrid {
   std::string FocusBlocNotes_ = "fg2Dur";
   int32_t LigneModifPalm_ = 0;
   int32_t NbreLignesBlocNotes_ = 0;
+  // Duration entry.
+  int32_t LigneSuivante_ = 0;
+  int32_t LigneRetourEsc_ = 0;
+  int ColonneRetourEsc_ = 0;
+  bool DureeAEnchainer_ = false;
+  int32_t LigneNoteDepart_ = 0;
+  int ColonneDureeNote_ = 2;
+  int ColonneDureeSilence_ = 2;
+  int ColonneDureeCourante_ = 2;
+  bool Col3Attendue_ = false;
+  bool AccordEnCours_ = false;
+  bool EditionEnAttente_ = false;
+  int32_t DerniereDuree_ = 0;
+  std::string DerniereValeur_;
+  int SensSaisieDuree_ = 0;
+  bool ChiffreTape_ = false;
+  int EtatBarreAuto_ = 0;
+  int32_t AncreSelectionSauvee_ = 0;
   // Note names.
   bool NomsLettres_ = true;
   bool NomsBemols_ = false;
@@ -372,6 +438,8 @@ class WorkGrid {
   tl::TextesParLigne* MarquesLigne2_ = nullptr;
   std::vector<std::string>* TrilleStaccato_ = nullptr;
   std::string TexteAideGrille_;
+  Ports ports_;
+  GridKeys* keys_ = nullptr;
 
   app::Context& app_;
   midi::MidiOut& midiOut_;

@@ -117,7 +117,7 @@ void EcranEcoute::mnuEcouterClick() {
     const std::string c1(tl::trim(s.table.get(s.LigneCurseur, 1)));
     if (c1 == "S" || c1 == "177") s.ColonneCurseur = 3;
     g.Positionner(int32_t(s.LigneCurseur));
-    if (g.ports.window) g.ports.window->Situation(s.LigneCurseur);
+    if (g.ports().window) g.ports().window->Situation(s.LigneCurseur);
     return;
   }
   if (relais == 0) {
@@ -146,7 +146,7 @@ bool EcranEcoute::verifierTable() {
   auto montrer = [&](int32_t ligne) {
     s.LigneCurseur = ligne;
     g.Positionner(int32_t(ligne));
-    if (g.ports.window) g.ports.window->Situation(ligne);
+    if (g.ports().window) g.ports().window->Situation(ligne);
   };
 
   // Two track starts in a row.
@@ -232,7 +232,7 @@ bool EcranEcoute::mesuresEntieres() {
   if (!resultat) {
     s.LigneCurseur = ligneFautive;
     g.Positionner(int32_t(ligneFautive));
-    if (g.ports.window) g.ports.window->Situation(ligneFautive);
+    if (g.ports().window) g.ports().window->Situation(ligneFautive);
   }
   return resultat;
 }
@@ -346,11 +346,11 @@ void EcranEcoute::construireEcran() {
 
   plat::GridControl& grille = g.Fg2(0);
   if (f.ctl("Picture4").visible) {
-    g.ports.score->AfficherEcranEcouterPic4();
+    g.ports().score->AfficherEcranEcouterPic4();
     g.CellEntieresFg2_05();
     g.setPartitionAActualiser(true);
     int32_t mesure = et.NumeroMesure;
-    g.ports.score->AfficherPartitionEnNMes(mesure);
+    g.ports().score->AfficherPartitionEnNMes(mesure);
   } else {
     g.CellEntieresFg2_7800();
     const auto occupee = g.tenirOccupee();
@@ -554,7 +554,7 @@ void EcranEcoute::quitter(app::DurationsScreen& ecranDurees) {
   }
   s.LigneCurseur = ligne;
   g.Positionner(int32_t(ligne));
-  if (g.ports.window) g.ports.window->Situation(ligne);
+  if (g.ports().window) g.ports().window->Situation(ligne);
 }
 
 }  // namespace listening

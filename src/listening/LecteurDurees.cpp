@@ -187,17 +187,17 @@ void LecteurDurees::afficherMesure(bool tournerPartition) {
   app::Context& a = e_.app;
   const int32_t mesure = e_.etat.NumeroMesure;
   std::string nom;
-  if (!e_.grille.ports.durations->nomMesure(mesure, nom)) return;
+  if (!e_.grille.ports().durations->nomMesure(mesure, nom)) return;
   a.song.NumeroMesure = mesure;  // the re-captioning reads it
   std::string& legende = a.form.ctl("lblEndroit").caption;
   legende = a.texts[129] + nom;
   // With the pane magnified, the mark of the staff where the bar starts.
   std::string marque;
-  if (e_.grille.ports.window && e_.grille.ports.window->marqueDebutPortee(mesure, marque))
+  if (e_.grille.ports().window && e_.grille.ports().window->marqueDebutPortee(mesure, marque))
     legende += "\r\n" + a.texts[907] + marque;
   // The bar the music has just reached (the pane finds its printed number):
   // the pane turns only at a staff's first bar.
-  if (tournerPartition && a.PartitionChargee) e_.grille.ports.score->AfficherMesureJouee(mesure);
+  if (tournerPartition && a.PartitionChargee) e_.grille.ports().score->AfficherMesureJouee(mesure);
 }
 
 // --- The local tempo table -----------------------------------------------------------

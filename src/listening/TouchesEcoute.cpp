@@ -271,7 +271,7 @@ void TouchesEcoute::tournerPartition() {
   if (!a.form.ctl("Picture4").visible) return;
   e_.grille.setPartitionAActualiser(true);
   int32_t mesure = e_.etat.NumeroMesure;
-  e_.grille.ports.score->AfficherPartitionEnNMes(mesure);
+  e_.grille.ports().score->AfficherPartitionEnNMes(mesure);
 }
 
 void TouchesEcoute::mesureSuivante() {

@@ -586,7 +586,8 @@ void CorrectionPalm::aligner() {
   PositionnerTxtPalm(palm);
   g.EffacerRouge();
   b.LigneRepriseBlocNotes = palm;
-  s.LigneCourante = g.LigneSuivante = g.LigneNoteDepart = dur;
+  s.LigneCourante = dur;
+  g.reprendreSaisieA(dur);
   g.setLigneModifPalm(dur);
   g.setZone(dur, dur);
   CopieLignePalm = false;

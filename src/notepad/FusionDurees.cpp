@@ -43,12 +43,12 @@ void ImportDurees::VirguleSuivante(std::string& R, int32_t fin) {
   for (int32_t garde = 0; garde <= s.NbreLignes + 1; ++garde) {
     const int32_t avant = s.LigneCurseur;
     g.Descendre();
-    const int32_t r = g.LigneSuivante;
+    const int32_t r = g.LigneSuivante();
     const std::string_view c1 = tl::trimLeft(s.table.get(r, 1));
     if (r > s.NbreLignes || (c1.empty() || (c1[0] != 'M' && c1[0] != 'K'))) break;
     if (s.LigneCurseur <= avant) break;  // no move: never a hang
   }
-  s.LigneCourante = g.LigneSuivante;
+  s.LigneCourante = g.LigneSuivante();
   R = s.LigneCourante > fin ? "Trop" : s.LigneCourante == fin ? "Sur Fin" : "OK";
 }
 
@@ -431,12 +431,12 @@ void ImportDurees::Mesure::rembobiner() {
 // The value written for the note in hand (column 3 of a rest).
 void ImportDurees::Mesure::ecrire() {
   const int32_t lc = s.LigneCourante;
-  s.table.set(lc, col(lc, 1) == "S" ? 3 : 2, g.DerniereValeur);
+  s.table.set(lc, col(lc, 1) == "S" ? 3 : 2, g.DerniereValeur());
 }
 
 void ImportDurees::Mesure::ajouter(int32_t delta) {
-  const int64_t somme = static_cast<int64_t>(tl::ValInt(g.DerniereValeur)) + delta;
-  g.DerniereValeur = somme < 0 ? "0" : std::to_string(tl::clamp32(somme));
+  const int64_t somme = static_cast<int64_t>(tl::ValInt(g.DerniereValeur())) + delta;
+  g.setDerniereValeur(somme < 0 ? "0" : std::to_string(tl::clamp32(somme)));
   ecrire();
 }
 
@@ -482,19 +482,19 @@ void ImportDurees::Mesure::autreCaractere() {
 void ImportDurees::Mesure::lettre(char l) {
   if (H == "AiReculer" || H == "VaisAjouterValeur") {
     touche(l);
-    s.LigneCourante = g.LigneSuivante;
+    s.LigneCourante = g.LigneSuivante();
     H = "AiDonnerValeur";
     return;
   }
   if (H == "AiDonnerValeur") H.clear();
   else imp_.VirguleSuivante(R, g.FinZone());
-  g.DerniereValeur = std::to_string(valeur(l));
+  g.setDerniereValeur(std::to_string(valeur(l)));
   const int32_t lc = s.LigneCourante;
   if (col(lc, 2) == kVirgules) {
-    s.table.set(lc, 2, g.DerniereValeur);
+    s.table.set(lc, 2, g.DerniereValeur());
     W = true;
   } else if (col(lc, 1) == "S") {
-    s.table.set(lc, 3, g.DerniereValeur);
+    s.table.set(lc, 3, g.DerniereValeur());
     W = true;
   } else {
     W = false;
@@ -579,10 +579,12 @@ void ImportDurees::Mesure::placer() {
     while (i <= s.NbreLignes && !(col(i, 3) == kVirgules || tl::Val(col(i, 3)) > 0)) ++i;
     ++i;
     while (i <= s.NbreLignes && !(col(i, 2) == kVirgules || tl::Val(col(i, 2)) > 0)) ++i;
-    s.LigneCurseur = g.LigneSuivante = i;
-    s.ColonneCurseur = g.ColonneDureeNote = g.ColonneDureeSilence = 2;
-    g.LigneNoteDepart = s.LigneCourante;
-    g.Col3Attendue = false;
+    s.LigneCurseur = i;
+    g.setLigneSuivante(i);
+    s.ColonneCurseur = 2;
+    g.retenirNoteDepart(s.LigneCourante, 2);
+    g.setColonneDureeSilence(2);
+    g.setCol3Attendue(false);
     H = "AiReculer";
     touche(plat::vk::Back);
   } else if (c == 'f') {

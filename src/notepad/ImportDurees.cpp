@@ -271,7 +271,8 @@ void ImportDurees::debutNouveauTexte() {
   DebutPistePalm = debutPalm;
   g.setLigneModifPalm(debut);
   b.LigneRepriseBlocNotes = debutPalm;
-  s.LigneCourante = g.LigneSuivante = g.LigneNoteDepart = s.LigneCurseur = debut;
+  s.LigneCourante = s.LigneCurseur = debut;
+  g.reprendreSaisieA(debut);
   g.setZone(debut, debut);
   g.setColonneSauvee(2);
   EtatFusionBlocNotes = 1;
@@ -369,7 +370,8 @@ void ImportDurees::reprendre() {
     modif = i;
   }
   g.setLigneModifPalm(modif);
-  s.LigneCourante = g.LigneSuivante = g.LigneNoteDepart = s.LigneCurseur = modif;
+  s.LigneCourante = s.LigneCurseur = modif;
+  g.reprendreSaisieA(modif);
   g.setZone(modif, modif);
   EtatFusionBlocNotes = 1;
   g.setColonneSauvee(2);

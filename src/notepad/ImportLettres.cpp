@@ -23,7 +23,7 @@ constexpr int32_t kCodePiste = -11, kCodeArmature = -44;
 
 }  // namespace
 
-void ImportLettres::touche(int code) { b_.grille.ports.pitch->FormKeyDown(code, 0); }
+void ImportLettres::touche(int code) { b_.grille.ports().pitch->FormKeyDown(code, 0); }
 
 void ImportLettres::marquer(size_t index, const std::string& marque) {
   std::string& item = b_.app.form.ctl("lstBloc").items[index];
@@ -90,7 +90,7 @@ void ImportLettres::mnuOuvrirKeyPalmClick() {
   lst.items = std::move(items);
   g.setNbreLignesBlocNotes(static_cast<int32_t>(lst.items.size()));
   g.setEcrireAuCurseur(false);
-  g.DerniereValeur.clear();
+  g.setDerniereValeur("");
   g.setZone(0, 0);
   statut_.clear();
   lettrePrecedente_ = false;
@@ -153,7 +153,7 @@ void ImportLettres::rejouer(size_t index) {
       } else {
         marquer(index, "error");
         ajouterStatut("error");
-        g.DerniereValeur = "SansK";
+        g.setDerniereValeur("SansK");
       }
     } else if (c == '+' || c == '-') {
       const bool double_ = i < item.size() && item[i] == c;
@@ -209,11 +209,11 @@ void ImportLettres::rejouer(size_t index) {
     }
     // A note or bar line refused for want of a key signature: K#0, then the
     // same character again.
-    if (g.DerniereValeur == "SansK") {
+    if (g.DerniereValeur() == "SansK") {
       touche(kArmature);
       if (g.DebutZone() == s.LigneCourante) g.setDebutZone(g.DebutZone() + 1);
       g.setEcrireAuCurseur(false);
-      g.DerniereValeur.clear();
+      g.setDerniereValeur("");
       ajouterStatut("SansK");
       if (c != 'k') i = debut;
     }

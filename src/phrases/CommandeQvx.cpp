@@ -146,7 +146,7 @@ void CommandeQvx::executer() {
     p_.verifications.Eteint3Bas();
   }
   if (a.screen.EcranCourant == app::EcranErreursQvx) {
-    if (p_.grille.ports.durations) p_.grille.ports.durations->Comptage();
+    if (p_.grille.ports().durations) p_.grille.ports().durations->Comptage();
     p_.etat.SortieApresImport = false;
     // Yes: the user corrects from the error list; No: the file is made with
     // the errors left in the table.
@@ -172,7 +172,7 @@ void CommandeQvx::executer() {
   if (k.ValeurRelais() == -1) {
     k.setValeurRelais(0);
   } else {
-    if (p_.grille.ports.durations) p_.grille.ports.durations->Comptage();
+    if (p_.grille.ports().durations) p_.grille.ports().durations->Comptage();
     p_.verifications.SupprimerNoffMetronome();
   }
 }

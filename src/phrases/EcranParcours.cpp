@@ -320,12 +320,12 @@ void EcranParcours::insererLigneRoute(const std::string& ligne) {
 void EcranParcours::tournerPartition() {
   app::Context& a = p_.app;
   plat::Form& f = a.form;
-  if (!a.PartitionChargee || !f.ctl("Picture4").visible || !p_.grille.ports.score) return;
+  if (!a.PartitionChargee || !f.ctl("Picture4").visible || !p_.grille.ports().score) return;
   const int i = f.ctl("lstPiste", 0).listIndex;
   if (i < 0 || static_cast<size_t>(i) >= phrases_.size()) return;
   int32_t mesure = tl::ValInt(phrases_[static_cast<size_t>(i)].mesure);
   p_.grille.setPartitionAActualiser(true);
-  p_.grille.ports.score->AfficherPartitionEnNMes(mesure);
+  p_.grille.ports().score->AfficherPartitionEnNMes(mesure);
 }
 
 // --- The buttons ------------------------------------------------------------------
@@ -458,7 +458,7 @@ void EcranParcours::quitter() {
   f.unload("lstPiste", 1);
   EtatMaj = PasDix = IgnorerClicParcours = false;
   p_.velocites.ecran.Load_Tempo();
-  if (f.ctl("Picture4").visible && p_.grille.ports.score) p_.grille.ports.score->AfficherEcranTempoPic4();
+  if (f.ctl("Picture4").visible && p_.grille.ports().score) p_.grille.ports().score->AfficherEcranTempoPic4();
 }
 
 // --- Unfolding the route --------------------------------------------------------

@@ -438,7 +438,7 @@ std::string EcranPhrases::CalculerNFRnF1E() {
   if (a.form.ctl("Picture4").visible) {
     p_.grille.setPartitionAActualiser(true);
     int32_t m = tl::ValInt(mesure);
-    p_.grille.ports.score->AfficherPartitionEnNMes(m);
+    p_.grille.ports().score->AfficherPartitionEnNMes(m);
   }
   return mesure;
 }
@@ -448,7 +448,7 @@ void EcranPhrases::afficherPosition(int32_t ajout) {
   std::string mesure = CalculerNFRnF1E();
   a.form.ctl("lblMessage2").caption = a.texts[128] + std::to_string(p_.app.song.NumeroPhrase + ajout);
   a.form.ctl("lblEndroit").caption = a.texts[129] + mesure;
-  p_.grille.ports.score->AfficherMesureEtPortee(mesure);
+  p_.grille.ports().score->AfficherMesureEtPortee(mesure);
 }
 
 // --- Settings and sound options ------------------------------------------------
@@ -611,9 +611,9 @@ void EcranPhrases::quitter() {
   p_.velocites.ecran.Load_Tempo();
   s.LigneCourante = 1;
   p_.velocites.marques.AfficherArpege();
-  if (a.PartitionChargee && f.ctl("Picture4").visible) p_.grille.ports.score->AfficherEcranTempoPic4();
+  if (a.PartitionChargee && f.ctl("Picture4").visible) p_.grille.ports().score->AfficherEcranTempoPic4();
   p_.grille.Positionner(ligne);
-  if (p_.grille.ports.window) p_.grille.ports.window->Situation(ligne);
+  if (p_.grille.ports().window) p_.grille.ports().window->Situation(ligne);
   p_.grille.placerCol(6);
 }
 

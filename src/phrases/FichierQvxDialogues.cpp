@@ -128,7 +128,7 @@ void FichierQvx::TerminerHD() {
   bool ecrit;
   {
     plat::BusyCursor sablier(d);
-    if (p_.grille.ports.durations) p_.grille.ports.durations->Comptage();
+    if (p_.grille.ports().durations) p_.grille.ports().durations->Comptage();
     ContenuQvx c;
     c.song = &s;
     c.VeloSortie = &p_.etat.VeloSortie;

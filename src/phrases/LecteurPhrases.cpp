@@ -196,10 +196,10 @@ void LecteurPhrases::PlayMldAccpt() {
             a.form.ctl("lblMessage2").caption = a.texts[128] + std::to_string(p_.app.song.NumeroPhrase);
             a.form.ctl("lblEndroit").caption = a.texts[129] + mesure;
             std::string etiquette(tl::trim(mesure));
-            p_.grille.ports.score->AfficherMesureEtPortee(etiquette);
+            p_.grille.ports().score->AfficherMesureEtPortee(etiquette);
             p_.grille.setPartitionAActualiser(true);
             int32_t numero = tl::ValInt(mesure);
-            p_.grille.ports.score->AfficherPartitionEnNMes(numero);
+            p_.grille.ports().score->AfficherPartitionEnNMes(numero);
           } else if (estDebutPhrase(tl::trim(t))) {
             ++p_.app.song.NumeroPhrase;
             plat::Control& m2 = a.form.ctl("lblMessage2");

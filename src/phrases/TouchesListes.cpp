@@ -296,7 +296,7 @@ void TouchesListes::lstPisteKeyUp(int index, int keyCode, int shift) {
   if (!partitionVisible()) return;
   grid::GridKeys& touches = p_.touchesGrille;
   if (touches.drapeaux().ModeCtrlQ) {
-    p_.grille.ports.score->commandesCtrlQ(keyCode, shift);
+    p_.grille.ports().score->commandesCtrlQ(keyCode, shift);
   } else if ((shift & (vk::CtrlMask | vk::AltMask)) == (vk::CtrlMask | vk::AltMask)) {
     touches.Fg2KeyUp(0, keyCode, shift);
   }
@@ -308,8 +308,8 @@ void TouchesListes::Executer_lstPiste_KeyPress(int index, int keyAscii) {
   if (partitionVisible()) {
     if (keyAscii == '%' || keyAscii == ':') {
       p_.touchesGrille.setReponseOui("Oui");
-      if (keyAscii == '%') p_.grille.ports.score->Picture4KeyPress(keyAscii);
-      else p_.grille.ports.score->Picture4KeyUp(vk::F8, vk::ShiftMask);
+      if (keyAscii == '%') p_.grille.ports().score->Picture4KeyPress(keyAscii);
+      else p_.grille.ports().score->Picture4KeyUp(vk::F8, vk::ShiftMask);
       return;
     }
     p_.touchesGrille.setReponseOui("Non");

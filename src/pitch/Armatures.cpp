@@ -78,7 +78,7 @@ bool TouchesKeyPC::VerifK() {
     grille_.setEcrireAuCurseur(false);
     return true;
   }
-  if (app_.ModeBlocNotes || touches_.BlocNotesListeActive()) grille_.DerniereValeur = "SansK";
+  if (app_.ModeBlocNotes || touches_.BlocNotesListeActive()) grille_.setDerniereValeur("SansK");
   else app_.svc.dialogs.message(app_.texts[504], plat::Buttons::OK, app_.texts[505]);
   grille_.setEcrireAuCurseur(true);
   return false;

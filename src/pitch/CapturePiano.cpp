@@ -51,7 +51,7 @@ void CapturePiano::mesureChangee() {
   if (grille_.partitionVisible()) {
     grille_.setPartitionAActualiser(true);
     int32_t mesure = etat_.NumeroMesure;
-    grille_.ports.score->AfficherPartitionEnNMes(mesure);
+    grille_.ports().score->AfficherPartitionEnNMes(mesure);
   }
   ecran_.AfficherEndroitPiano();
 }
@@ -375,7 +375,7 @@ void CapturePiano::cmdRecordKeyUp(int keyCode, int shift) {
     }
   }
   if (grille_.partitionVisible()) {
-    grille_.ports.score->Picture4KeyUp(keyCode, shift);
+    grille_.ports().score->Picture4KeyUp(keyCode, shift);
     touches_.Fg2KeyUp(0, keyCode, shift);
   }
 }
@@ -423,7 +423,7 @@ void CapturePiano::cmdRecordKeyPress(int keyAscii) {
     }
     f.setFocus("cmdRecord");
   } else if (keyAscii == '%') {
-    if (app_.PartitionChargee) grille_.ports.score->PartitionKeyPress('%');
+    if (app_.PartitionChargee) grille_.ports().score->PartitionKeyPress('%');
   }
 }
 

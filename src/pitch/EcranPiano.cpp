@@ -203,7 +203,7 @@ void EcranPiano::revenirMesure1() {
   etat_.NumeroMesure = 1;
   grille_.setPartitionAActualiser(true);
   int32_t mesure = 1;
-  grille_.ports.score->AfficherPartitionEnNMes(mesure);
+  grille_.ports().score->AfficherPartitionEnNMes(mesure);
   AfficherEndroitPiano();
 }
 

@@ -51,7 +51,7 @@ void TouchesKeyPC::afficherPisteMesure(int32_t ligne) {
   if (grille_.partitionVisible()) {
     grille_.setPartitionAActualiser(true);
     int32_t m = mesure;
-    grille_.ports.score->AfficherPartitionEnNMes(m);
+    grille_.ports().score->AfficherPartitionEnNMes(m);
   }
 }
 

@@ -46,7 +46,7 @@ void Portee::dessiner(int32_t clef) {
   plat::Form& f = app_.form;
   // Beside the score pane the diagram is smaller.
   const bool volet = f.ctl("Picture4").visible;
-  if (volet) grille_.ports.score->AfficherEcranKeyPcPic4();
+  if (volet) grille_.ports().score->AfficherEcranKeyPcPic4();
   facteur_ = volet ? 0.66 : 1.0;
   const int32_t s = ecart();
 

@@ -237,7 +237,7 @@ void TouchesKeyPC::FormKeyPress(int& keyAscii) {
   if (ecran < app::EcranKeyPCNotes || ecran > app::EcranKeyPCAccords) return;
   if (keyAscii != '%') return;
   if (!grille_.partitionVisible()) {
-    grille_.ports.score->AfficherEcranKeyPcPic4();
+    grille_.ports().score->AfficherEcranKeyPcPic4();
     portee_.dessiner(etat_.ClefKeyPC);
   } else {
     touches_.VoirSuiteFg2KeyPress("%", keyAscii);
@@ -349,7 +349,7 @@ void TouchesKeyPC::renumeroterMesures(bool plus) {
   }
   s.NumeroMesure = numero;
   grille_.setPartitionAActualiser(true);
-  grille_.ports.score->AfficherPartitionEnNMes(numero);
+  grille_.ports().score->AfficherPartitionEnNMes(numero);
 }
 
 void TouchesKeyPC::barreSuivante() {

@@ -103,7 +103,7 @@ void Partition::menusParties() {
 void Partition::positionnerGrille(int32_t mesure) {
   int32_t ligne = -std::max(mesure, 1);
   grille_.Positionner(ligne);
-  grille_.ports.window->Situation(static_cast<int32_t>(app_.song.LigneCurseur));
+  grille_.ports().window->Situation(static_cast<int32_t>(app_.song.LigneCurseur));
 }
 
 // --- Menu "Partition_Papier" ----------------------------------------------

@@ -108,7 +108,7 @@ void CommandesVelocites::SuiteFg2KeyUp(int keyCode, int shift) {
       return;
     case vk::Escape:
       // The score pane below the grid again, when there is a score.
-      if (v_.app.PartitionChargee && v_.grille.ports.score) v_.grille.ports.score->AfficherEcranTempoPic4();
+      if (v_.app.PartitionChargee && v_.grille.ports().score) v_.grille.ports().score->AfficherEcranTempoPic4();
       return;
     default:
       return;
@@ -226,7 +226,7 @@ void CommandesVelocites::allerA(int32_t ligne) {
   }
   g.retenirLigne(s.LigneCurseur);
   g.selectionnerLigne(s.LigneCurseur);
-  g.ports.window->Situation(s.LigneCurseur);
+  g.ports().window->Situation(s.LigneCurseur);
 }
 
 // --- The search frame --------------------------------------------------------------------

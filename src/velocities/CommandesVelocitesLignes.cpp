@@ -77,12 +77,12 @@ void CommandesVelocites::insererLigne() {
   s.LigneCurseur = x;
   v_.pedales.Inserer_Tempo();
   referencesApresInsertion(x);
-  g.ports.durations->Comptage();
+  g.ports().durations->Comptage();
   a.form.ctl("lblMax").caption = g.ligneCompteurs();
   s.ColonneCurseur = 1;
   g.Positionner(int32_t(x));
   g.retenirLigne(s.LigneCurseur);
-  g.ports.window->Situation(x);
+  g.ports().window->Situation(x);
   s.ColonneCurseur = 1;
 }
 
@@ -153,7 +153,7 @@ void CommandesVelocites::supprimerLignes() {
       g.setPositionnerBloque(false);
       g.Positionner(int32_t(r));
       g.retenirLigne(s.LigneCurseur);
-      g.ports.window->Situation(s.LigneCurseur);
+      g.ports().window->Situation(s.LigneCurseur);
       return;
     }
     s.NbreParcours = 0;
@@ -244,19 +244,19 @@ void CommandesVelocites::rafraichirApresSuppression(int32_t debut) {
   tl::Song& s = a.song;
   grid::WorkGrid& g = v_.grille;
   s.LigneCurseur = debut;
-  g.ports.durations->Comptage();
+  g.ports().durations->Comptage();
   a.form.ctl("lblMax").caption = g.ligneCompteurs();
   g.setPositionnerBloque(false);
   g.setGrilleOccupee(false);
   g.Positionner(int32_t(debut));
   g.retenirLigne(s.LigneCurseur);
-  g.ports.window->Situation(debut);
+  g.ports().window->Situation(debut);
   // The score pane turns to the bar of the first row kept.
   int32_t r = std::min(debut, s.NbreLignes);
   while (r > 1 && !tl::startsWithTrimmed(s.table.get(r, 2), "F1E")) --r;
   int32_t mesure = r >= 1 && tl::startsWithTrimmed(s.table.get(r, 2), "F1E") ? tl::ValInt(s.table.get(r, 3)) : 1;
   g.setPartitionAActualiser(true);
-  g.ports.score->AfficherPartitionEnNMes(mesure);
+  g.ports().score->AfficherPartitionEnNMes(mesure);
 }
 
 }  // namespace velocities

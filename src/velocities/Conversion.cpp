@@ -161,7 +161,7 @@ class Passes {
   void montrer(int32_t ligne) {
     s_.LigneCurseur = ligne;
     deplacerGrille(v_, ligne);
-    if (v_.grille.ports.window) v_.grille.ports.window->Situation(s_.LigneCurseur);
+    if (v_.grille.ports().window) v_.grille.ports().window->Situation(s_.LigneCurseur);
   }
   void ajouterMarque(int32_t r, int col) { t_.set(r, col, c(r, col) + " ??"); }
   void muter(int piste) { k_.setPistesMuettes(muettes_ + std::to_string(piste) + "_"); }
@@ -753,11 +753,11 @@ void Conversion::mnuMidiClick() {
     else if (f.ctl("Picture4").visible) fg.r.height = plat::kLogicalHeight / 2;
     g.synchroniserHauteur();
     g.Positionner(int32_t(s.LigneCurseur));
-    if (g.ports.window) g.ports.window->Situation(s.LigneCurseur);
+    if (g.ports().window) g.ports().window->Situation(s.LigneCurseur);
     if (rep == Answer::No) {
       s.LigneCurseur = 1;
       g.Positionner(int32_t(1));
-      if (g.ports.window) g.ports.window->Situation(1);
+      if (g.ports().window) g.ports().window->Situation(1);
       d.message(t[950], Buttons::OK);
       return p.arret(0, true);
     }
@@ -862,8 +862,8 @@ void Conversion::mnuMidiClick() {
   k.choisirMesures(1, 1);
   s.NbreParcours = 0;
   if (f.ctl("Picture4").visible) {
-    if (g.ports.window) g.ports.window->Situation(1);
-    if (g.ports.score) g.ports.score->AfficherEcranTempoPic4();
+    if (g.ports().window) g.ports().window->Situation(1);
+    if (g.ports().score) g.ports().score->AfficherEcranTempoPic4();
     f.ctl("lblLabel", 0).r.left = a.screen.EcranCourant == app::EcranVelocites ? 6500 : 5000;
     f.setFocus("Fg2", 0);
   }

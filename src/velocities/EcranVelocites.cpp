@@ -205,9 +205,9 @@ void EcranVelocites::Load_Tempo() {
   f.menu("mnuArriere").enabled = false;
   f.menu("mnuAvant").enabled = false;
   f.setFocus("Fg2", 0);
-  if (g.ports.durations) g.ports.durations->Comptage();
+  if (g.ports().durations) g.ports().durations->Comptage();
   // The position label once the bar labels are in the table.
-  if (g.ports.window) g.ports.window->Situation(1);
+  if (g.ports().window) g.ports().window->Situation(1);
   max.caption = g.ligneCompteurs();
 }
 

@@ -140,7 +140,7 @@ void EnregistrementPianiste::ConvertirLogPianiste() {
   v_.ecran.Load_Tempo();
   g.retenirLigne(1);
   g.Positionner(int32_t(1));
-  if (g.ports.window) g.ports.window->Situation(1);
+  if (g.ports().window) g.ports().window->Situation(1);
   s.LigneCourante = 1;
   s.LigneCurseur = 1;
   // The recording is new work, not yet saved.

@@ -79,7 +79,7 @@ void InsertionWek::insererWek() {
   s.DebutPhrases[1] = 0;
   grid::WorkGrid& g = v_.grille;
   s.LigneCourante = 1;
-  if (g.ports.durations) g.ports.durations->Comptage();
+  if (g.ports().durations) g.ports().durations->Comptage();
   a.form.ctl("lblMax").caption = g.ligneCompteurs();
 
   // Note-offs that name a wrong row are shown, for the user to mend.

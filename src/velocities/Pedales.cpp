@@ -56,7 +56,7 @@ void Pedales::pedaleInsert() {
   CompleterLignePed();
   g.Positionner(s.LigneCurseur + 1);
   g.retenirLigne(s.LigneCurseur);
-  g.ports.window->Situation(s.LigneCurseur);
+  g.ports().window->Situation(s.LigneCurseur);
   quitterPedale();
 }
 
@@ -80,7 +80,7 @@ void Pedales::SuitePoserPed() {
   if (demande.find("SortirEtoilePed") != std::string::npos) {
     tl::Song& s = v_.app.song;
     v_.grille.Positionner(s.LigneCurseur + 1);
-    v_.grille.ports.window->Situation(s.LigneCurseur);
+    v_.grille.ports().window->Situation(s.LigneCurseur);
     quitterPedale();
   }
 }
@@ -145,7 +145,7 @@ void Pedales::poserPed() {
     return;
   }
   v_.grille.Positionner(s.LigneCurseur + 1);
-  v_.grille.ports.window->Situation(s.LigneCurseur);
+  v_.grille.ports().window->Situation(s.LigneCurseur);
   quitterPedale();
 }
 
@@ -254,7 +254,7 @@ void Pedales::VerifierToutGesloten(int32_t& ligne) {
                               nombreSigne(z) + a.texts[1125];
     a.svc.dialogs.message(texte, plat::Buttons::OK, a.texts[1123]);
     v_.grille.Positionner(z - 1);
-    v_.grille.ports.window->Situation(s.LigneCurseur);
+    v_.grille.ports().window->Situation(s.LigneCurseur);
     return;
   }
 }

@@ -71,7 +71,7 @@ void RechercheVelocites::allerA(int32_t ligne) {
   grid::WorkGrid& g = v_.grille;
   g.Positionner(ligne);
   g.retenirLigne(v_.app.song.LigneCurseur);
-  g.ports.window->Situation(ligne);
+  g.ports().window->Situation(ligne);
 }
 
 // --- Notes outside the bound ----------------------------------------------------------
@@ -110,7 +110,7 @@ void RechercheVelocites::horsBorne(bool versLeHaut) {
     return;
   }
   v_.grille.Positionner(trouve);
-  v_.grille.ports.window->Situation(trouve);
+  v_.grille.ports().window->Situation(trouve);
 }
 
 // --- The bar list ------------------------------------------------------------------------
@@ -258,13 +258,13 @@ void RechercheVelocites::rechercheGenre(bool precedent) {
   auto correspond = [&](int32_t r) { return fctDuGenre(k.Reponse(), s.table.get(r, 2), s.table.get(r, 1)); };
   int32_t r = std::clamp(s.LigneCurseur, 1, std::max(n, 1));
   if (k.EtatSaisieVelo() == 2 && s.LigneCurseur > 1) {
-    if (g.partitionVisible()) g.ports.score->AfficherEcranTempoPic4();
+    if (g.partitionVisible()) g.ports().score->AfficherEcranTempoPic4();
     g.voix().ToutMuet = false;
     do --r;
     while (r > 1 && !correspond(r));
   } else {
     if (g.partitionVisible()) {
-      g.ports.score->AfficherEcranTempoPic4();
+      g.ports().score->AfficherEcranTempoPic4();
     } else {
       plat::Control& endroit = f.ctl("lblEndroit");
       endroit.r.top = 7300;
@@ -282,7 +282,7 @@ void RechercheVelocites::rechercheGenre(bool precedent) {
   }
   r = std::max(r, 1);
   g.Positionner(r);
-  g.ports.window->Situation(r);
+  g.ports().window->Situation(r);
   g.retenirLigne(s.LigneCurseur);
 }
 
@@ -317,7 +317,7 @@ void RechercheVelocites::rechercheValeur(bool precedent) {
   if ((c == 6 || c == 7) && !correspond(r)) r = s.LigneCurseur;
   g.retenirLigne(s.LigneCurseur);
   g.Positionner(r);
-  g.ports.window->Situation(r);
+  g.ports().window->Situation(r);
 }
 
 // --- F12 and Ctrl+M ------------------------------------------------------------------

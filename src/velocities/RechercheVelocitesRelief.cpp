@@ -152,7 +152,7 @@ void RechercheVelocites::relief(int shift) {
     k.setModeVeloParNote(true);
   }
   g.Positionner(int32_t(s.LigneCurseur));
-  g.ports.window->Situation(s.LigneCurseur);
+  g.ports().window->Situation(s.LigneCurseur);
   g.retenirLigne(s.LigneCurseur);
 }
 
@@ -207,7 +207,7 @@ void RechercheVelocites::toucheJ() {
   s.Modifie = true;
   int32_t ligne = s.LigneCurseur;
   v_.grille.Positionner(ligne);
-  v_.grille.ports.window->Situation(ligne);
+  v_.grille.ports().window->Situation(ligne);
   ligne = s.LigneCurseur;
   v_.pedales.VerifierToutGesloten(ligne);
 }
@@ -222,7 +222,7 @@ void RechercheVelocites::ligneBasculeSuivante() {
   }
   r = std::max(std::min(r, s.NbreLignes), 1);
   v_.grille.Positionner(r);
-  v_.grille.ports.window->Situation(r);
+  v_.grille.ports().window->Situation(r);
   v_.pedales.VerifierToutGesloten(r);
 }
 

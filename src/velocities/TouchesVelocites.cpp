@@ -49,7 +49,7 @@ void TouchesVelocites::ecrire(int32_t r, int c, const std::string& texte) { song
 
 void TouchesVelocites::beep() { app().svc.dialogs.beep(); }
 
-void TouchesVelocites::situation(int32_t ligne) { v_.grille.ports.window->Situation(ligne); }
+void TouchesVelocites::situation(int32_t ligne) { v_.grille.ports().window->Situation(ligne); }
 
 void TouchesVelocites::allerA(int32_t ligne) {
   v_.grille.Positionner(ligne);
@@ -291,7 +291,7 @@ void TouchesVelocites::entreeFonction() {
   } else {
     s.ColonneCurseur = 3;
   }
-  if (fct != "Ped" && fct != "Ped*") g.ports.durations->Comptage();
+  if (fct != "Ped" && fct != "Ped*") g.ports().durations->Comptage();
 }
 
 // --- "+" and "-" ------------------------------------------------------------------------
@@ -481,7 +481,7 @@ void TouchesVelocites::echap() {
     g.setCopieZone(false);
     // A cut given up leaves F5 asking again
     v_.touchesGrille.setCouperZone(false);
-    g.ports.score->AfficherEcranTempoPic4();
+    g.ports().score->AfficherEcranTempoPic4();
     plat::Control& m1 = a.form.ctl("lblMessage1");
     m1.caption = a.texts[208];
     m1.r.height = 1200;

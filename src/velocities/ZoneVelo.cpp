@@ -104,7 +104,7 @@ void ZoneVelo::abandonner(int message) {
   g.Fg2(0).SetFocus();
   terminer();
   if (g.Fg2(0).Row() == g.Fg2(0).RowSel()) g.setSelectionActive(false);
-  g.ports.score->AfficherEcranTempoPic4();
+  g.ports().score->AfficherEcranTempoPic4();
   a.form.ctl("lblMessage1").visible = !a.form.ctl("Picture4").visible;
 }
 
@@ -157,7 +157,7 @@ void ZoneVelo::coller() {
   if (copies < 1) {
     terminer();
     v_.ecran.Decor();
-    g.ports.score->AfficherEcranTempoPic4();
+    g.ports().score->AfficherEcranTempoPic4();
     plat::Control& m1 = a.form.ctl("lblMessage1");
     m1.visible = !a.form.ctl("Picture4").visible;
     m1.r.height = 1200;
@@ -246,9 +246,9 @@ void ZoneVelo::coller() {
   k.setCouperZone(false);
 
   s.LigneCourante = 1;
-  if (g.ports.durations) g.ports.durations->Comptage();
+  if (g.ports().durations) g.ports().durations->Comptage();
   a.form.ctl("lblMax").caption = g.ligneCompteurs();
-  if (a.form.ctl("Picture4").visible) g.ports.score->AfficherEcranTempoPic4();
+  if (a.form.ctl("Picture4").visible) g.ports().score->AfficherEcranTempoPic4();
   a.form.ctl("lblMessage1").r.height = 1200;
 
   // The bar labels, read once the rows have their final places and the bars
@@ -276,7 +276,7 @@ void ZoneVelo::coller() {
   s.LigneCurseur = ligne;
   g.selectionnerLigne(ligne);
   g.Positionner(ligne);
-  g.ports.window->Situation(s.LigneCurseur);
+  g.ports().window->Situation(s.LigneCurseur);
   g.retenirLigne(s.LigneCurseur);
   g.Fg2(0).SetFocus();
   // The common end of Enter.

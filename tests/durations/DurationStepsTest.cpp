@@ -124,7 +124,7 @@ TEST_F(KeysTest, PlusAndMinusOnAYRowStepItsNumber) {
     taper("__-");
     EXPECT_EQ(cellule(1, 2), "1");
     EXPECT_TRUE(a.song.Modifie);
-    EXPECT_EQ(a.grid.SensSaisieDuree, 0);
+    EXPECT_EQ(a.grid.SensSaisieDuree(), 0);
   }
 }
 
@@ -145,12 +145,12 @@ TEST_F(KeysTest, PlusOnADurationStartsASumFromTheNoteItWasTypedOn) {
     SCOPED_TRACE(fois);
     a.voice.SignalASonner = false;
     taper("+");
-    EXPECT_EQ(a.grid.LigneNoteDepart, 4);
-    EXPECT_EQ(a.grid.ColonneDureeNote, 2);
-    EXPECT_EQ(a.grid.LigneSuivante, 6);
+    EXPECT_EQ(a.grid.LigneNoteDepart(), 4);
+    EXPECT_EQ(a.grid.ColonneDureeNote(), 2);
+    EXPECT_EQ(a.grid.LigneSuivante(), 6);
     EXPECT_EQ(a.voice.LigneAnnoncee, 6);
-    EXPECT_EQ(a.grid.DerniereValeur, "240");
-    EXPECT_EQ(a.grid.SensSaisieDuree, 1);
+    EXPECT_EQ(a.grid.DerniereValeur(), "240");
+    EXPECT_EQ(a.grid.SensSaisieDuree(), 1);
     EXPECT_TRUE(a.voice.SignalASonner) << "the bar line between them";
     EXPECT_EQ(a.song.LigneCurseur, 4);
   }
@@ -158,19 +158,19 @@ TEST_F(KeysTest, PlusOnADurationStartsASumFromTheNoteItWasTypedOn) {
   // On the next note, as a duration letter leaves it: the sum goes on in the
   // note before; "-" subtracts.
   aller(6, 2);
-  a.grid.LigneSuivante = 6;
-  a.grid.LigneNoteDepart = 4;
+  a.grid.setLigneSuivante(6);
+  a.grid.retenirLigneNoteDepart(4);
   taper("-");
-  EXPECT_EQ(a.grid.LigneNoteDepart, 4);
-  EXPECT_EQ(a.grid.DerniereValeur, "240");
-  EXPECT_EQ(a.grid.SensSaisieDuree, -1);
+  EXPECT_EQ(a.grid.LigneNoteDepart(), 4);
+  EXPECT_EQ(a.grid.DerniereValeur(), "240");
+  EXPECT_EQ(a.grid.SensSaisieDuree(), -1);
   // After a rest, the rest's duration is the start.
   aller(8, 2);
-  a.grid.LigneSuivante = 8;
-  a.grid.SensSaisieDuree = 0;
+  a.grid.setLigneSuivante(8);
+  a.grid.setSensSaisieDuree(0);
   taper("+");
-  EXPECT_EQ(a.grid.DerniereValeur, "720");
-  EXPECT_EQ(a.grid.SensSaisieDuree, 1);
+  EXPECT_EQ(a.grid.DerniereValeur(), "720");
+  EXPECT_EQ(a.grid.SensSaisieDuree(), 1);
 }
 
 TEST_F(KeysTest, MinusOnATrackStartDoesWhatPlusDoes) {
@@ -184,10 +184,10 @@ TEST_F(KeysTest, MinusOnATrackStartDoesWhatPlusDoes) {
   std::vector<Etat> vus;
   for (const char* car : {"+", "-"}) {
     charger(table, app::EcranDurees, 1, 2);
-    a.grid.LigneSuivante = 0;
-    a.grid.SensSaisieDuree = 0;
+    a.grid.setLigneSuivante(0);
+    a.grid.setSensSaisieDuree(0);
     taper(car);
-    vus.push_back({a.grid.LigneNoteDepart, a.grid.LigneSuivante, a.grid.DerniereValeur, a.grid.SensSaisieDuree});
+    vus.push_back({a.grid.LigneNoteDepart(), a.grid.LigneSuivante(), a.grid.DerniereValeur(), a.grid.SensSaisieDuree()});
     EXPECT_EQ(cellule(1, 2), "1");
   }
   EXPECT_EQ(vus[0], (Etat{1, 4, "1", 0})) << "no note to add to: no sum";
@@ -207,10 +207,10 @@ class StaccatoTest : public KeysTest {
   void placer(const std::string& longueur) {
     charger({{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", longueur, "240"}, {"62 - D5", V, V}}, app::EcranDurees, 4, 2);
     a.song.resetValeursDurees();
-    a.grid.LigneNoteDepart = 3;
-    a.grid.LigneSuivante = 4;
-    a.grid.DerniereValeur = longueur;
-    a.grid.DureeAEnchainer = true;
+    a.grid.retenirLigneNoteDepart(3);
+    a.grid.setLigneSuivante(4);
+    a.grid.setDerniereValeur(longueur);
+    a.grid.setDureeAEnchainer(true);
     t.midiOut.sent.clear();
     t.dialogs.beeps = 0;
   }
@@ -240,7 +240,7 @@ TEST_F(StaccatoTest, LessAndGreaterWalkTheLengthsOffered) {
     }
     EXPECT_EQ(t.dialogs.beeps, 0);
     EXPECT_EQ(cellule(3, 2), c.apres);
-    EXPECT_EQ(a.grid.DerniereValeur, c.apres);
+    EXPECT_EQ(a.grid.DerniereValeur(), c.apres);
     EXPECT_TRUE(a.song.Modifie);
     // Kept for the next staccato of a quarter note (the third note value).
     EXPECT_EQ(a.song.ValeursDurees[3][3], std::stoi(c.apres));
@@ -262,7 +262,7 @@ TEST_F(StaccatoTest, TheTestClusterSoundsUntilTheDurationsTickEndsIt) {
 
 TEST_F(StaccatoTest, WithoutAStaccatoJustPlacedNothingHappens) {
   placer("120");
-  a.grid.DureeAEnchainer = false;
+  a.grid.setDureeAEnchainer(false);
   taper("<>");
   EXPECT_EQ(t.dialogs.beeps, 0);
   EXPECT_EQ(cellule(3, 2), "120");
@@ -668,8 +668,9 @@ class ArpegeTest : public KeysTest {
  protected:
   // "A" typed on row `debut`, Enter on row `fin`.
   void entree(int32_t debut, int32_t fin) {
+    a.grid.selectionnerLigne(debut);
+    a.grid.retenirAncreArpege();
     aller(fin, 2);
-    a.grid.AncreSelectionSauvee = debut;
     a.screen.set(app::EcranArpegeLiaisons);
     taper("\r");
   }

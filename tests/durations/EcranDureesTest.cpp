@@ -134,9 +134,9 @@ TEST_F(Ecran, TheStartTaskOpensTheDurationsScreen) {
   // The duration entry starts over in column 2.
   EXPECT_EQ(a.song.LigneCurseur, 1);
   EXPECT_EQ(a.song.ColonneCurseur, 2);
-  EXPECT_EQ(a.grid.ColonneDureeNote, 2);
-  EXPECT_EQ(a.grid.ColonneDureeCourante, 2);
-  EXPECT_EQ(a.grid.ColonneDureeSilence, 2);
+  EXPECT_EQ(a.grid.ColonneDureeNote(), 2);
+  EXPECT_EQ(a.grid.ColonneDureeCourante(), 2);
+  EXPECT_EQ(a.grid.ColonneDureeSilence(), 2);
 }
 
 TEST_F(Ecran, EnteringTheScreenTidiesTheRowsOfThePitchEntry) {
@@ -233,7 +233,7 @@ TEST_F(Ecran, OpeningAFileReplacesTheSongAndShowsIt) {
   // The cursor on the row the file names, in column 2.
   EXPECT_EQ(a.song.LigneCurseur, 5);
   EXPECT_EQ(a.song.ColonneCurseur, 2);
-  EXPECT_EQ(a.grid.LigneNoteDepart, 5);
+  EXPECT_EQ(a.grid.LigneNoteDepart(), 5);
   EXPECT_EQ(a.grid.MesureDepartEcoute(), 1);
   // The counts, the recent list, the side list of keyboard errors.
   const plat::Control& max = a.form.ctl("lblMax");

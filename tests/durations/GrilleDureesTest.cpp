@@ -267,7 +267,7 @@ TEST_F(GrilleDureesTest, F9FindsTheNextRowOfTheKindChosen) {
   // Esc ends the search; the next F9 opens the frame again.
   toucheHaut(vk::Escape);
   EXPECT_EQ(a.gridKeys.EtatSaisieVelo(), 0);
-  EXPECT_EQ(a.grid.LigneRetourEsc, 11);  // Esc comes back here from now on
+  EXPECT_EQ(a.grid.LigneRetourEsc(), 11);  // Esc comes back here from now on
   toucheHaut(vk::F9);
   EXPECT_TRUE(a.form.ctl("Frame1").visible);
   EXPECT_EQ(a.song.LigneCurseur, 11);

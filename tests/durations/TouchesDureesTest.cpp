@@ -2,9 +2,13 @@
 // wired: duration letters, sums, dots, staccato, the column-1 letters, the
 // bar check after a move, the bar copy (Y), the rescaling (Ctrl+Z) and the
 // bar totals (W, Ctrl+W).
+#include <algorithm>
+#include <fstream>
+
 #include "durations/BarTotals.h"
 #include "durations/DurationsFixture.h"
 #include "grid/KeysFixture.h"
+#include "midi/Voice.h"
 
 namespace keys_test {
 
@@ -50,12 +54,14 @@ class DureesTest : public KeysTest {
   // verdict shown, no message or beep yet.
   void charger(const std::vector<Ligne>& rows, int ecran, int32_t ligne, int colonne) {
     grid::WorkGrid& g = a.grid;
-    g.LigneSuivante = g.LigneNoteDepart = 0;
-    g.ColonneDureeNote = g.ColonneDureeCourante = 2;
-    g.SensSaisieDuree = 0;
-    g.DureeAEnchainer = g.Col3Attendue = g.ChiffreTape = false;
-    g.DerniereDuree = 0;
-    g.DerniereValeur.clear();
+    g.retenirNoteDepart(0, 2);
+    g.retenirLigneSuivante(0, 2);
+    g.setSensSaisieDuree(0);
+    g.setDureeAEnchainer(false);
+    g.setCol3Attendue(false);
+    g.setChiffreTape(false);
+    g.setDerniereDuree(0);
+    g.setDerniereValeur("");
     g.setTexteTotalMesure("");
     a.voice.EtatTotalMesure = 0;
     a.ModeBlocNotes = false;
@@ -90,6 +96,27 @@ TEST_F(DureesTest, DurationLettersAndDots) {
     EXPECT_TRUE(a.song.Modifie);
     EXPECT_EQ(t.dialogs.beeps, 0);
   }
+}
+
+// A duration letter typed in column 3 of a note before F11 filled it: the
+// column-3 signal, once while the cursor stays in column 3, and again each
+// time the durations screen opens.
+TEST_F(DureesTest, TheColumn3SignalComesAgainEachTimeTheScreenOpens) {
+  std::ofstream(t.programDir() / "Zovivazi.wav") << "x";
+  a.voice.ouvrir();
+  const midi::Segment c3 = midi::segmentVoix(midi::ItemVoix::Colonne3, a.Langue);
+  auto signaux = [&](const char* touches) {
+    t.wave.played.clear();
+    taper(touches);
+    return std::count(t.wave.played.begin(), t.wave.played.end(), std::pair{c3.debut, c3.fin});
+  };
+  charger(deuxMesures(), app::EcranDurees, 4, 3);
+  EXPECT_EQ(signaux("C"), 1);  // with the question, answered Yes
+  EXPECT_EQ(a.song.ColonneCurseur, 3);
+  EXPECT_EQ(signaux("C"), 0);  // still in column 3
+  a.ports.durations->PreparerEcranDurees();
+  charger(deuxMesures(), app::EcranDurees, 4, 3);
+  EXPECT_EQ(signaux("C"), 1);
 }
 
 TEST_F(DureesTest, SumsAndDifferencesAfterPlusAndMinus) {
@@ -148,7 +175,7 @@ TEST_F(DureesTest, TheArpeggioScreenTakesOnlyEnter) {
   a.screen.set(app::EcranArpegeLiaisons);
   // The grid passes only Enter there; a procedure's made-up key is refused.
   int code = 'C';
-  a.grid.ports.durations->TraiterToucheDurees("C", code);
+  a.grid.ports().durations->TraiterToucheDurees("C", code);
   EXPECT_EQ(cellule(4, 2), V);
   EXPECT_EQ(a.screen.EcranPrecedent, app::EcranArpegeLiaisons);
 }
@@ -169,7 +196,7 @@ TEST_F(DureesTest, StaccatoKeys) {
     taper(c.touches);
     EXPECT_EQ(cellule(4, 2), c.propre);
     EXPECT_EQ(cellule(4, 3), c.suivante);
-    EXPECT_TRUE(a.grid.DureeAEnchainer);
+    EXPECT_TRUE(a.grid.DureeAEnchainer());
   }
 }
 
@@ -240,7 +267,7 @@ TEST_F(DureesTest, BackspaceGoesToTheNextDurationOfTheNoteJustTimed) {
   taper("C\b");
   EXPECT_EQ(a.song.LigneCurseur, 4);
   EXPECT_EQ(a.song.ColonneCurseur, 3);
-  EXPECT_EQ(a.grid.DerniereValeur, "0");
+  EXPECT_EQ(a.grid.DerniereValeur(), "0");
   // A duration typed there is taken without the column-3 question, and the
   // cursor comes back to column 2 of the next note.
   taper("R");

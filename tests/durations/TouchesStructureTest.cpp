@@ -130,7 +130,7 @@ TEST_F(StructureTest, TimeSignatureInTheMiddleOfABarWarnsAndStillInserts) {
   EXPECT_EQ(a.song.NbreLignes, 10);
   EXPECT_EQ(a.song.LigneCurseur, 5);
   EXPECT_EQ(a.song.ColonneCurseur, 2);
-  EXPECT_TRUE(a.grid.AccordEnCours);
+  EXPECT_TRUE(a.grid.AccordEnCours());
   EXPECT_TRUE(a.song.Modifie);
   // At the start of a bar: no warning; on a track start: a beep.
   charger(deuxMesures(), app::EcranDurees, 8, 3);
@@ -267,7 +267,7 @@ TEST_F(StructureTest, ArpeggioWithTiesOpensItsModeOnOk) {
   EXPECT_EQ(t.dialogs.shown.back().title, a.texts[990]);
   EXPECT_EQ(a.screen.EcranCourant, app::EcranArpegeLiaisons);
   EXPECT_EQ(a.screen.EcranPrecedent, app::EcranDurees);
-  EXPECT_EQ(a.grid.AncreSelectionSauvee, 4);
+  EXPECT_EQ(a.grid.AncreSelectionSauvee(), 4);
   EXPECT_EQ(a.song.LigneCurseur, 6);
   // In column 1 "A" is no arpeggio.
   charger(deuxMesures(), app::EcranDurees, 4, 1);

@@ -50,7 +50,7 @@ TEST_F(KeysTest, AHugeNumberIsRefusedWithTheOverflowMessage) {
 
 TEST_F(KeysTest, TimeSignatureIsCompletedInTheEditor) {
   charger({{"P", "1", ""}, {"M", "", ""}, {"60 - C5", ",,,,,,,", ",,,,,,,"}}, app::EcranDurees, 2, 2);
-  a.grid.ChiffreTape = true;
+  a.grid.setChiffreTape(true);
   taper("3");
   ASSERT_TRUE(editeur().visible);
   entreeEditeur();
@@ -92,19 +92,18 @@ TEST_F(KeysTest, PlusThenANumberGivesASum) {
   // The start of a sum on row 3's duration: the grid's common "+" asks the
   // durations port for it (the "+" step of the durations grid).
   doubles.plusMoinsCar = [&](const std::string& c) {
-    a.grid.LigneNoteDepart = 3;
-    a.grid.ColonneDureeNote = 2;
-    a.grid.LigneSuivante = 4;
-    a.grid.SensSaisieDuree = c == "+" ? 1 : -1;
+    a.grid.retenirNoteDepart(3, 2);
+    a.grid.setLigneSuivante(4);
+    a.grid.setSensSaisieDuree(c == "+" ? 1 : -1);
   };
   a.gridKeys.VoirSuiteFg2KeyPress("+", '+');
-  a.grid.ChiffreTape = true;
+  a.grid.setChiffreTape(true);
   taper("120");
   ASSERT_TRUE(editeur().visible);
   EXPECT_EQ(a.song.LigneCurseur, 3);  // the editor stands on the sum's cell
   entreeEditeur();
   EXPECT_EQ(cellule(3, 2), "360");
-  EXPECT_EQ(a.grid.SensSaisieDuree, 0);
+  EXPECT_EQ(a.grid.SensSaisieDuree(), 0);
   EXPECT_FALSE(editeur().visible);
   EXPECT_TRUE(a.song.Modifie);
   // The cursor stays on the sum's cell, in the table and in the grid.
@@ -118,26 +117,24 @@ TEST_F(KeysTest, PlusThenANumberGivesASum) {
 TEST_F(KeysTest, ASubtractionBelowOneIsNotWrittenAndStaysPending) {
   charger(tableDurees(), app::EcranDurees, 4, 2);
   doubles.plusMoinsCar = [&](const std::string&) {
-    a.grid.LigneNoteDepart = 3;
-    a.grid.ColonneDureeNote = 2;
-    a.grid.SensSaisieDuree = -1;
+    a.grid.retenirNoteDepart(3, 2);
+    a.grid.setSensSaisieDuree(-1);
   };
   a.gridKeys.VoirSuiteFg2KeyPress("-", '-');
-  a.grid.ChiffreTape = true;
+  a.grid.setChiffreTape(true);
   taper("300");
   entreeEditeur();
   EXPECT_EQ(cellule(3, 2), "240");
-  EXPECT_EQ(a.grid.SensSaisieDuree, -1);
+  EXPECT_EQ(a.grid.SensSaisieDuree(), -1);
   EXPECT_FALSE(editeur().visible);
 }
 
 TEST_F(KeysTest, ASumThatOverflowsIsRefused) {
   charger(tableDurees(), app::EcranDurees, 4, 2);
   a.song.table.set(3, 2, "2147483000");
-  a.grid.LigneNoteDepart = 3;
-  a.grid.ColonneDureeNote = 2;
-  a.grid.SensSaisieDuree = 1;
-  a.grid.ChiffreTape = true;
+  a.grid.retenirNoteDepart(3, 2);
+  a.grid.setSensSaisieDuree(1);
+  a.grid.setChiffreTape(true);
   taper("9000");
   entreeEditeur();
   EXPECT_EQ(cellule(3, 2), "2147483000");
@@ -148,7 +145,7 @@ TEST_F(KeysTest, ASumThatOverflowsIsRefused) {
 
 TEST_F(KeysTest, ACharacterAboveAsciiOpensTheEditorAsUtf8) {
   charger(tableDurees(), app::EcranDurees, 4, 2);
-  a.grid.ChiffreTape = true;
+  a.grid.setChiffreTape(true);
   a.gridKeys.VoirSuiteFg2KeyPress(std::string(1, '\xE9'), 0xE9);
   ASSERT_TRUE(editeur().visible);
   EXPECT_EQ(editeur().caption, "\xC3\xA9");
@@ -166,7 +163,7 @@ TEST_F(KeysTest, EditorKeysOnTheDurationsScreen) {
   EXPECT_EQ(cellule(4, 2), ",,,,,,,");
   // "E" on a time-signature row while a number is pending does nothing.
   charger({{"P", "1", ""}, {"M", "", ""}}, app::EcranDurees, 2, 2);
-  a.grid.ChiffreTape = true;
+  a.grid.setChiffreTape(true);
   a.gridKeys.VoirSuiteFg2KeyPress("E", 'E');
   EXPECT_FALSE(editeur().visible);
   // Backspace while a number is pending opens the editor with its text.

@@ -106,11 +106,11 @@ TEST_F(KeysTest, CtrlZRescalesAnImportedMidiFile) {
 TEST_F(KeysTest, EscClosesTypingIntoAnImportedTable) {
   charger(tableDurees());
   a.grid.setEtatDurees(51);
-  a.grid.ChiffreTape = true;
+  a.grid.setChiffreTape(true);
   editeur().visible = true;
   toucheHaut(27);
   EXPECT_FALSE(editeur().visible);
-  EXPECT_FALSE(a.grid.ChiffreTape);
+  EXPECT_FALSE(a.grid.ChiffreTape());
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
 }
 

@@ -193,10 +193,10 @@ TEST_F(KeysTest, EnterGoesToAPendingCopyBeforeTheScreensEnter) {
   doubles.entreeCopieZone = [&] { vu += "zone "; };
   doubles.entreeCopieCol2 = [&] { vu += "col2 "; };
   doubles.entreeBarreAuto = [&] { vu += "barre "; };
-  a.grid.SensSaisieDuree = 1;
+  a.grid.setSensSaisieDuree(1);
   a.grid.setCopieZone(true);
   taper("\r");
-  EXPECT_EQ(a.grid.SensSaisieDuree, 0);
+  EXPECT_EQ(a.grid.SensSaisieDuree(), 0);
   a.grid.setCopieZone(false);
   a.gridKeys.setCopieCol2Demandee(true);
   taper("\r");

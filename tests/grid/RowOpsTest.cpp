@@ -60,8 +60,8 @@ TEST_F(GrilleTest, EnterMovesToTheNextNoteWithAValue) {
   g.Descendre();
   // The note without a value is passed over.
   EXPECT_EQ(app.song.LigneCurseur, 6);
-  EXPECT_EQ(g.LigneSuivante, 6);
-  EXPECT_EQ(g.LigneRetourEsc, 4);
+  EXPECT_EQ(g.LigneSuivante(), 6);
+  EXPECT_EQ(g.LigneRetourEsc(), 4);
   EXPECT_EQ(affichee(fg.Row()), 6);
 }
 
@@ -69,7 +69,7 @@ TEST_F(GrilleTest, EnterOnTheLastRowStaysOnTheLastRow) {
   durees(grid_fixture::notes(8));
   positionner(8);
   g.Descendre();
-  EXPECT_EQ(g.LigneSuivante, 9);
+  EXPECT_EQ(g.LigneSuivante(), 9);
   EXPECT_EQ(app.song.LigneCurseur, 8);
 }
 
@@ -77,7 +77,7 @@ TEST_F(GrilleTest, EnterOnATimeSignatureStillToTypeAsksForIt) {
   durees({{"P"}, {"M", ""}, {"60", "240", "240"}});
   app.texts.at(857) = "Veuillez indiquer la valeur de la mesure (time signature)";
   positionner(2);
-  g.AccordEnCours = true;
+  g.commencerAccord();
   g.Descendre();
   EXPECT_EQ(t.dialogs.messages(), std::vector<std::string>{app.texts[857]});
   EXPECT_EQ(app.song.LigneCurseur, 2);
@@ -185,7 +185,7 @@ TEST_F(GrilleTest, EnterDuringAMidiImportLaysTheBarLineOfAFullBar) {
       EXPECT_EQ(s.table.get(6, 1), c.suite.c1);
     }
     EXPECT_EQ(s.LigneCurseur, c.curseur);
-    EXPECT_EQ(g.EtatBarreAuto, 0);
+    EXPECT_EQ(g.EtatBarreAuto(), 0);
   }
   // A counted bar line further down in the track: nothing is laid.
   durees({{"P", "1"}, {"M", "3/4"}, {"!", "1"}, {"60", "720", "720"}, {"62", "240", "240"}, {"!", "2"},
@@ -194,7 +194,7 @@ TEST_F(GrilleTest, EnterDuringAMidiImportLaysTheBarLineOfAFullBar) {
   app.song.LigneCurseur = 4;
   g.Descendre();
   EXPECT_EQ(app.song.NbreLignes, 7);
-  EXPECT_EQ(g.EtatBarreAuto, 5);
+  EXPECT_EQ(g.EtatBarreAuto(), 5);
 }
 
 }  // namespace

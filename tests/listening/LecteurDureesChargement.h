@@ -30,7 +30,7 @@ inline bool chargerEcoute(app::App& a, const std::vector<evt_test::Ligne>& ligne
   e.lecteur.placerAuDebut();
   e.etat.PositionMesure = 0;
   e.etat.EnLecture = false;
-  a.grid.ports.listening->NiemeF1EecouterDur(depart);
+  a.grid.ports().listening->NiemeF1EecouterDur(depart);
   return true;
 }
 

@@ -224,13 +224,13 @@ TEST_F(LecteurDureesFixture, F9CountsBarsByBarLinesWhateverTheirLength) {
   EXPECT_TRUE(etat().MesuresParBarres);
   ASSERT_EQ(t.dialogs.shown.size(), avant + 1);
   EXPECT_EQ(t.dialogs.shown.back().text, t->texts[1112]);
-  t->grid.ports.listening->NiemeF1EecouterDur(1);
+  t->grid.ports().listening->NiemeF1EecouterDur(1);
   const std::vector<Evt> j = jouer();
   EXPECT_EQ(etiquettes, (std::vector<std::string>{"Mesure = m1", "Mesure = m2", "Mesure = m3", "Mesure = m4"}));
   for (int64_t e : ecarts(attaques(j))) EXPECT_EQ(e, 500);
 
   // Bar 3 by its bar line: its first note sounds first.
-  t->grid.ports.listening->NiemeF1EecouterDur(3);
+  t->grid.ports().listening->NiemeF1EecouterDur(3);
   EXPECT_EQ(t->form.ctl("lblEndroit").caption, "Mesure = m3");
   const std::vector<Evt> depuis3 = jouer();
   ASSERT_FALSE(attaques(depuis3).empty());

@@ -123,7 +123,7 @@ TEST_F(Lettres, DuringANotepadImportAMissingKeySignatureIsMarkedNotShown) {
   a.ModeBlocNotes = false;
   EXPECT_EQ(a.song.NbreLignes, 1);
   EXPECT_TRUE(t.dialogs.shown.empty());
-  EXPECT_EQ(a.grid.DerniereValeur, "SansK");
+  EXPECT_EQ(a.grid.DerniereValeur(), "SansK");
 }
 
 TEST_F(Lettres, DuringANotepadImportLettersAndAccidentalsAreSilent) {

@@ -370,7 +370,7 @@ TEST_F(EcranKeyPCTest, EveryTextOfTheStagesReadsInFrench) {
 // and below have none.
 TEST_F(EcranKeyPCTest, TheBarAboveARowIsTheNearestEntryWithOne) {
   deuxPistes();
-  grid::PitchEntryPort& port = *a.grid.ports.pitch;  // as the wiring installed it
+  grid::PitchEntryPort& port = *a.grid.ports().pitch;  // as the wiring installed it
   // Entry by entry, as the port's single-entry look-up answers.
   auto pasAPas = [&](int32_t e) {
     for (; e > 1; --e)

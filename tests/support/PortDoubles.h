@@ -54,12 +54,12 @@ class PortDoubles {
   std::function<void()> DemarrerEncodagePiano, OuvrirMidDefinitif, demarrerEnregistrementPianiste;
 
   explicit PortDoubles(app::App& a)
-      : app_(a), grille_(a.grid.ports), fenetre_(a.ports), durees_(*this, *grille_.durations),
+      : app_(a), grille_(a.grid.ports()), fenetre_(a.ports), durees_(*this, *grille_.durations),
         velocites_(*this, *grille_.velocities), ecoute_(*this, *grille_.listening), partition_(*this, *grille_.score),
         saisie_(*this, *grille_.pitch), fenetreGrille_(*this, *grille_.window), blocNotes_(*this, *grille_.notepad), phrases_(*this, *fenetre_.phrases),
         fichiersPartition_(*this, *fenetre_.score), velocitesEcran_(*this, *fenetre_.velocities),
         saisieEcran_(*this, *fenetre_.pitch), pianoEcran_(*this, *fenetre_.piano), ecouteEcran_(*this, *fenetre_.listening) {
-    grid::Ports& g = a.grid.ports;
+    grid::Ports g = grille_;
     g.durations = &durees_;
     g.velocities = &velocites_;
     g.listening = &ecoute_;
@@ -67,6 +67,7 @@ class PortDoubles {
     g.pitch = &saisie_;
     g.notepad = &blocNotes_;
     g.window = &fenetreGrille_;
+    a.grid.brancherPorts(g);
     app::Ports& f = a.ports;
     f.phrases = &phrases_;
     f.score = &fichiersPartition_;
@@ -76,7 +77,7 @@ class PortDoubles {
     f.listening = &ecouteEcran_;
   }
   ~PortDoubles() {
-    app_.grid.ports = grille_;
+    app_.grid.brancherPorts(grille_);
     app_.ports = fenetre_;
   }
   PortDoubles(const PortDoubles&) = delete;
