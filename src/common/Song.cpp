@@ -259,8 +259,10 @@ void RowIndex::refresh(const TableGrille& t) {
             possible = false;
             return;
           }
-          for (int32_t& r : ecrites)
-            if (r >= d.debut && r <= d.fin) r += d.delta;
+          // A row written is read again where its columns went, and where
+          // it was for column 0, which stays.
+          for (size_t i = 0, n = ecrites.size(); i < n; ++i)
+            if (ecrites[i] >= d.debut && ecrites[i] <= d.fin) ecrites.push_back(ecrites[i] + d.delta);
           for (int32_t r = d.delta > 0 ? d.debut : d.fin + d.delta + 1, n = 0; n < std::abs(d.delta); ++n, ++r)
             ecrites.push_back(r);
         });

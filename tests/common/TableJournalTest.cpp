@@ -183,6 +183,7 @@ TEST(RowKinds, StayEqualToTheTableReadRowByRow) {
     const int32_t fin = std::min<int32_t>(debut + static_cast<int32_t>(hasard(k % 5 == 0 ? 300 : 70)), haut - std::max(0, delta));
     const int32_t avant = static_cast<int32_t>(1 + hasard(400));
     s.table.set(avant, 1, textes1[hasard(textes1.size())]);
+    if (hasard(3) == 0) s.table.set(1 + hasard(400), 0, textes0[hasard(textes0.size())]);  // stays when rows move
     s.table.decalerLignes(debut, fin, delta, 3);
     if (hasard(2)) s.table.set(debut, 2, textes2[hasard(textes2.size())]);
     if (k % 4 == 0) verifier("rows moved");
