@@ -319,38 +319,35 @@ void WorkGrid::prendreInstantane() {
   }
   if (!repris) v.clear();
   ajuster(v, n);
-  // Rows to read are copied, a block for up to kBloc of them; runs that
-  // would fit one block with the run before them are copied into one, so
-  // that edits do not leave the snapshot in ever shorter runs.
+  // Rows to read are copied, a block for up to kBloc of them, with the
+  // runs shorter than a quarter block around them (each row once), so that
+  // edits do not leave the snapshot in ever shorter runs.
   Morceaux prises;
   std::vector<int32_t> debuts;
   prises.reserve(v.size() + 4);
   debuts.reserve(v.size() + 4);
-  int32_t r = 1;
-  auto poser = [&](Morceau m, int32_t debut) {
-    while (!prises.empty() && prises.back().nb + m.nb <= kBloc) {
-      const int32_t d = debuts.back();
-      m = Morceau{copierLignes(s.table, d, prises.back().nb + m.nb, largeur), 0, prises.back().nb + m.nb};
-      debut = d;
-      prises.pop_back();
-      debuts.pop_back();
+  int32_t r = 1, aCopier = 0;  // rows from r - aCopier to r - 1 wait to be copied
+  auto copier = [&] {
+    for (int32_t d = r - aCopier; d < r;) {
+      const int32_t nb = std::min(kBloc, r - d);
+      prises.push_back(Morceau{copierLignes(s.table, d, nb, largeur), 0, nb});
+      debuts.push_back(d);
+      d += nb;
     }
-    prises.push_back(std::move(m));
-    debuts.push_back(debut);
+    aCopier = 0;
   };
   for (Morceau& m : v) {
-    if (m.bloc) {
-      const int32_t nb = m.nb;
-      poser(std::move(m), r);
-      r += nb;
-      continue;
-    }
-    for (int32_t fin = r + m.nb; r < fin;) {
-      const int32_t nb = std::min(kBloc, fin - r);
-      poser(Morceau{copierLignes(s.table, r, nb, largeur), 0, nb}, r);
-      r += nb;
+    if (m.bloc && m.nb >= kBloc / 4) {
+      copier();
+      debuts.push_back(r);
+      r += m.nb;
+      prises.push_back(std::move(m));
+    } else {
+      aCopier += m.nb;
+      r += m.nb;
     }
   }
+  copier();
 
   MarquesPrises marques1, marques2;
   if (velo) {
