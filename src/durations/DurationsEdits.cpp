@@ -124,7 +124,8 @@ void GrilleDurees::supprimerLignes() {
 
       const int32_t n = derniere - premiere + 1;
       const int32_t N = s.NbreLignes;
-      s.table.decalerLignes(derniere + 1, N, -n, 3);
+      for (int32_t r = derniere + 1; r <= N; ++r)
+        for (int c = 1; c <= 3; ++c) std::swap(s.table.cell(r - n, c), s.table.cell(r, c));
       for (int32_t r = N - n + 1; r <= N; ++r)
         for (int c = 0; c <= 3; ++c) s.table.cell(r, c).clear();
       if (a.ModeBlocNotes && g.TrilleStaccato()) {
