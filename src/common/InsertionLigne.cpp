@@ -10,8 +10,7 @@ void insererLigneVide(Song& s, int32_t ligne, std::vector<std::string>* parLigne
   ligne = std::clamp(ligne, 1, n + 1);
   AssurerCapacite(s.table, s.PaliersCapacite, n + 1);
   const int cols = std::min(3, s.table.columns() - 1);
-  for (int32_t t = n; t >= ligne; --t)
-    for (int c = 1; c <= cols; ++c) std::swap(s.table.cell(t + 1, c), s.table.cell(t, c));
+  s.table.decalerLignes(ligne, n, 1, cols);
   for (int c = 1; c <= cols; ++c) s.table.cell(ligne, c).clear();
   if (parLigne) {
     auto& v = *parLigne;

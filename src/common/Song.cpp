@@ -125,18 +125,45 @@ TableGrille::Mark TableGrille::mark() const {
 
 void TableGrille::touch(int32_t row) {
   touched_ = true;
-  // A row written again before anyone looked is in the journal already.
+  // A row written again before anyone looked is in the journal already
+  // (when no move of rows came in between).
   const size_t n = journal_.size();
   const uint64_t neuf = markedUpTo_ > journalStart_ ? markedUpTo_ - journalStart_ : 0;
-  if (n >= 1 && n - 1 >= neuf && journal_[n - 1] == row) return;
-  if (n >= 2 && n - 2 >= neuf && journal_[n - 2] == row) return;
+  auto ecrite = [&](size_t i) { return journal_[i].delta == 0 && journal_[i].ligne == row; };
+  if (n >= 1 && n - 1 >= neuf && ecrite(n - 1)) return;
+  if (n >= 2 && n - 2 >= neuf && journal_[n - 1].delta == 0 && ecrite(n - 2)) return;
+  journaliser({row, 0, 0, 0});
+}
+
+void TableGrille::journaliser(const Entree& e) {
+  const size_t n = journal_.size();
   if (n >= journalLimit(upper_)) {
     // The older half goes: readers that kept up still follow the table.
     const size_t moitie = n / 2;
     journal_.erase(journal_.begin(), journal_.begin() + static_cast<std::ptrdiff_t>(moitie));
     journalStart_ += moitie;
   }
-  journal_.push_back(row);
+  journal_.push_back(e);
+}
+
+void TableGrille::decalerLignes(int32_t debut, int32_t fin, int32_t delta, int derniere) {
+  derniere = std::min(derniere, cols_ - 1);
+  if (delta == 0 || debut > fin || derniere < 1) return;
+  if (debut < 1 || fin > upper_ || debut + delta < 1 || fin + delta > upper_) return;
+  touched_ = true;
+  const size_t largeur = static_cast<size_t>(cols_);
+  auto echanger = [&](int32_t r) {
+    std::string* a = &cells_[static_cast<size_t>(r) * largeur];
+    std::string* b = &cells_[static_cast<size_t>(r + delta) * largeur];
+    for (int c = 1; c <= derniere; ++c) std::swap(a[c], b[c]);
+  };
+  // From the end the rows move towards, so that each row is taken before
+  // it is covered.
+  if (delta > 0)
+    for (int32_t r = fin; r >= debut; --r) echanger(r);
+  else
+    for (int32_t r = debut; r <= fin; ++r) echanger(r);
+  journaliser({debut, fin, delta, derniere});
 }
 
 void TableGrille::touchAll() {
@@ -186,8 +213,34 @@ void TableGrille::set(int row, int col, std::string value) {
   }
 }
 
-RowIndex::RowIndex(Classifier classify, int kinds)
-    : classify_(classify), kinds_(std::clamp(kinds, 1, 8)), trees_(static_cast<size_t>(kinds_)) {}
+RowIndex::RowIndex(Classifier classify, int kinds, uint8_t sortesColonne0, int derniereColonneLue)
+    : classify_(classify),
+      kinds_(std::clamp(kinds, 1, 8)),
+      sortesColonne0_(sortesColonne0),
+      derniereColonneLue_(derniereColonneLue),
+      bits_(static_cast<size_t>(kinds_)),
+      trees_(static_cast<size_t>(kinds_)) {}
+
+namespace {
+size_t motsPour(int32_t rows) { return static_cast<size_t>(std::max(rows, 0)) / 64 + 1; }
+// Bits a..b (a <= b, within one word) of a word.
+uint64_t masque(int a, int b) { return (~uint64_t{0} >> (63 - b)) & (~uint64_t{0} << a); }
+// The 64 bits of `v` from bit `i` on (any i; bits outside `v` read 0).
+uint64_t lire64(const std::vector<uint64_t>& v, int64_t i) {
+  const int64_t mot = i >= 0 ? i / 64 : (i - 63) / 64;
+  const int decal = static_cast<int>(i - mot * 64);
+  auto m = [&](int64_t k) { return k >= 0 && static_cast<size_t>(k) < v.size() ? v[static_cast<size_t>(k)] : 0; };
+  if (decal == 0) return m(mot);
+  return (m(mot) >> decal) | (m(mot + 1) << (64 - decal));
+}
+}  // namespace
+
+uint8_t RowIndex::kindsOf(int32_t row) const {
+  uint8_t b = 0;
+  for (int k = 0; k < kinds_; ++k)
+    if (is(k, row)) b |= static_cast<uint8_t>(1 << k);
+  return b;
+}
 
 void RowIndex::refresh(const TableGrille& t) {
   const int32_t upper = std::max(t.upperRow(), 0);
@@ -195,66 +248,130 @@ void RowIndex::refresh(const TableGrille& t) {
   const int64_t retard = t.journalSince(mark_);
   bool suivi = built_ && upper == rows_ && retard >= 0 && retard <= rows_ / 4;
   if (suivi) {
-    suivi = t.rowsWrittenSince(mark_, [&](int32_t r) {
-      if (r >= 1 && r <= rows_) update(r, classify_(t, r));
-    });
+    // The rows written are read once the moves are followed, where the
+    // moves have taken them.
+    std::vector<int32_t> ecrites;
+    bool possible = true;
+    suivi = t.changesSince(
+        mark_, [&](int32_t r) { ecrites.push_back(r); },
+        [&](const TableGrille::Decalage& d) {
+          if (!possible || !decaler(t, d)) {
+            possible = false;
+            return;
+          }
+          // A row written is read again where its columns went, and where
+          // it was for column 0, which stays.
+          for (size_t i = 0, n = ecrites.size(); i < n; ++i)
+            if (ecrites[i] >= d.debut && ecrites[i] <= d.fin) ecrites.push_back(ecrites[i] + d.delta);
+          for (int32_t r = d.delta > 0 ? d.debut : d.fin + d.delta + 1, n = 0; n < std::abs(d.delta); ++n, ++r)
+            ecrites.push_back(r);
+        });
+    if (suivi && possible) {
+      for (int32_t r : ecrites)
+        if (r >= 1 && r <= rows_) update(r, classify_(t, r));
+    } else {
+      suivi = false;
+    }
   }
   if (!suivi) rebuild(t);
   mark_ = t.mark();
 }
 
+bool RowIndex::decaler(const TableGrille& t, const TableGrille::Decalage& d) {
+  if (derniereColonneLue_ < 0 || d.derniere < derniereColonneLue_) return false;
+  if (d.premiereTouchee() < 1 || d.derniereTouchee() > rows_ || t.upperRow() != rows_) return false;
+  const int64_t a = d.debut + d.delta, b = d.fin + d.delta;  // where the rows go
+  for (int k = 0; k < kinds_; ++k) {
+    if (sortesColonne0_ >> k & 1) continue;
+    std::vector<uint64_t>& v = bits_[static_cast<size_t>(k)];
+    const size_t premier = static_cast<size_t>(d.premiereTouchee() / 64),
+                 dernier = static_cast<size_t>(d.derniereTouchee() / 64);
+    // The words touched, from the bits as they were.
+    std::vector<uint64_t> avant(v.begin() + static_cast<std::ptrdiff_t>(premier),
+                                v.begin() + static_cast<std::ptrdiff_t>(dernier) + 1);
+    const int64_t base = static_cast<int64_t>(premier) * 64;
+    for (size_t w = premier; w <= dernier; ++w) {
+      const int64_t debutMot = static_cast<int64_t>(w) * 64;
+      // Bits a..b take bits debut..fin; the rows left are cleared (read again).
+      const int64_t lo = std::max<int64_t>(debutMot, d.premiereTouchee()), hi = std::min<int64_t>(debutMot + 63, d.derniereTouchee());
+      if (lo > hi) continue;
+      const uint64_t zone = masque(static_cast<int>(lo - debutMot), static_cast<int>(hi - debutMot));
+      const int64_t loA = std::max<int64_t>(debutMot, a), hiA = std::min<int64_t>(debutMot + 63, b);
+      const uint64_t arrivee = loA <= hiA ? masque(static_cast<int>(loA - debutMot), static_cast<int>(hiA - debutMot)) : 0;
+      const uint64_t venus = lire64(avant, debutMot - d.delta - base);
+      v[w] = (v[w] & ~zone) | (venus & arrivee);
+    }
+    construireArbre(k);
+  }
+  // The rows left hold other rows' cells now: they are read again by the caller.
+  return true;
+}
+
+void RowIndex::construireArbre(int kind) {
+  const std::vector<uint64_t>& v = bits_[static_cast<size_t>(kind)];
+  std::vector<int32_t>& tree = trees_[static_cast<size_t>(kind)];
+  const size_t n = v.size();
+  tree.assign(n + 1, 0);
+  for (size_t i = 1; i <= n; ++i) tree[i] = std::popcount(v[i - 1]);
+  // Each node passes its count on to its parent: a linear Fenwick build.
+  for (size_t i = 1; i <= n; ++i)
+    if (size_t j = i + (i & (~i + 1)); j <= n) tree[j] += tree[i];
+}
+
 void RowIndex::rebuild(const TableGrille& t) {
   ++rebuilds_;
   rows_ = std::max(t.upperRow(), 0);
-  const size_t n = static_cast<size_t>(rows_);
-  kindsOf_.assign(n + 1, 0);
-  for (auto& tree : trees_) tree.assign(n + 1, 0);
+  const size_t mots = motsPour(rows_);
+  for (auto& v : bits_) v.assign(mots, 0);
   for (int32_t r = 1; r <= rows_; ++r) {
-    const uint8_t bits = classify_(t, r);
-    kindsOf_[static_cast<size_t>(r)] = bits;
+    const uint8_t b = classify_(t, r);
+    if (b == 0) continue;
     for (int k = 0; k < kinds_; ++k)
-      if (bits >> k & 1) trees_[static_cast<size_t>(k)][static_cast<size_t>(r)] = 1;
+      if (b >> k & 1) bits_[static_cast<size_t>(k)][static_cast<size_t>(r) / 64] |= uint64_t{1} << (r % 64);
   }
-  // Each node passes its count on to its parent: a linear Fenwick build.
-  for (auto& tree : trees_)
-    for (size_t i = 1; i <= n; ++i)
-      if (size_t j = i + (i & (~i + 1)); j <= n) tree[j] += tree[i];
+  for (int k = 0; k < kinds_; ++k) construireArbre(k);
   built_ = true;
 }
 
 void RowIndex::update(int32_t row, uint8_t bits) {
-  uint8_t& avant = kindsOf_[static_cast<size_t>(row)];
+  const uint8_t avant = kindsOf(row);
   const uint8_t change = avant ^ bits;
   if (change == 0) return;
-  const size_t n = static_cast<size_t>(rows_);
+  const size_t n = trees_[0].size() - 1;
+  const size_t mot = static_cast<size_t>(row) / 64;
   for (int k = 0; k < kinds_; ++k) {
     if (!(change >> k & 1)) continue;
-    const int32_t d = (bits >> k & 1) ? 1 : -1;
+    const bool pose = (bits >> k & 1) != 0;
+    bits_[static_cast<size_t>(k)][mot] ^= uint64_t{1} << (row % 64);
     auto& tree = trees_[static_cast<size_t>(k)];
-    for (size_t i = static_cast<size_t>(row); i <= n; i += i & (~i + 1)) tree[i] += d;
+    for (size_t i = mot + 1; i <= n; i += i & (~i + 1)) tree[i] += pose ? 1 : -1;
   }
-  avant = bits;
 }
 
 int32_t RowIndex::prefix(int kind, int32_t row) const {
   row = std::min(row, rows_);
-  int32_t s = 0;
+  if (row <= 0) return 0;
   const auto& tree = trees_[static_cast<size_t>(kind)];
-  for (size_t i = static_cast<size_t>(std::max(row, 0)); i > 0; i &= i - 1) s += tree[i];
-  return s;
+  const size_t mot = static_cast<size_t>(row) / 64;
+  int32_t s = 0;
+  for (size_t i = mot; i > 0; i &= i - 1) s += tree[i];
+  return s + std::popcount(bits_[static_cast<size_t>(kind)][mot] & masque(0, row % 64));
 }
 
 int32_t RowIndex::kth(int kind, int32_t k) const {
   const auto& tree = trees_[static_cast<size_t>(kind)];
-  const size_t n = static_cast<size_t>(rows_);
-  size_t pos = 0;
+  const size_t n = tree.size() - 1;
+  size_t pos = 0;  // words before the one holding the k-th row
   for (size_t pas = std::bit_floor(std::max<size_t>(n, 1)); pas > 0; pas >>= 1) {
     if (pos + pas <= n && tree[pos + pas] < k) {
       pos += pas;
       k -= tree[pos];
     }
   }
-  return static_cast<int32_t>(pos + 1);
+  if (pos >= n) return rows_ + 1;
+  uint64_t m = bits_[static_cast<size_t>(kind)][pos];
+  for (int32_t i = 1; i < k && m; ++i) m &= m - 1;
+  return m ? static_cast<int32_t>(pos * 64 + static_cast<size_t>(std::countr_zero(m))) : rows_ + 1;
 }
 
 int32_t RowIndex::count(int kind, int32_t first, int32_t last) const {

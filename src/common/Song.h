@@ -99,6 +99,24 @@ class TableGrille {
     return version_;
   }
 
+  // Columns 1..derniere of rows debut..fin move `delta` rows (down when
+  // positive, up when negative); the rows they leave take, in some order,
+  // the rows they cover (a rotation: no cell is lost). Column 0 stays. The
+  // journal keeps the move as one entry, not one per row, so that a reader
+  // that knows how can follow it without reading the moved rows. Nothing
+  // is done when a row would leave 1..upperRow().
+  void decalerLignes(int32_t debut, int32_t fin, int32_t delta, int derniere);
+
+  // One move of rows, as the journal keeps it (see decalerLignes()). The
+  // rows it leaves, [debut, debut + delta) down or (fin + delta, fin] up,
+  // hold what was elsewhere in the range: a reader reads them again.
+  struct Decalage {
+    int32_t debut = 0, fin = 0, delta = 0;
+    int derniere = 0;  // columns 1..derniere moved
+    int32_t premiereTouchee() const { return delta > 0 ? debut : debut + delta; }
+    int32_t derniereTouchee() const { return delta > 0 ? fin + delta : fin; }
+  };
+
   // A point in the table's history, from which a reader can later learn
   // which rows were written since (to keep an index or a copy up to date
   // without reading every row).
@@ -114,14 +132,28 @@ class TableGrille {
   // `m` the whole table changed (created, resized, columns changed) or more
   // rows were written than the journal keeps (about upperRow() of them);
   // the reader then reads the whole table.
+  // A move of rows counts as a write of every row it touched.
   template <class F>
   bool rowsWrittenSince(const Mark& m, F&& f) const {
+    return changesSince(m, f, [&](const Decalage& d) {
+      for (int32_t r = d.premiereTouchee(); r <= d.derniereTouchee(); ++r) f(r);
+    });
+  }
+  // The same, in order, with each move of rows given whole to
+  // decale(const Decalage&) instead of as rows written.
+  template <class F, class G>
+  bool changesSince(const Mark& m, F&& ecrite, G&& decale) const {
     if (journalSince(m) < 0) return false;
     if (m.version == version()) return true;
-    for (size_t i = static_cast<size_t>(m.position - journalStart_); i < journal_.size(); ++i) f(journal_[i]);
+    for (size_t i = static_cast<size_t>(m.position - journalStart_); i < journal_.size(); ++i) {
+      const Entree& e = journal_[i];
+      if (e.delta == 0) ecrite(e.ligne);
+      else decale(Decalage{e.ligne, e.fin, e.delta, e.derniere});
+    }
     return true;
   }
-  // How many times rowsWrittenSince(m) would call f; -1 when it cannot tell.
+  // Journal entries since m (a move of rows is one); -1 when the table
+  // cannot tell what was written since m.
   int64_t journalSince(const Mark& m) const {
     if (m.table != id_ || m.position < journalStart_ || m.position > journalStart_ + journal_.size()) return -1;
     return static_cast<int64_t>(journalStart_ + journal_.size() - m.position);
@@ -140,10 +172,17 @@ class TableGrille {
   // The journal: rows written, in order, from absolute position journalStart_
   // (older entries are dropped). Repeats of the rows written just before are
   // left out while no mark was taken after them.
-  std::vector<int32_t> journal_;
+  struct Entree {
+    int32_t ligne = 0;  // the row written, or the first row moved
+    int32_t fin = 0;    // a move: the last row moved
+    int32_t delta = 0;  // a move: by how many rows; 0: a row written
+    int32_t derniere = 0;
+  };
+  std::vector<Entree> journal_;
   uint64_t journalStart_ = 0;
   mutable uint64_t markedUpTo_ = 0;  // the journal's length at the last mark()
   void touch(int32_t row);
+  void journaliser(const Entree& e);
   // The whole table changed: marks taken before this are of no use.
   void touchAll();
   void forget();
@@ -212,11 +251,16 @@ class TextesParLigne {
 // table: it reads only the rows written since the last refresh (the table's
 // journal), or every row when the table cannot tell or is far behind (another
 // table, a resize, a large change). Rows 1..upperRow() are indexed; row 0
-// (the headers) is none of the kinds.
+// (the headers) is none of the kinds. A move of rows in the journal is
+// followed in about upperRow() / 64 steps when the index was told which
+// columns its classifier reads; else the table is read again.
 class RowIndex {
  public:
   using Classifier = uint8_t (*)(const TableGrille& t, int32_t row);
-  RowIndex(Classifier classify, int kinds);
+  // `sortesColonne0`: the kinds read from column 0 alone (they stay when
+  // rows move); the others are read from columns 1..derniereColonneLue
+  // alone. -1: unknown, every move of rows reads the table again.
+  RowIndex(Classifier classify, int kinds, uint8_t sortesColonne0 = 0, int derniereColonneLue = -1);
 
   void refresh(const TableGrille& t);
 
@@ -227,7 +271,8 @@ class RowIndex {
   // The first row of kind `kind` at or after `row`; 0 when none.
   int32_t firstAtOrAfter(int kind, int32_t row) const;
   bool is(int kind, int32_t row) const {
-    return row >= 1 && row <= rows_ && (kindsOf_[static_cast<size_t>(row)] >> kind & 1) != 0;
+    return kind >= 0 && kind < kinds_ && row >= 1 && row <= rows_ &&
+           (bits_[static_cast<size_t>(kind)][static_cast<size_t>(row) / 64] >> (row % 64) & 1) != 0;
   }
   // Whole-table readings so far (for tests and benchmarks).
   int64_t rebuilds() const { return rebuilds_; }
@@ -235,16 +280,24 @@ class RowIndex {
  private:
   Classifier classify_;
   int kinds_;
+  uint8_t sortesColonne0_;
+  int derniereColonneLue_;
   int32_t rows_ = 0;
   bool built_ = false;
   TableGrille::Mark mark_{};
   int64_t rebuilds_ = 0;
-  std::vector<uint8_t> kindsOf_;            // per row, from 1
-  std::vector<std::vector<int32_t>> trees_;  // per kind: counts over rows 1..rows_ (Fenwick)
+  // Per kind: one bit a row (bit r % 64 of word r / 64), and the counts of
+  // set bits over the words (Fenwick, word w at w + 1).
+  std::vector<std::vector<uint64_t>> bits_;
+  std::vector<std::vector<int32_t>> trees_;
   int32_t prefix(int kind, int32_t row) const;  // rows of the kind in 1..row
   int32_t kth(int kind, int32_t k) const;       // the k-th row of the kind (k >= 1)
+  uint8_t kindsOf(int32_t row) const;
   void rebuild(const TableGrille& t);
   void update(int32_t row, uint8_t bits);
+  // Follows a move of rows; false when it cannot.
+  bool decaler(const TableGrille& t, const TableGrille::Decalage& d);
+  void construireArbre(int kind);
 };
 
 // Grows the table so that `rowsNeeded` rows (plus the loaders' margin of
@@ -350,7 +403,7 @@ struct Song {
 
  private:
   static uint8_t classifyRow(const TableGrille& t, int32_t row);
-  mutable RowIndex rowKinds_{classifyRow, kRowKinds};
+  mutable RowIndex rowKinds_{classifyRow, kRowKinds, 1 << kNotNumbered, 2};  // columns 0..2
 };
 
 }  // namespace tl

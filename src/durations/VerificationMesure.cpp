@@ -160,7 +160,7 @@ uint8_t classerSignature(const tl::TableGrille& t, int32_t r) {
 }
 }  // namespace
 
-RepereSignatures::RepereSignatures() : index_(classerSignature, kKinds) {}
+RepereSignatures::RepereSignatures() : index_(classerSignature, kKinds, 0, 1) {}  // column 1
 
 const tl::RowIndex& RepereSignatures::lignes(const tl::Song& s) {
   index_.refresh(s.table);

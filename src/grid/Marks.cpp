@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "context/Context.h"
+#include "grid/GridText.h"
 #include "grid/WorkGrid.h"
 
 namespace grid {
@@ -98,8 +99,18 @@ void WorkGrid::EffacerRougePaint() {
   if (DernierInstantane_ <= 0) return;
   bool avant = GrilleOccupee_;
   GrilleOccupee_ = true;
+  // The table row of each grid row, as ligneAffichee() reads it, in one
+  // pass: a row without a number follows the one above.
+  int32_t ligne = 0;
+  bool numerotee = false;
   for (int i = 1; i <= 150 && i < g.Rows(); ++i) {
-    const std::string& c3 = s.table.get(ligneAffichee(i), 3);
+    if (const std::string& t = g.TextMatrix(i, 0); !tl::trim(t).empty()) {
+      ligne = tl::ValInt(t);
+      numerotee = true;
+    } else if (numerotee) {
+      ++ligne;
+    }
+    const std::string& c3 = s.table.get(numerotee ? ligne : 0, 3);
     Col3Affichee_[static_cast<size_t>(i)] = c3;
     if (c3 == "Mes?" && g.cell(i, 3).back == plat::kRed) {
       blanc(g.cellAt(i, 3));

@@ -30,14 +30,16 @@ namespace grid {
 class GridKeys;
 
 // Four snapshots of the song table (slots 1..4), each with the row count
-// and the cursor row it was taken at. A snapshot keeps its rows in blocks of
-// kBloc rows, shared with the other snapshots until a row of the block is
-// written: taking one after an edit copies the edited blocks only.
+// and the cursor row it was taken at. A snapshot keeps its rows as runs of
+// rows of blocks (up to kBloc rows a block), shared with the other
+// snapshots: taking one after an edit copies the rows written only, and a
+// row opened or taken away moves the runs that follow instead of copying
+// them; putting one back moves the table's rows the same way.
 struct AnneauAnnuler {
   static constexpr int32_t kBloc = 128;
-  // The rows of one block, row after row, `largeur` columns each (1..largeur),
-  // packed into one buffer: a snapshot of a large table stays a few
-  // allocations per block.
+  // Rows, row after row, `largeur` columns each (1..largeur), packed into
+  // one buffer: a snapshot of a large table stays a few allocations per
+  // block.
   struct Bloc {
     std::string texte;           // every cell, one after the other
     std::vector<uint32_t> fins;  // where each cell ends in `texte`
@@ -46,10 +48,18 @@ struct AnneauAnnuler {
       return {texte.data() + debut, fins[i] - debut};
     }
   };
+  // Rows premier..premier + nb - 1 of `bloc`; without a block, rows still
+  // to be read from the table (while a snapshot is made or put back).
+  struct Morceau {
+    std::shared_ptr<const Bloc> bloc;
+    int32_t premier = 0;
+    int32_t nb = 0;
+  };
   struct Instantane {
     int nbreLignes = 0;
     int largeur = 0;  // columns kept: 1..3 (durations) or 1..7 (velocities)
-    std::vector<std::shared_ptr<const Bloc>> blocs;  // rows 1..nbreLignes
+    std::vector<Morceau> morceaux;  // rows 1..nbreLignes, run after run
+    std::vector<int32_t> debuts;    // the first row of each run
     // The velocities screen's two mark lists (none elsewhere), shared with
     // the snapshot taken before while they are the same, and the lists'
     // versions they were last found equal to.
@@ -59,8 +69,10 @@ struct AnneauAnnuler {
     bool velocites = false;  // taken on the velocities screen (columns 1..7 and the marks)
     // Column c (1..largeur) of row r (1..nbreLignes).
     std::string_view texte(int32_t r, int c) const {
-      const Bloc& b = *blocs[static_cast<size_t>((r - 1) / kBloc)];
-      return b[static_cast<size_t>((r - 1) % kBloc) * static_cast<size_t>(largeur) + static_cast<size_t>(c - 1)];
+      const size_t k = static_cast<size_t>(std::upper_bound(debuts.begin(), debuts.end(), r) - debuts.begin()) - 1;
+      const Morceau& m = morceaux[k];
+      return (*m.bloc)[static_cast<size_t>(m.premier + r - debuts[k]) * static_cast<size_t>(largeur) +
+                       static_cast<size_t>(c - 1)];
     }
   };
   std::array<Instantane, 5> instantanes;   // index 1..4

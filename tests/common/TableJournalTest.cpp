@@ -171,4 +171,71 @@ TEST(RowKinds, StayEqualToTheTableReadRowByRow) {
   EXPECT_EQ(s.rowKinds().rebuilds(), lectures + 1);
   for (int32_t r = 1; r <= s.table.upperRow(); r += 3) s.table.set(r, 1, textes1[hasard(textes1.size())]);
   verifier("most rows rewritten");
+
+  // Rows moved down and up by one or more rows, over word boundaries of
+  // the index, mixed with writes before and after each move: followed
+  // without reading the table again.
+  const int64_t avantDecalages = s.rowKinds().rebuilds();
+  const int32_t haut = s.table.upperRow();
+  for (int k = 0; k < 120; ++k) {
+    const int32_t delta = static_cast<int32_t>(hasard(3) + 1) * (hasard(2) ? 1 : -1) * (k % 7 == 0 ? 40 : 1);
+    const int32_t debut = static_cast<int32_t>(1 + hasard(380)) + std::max(0, -delta);
+    const int32_t fin = std::min<int32_t>(debut + static_cast<int32_t>(hasard(k % 5 == 0 ? 300 : 70)), haut - std::max(0, delta));
+    const int32_t avant = static_cast<int32_t>(1 + hasard(400));
+    s.table.set(avant, 1, textes1[hasard(textes1.size())]);
+    if (hasard(3) == 0) s.table.set(1 + hasard(400), 0, textes0[hasard(textes0.size())]);  // stays when rows move
+    s.table.decalerLignes(debut, fin, delta, 3);
+    if (hasard(2)) s.table.set(debut, 2, textes2[hasard(textes2.size())]);
+    if (k % 4 == 0) verifier("rows moved");
+  }
+  verifier("rows moved");
+  EXPECT_EQ(s.rowKinds().rebuilds(), avantDecalages) << "moves of rows are followed";
+  // A move that leaves column 2 behind is not followed: the table is read again.
+  s.table.decalerLignes(10, 60, 1, 1);
+  verifier("column 1 moved alone");
+  EXPECT_EQ(s.rowKinds().rebuilds(), avantDecalages + 1);
+}
+
+// A move of rows: the cells of columns 1..derniere go where they are sent,
+// column 0 and the columns past derniere stay, no cell is lost, and a
+// reader of written rows learns of every row the move touched.
+TEST(TableJournal, RowsMovedAsOneEntry) {
+  struct Cas {
+    int32_t debut, fin, delta;
+    int derniere;
+  };
+  const Cas cas[] = {{3, 8, 1, 3}, {3, 8, 2, 2}, {4, 9, -1, 3}, {5, 9, -3, 3}, {1, 19, 1, 3}, {2, 20, -1, 1}};
+  for (const Cas& c : cas) {
+    TableGrille t(20, 5);
+    for (int32_t r = 0; r <= 20; ++r)
+      for (int col = 0; col < 5; ++col) t.set(r, col, std::to_string(r) + ":" + std::to_string(col));
+    const TableGrille::Mark m = t.mark();
+    t.decalerLignes(c.debut, c.fin, c.delta, c.derniere);
+    const std::string nom = std::to_string(c.debut) + ".." + std::to_string(c.fin) + " by " + std::to_string(c.delta);
+    std::multiset<std::string> cellules;
+    for (int32_t r = 0; r <= 20; ++r)
+      for (int col = 0; col < 5; ++col) {
+        const bool bouge = col >= 1 && col <= c.derniere;
+        cellules.insert(t.get(r, col));
+        if (bouge && r - c.delta >= c.debut && r - c.delta <= c.fin) {
+          EXPECT_EQ(t.get(r, col), std::to_string(r - c.delta) + ":" + std::to_string(col)) << nom << ", row " << r;
+        } else if (!bouge || r < std::min(c.debut, c.debut + c.delta) || r > std::max(c.fin, c.fin + c.delta)) {
+          EXPECT_EQ(t.get(r, col), std::to_string(r) + ":" + std::to_string(col)) << nom << ", row " << r;
+        }
+      }
+    EXPECT_EQ(cellules.size(), 21u * 5u);
+    EXPECT_EQ(std::set<std::string>(cellules.begin(), cellules.end()).size(), cellules.size()) << nom;
+    std::set<int32_t> touchees;
+    for (int32_t r = std::min(c.debut, c.debut + c.delta); r <= std::max(c.fin, c.fin + c.delta); ++r) touchees.insert(r);
+    EXPECT_EQ(ecrites(t, m), touchees) << nom;
+    EXPECT_EQ(t.journalSince(m), 1) << nom;
+  }
+  // A move that would leave the table does nothing.
+  TableGrille t(20, 4);
+  t.set(20, 1, "x");
+  const TableGrille::Mark m = t.mark();
+  t.decalerLignes(15, 20, 1, 3);
+  t.decalerLignes(1, 5, -1, 3);
+  EXPECT_EQ(t.journalSince(m), 0);
+  EXPECT_EQ(t.get(20, 1), "x");
 }

@@ -302,8 +302,24 @@ TEST_F(AnnulerTest, EachStateComesBackAsItWasTaken) {
           for (int c = 1; c <= d.largeur; ++c) s.table.set(k, c, s.table.get(k + 1, c));
         for (int c = 0; c <= d.largeur; ++c) s.table.set(s.NbreLignes, c, "");
         --s.NbreLignes;
-      } else if (choix == 8) {
+      } else if (choix == 8 && hasard(2)) {
         s.table.set(1 + hasard(s.NbreLignes), 0, "?");  // a row number spoilt
+      } else if (choix == 8 && s.NbreLignes > 4) {
+        // Rows taken away as F5 does (the rows below move up), or a row
+        // opened with columns 1..3 alone moved (on the velocities layout,
+        // columns 4..7 stay).
+        const int32_t nb = 1 + hasard(3), r = 1 + hasard(s.NbreLignes - nb);
+        if (hasard(2)) {
+          s.table.decalerLignes(r + nb, s.NbreLignes, -nb, d.largeur);
+          for (int32_t k = s.NbreLignes - nb + 1; k <= s.NbreLignes; ++k)
+            for (int c = 0; c <= d.largeur; ++c) s.table.set(k, c, "");
+          s.NbreLignes -= nb;
+        } else {
+          s.table.decalerLignes(r, s.NbreLignes, 1, 3);
+          for (int c = 1; c <= 3; ++c) s.table.set(r, c, "");
+          ++s.NbreLignes;
+          s.table.set(s.NbreLignes, 0, std::to_string(s.NbreLignes));
+        }
       } else if (choix == 9) {
         tl::Song copie = s;  // another table with the same rows
         copie.table.set(1 + hasard(copie.NbreLignes), 1, "copie" + std::to_string(pas));
