@@ -189,7 +189,7 @@ int SystemMidiOut::open(int device) {
   }
   const unsigned port = static_cast<unsigned>(device - builtinCount());
   queued_ = AlsaSeqOut::open(
-      deviceName(device), [this] { return nowMs(); }, sequencer_ ? sequencer_() : alsaSeqDevice());
+      deviceName(device), [this] { return nowMs(); }, alsaSeqDevice());
   if (queued_) {
     target_ = Target::Port;
     return kOk;

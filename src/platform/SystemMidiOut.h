@@ -20,7 +20,6 @@ namespace plat {
 class AlsaSeqOut;
 class FluidSynthCore;
 class PulseStream;
-class SeqDevice;
 class SynthQueue;
 
 // The audio device's buffering: the device (the sound server) keeps
@@ -103,8 +102,6 @@ class SystemMidiOut : public MidiOutBackend {
   void setBuffering(AudioBuffering buffering) { buffering_ = buffering; }
   // The clock that the due times are read on.
   void setClock(const Clock* clock) { clock_ = clock; }
-  // The sequencer that an ALSA port's queue goes through (unset: ALSA's).
-  void setSequencer(std::function<std::unique_ptr<SeqDevice>()> make) { sequencer_ = std::move(make); }
   // Sets the built-in synthesizer up (soundfont, audio device) on a worker
   // thread; the first use of the devices waits for it.
   void prepareInBackground();
@@ -130,7 +127,6 @@ class SystemMidiOut : public MidiOutBackend {
   Options options_;
   AudioBuffering buffering_;
   const Clock* clock_ = nullptr;
-  std::function<std::unique_ptr<SeqDevice>()> sequencer_;
   std::future<std::unique_ptr<BuiltinSynth>> pending_;
   bool probed_ = false;
   std::unique_ptr<BuiltinSynth> synth_;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/AlsaSeqOut.h"
-#include "platform/SystemMidiOut.h"
 
 namespace {
 
@@ -288,24 +287,6 @@ TEST_F(QueuedPort, ClosingSendsTheReleasesStillQueuedAtOnceAndLeavesNothingQueue
                                          controle(0, 64, 0)};
   EXPECT_EQ(j.direct, attendu);
   EXPECT_EQ(j.closes, 1);
-}
-
-TEST(SystemMidiOutDevices, WithoutASequencerThePortsStayRtMidisAndNothingIsQueued) {
-  // This machine may have no sequencer: the list is then the built-in
-  // synthesizer's alone, and no queue of ours is asked for.
-  int sequencers = 0;
-  plat::SystemMidiOut out({.builtinSynth = false, .alsa = true, .soundfont = {}});
-  out.setSequencer([&]() -> std::unique_ptr<plat::SeqDevice> {
-    ++sequencers;
-    return plat::alsaSeqDevice();
-  });
-  plat::SystemMidiOut plain({.builtinSynth = false, .alsa = true, .soundfont = {}});
-  ASSERT_EQ(out.deviceCount(), plain.deviceCount());
-  for (int d = 0; d < out.deviceCount(); ++d) EXPECT_EQ(out.deviceName(d), plain.deviceName(d));
-  EXPECT_EQ(out.lookAheadMs(), 0);
-  EXPECT_NE(out.scheduledMessage(mot(0x90, 60, 100), 0), 0);
-  out.cancelAfter(0);
-  EXPECT_EQ(sequencers, 0);
 }
 
 }  // namespace
