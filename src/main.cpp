@@ -13,12 +13,14 @@
 #include "platform/qt/QtPictures.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/QtWavePlayer.h"
+#include "platform/qt/StyleIconesDifferees.h"
 #include "views/MainWindow.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("trelludio");
   QApplication::setOrganizationName("trelludio");
+  plat::installerStyleProgramme();
   plat::QuitterApresPremierePeinture::installerSiDemande(qapp);
 
   plat::EventHold hold;     // the tick and MIDI input wait while a spoken name plays

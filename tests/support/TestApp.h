@@ -20,6 +20,7 @@
 // Page pictures
 #if TRELLUDIO_TEST_WIDGETS
 #include "platform/qt/QtPictures.h"
+#include "platform/qt/StyleIconesDifferees.h"
 #endif
 
 #if TRELLUDIO_GTEST
@@ -57,6 +58,8 @@ inline void ensureQtApp() {
   // Tests and benchmarks draw offscreen unless told otherwise.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   new QApplication(argc, argv);
+  // The program's style, as main.cpp sets it.
+  plat::installerStyleProgramme();
 #else
   new QCoreApplication(argc, argv);
 #endif
