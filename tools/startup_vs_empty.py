@@ -15,15 +15,25 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 
 def run(cmd, env):
     t0 = time.monotonic()
-    p = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # A blocking wait, the time limit kept by a timer: waiting with a timeout,
+    # subprocess polls the process with sleeps growing to 50 ms, and every
+    # figure above 63 ms came out rounded up to the next poll (113, 163, 213 ms...).
+    garde = threading.Timer(60, p.kill)
+    garde.start()
+    try:
+        code = p.wait()
+    finally:
+        garde.cancel()
     t = time.monotonic() - t0
-    if p.returncode != 0:
-        sys.exit(f"{cmd[0]} ended with {p.returncode}")
+    if code != 0:
+        sys.exit(f"{cmd[0]} ended with {code}")
     return t * 1000.0
 
 
