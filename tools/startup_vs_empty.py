@@ -51,9 +51,19 @@ def main():
         if not shutil.which("Xvfb"):
             sys.exit("no DISPLAY and no Xvfb")
         d = ":" + str(90 + os.getpid() % 9)
-        xvfb = subprocess.Popen(["Xvfb", d, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+        xvfb = subprocess.Popen(["Xvfb", d, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1.0)
+        # Ready when its socket is there (a fixed wait was too short on a busy
+        # machine). -noreset: as on a desktop, the server does not reset when
+        # a run's process, its only client, ends (a run started during the
+        # reset could not connect).
+        socket = "/tmp/.X11-unix/X" + d[1:]
+        fin = time.monotonic() + 20
+        while not os.path.exists(socket):
+            if xvfb.poll() is not None or time.monotonic() > fin:
+                sys.exit(f"Xvfb {d} did not start")
+            time.sleep(0.05)
+        time.sleep(0.2)
         env["DISPLAY"] = d
     # The program's settings in a folder of their own, written by a first run.
     config = tempfile.mkdtemp(prefix="trelludio-start-")
