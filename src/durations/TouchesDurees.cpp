@@ -49,8 +49,17 @@ std::string nombre(int64_t v) { return std::to_string(v); }
 
 }  // namespace
 
-TouchesDurees::TouchesDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, DurationSteps& pas)
-    : totaux(app, grille), app_(app), grille_(grille), touches_(touches), voix_(grille.voix()), pas_(pas) {}
+TouchesDurees::TouchesDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
+                             DurationSteps& pas, ZoneCopie& zone, BarresAuto& barresAuto)
+    : totaux(app, grille),
+      app_(app),
+      durees_(durees),
+      grille_(grille),
+      touches_(touches),
+      voix_(grille.voix()),
+      pas_(pas),
+      zone_(zone),
+      barresAuto_(barresAuto) {}
 
 // Typed on the durations grid, the durations' own steps run here, not
 // through the grid's common characters and back.
@@ -99,6 +108,11 @@ void TouchesDurees::TraiterToucheDurees(std::string& Lettre, int& KeyAscii) {
   // The arpeggio with ties takes Enter only.
   if (a.screen.EcranCourant == app::EcranArpegeLiaisons && KeyAscii != vk::Return) {
     a.screen.EcranPrecedent = app::EcranArpegeLiaisons;
+    return;
+  }
+  if (KeyAscii == vk::Return && Lettre == "\r") {
+    entree();
+    grille_.setPeintureGrilleEnCours(false);
     return;
   }
   if (aideSurPartition(Lettre)) return;
@@ -323,7 +337,7 @@ bool TouchesDurees::lettreDuree(int32_t v) {
     s.table.set(s.LigneCurseur, s.ColonneCurseur, nombre(v));
     g.setDerniereValeur(nombre(v));
     g.retenirNoteDepart(s.LigneCurseur, s.ColonneCurseur);
-    g.Descendre();
+    Descendre();
     g.retenirLigneSuivante(s.LigneCurseur, s.ColonneCurseur);
     g.setSensSaisieDuree(0);
     return true;

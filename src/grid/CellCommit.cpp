@@ -289,7 +289,7 @@ void GridKeys::Fg2GotFocus(int index) {
       stockerTexteDurees(true);
     }
     fermerEditeur();
-    if (!refusee && !somme) g.Descendre();
+    if (!refusee && !somme) ports().durations->Descendre();
   }
 
   if (ecran == app::EcranOptionsExportMidi) {

@@ -71,7 +71,8 @@ class GridKeys {
   int Fg2KeyUp(int index, int keyCode, int shift);
   void Fg2KeyPress(int index, int keyAscii);
   // Characters the screens' interpreters did not use. `caractere` is the
-  // upper-cased character, "\r" for Enter, or "".
+  // upper-cased character, "\r" for Enter (nothing here: the durations
+  // screens take Enter themselves), or "".
   void VoirSuiteFg2KeyPress(const std::string& caractere, int keyAscii);
   // The velocities function keys reached from the grid's own handlers.
   void SuiteFg2KeyUp(int keyCode, int shift);
@@ -118,6 +119,9 @@ class GridKeys {
   // Side list and help characters ("O" and "%").
   void caractereO();
   void caracterePourcent();
+  // The counts label under the grid (lblMax): "Max = " rows "  -  " notes
+  // " notes" "  -  " bars " mesures".
+  void ligneComptes();
 
   // --- State (read by the screens; set through these operations) ------------
   // (The duration entry state, the selection and the Notepad correction
@@ -254,10 +258,8 @@ class GridKeys {
   // Common characters.
   void caractereN();
   void caractereVirgule();
-  void entreeCommune();
   void escCommun();
   void saisieNombre(const std::string& caractere, int keyAscii);
-  void entreeEcranDurees();
 
   // Cell editor.
   void editeurKeyPressVelocites(int& keyAscii);
@@ -280,7 +282,6 @@ class GridKeys {
   void listeMesuresVelocites(bool entree, const std::string& choix);
   void listeMesuresPhrases(bool entree, const std::string& choix);
   void listeMesuresEcoute(bool entree, const std::string& choix);
-  void ligneComptes();
   void retourControlesBlocNotes();
   void restaurerListeFonctions();
 
