@@ -58,7 +58,8 @@ void PortDurees::Descendre() { touchesDurees.Descendre(); }
 
 void PortDurees::dieseBemol() { durations::dieseBemol(app_, grille_); }
 
-void PortDurees::ConvertirDureesEn240(int quarter) { touchesDurees.ConvertirDureesEn240(quarter); }
+void PortDurees::recadrerMidi() { touchesDurees.recadrerMidi(); }
+void PortDurees::echapSaisieImport() { touchesDurees.echapSaisieImport(); }
 
 void PortDurees::plusMoinsCar(const std::string& car) { pas_.plusMoinsCar(car); }
 void PortDurees::staccato(const std::string& car) { pas_.staccato(car); }

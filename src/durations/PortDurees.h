@@ -39,11 +39,13 @@ class PortDurees : public grid::DurationsPort {
   // The key-up block of the durations screen: the command of the key in
   // `commandes`, if any.
   void commandesDurees(int index, int& keyCode, int shift) override;
-  // The duration keys with Enter and its move on, and the rescaling.
+  // The duration keys with Enter and its move on, and an imported table's
+  // rescaling and typing.
   bool TraiterToucheDurees(const std::string& car, int& keyAscii) override;
   void Descendre() override;
   void dieseBemol() override;
-  void ConvertirDureesEn240(int quarter) override;
+  void recadrerMidi() override;
+  void echapSaisieImport() override;
   // "+"/"-" and the staccato lengths (DurationSteps), as the grid's common
   // characters ask.
   void plusMoinsCar(const std::string& car) override;

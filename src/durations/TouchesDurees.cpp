@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "context/Context.h"
+#include "durations/BarNumbering.h"
 #include "durations/Cellules.h"
 #include "durations/DurationSteps.h"
 #include "durations/Lookups.h"
@@ -593,6 +594,31 @@ void TouchesDurees::ConvertirDureesEn240(int32_t ValeurNoire) {
   grille_.setEtatDurees(0);
   grille_.Positionner(int32_t(s.LigneCurseur));
   grille_.Fg2(0).SetFocus();
+}
+
+void TouchesDurees::recadrerMidi() {
+  app::Context& a = app_;
+  if (a.svc.dialogs.message(a.texts[845], plat::Buttons::OKCancel, a.texts[846]) != plat::Answer::OK) return;
+  const std::string reponse = a.svc.dialogs.input(a.texts[1064], " ", "120");
+  grille_.setEtatDurees(kEtatDureesSansBarres);
+  const double v = tl::Val(reponse);
+  if (v >= 0.5 && v < 2147483647.0) {
+    const int noire = static_cast<int>(tl::CLng(v));
+    if (noire > 0) {
+      ConvertirDureesEn240(noire);
+      grille_.setEtatDurees(0);
+    }
+  }
+}
+
+void TouchesDurees::echapSaisieImport() {
+  app::Context& a = app_;
+  if (grille_.EtatDurees() != kEtatDureesSansBarres) return;
+  touches_.fermerEditeur();
+  a.form.setFocus("Fg2", 0);
+  grille_.Positionner(int32_t(a.song.LigneCurseur));
+  grille_.setChiffreTape(false);
+  a.screen.set(app::EcranDurees);
 }
 
 void TouchesDurees::copierMesure(int index, bool depuisMesureACopier) {

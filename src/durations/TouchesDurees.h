@@ -83,6 +83,14 @@ class TouchesDurees {
   void RemonterSurItem();
   // Rescales an imported song to 240 ticks a quarter note.
   void ConvertirDureesEn240(int32_t ValeurNoire);
+  // Ctrl+Z: asks whether to rescale an imported MIDI file and the value of
+  // its quarter note; the table counts as imported (EtatDurees 51) until a
+  // rescaling is made.
+  void recadrerMidi();
+  // Esc while durations are typed into an imported table (EtatDurees 51):
+  // the editor closes, the grid takes the focus back at the cursor row and
+  // the number typed is forgotten.
+  void echapSaisieImport();
 
   // Y (copy of the previous bar; `depuisMesureACopier`: Shift+Y, the bar
   // chosen with Ctrl+Y), then the next bar (F1) when the copy was made.

@@ -250,7 +250,6 @@ class GridKeys {
   const Ports& ports() const;
 
   // Key-up helpers.
-  void recadrerMidi();
   void ctrlHomeEnd(int keyCode);
   void blocDurees(int index, int& keyCode, int shift);
   void blocVelocites(int index, int& keyCode, int shift);

@@ -28,8 +28,12 @@ class DurationsPort {
   // Screen 53: true when the key ends the search.
   virtual bool sortieRechercheMK(int keyCode, int shift) = 0;
   virtual void commandesRechercheMK(int keyCode, int shift) = 0;
-  // Rescaling of an imported table to 240 ticks a quarter note.
-  virtual void ConvertirDureesEn240(int quarter) = 0;
+  // Ctrl+Z: an imported MIDI file's table rescaled to 240 ticks a quarter
+  // note, the quarter's value asked.
+  virtual void recadrerMidi() = 0;
+  // Esc on the durations screen: the typing of durations into an imported
+  // table is closed.
+  virtual void echapSaisieImport() = 0;
   virtual void plusMoinsCar(const std::string& car) = 0;  // "+", "=", "-", "_"
   virtual void staccato(const std::string& car) = 0;      // "<", ">"
   // F7 on the durations table: sharps and flats, every note label rewritten.

@@ -20,7 +20,6 @@ class PortDoubles {
   std::function<void(const std::string& car, int& keyAscii)> TraiterToucheDurees;
   std::function<void(int index, int& keyCode, int shift)> commandesDurees;
   std::function<void(int keyCode, int shift)> commandesTransposition, commandesRechercheMK;
-  std::function<void(int quarter)> ConvertirDureesEn240;
   std::function<void(const std::string& car)> plusMoinsCar;
   std::function<std::string()> NbreMesures;
 
@@ -105,9 +104,8 @@ class PortDoubles {
     void commandesRechercheMK(int k, int s) override {
       d.commandesRechercheMK ? d.commandesRechercheMK(k, s) : avant.commandesRechercheMK(k, s);
     }
-    void ConvertirDureesEn240(int q) override {
-      d.ConvertirDureesEn240 ? d.ConvertirDureesEn240(q) : avant.ConvertirDureesEn240(q);
-    }
+    void recadrerMidi() override { avant.recadrerMidi(); }
+    void echapSaisieImport() override { avant.echapSaisieImport(); }
     void plusMoinsCar(const std::string& c) override { d.plusMoinsCar ? d.plusMoinsCar(c) : avant.plusMoinsCar(c); }
     void staccato(const std::string& c) override { avant.staccato(c); }
     void Descendre() override { avant.Descendre(); }
