@@ -145,7 +145,7 @@ void GrilleDurees::supprimerLignes() {
   }
 
   g.selectionnerLigne(s.LigneCurseur);
-  if (k.MajComptesSuspendue()) return;
+  if (durees_.MajComptesSuspendue()) return;
   rafraichirCompteurs();
   int32_t ligne = std::clamp(premiereSupprimee, 1, std::max(s.NbreLignes, 1));
   g.Positionner(ligne);

@@ -55,6 +55,8 @@ bool PortDurees::TraiterToucheDurees(const std::string& car, int& keyAscii) {
 }
 
 void PortDurees::Descendre() { touchesDurees.Descendre(); }
+void PortDurees::stockerTexteDurees(bool depuisFocus) { touchesDurees.stockerTexteDurees(depuisFocus); }
+void PortDurees::supprimerArmaturesDoubles(int32_t ligne) { touchesDurees.supprimerArmaturesDoubles(ligne); }
 
 void PortDurees::dieseBemol() { durations::dieseBemol(app_, grille_); }
 

@@ -43,6 +43,8 @@ class PortDurees : public grid::DurationsPort {
   // rescaling and typing.
   bool TraiterToucheDurees(const std::string& car, int& keyAscii) override;
   void Descendre() override;
+  void stockerTexteDurees(bool depuisFocus) override;
+  void supprimerArmaturesDoubles(int32_t ligne) override;
   void dieseBemol() override;
   void recadrerMidi() override;
   void echapSaisieImport() override;

@@ -64,6 +64,16 @@ class TouchesDurees {
   // due, 5 a counted bar line follows in the track, 0 done.
   int EtatBarreAuto() const { return EtatBarreAuto_; }
 
+  // The cell commit of the durations table (the grid's cell commit hands it
+  // over): the cell editor's text into the cursor cell when the cursor
+  // leaves it (`depuisFocus` false) or the grid gets the focus back; a time
+  // signature is stored only from the focus path and only when complete.
+  void stockerTexteDurees(bool depuisFocus);
+  // Leaving K row `r`: the same key signature repeated later in its bar is
+  // deleted (F5) every time; the counts are not refreshed meanwhile.
+  void supprimerArmaturesDoubles(int32_t r);
+  bool MajComptesSuspendue() const { return MajComptesSuspendue_; }  // the deletion of a duplicate refreshes no counts
+
   // The keys that change the structure of the table (rows "P", "M", "K",
   // "S", bar lines, "?", "@", "$", "I", "U", "A" in columns 2 and 3) run
   // here, at their place among the keys. An action returns Fin when the key
@@ -118,6 +128,8 @@ class TouchesDurees {
   ZoneCopie& zone_;
   BarresAuto& barresAuto_;
   int EtatBarreAuto_ = 0;
+  bool MajComptesSuspendue_ = false;
+  bool SuppressionEnCours_ = false;  // a duplicate key signature is being removed
   // The time signatures and track starts, kept up to date from the table's
   // journal: the bar check finds the time signature above at any table size.
   RepereSignatures signatures_;

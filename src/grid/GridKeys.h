@@ -140,11 +140,12 @@ class GridKeys {
   void setReponseOui(const std::string& v) { ReponseOui_ = v; }
   int32_t ValeurRelais() const { return ValeurRelais_; }
   void setValeurRelais(int32_t v) { ValeurRelais_ = v; }
-  bool MajComptesSuspendue() const { return MajComptesSuspendue_; }  // the deletion of a duplicate refreshes no counts
-  bool SuppressionEnCours() const { return SuppressionEnCours_; }    // a duplicate key signature is being removed
 
   // Cell commit.
+  // A sum the editor wrote keeps the cursor on its cell; the durations'
+  // cell commit consumes it.
   bool SommeAppliquee() const { return SommeAppliquee_; }
+  void setSommeAppliquee(bool v) { SommeAppliquee_ = v; }
   int32_t SaisieEnCours() const { return SaisieEnCours_; }
   void setSaisieEnCours(int32_t v) { SaisieEnCours_ = v; }
   bool ArpegeModifie() const { return ArpegeModifie_; }
@@ -217,8 +218,6 @@ class GridKeys {
   bool ToucheTraitee_ = false;
   std::string ReponseOui_ = "Non";
   int32_t ValeurRelais_ = 0;
-  bool MajComptesSuspendue_ = false;
-  bool SuppressionEnCours_ = false;
   bool SommeAppliquee_ = false;
   int32_t SaisieEnCours_ = 0;
   bool ArpegeModifie_ = false;
@@ -269,8 +268,6 @@ class GridKeys {
   void quitterEditeurVelo(int nouvelleColonne, int32_t nouvelleLigne);
 
   // Cell commit.
-  void stockerTexteDurees(bool depuisFocus);
-  void supprimerArmaturesDoubles(int32_t r);
   void trierTempoLocal();
 
   // Pop-up lists.

@@ -22,6 +22,12 @@ class DurationsPort {
   // user, the bar just completed checked (the cell commit, the Notepad
   // import and the listening screen's bar check call it too).
   virtual void Descendre() = 0;
+  // The cell commit of the durations tables: the cell editor's text into
+  // the cursor cell (leaving the cell, or `depuisFocus` the grid getting the
+  // focus back), and leaving K row `ligne`, the same key signature repeated
+  // later in its bar deleted.
+  virtual void stockerTexteDurees(bool depuisFocus) = 0;
+  virtual void supprimerArmaturesDoubles(int32_t ligne) = 0;
   // Command blocks of the key-up interpreter.
   virtual void commandesDurees(int index, int& keyCode, int shift) = 0;
   virtual void commandesTransposition(int keyCode, int shift) = 0;

@@ -109,6 +109,8 @@ class PortDoubles {
     void plusMoinsCar(const std::string& c) override { d.plusMoinsCar ? d.plusMoinsCar(c) : avant.plusMoinsCar(c); }
     void staccato(const std::string& c) override { avant.staccato(c); }
     void Descendre() override { avant.Descendre(); }
+    void stockerTexteDurees(bool f) override { avant.stockerTexteDurees(f); }
+    void supprimerArmaturesDoubles(int32_t l) override { avant.supprimerArmaturesDoubles(l); }
     std::string NbreMesures() override { return d.NbreMesures ? d.NbreMesures() : avant.NbreMesures(); }
     bool nomMesure(int32_t k, std::string& label) override { return avant.nomMesure(k, label); }
     void dieseBemol() override { avant.dieseBemol(); }
