@@ -72,6 +72,9 @@ class GrilleDurees {
   // F7 on any row but a time signature.
   void dieseBemolHorsMesure();
   void bemolMuet();  // Ctrl with "="
+  // F8 (from screen 3 only, not the signature search): the bar list of the
+  // cursor's track (screen 45), its current bar selected.
+  void ouvrirListeMesures();
 
   // The remembered bound of the out-of-range search.
   int32_t BorneHorsLimites = 0;

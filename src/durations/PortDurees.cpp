@@ -138,7 +138,7 @@ void PortDurees::brancherCommandes() {
   t.ajouter('1', CommandesDurees::kToutesMaj, g0([this] { transposition.toucheEt(); }));
 
   // --- The screen, its lists and its file -----------------------------------
-  t.ajouter(vk::F8, 0, [this](int, int&, int) { touches_.ouvrirListeMesuresDurees(); });
+  t.ajouter(vk::F8, 0, [&gd](int, int&, int) { gd.ouvrirListeMesures(); });
 }
 
 }  // namespace durations

@@ -107,10 +107,9 @@ class GridKeys {
   // The velocities screen's function list, shown with the entry of the
   // cursor row's code selected, or hidden.
   void montrerListeFonctions(bool montrer);
-  // F8: the bar list of the durations screen (the bar lines of the cursor's
-  // track, screen 45; from screen 3 only) and of the listen screen (the song's bar labels,
-  // screen 48; nothing while listening plays).
-  void ouvrirListeMesuresDurees();
+  // F8: the bar list of the listen screen (the song's bar labels, screen 48;
+  // nothing while listening plays). The durations screen's opens in
+  // durations::GrilleDurees and comes back through the same list keys.
   void ouvrirListeMesuresEcoute(bool enLecture);
 
   // Option frame: the key press of the option button `name`.
@@ -296,5 +295,8 @@ bool mesureValide(const std::string& text);
 // "F1E?", any other text is "nothing".
 std::vector<std::string> listeFonctions(const std::string& texte497);
 int entreeFonction(const std::string& code);
+// The bar lists: the first item whose leading number is `numero`, else the
+// last one (-1 for an empty list).
+int itemNumero(const std::vector<std::string>& items, int32_t numero);
 
 }  // namespace grid
