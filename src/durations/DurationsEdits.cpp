@@ -8,6 +8,7 @@
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "durations/GrilleDurees.h"
+#include "durations/TouchesDurees.h"
 #include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
@@ -144,7 +145,7 @@ void GrilleDurees::supprimerLignes() {
   }
 
   g.selectionnerLigne(s.LigneCurseur);
-  if (k.MajComptesSuspendue()) return;
+  if (durees_.MajComptesSuspendue()) return;
   rafraichirCompteurs();
   int32_t ligne = std::clamp(premiereSupprimee, 1, std::max(s.NbreLignes, 1));
   g.Positionner(ligne);
@@ -152,7 +153,7 @@ void GrilleDurees::supprimerLignes() {
   situation(s.LigneCurseur);
   if (tl::startsWithTrimmed(s.table.get(s.LigneCurseur, 1), "!")) {
     --s.LigneCurseur;
-    g.Descendre();
+    durees_.Descendre();
   }
 }
 
@@ -177,7 +178,7 @@ void GrilleDurees::cadence() {
   g.setPeintureGrilleEnCours(true);
   g.ports().durations->Comptage();
   g.setPeintureGrilleEnCours(false);
-  g.Descendre();
+  durees_.Descendre();
 }
 
 void GrilleDurees::dieseBemolHorsMesure() {

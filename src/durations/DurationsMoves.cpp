@@ -8,6 +8,7 @@
 #include "common/Numbers.h"
 #include "common/Text.h"
 #include "durations/GrilleDurees.h"
+#include "durations/TouchesDurees.h"
 #include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
@@ -21,8 +22,9 @@ bool barre(const std::string& c1) { return tl::startsWithTrimmed(c1, "!"); }
 bool commencePar(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
 }  // namespace
 
-GrilleDurees::GrilleDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, midi::Voice& voix)
-    : app_(app), grille_(grille), touches_(touches), voix_(voix) {}
+GrilleDurees::GrilleDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, midi::Voice& voix,
+                           TouchesDurees& durees)
+    : app_(app), grille_(grille), touches_(touches), voix_(voix), durees_(durees) {}
 
 const std::string& GrilleDurees::col(int32_t r, int c) const { return app_.song.table.get(r, c); }
 
@@ -119,7 +121,7 @@ void GrilleDurees::mesureSuivante(bool maj) {
     const std::string& c1 = col(cible, 1);
     if (c1 != "@" && c1 != "P" && cible != N) {
       voix_.SignalASonner = true;
-      g.Descendre();
+      durees_.Descendre();
     }
   }
   montrerMesure(s.LigneCurseur, maj);
@@ -138,7 +140,7 @@ void GrilleDurees::barreSpecialeSuivante() {
   }
   cible = std::min(cible, std::max<int32_t>(N, 1));
   grille_.Positionner(int32_t(cible));
-  if (col(cible, 1) != "P") grille_.Descendre();
+  if (col(cible, 1) != "P") durees_.Descendre();
 }
 
 void GrilleDurees::mesurePrecedente(bool maj) {

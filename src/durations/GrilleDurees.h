@@ -21,6 +21,8 @@ class WorkGrid;
 
 namespace durations {
 
+class TouchesDurees;
+
 // Sharps and flats (F7 on any row but a time signature): NomsBemols is
 // switched and every note label of the table rewritten. Also what F7 sent
 // to GridKeys::SuiteFg2KeyUp does on the durations screen.
@@ -31,7 +33,9 @@ void dieseBemolApresArmature(app::Context& app, grid::WorkGrid& grille, grid::Gr
 
 class GrilleDurees {
  public:
-  GrilleDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, midi::Voice& voix);
+  // `durees`: the move on to the next row to time (TouchesDurees::Descendre).
+  GrilleDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, midi::Voice& voix,
+               TouchesDurees& durees);
   GrilleDurees(const GrilleDurees&) = delete;
   GrilleDurees& operator=(const GrilleDurees&) = delete;
 
@@ -68,6 +72,9 @@ class GrilleDurees {
   // F7 on any row but a time signature.
   void dieseBemolHorsMesure();
   void bemolMuet();  // Ctrl with "="
+  // F8 (from screen 3 only, not the signature search): the bar list of the
+  // cursor's track (screen 45), its current bar selected.
+  void ouvrirListeMesures();
 
   // The remembered bound of the out-of-range search.
   int32_t BorneHorsLimites = 0;
@@ -77,6 +84,7 @@ class GrilleDurees {
   grid::WorkGrid& grille_;
   grid::GridKeys& touches_;
   midi::Voice& voix_;
+  TouchesDurees& durees_;
 
   const std::string& col(int32_t r, int c) const;
   int32_t derniereBarre() const;

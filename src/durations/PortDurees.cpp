@@ -5,12 +5,10 @@
 #include <utility>
 
 #include "context/Context.h"
-#include "durations/Cellules.h"
 #include "durations/DurationSteps.h"
 #include "durations/Durees.h"
 #include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
-#include "midi/Voice.h"
 #include "platform/Keys.h"
 
 namespace durations {
@@ -19,12 +17,12 @@ namespace vk = plat::vk;
 
 PortDurees::PortDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
                        DurationSteps& pas, FenetreDurees& fenetre)
-    : grilleDurees(app, grille, touches, grille.voix()),
-      structure(app, durees, grille, touches, fenetre),
-      touchesDurees(app, grille, touches, pas),
-      zone(app, durees, grille, touches),
-      trille(app, grille, touches, zone),
+    : zone(app, durees, grille, touches),
       barresAuto(app, durees, grille, touches),
+      touchesDurees(app, durees, grille, touches, pas, zone, barresAuto),
+      grilleDurees(app, grille, touches, grille.voix(), touchesDurees),
+      structure(app, durees, grille, touches, fenetre, touchesDurees),
+      trille(app, grille, touches, zone, touchesDurees),
       signatures(app, durees, grille, touches, structure),
       transposition(app, durees, grille, touches, structure),
       app_(app),
@@ -56,43 +54,17 @@ bool PortDurees::TraiterToucheDurees(const std::string& car, int& keyAscii) {
   return true;
 }
 
-void PortDurees::AfficherTotalDureesCol2(int32_t& ligne) { touchesDurees.AfficherTotalDureesCol2(ligne); }
-
-void PortDurees::AvertirBarreMes(int32_t& ligne) {
-  tl::Song& s = app_.song;
-  const int32_t note = ligne;
-  ligne = 0;
-  if (note < 1 || note > s.NbreLignes) return;
-  const MesureEnCours m = touchesDurees.mesureEnCours(note);
-  if (!m.signature || m.total < m.longueur) return;
-  midi::Voice& voix = grille_.voix();
-  if (m.total > m.longueur) {
-    voix.Sonner(midi::code_voix::Avertissement);
-    return;
-  }
-  // A bar line already there: nothing to add.
-  if (note < s.NbreLignes && estBarre(s.table.get(note + 1, 1))) return;
-  s.LigneCurseur = note + 1;
-  grille_.Inserer();
-  s.table.set(s.LigneCurseur, 1, "!");
-  Comptage();
-  voix.Sonner(midi::code_voix::SignalCourt);
-  // The numbering keeps the cursor on the new bar line.
-  ligne = s.LigneCurseur + 1;
-}
-
-void PortDurees::RemonterSurItem() { touchesDurees.RemonterSurItem(); }
+void PortDurees::Descendre() { touchesDurees.Descendre(); }
+void PortDurees::stockerTexteDurees(bool depuisFocus) { touchesDurees.stockerTexteDurees(depuisFocus); }
+void PortDurees::supprimerArmaturesDoubles(int32_t ligne) { touchesDurees.supprimerArmaturesDoubles(ligne); }
 
 void PortDurees::dieseBemol() { durations::dieseBemol(app_, grille_); }
 
-void PortDurees::ConvertirDureesEn240(int quarter) { touchesDurees.ConvertirDureesEn240(quarter); }
+void PortDurees::recadrerMidi() { touchesDurees.recadrerMidi(); }
+void PortDurees::echapSaisieImport() { touchesDurees.echapSaisieImport(); }
 
 void PortDurees::plusMoinsCar(const std::string& car) { pas_.plusMoinsCar(car); }
 void PortDurees::staccato(const std::string& car) { pas_.staccato(car); }
-void PortDurees::entreeCopieCol2() { pas_.entreeCopieCol2(); }
-void PortDurees::entreeArpegeLiaisons() { pas_.entreeArpegeLiaisons(); }
-void PortDurees::entreeCopieZone() { zone.entree(); }
-void PortDurees::entreeBarreAuto() { barresAuto.entree(); }
 void PortDurees::commandesTransposition(int keyCode, int shift) { transposition.commandes(keyCode, shift); }
 bool PortDurees::sortieRechercheMK(int keyCode, int shift) { return signatures.sortie(keyCode, shift); }
 void PortDurees::commandesRechercheMK(int keyCode, int shift) { signatures.commandes(keyCode, shift); }
@@ -166,7 +138,7 @@ void PortDurees::brancherCommandes() {
   t.ajouter('1', CommandesDurees::kToutesMaj, g0([this] { transposition.toucheEt(); }));
 
   // --- The screen, its lists and its file -----------------------------------
-  t.ajouter(vk::F8, 0, [this](int, int&, int) { touches_.ouvrirListeMesuresDurees(); });
+  t.ajouter(vk::F8, 0, [&gd](int, int&, int) { gd.ouvrirListeMesures(); });
 }
 
 }  // namespace durations

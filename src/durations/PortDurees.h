@@ -39,28 +39,20 @@ class PortDurees : public grid::DurationsPort {
   // The key-up block of the durations screen: the command of the key in
   // `commandes`, if any.
   void commandesDurees(int index, int& keyCode, int shift) override;
-  // The duration keys, the bar check and the rescaling.
+  // The duration keys with Enter and its move on, and an imported table's
+  // rescaling and typing.
   bool TraiterToucheDurees(const std::string& car, int& keyAscii) override;
-  void AfficherTotalDureesCol2(int32_t& ligne) override;
-  // While the durations of an imported song are entered: when the bar of
-  // the note at `ligne` is full, a bar line after that note (`ligne` then
-  // the row to go on from, the next after the bar line, with the short
-  // signal); a bar run over by the note gets the warning and no bar line.
-  // `ligne` is 0 when nothing was inserted.
-  void AvertirBarreMes(int32_t& ligne) override;
-  void RemonterSurItem() override;
+  void Descendre() override;
+  void stockerTexteDurees(bool depuisFocus) override;
+  void supprimerArmaturesDoubles(int32_t ligne) override;
   void dieseBemol() override;
-  void ConvertirDureesEn240(int quarter) override;
-  // "+"/"-", the staccato lengths, the column copy and the arpeggio with
-  // ties (DurationSteps), as the grid's common characters and Enter ask.
+  void recadrerMidi() override;
+  void echapSaisieImport() override;
+  // "+"/"-" and the staccato lengths (DurationSteps), as the grid's common
+  // characters ask.
   void plusMoinsCar(const std::string& car) override;
   void staccato(const std::string& car) override;
-  void entreeCopieCol2() override;
-  void entreeArpegeLiaisons() override;
-  // The block tools: zone copy, automatic bar lines, the transposition
-  // screen and the search of time and key signatures.
-  void entreeCopieZone() override;
-  void entreeBarreAuto() override;
+  // The transposition screen and the search of time and key signatures.
   void commandesTransposition(int keyCode, int shift) override;
   bool sortieRechercheMK(int keyCode, int shift) override;
   void commandesRechercheMK(int keyCode, int shift) override;
@@ -69,16 +61,18 @@ class PortDurees : public grid::DurationsPort {
   // Numbers the bars of the durations table through the work grid.
   void Comptage() override;
 
+  // The block tools that Enter finishes (built before the duration keys).
+  ZoneCopie zone;
+  BarresAuto barresAuto;
+  // The duration keys, Enter and its move on to the next row to time.
+  TouchesDurees touchesDurees;
   // The moving, searching and editing commands of the durations grid.
   GrilleDurees grilleDurees;
   // The structure keys of the duration key interpreter and the bar-line
   // redistribution.
   TouchesStructure structure;
-  TouchesDurees touchesDurees;
-  // The block tools.
-  ZoneCopie zone;
+  // The other block tools.
   Trille trille;
-  BarresAuto barresAuto;
   SignaturesPistes signatures;
   Transposition transposition;
 

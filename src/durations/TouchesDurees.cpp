@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "context/Context.h"
+#include "durations/BarNumbering.h"
 #include "durations/Cellules.h"
 #include "durations/DurationSteps.h"
 #include "durations/Lookups.h"
@@ -49,8 +50,17 @@ std::string nombre(int64_t v) { return std::to_string(v); }
 
 }  // namespace
 
-TouchesDurees::TouchesDurees(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, DurationSteps& pas)
-    : totaux(app, grille), app_(app), grille_(grille), touches_(touches), voix_(grille.voix()), pas_(pas) {}
+TouchesDurees::TouchesDurees(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
+                             DurationSteps& pas, ZoneCopie& zone, BarresAuto& barresAuto)
+    : totaux(app, grille),
+      app_(app),
+      durees_(durees),
+      grille_(grille),
+      touches_(touches),
+      voix_(grille.voix()),
+      pas_(pas),
+      zone_(zone),
+      barresAuto_(barresAuto) {}
 
 // Typed on the durations grid, the durations' own steps run here, not
 // through the grid's common characters and back.
@@ -99,6 +109,11 @@ void TouchesDurees::TraiterToucheDurees(std::string& Lettre, int& KeyAscii) {
   // The arpeggio with ties takes Enter only.
   if (a.screen.EcranCourant == app::EcranArpegeLiaisons && KeyAscii != vk::Return) {
     a.screen.EcranPrecedent = app::EcranArpegeLiaisons;
+    return;
+  }
+  if (KeyAscii == vk::Return && Lettre == "\r") {
+    entree();
+    grille_.setPeintureGrilleEnCours(false);
     return;
   }
   if (aideSurPartition(Lettre)) return;
@@ -323,7 +338,7 @@ bool TouchesDurees::lettreDuree(int32_t v) {
     s.table.set(s.LigneCurseur, s.ColonneCurseur, nombre(v));
     g.setDerniereValeur(nombre(v));
     g.retenirNoteDepart(s.LigneCurseur, s.ColonneCurseur);
-    g.Descendre();
+    Descendre();
     g.retenirLigneSuivante(s.LigneCurseur, s.ColonneCurseur);
     g.setSensSaisieDuree(0);
     return true;
@@ -579,6 +594,31 @@ void TouchesDurees::ConvertirDureesEn240(int32_t ValeurNoire) {
   grille_.setEtatDurees(0);
   grille_.Positionner(int32_t(s.LigneCurseur));
   grille_.Fg2(0).SetFocus();
+}
+
+void TouchesDurees::recadrerMidi() {
+  app::Context& a = app_;
+  if (a.svc.dialogs.message(a.texts[845], plat::Buttons::OKCancel, a.texts[846]) != plat::Answer::OK) return;
+  const std::string reponse = a.svc.dialogs.input(a.texts[1064], " ", "120");
+  grille_.setEtatDurees(kEtatDureesSansBarres);
+  const double v = tl::Val(reponse);
+  if (v >= 0.5 && v < 2147483647.0) {
+    const int noire = static_cast<int>(tl::CLng(v));
+    if (noire > 0) {
+      ConvertirDureesEn240(noire);
+      grille_.setEtatDurees(0);
+    }
+  }
+}
+
+void TouchesDurees::echapSaisieImport() {
+  app::Context& a = app_;
+  if (grille_.EtatDurees() != kEtatDureesSansBarres) return;
+  touches_.fermerEditeur();
+  a.form.setFocus("Fg2", 0);
+  grille_.Positionner(int32_t(a.song.LigneCurseur));
+  grille_.setChiffreTape(false);
+  a.screen.set(app::EcranDurees);
 }
 
 void TouchesDurees::copierMesure(int index, bool depuisMesureACopier) {

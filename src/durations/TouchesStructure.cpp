@@ -12,6 +12,7 @@
 #include "durations/GrilleDurees.h"
 #include "durations/Durees.h"
 #include "durations/EcranDurees.h"
+#include "durations/TouchesDurees.h"
 #include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
@@ -64,8 +65,8 @@ void comptageGrille(app::Context& app, Durees& durees, grid::WorkGrid& grille) {
 }
 
 TouchesStructure::TouchesStructure(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
-                                   FenetreDurees& fenetre)
-    : app_(app), durees_(durees), grille_(grille), touches_(touches), fenetre_(fenetre) {}
+                                   FenetreDurees& fenetre, TouchesDurees& touchesDurees)
+    : app_(app), durees_(durees), grille_(grille), touches_(touches), fenetre_(fenetre), touchesDurees_(touchesDurees) {}
 
 const std::string& TouchesStructure::col(int32_t r, int c) const { return app_.song.table.get(r, c); }
 
@@ -215,9 +216,9 @@ void TouchesStructure::barre(std::string& lettre) {
   BarreMesMajorite();
   g.setPeintureGrilleEnCours(false);
   int32_t dessous = s.LigneCurseur + 1;
-  g.ports().durations->AfficherTotalDureesCol2(dessous);
+  touchesDurees_.AfficherTotalDureesCol2(dessous);
   g.voix().SignalASonner = true;
-  g.Descendre();
+  touchesDurees_.Descendre();
 }
 
 void TouchesStructure::pasCompte() {
@@ -248,7 +249,7 @@ void TouchesStructure::pasCompte() {
   Comptage();
   if (compteDeNouveau) BarreMesMajorite();
   g.setPeintureGrilleEnCours(false);
-  g.Descendre();
+  touchesDurees_.Descendre();
   if (!compteDeNouveau) g.ports().window->Situation(s.LigneCurseur);
 }
 

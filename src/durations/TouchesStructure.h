@@ -22,11 +22,13 @@ namespace durations {
 
 class Durees;
 class EcranDurees;
+class TouchesDurees;
 
 class TouchesStructure {
  public:
+  // `touchesDurees`: the bar check and the move on to the next row to time.
   TouchesStructure(app::Context& app, Durees& durees, grid::WorkGrid& grille, grid::GridKeys& touches,
-                   FenetreDurees& fenetre);
+                   FenetreDurees& fenetre, TouchesDurees& touchesDurees);
   TouchesStructure(const TouchesStructure&) = delete;
   TouchesStructure& operator=(const TouchesStructure&) = delete;
 
@@ -72,6 +74,7 @@ class TouchesStructure {
   grid::WorkGrid& grille_;
   grid::GridKeys& touches_;
   FenetreDurees& fenetre_;
+  TouchesDurees& touchesDurees_;
 
   const std::string& col(int32_t r, int c) const;
   void Comptage();

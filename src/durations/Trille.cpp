@@ -6,11 +6,11 @@
 
 #include "context/Context.h"
 #include "durations/Cellules.h"
+#include "durations/TouchesDurees.h"
 #include "durations/ZoneCopie.h"
 #include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
-#include "platform/Keys.h"
 
 namespace durations {
 
@@ -72,8 +72,9 @@ std::string Trille::valeursProches(int64_t N, int64_t q) {
   return liste;
 }
 
-Trille::Trille(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, ZoneCopie& zone)
-    : app_(app), grille_(grille), touches_(touches), zone_(zone) {}
+Trille::Trille(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, ZoneCopie& zone,
+               TouchesDurees& durees)
+    : app_(app), grille_(grille), touches_(touches), zone_(zone), durees_(durees) {}
 
 void Trille::placer() {
   app::Context& a = app_;
@@ -162,9 +163,9 @@ void Trille::placer() {
     if (!estBarre(s.table.get(r, 1))) continue;
     g.voix().LigneAnnoncee = curseur;
     int32_t ligne = curseur;
-    g.ports().durations->AfficherTotalDureesCol2(ligne);
+    durees_.AfficherTotalDureesCol2(ligne);
     s.LigneCurseur = r - 1;
-    g.Descendre();
+    durees_.Descendre();
     break;
   }
   if (estSilence(s.table.get(s.LigneCurseur, 1))) s.ColonneCurseur = 3;
@@ -183,7 +184,7 @@ void Trille::coller(int32_t premiere, int32_t derniere, int32_t destination, int
   k.setCouperZone(false);
   grille_.setCopieZone(true);
   zone_.DemandeTrille = std::to_string(copies) + "Trille";
-  k.VoirSuiteFg2KeyPress("", plat::vk::Return);
+  durees_.entree();
   zone_.DemandeTrille.clear();
 }
 

@@ -15,11 +15,14 @@ class GridKeys;
 
 namespace durations {
 
+class TouchesDurees;
 class ZoneCopie;
 
 class Trille {
  public:
-  Trille(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, ZoneCopie& zone);
+  // `durees`: Enter (the paste through the zone copy), the bar check and the
+  // move on to the next row to time.
+  Trille(app::Context& app, grid::WorkGrid& grille, grid::GridKeys& touches, ZoneCopie& zone, TouchesDurees& durees);
   Trille(const Trille&) = delete;
   Trille& operator=(const Trille&) = delete;
 
@@ -36,6 +39,7 @@ class Trille {
   grid::WorkGrid& grille_;
   grid::GridKeys& touches_;
   ZoneCopie& zone_;
+  TouchesDurees& durees_;
 };
 
 }  // namespace durations

@@ -105,10 +105,10 @@ void GridKeys::Fg2LeaveCell(int index) {
   }
 
   if (groupeDurees) {
-    if (tl::startsWithTrimmed(col(r, 1), "K")) supprimerArmaturesDoubles(r);
+    if (tl::startsWithTrimmed(col(r, 1), "K")) ports().durations->supprimerArmaturesDoubles(r);
     g.setLigneSortie(s.LigneCurseur);
     if (editeurVisible()) {
-      stockerTexteDurees(false);
+      ports().durations->stockerTexteDurees(false);
       g.setPartitionAActualiser(true);
       g.setEtatMaj(0);
       fermerEditeur();
@@ -136,94 +136,6 @@ void GridKeys::Fg2LeaveCell(int index) {
 
   // A changed K row of the letters screen re-labels the notes it governs.
   if (ecran == app::EcranKeyPCNotes) ports().pitch->quitterLigneK(s.LigneCurseur);
-}
-
-// The editor's text into the cursor cell of the durations table (leaving a
-// cell, or the grid getting the focus back). Returns nothing; a time
-// signature is stored only from the focus path and only when complete.
-void GridKeys::stockerTexteDurees(bool depuisFocus) {
-  app::Context& a = app_;
-  tl::Song& s = a.song;
-  WorkGrid& g = grid_;
-  if (s.ColonneCurseur <= 1) return;
-  if (SommeAppliquee_) {
-    SommeAppliquee_ = false;
-    return;
-  }
-  if (tl::withoutBlanks(col(s.LigneCurseur, 1)) == "!") return;
-  const std::string texte = std::string(tl::trimLeft(texteEditeur()));
-  const bool mesure = col(s.LigneCurseur, 1) == "M";
-  if (mesure && depuisFocus) {
-    // A time signature is stored as typed, once it is complete.
-    if (mesureValide(texte)) {
-      s.table.set(s.LigneCurseur, s.ColonneCurseur, tl::withoutBlanks(texte));
-      s.Modifie = true;
-    } else if (!texte.empty()) {
-      a.svc.dialogs.beep();
-    }
-    SaisieEnCours_ = 0;
-    return;
-  }
-  if (texte.empty() || texte[0] < '0' || texte[0] > '9') {
-    SommeAppliquee_ = false;
-    return;
-  }
-  g.setChiffreTape(false);
-  if (mesure) return;
-  const double v = tl::Val(texte);
-  if (!(v > -2147483648.5 && v < 2147483647.5)) {
-    a.svc.dialogs.message(a.texts[106], plat::Buttons::OK, a.texts[94], plat::Icon::Critical);
-    return;
-  }
-  const std::string valeur = tl::Str(v);
-  if (s.table.get(s.LigneCurseur, s.ColonneCurseur) != valeur) {
-    s.table.set(s.LigneCurseur, s.ColonneCurseur, valeur);
-    s.Modifie = true;
-  }
-}
-
-// Key signatures repeated within one bar: every copy after the first goes.
-void GridKeys::supprimerArmaturesDoubles(int32_t r) {
-  if (SuppressionEnCours_) return;
-  app::Context& a = app_;
-  tl::Song& s = a.song;
-  WorkGrid& g = grid_;
-  SaisieEnCours_ = 0;
-  const std::string armature = col(r, 1);
-  int32_t debut = 1;
-  for (int32_t i = r - 1; i >= 1; --i) {
-    if (tl::startsWithTrimmed(col(i, 1), "!") || tl::startsWithTrimmed(col(i, 1), "P")) {
-      debut = i + 1;
-      break;
-    }
-  }
-  SuppressionEnCours_ = true;
-  bool premiere = true;
-  int32_t i = debut;
-  while (i <= s.NbreLignes) {
-    if (i > debut && (tl::startsWithTrimmed(col(i, 1), "!") || tl::startsWithTrimmed(col(i, 1), "P"))) break;
-    if (col(i, 1) != armature) {
-      ++i;
-      continue;
-    }
-    if (premiere) {
-      premiere = false;
-      ++i;
-      continue;
-    }
-    SaisieEnCours_ = 0;
-    g.finirAccord();
-    s.LigneCurseur = i;
-    g.selectionnerLigne(i);
-    const int32_t avant = s.NbreLignes;
-    ArpegeModifie_ = true;
-    MajComptesSuspendue_ = true;
-    Fg2KeyUp(0, vk::F5, 0);
-    ArpegeModifie_ = false;
-    MajComptesSuspendue_ = false;
-    if (s.NbreLignes >= avant) ++i;  // nothing was deleted: go on past it
-  }
-  SuppressionEnCours_ = false;
 }
 
 // --- The grid gets the focus -------------------------------------------------------
@@ -286,10 +198,10 @@ void GridKeys::Fg2GotFocus(int index) {
     if (s.ColonneCurseur > 1) {
       const bool mesure = col(s.LigneCurseur, 1) == "M";
       if (mesure && !mesureValide(std::string(tl::trimLeft(texteEditeur())))) refusee = true;
-      stockerTexteDurees(true);
+      ports().durations->stockerTexteDurees(true);
     }
     fermerEditeur();
-    if (!refusee && !somme) g.Descendre();
+    if (!refusee && !somme) ports().durations->Descendre();
   }
 
   if (ecran == app::EcranOptionsExportMidi) {

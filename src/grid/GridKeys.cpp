@@ -9,7 +9,6 @@
 #include "common/Cp1252.h"
 #include "common/Numbers.h"
 #include "grid/WorkGrid.h"
-#include "midi/Voice.h"
 
 namespace grid {
 
@@ -156,7 +155,7 @@ void GridKeys::VoirSuiteFg2KeyPress(const std::string& caractere, int keyAscii) 
   } else if (caractere == ":" || caractere == "*") {
     if (a.form.ctl("Picture4").visible) ports().score->Picture4KeyPress(caractere == ":" ? 58 : 42);
   } else if (keyAscii == vk::Return) {
-    entreeCommune();
+    // Enter is the durations screens' own (TouchesDurees takes it whole).
   } else if (keyAscii == vk::Escape) {
     escCommun();
   } else {
@@ -201,20 +200,6 @@ void GridKeys::caractereVirgule() {
   grid_.Positionner(int32_t(s.LigneCurseur));
 }
 
-void GridKeys::entreeCommune() {
-  grid_.setSensSaisieDuree(0);
-  if (grid_.Fg2(0).Row() == grid_.Fg2(0).RowSel()) grid_.setSelectionActive(false);
-  if (grid_.CopieZone()) {
-    ports().durations->entreeCopieZone();
-  } else if (CopieCol2Demandee_) {
-    ports().durations->entreeCopieCol2();
-  } else if (drapeaux_.ChevronEnCours) {
-    ports().durations->entreeBarreAuto();
-  } else {
-    entreeEcranDurees();
-  }
-}
-
 void GridKeys::escCommun() {
   app::Context& a = app_;
   plat::Form& f = a.form;
@@ -257,28 +242,6 @@ void GridKeys::saisieNombre(const std::string& caractere, int keyAscii) {
   if (keyAscii != vk::Back) setTexteEditeur(tl::cp1252ToUtf8(caractere));
   ouvrirEditeur(texteEditeur());
   grid_.setEditionEnAttente(true);
-}
-
-// Enter of the durations screens when nothing else is pending.
-void GridKeys::entreeEcranDurees() {
-  app::Context& a = app_;
-  if (a.screen.EcranCourant != app::EcranDurees) {
-    if (a.screen.EcranCourant == app::EcranArpegeLiaisons) ports().durations->entreeArpegeLiaisons();
-    return;
-  }
-  if (EtatSaisieVelo_ != 0) {
-    a.svc.dialogs.message(a.texts[904], plat::Buttons::OK, a.texts[905]);
-    return;
-  }
-  voice_.FocusGrille = true;
-  voice_.SignalASonner = false;
-  plat::Control& aide = a.form.ctl("lblLabel", 0);
-  aide.caption.clear();
-  aide.backColor = plat::kWindowColour;
-  grid_.Descendre();
-  ligneComptes();
-  a.form.ctl("lblMax").visible = true;
-  grid_.Fg2(0).SetFocus();
 }
 
 // The count label: "Max = " rows "  -  " notes " notes" "  -  " bars " mesures".

@@ -71,7 +71,8 @@ class GridKeys {
   int Fg2KeyUp(int index, int keyCode, int shift);
   void Fg2KeyPress(int index, int keyAscii);
   // Characters the screens' interpreters did not use. `caractere` is the
-  // upper-cased character, "\r" for Enter, or "".
+  // upper-cased character, "\r" for Enter (nothing here: the durations
+  // screens take Enter themselves), or "".
   void VoirSuiteFg2KeyPress(const std::string& caractere, int keyAscii);
   // The velocities function keys reached from the grid's own handlers.
   void SuiteFg2KeyUp(int keyCode, int shift);
@@ -106,10 +107,9 @@ class GridKeys {
   // The velocities screen's function list, shown with the entry of the
   // cursor row's code selected, or hidden.
   void montrerListeFonctions(bool montrer);
-  // F8: the bar list of the durations screen (the bar lines of the cursor's
-  // track, screen 45; from screen 3 only) and of the listen screen (the song's bar labels,
-  // screen 48; nothing while listening plays).
-  void ouvrirListeMesuresDurees();
+  // F8: the bar list of the listen screen (the song's bar labels, screen 48;
+  // nothing while listening plays). The durations screen's opens in
+  // durations::GrilleDurees and comes back through the same list keys.
   void ouvrirListeMesuresEcoute(bool enLecture);
 
   // Option frame: the key press of the option button `name`.
@@ -118,6 +118,9 @@ class GridKeys {
   // Side list and help characters ("O" and "%").
   void caractereO();
   void caracterePourcent();
+  // The counts label under the grid (lblMax): "Max = " rows "  -  " notes
+  // " notes" "  -  " bars " mesures".
+  void ligneComptes();
 
   // --- State (read by the screens; set through these operations) ------------
   // (The duration entry state, the selection and the Notepad correction
@@ -136,11 +139,12 @@ class GridKeys {
   void setReponseOui(const std::string& v) { ReponseOui_ = v; }
   int32_t ValeurRelais() const { return ValeurRelais_; }
   void setValeurRelais(int32_t v) { ValeurRelais_ = v; }
-  bool MajComptesSuspendue() const { return MajComptesSuspendue_; }  // the deletion of a duplicate refreshes no counts
-  bool SuppressionEnCours() const { return SuppressionEnCours_; }    // a duplicate key signature is being removed
 
   // Cell commit.
+  // A sum the editor wrote keeps the cursor on its cell; the durations'
+  // cell commit consumes it.
   bool SommeAppliquee() const { return SommeAppliquee_; }
+  void setSommeAppliquee(bool v) { SommeAppliquee_ = v; }
   int32_t SaisieEnCours() const { return SaisieEnCours_; }
   void setSaisieEnCours(int32_t v) { SaisieEnCours_ = v; }
   bool ArpegeModifie() const { return ArpegeModifie_; }
@@ -213,8 +217,6 @@ class GridKeys {
   bool ToucheTraitee_ = false;
   std::string ReponseOui_ = "Non";
   int32_t ValeurRelais_ = 0;
-  bool MajComptesSuspendue_ = false;
-  bool SuppressionEnCours_ = false;
   bool SommeAppliquee_ = false;
   int32_t SaisieEnCours_ = 0;
   bool ArpegeModifie_ = false;
@@ -246,7 +248,6 @@ class GridKeys {
   const Ports& ports() const;
 
   // Key-up helpers.
-  void recadrerMidi();
   void ctrlHomeEnd(int keyCode);
   void blocDurees(int index, int& keyCode, int shift);
   void blocVelocites(int index, int& keyCode, int shift);
@@ -254,10 +255,8 @@ class GridKeys {
   // Common characters.
   void caractereN();
   void caractereVirgule();
-  void entreeCommune();
   void escCommun();
   void saisieNombre(const std::string& caractere, int keyAscii);
-  void entreeEcranDurees();
 
   // Cell editor.
   void editeurKeyPressVelocites(int& keyAscii);
@@ -268,8 +267,6 @@ class GridKeys {
   void quitterEditeurVelo(int nouvelleColonne, int32_t nouvelleLigne);
 
   // Cell commit.
-  void stockerTexteDurees(bool depuisFocus);
-  void supprimerArmaturesDoubles(int32_t r);
   void trierTempoLocal();
 
   // Pop-up lists.
@@ -280,7 +277,6 @@ class GridKeys {
   void listeMesuresVelocites(bool entree, const std::string& choix);
   void listeMesuresPhrases(bool entree, const std::string& choix);
   void listeMesuresEcoute(bool entree, const std::string& choix);
-  void ligneComptes();
   void retourControlesBlocNotes();
   void restaurerListeFonctions();
 
@@ -299,5 +295,8 @@ bool mesureValide(const std::string& text);
 // "F1E?", any other text is "nothing".
 std::vector<std::string> listeFonctions(const std::string& texte497);
 int entreeFonction(const std::string& code);
+// The bar lists: the first item whose leading number is `numero`, else the
+// last one (-1 for an empty list).
+int itemNumero(const std::vector<std::string>& items, int32_t numero);
 
 }  // namespace grid

@@ -34,7 +34,7 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
     RechercheHorsLimitesActive_ = false;
   // Rescaling of an imported MIDI file.
   if (keyCode == 'Z' && shift == vk::CtrlMask) {
-    recadrerMidi();
+    ports().durations->recadrerMidi();
     return 0;
   }
   // Pedal row.
@@ -48,13 +48,7 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
     return keyCode;
   }
   // Esc closes the typing of durations into an imported table.
-  if (keyCode == vk::Escape && ecran == app::EcranDurees && grid_.EtatDurees() == 51) {
-    fermerEditeur();
-    a.form.setFocus("Fg2", 0);
-    grid_.Positionner(int32_t(a.song.LigneCurseur));
-    grid_.setChiffreTape(false);
-    a.screen.set(app::EcranDurees);
-  }
+  if (keyCode == vk::Escape && ecran == app::EcranDurees) ports().durations->echapSaisieImport();
   // Automatic bar-number marks.
   if (keyCode == 'S' && shift == vk::CtrlMask && (ecran == app::EcranDurees || ecran == app::EcranVelocites)) {
     ports().score->marquesAutomatiques(keyCode, shift);
@@ -129,21 +123,6 @@ void GridKeys::SuiteFg2KeyUp(int keyCode, int shift) {
     return;
   }
   ports().velocities->SuiteFg2KeyUp(keyCode, shift);
-}
-
-void GridKeys::recadrerMidi() {
-  app::Context& a = app_;
-  if (a.svc.dialogs.message(a.texts[845], plat::Buttons::OKCancel, a.texts[846]) != plat::Answer::OK) return;
-  const std::string reponse = a.svc.dialogs.input(a.texts[1064], " ", "120");
-  grid_.setEtatDurees(51);
-  const double v = tl::Val(reponse);
-  if (v >= 0.5 && v < 2147483647.0) {
-    const int noire = static_cast<int>(tl::CLng(v));
-    if (noire > 0) {
-      ports().durations->ConvertirDureesEn240(noire);
-      grid_.setEtatDurees(0);
-    }
-  }
 }
 
 void GridKeys::ctrlHomeEnd(int keyCode) {

@@ -13,33 +13,37 @@ class DurationsPort {
  public:
   virtual ~DurationsPort() = default;
   // The duration key interpreter, given every typed character upper-cased
-  // ("\r" for Enter). False: not taken; the grid takes the character as a
-  // common one (a digit 1-9 starts a number).
+  // ("\r" for Enter, which the durations side takes whole: a pending zone
+  // copy, column copy or automatic bar line, the arpeggio with ties, else the
+  // move on to the next row to time). False: not taken; the grid takes the
+  // character as a common one (a digit 1-9 starts a number).
   virtual bool TraiterToucheDurees(const std::string& car, int& keyAscii) = 0;
+  // Enter's move on the durations table: on to the next row that needs the
+  // user, the bar just completed checked (the cell commit, the Notepad
+  // import and the listening screen's bar check call it too).
+  virtual void Descendre() = 0;
+  // The cell commit of the durations tables: the cell editor's text into
+  // the cursor cell (leaving the cell, or `depuisFocus` the grid getting the
+  // focus back), and leaving K row `ligne`, the same key signature repeated
+  // later in its bar deleted.
+  virtual void stockerTexteDurees(bool depuisFocus) = 0;
+  virtual void supprimerArmaturesDoubles(int32_t ligne) = 0;
   // Command blocks of the key-up interpreter.
   virtual void commandesDurees(int index, int& keyCode, int shift) = 0;
   virtual void commandesTransposition(int keyCode, int shift) = 0;
   // Screen 53: true when the key ends the search.
   virtual bool sortieRechercheMK(int keyCode, int shift) = 0;
   virtual void commandesRechercheMK(int keyCode, int shift) = 0;
-  // Rescaling of an imported table to 240 ticks a quarter note.
-  virtual void ConvertirDureesEn240(int quarter) = 0;
+  // Ctrl+Z: an imported MIDI file's table rescaled to 240 ticks a quarter
+  // note, the quarter's value asked.
+  virtual void recadrerMidi() = 0;
+  // Esc on the durations screen: the typing of durations into an imported
+  // table is closed.
+  virtual void echapSaisieImport() = 0;
   virtual void plusMoinsCar(const std::string& car) = 0;  // "+", "=", "-", "_"
   virtual void staccato(const std::string& car) = 0;      // "<", ">"
-  // Enter while a zone copy, a column copy or an automatic bar line waits,
-  // and Enter on the arpeggio-with-ties screen.
-  virtual void entreeCopieZone() = 0;
-  virtual void entreeCopieCol2() = 0;
-  virtual void entreeBarreAuto() = 0;
-  virtual void entreeArpegeLiaisons() = 0;
-  // The bar total shown beside column 2, and the warning of a bar line that
-  // a MIDI import placed (0 when there is none to warn about).
-  virtual void AfficherTotalDureesCol2(int32_t& ligne) = 0;
-  virtual void AvertirBarreMes(int32_t& ligne) = 0;
   // F7 on the durations table: sharps and flats, every note label rewritten.
   virtual void dieseBemol() = 0;
-  // Moves the duration entry up to the row that waits for it.
-  virtual void RemonterSurItem() = 0;
   // Numbers the bars of the durations table again (after rows were
   // inserted, deleted or changed into bar lines).
   virtual void Comptage() = 0;

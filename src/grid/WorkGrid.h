@@ -1,7 +1,7 @@
 // The work grid over the song table: the row window around the cursor
-// (`Positionner`), cursor tracking and the multi-row selection, the row
-// operations of the durations table (`Descendre`, `Inserer`), the coloured
-// marks, the undo ring and the note labels. It owns the two grid controls
+// (`Positionner`), cursor tracking and the multi-row selection, opening a
+// row of the durations table (`Inserer`), the coloured marks, the undo ring
+// and the note labels. It owns the two grid controls
 // Fg2(0) (the work grid) and Fg2(1) (the Notepad correction grid).
 #pragma once
 #include <algorithm>
@@ -230,7 +230,6 @@ class WorkGrid {
   // term; 2 and -2 once the term was added or taken off.
   int SensSaisieDuree() const { return SensSaisieDuree_; }
   bool ChiffreTape() const { return ChiffreTape_; }  // a digit 1-9 starts a number
-  int EtatBarreAuto() const { return EtatBarreAuto_; }
   // The arpeggio's first note, where "A" opened the arpeggio with ties.
   int32_t AncreSelectionSauvee() const { return AncreSelectionSauvee_; }
 
@@ -339,8 +338,8 @@ class WorkGrid {
   // The counts line or the selection line under the grid.
   void afficherCompteurs();
 
-  // Row operations of the durations table.
-  void Descendre();
+  // Opens an empty row at the cursor of the durations table (the table
+  // grows when it is full).
   void Inserer();
 
   // Coloured marks.
@@ -436,7 +435,6 @@ class WorkGrid {
   std::string DerniereValeur_;
   int SensSaisieDuree_ = 0;
   bool ChiffreTape_ = false;
-  int EtatBarreAuto_ = 0;
   int32_t AncreSelectionSauvee_ = 0;
   // Note names.
   bool NomsLettres_ = true;

@@ -218,7 +218,7 @@ bool EcranEcoute::mesuresEntieres() {
       voix.SignalASonner = true;
       voix.ToutMuet = true;
       voix.EtatTotalMesure = 0;
-      g.Descendre();
+      g.ports().durations->Descendre();
       const bool entiere = g.TexteTotalMesure() == "OK" || g.TotalAffiche();
       g.setTexteTotalMesure("");
       g.setTotalAffiche(false);

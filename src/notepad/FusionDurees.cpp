@@ -42,7 +42,7 @@ void ImportDurees::VirguleSuivante(std::string& R, int32_t fin) {
   s.LigneCurseur = s.LigneCourante;
   for (int32_t garde = 0; garde <= s.NbreLignes + 1; ++garde) {
     const int32_t avant = s.LigneCurseur;
-    g.Descendre();
+    g.ports().durations->Descendre();
     const int32_t r = g.LigneSuivante();
     const std::string_view c1 = tl::trimLeft(s.table.get(r, 1));
     if (r > s.NbreLignes || (c1.empty() || (c1[0] != 'M' && c1[0] != 'K'))) break;
@@ -467,7 +467,7 @@ void ImportDurees::Mesure::autreCaractere() {
     const int32_t lc = s.LigneCourante;
     s.LigneCurseur = lc;
     s.ColonneCurseur = 2;
-    g.Descendre();
+    g.ports().durations->Descendre();
     touche(marque);
     s.LigneCurseur = s.LigneCourante = lc;
   } else if (marque == 'l') {

@@ -217,7 +217,7 @@ TEST_F(ZoneCopieTest, TheTrillsRequestPastesWithoutAnInputBox) {
   a.grid.setCopieZone(true);
   a.song.LigneCurseur = 7;
   zone.DemandeTrille = "3Trille";
-  a.gridKeys.VoirSuiteFg2KeyPress("", vk::Return);
+  a.portDurees.touchesDurees.entree();  // Enter, as the trill hands it to the zone copy
   EXPECT_TRUE(t.dialogs.shown.empty());
   EXPECT_EQ(table(), avecCopies(vingtLignes(), 5, 6, 7, 3));
   EXPECT_EQ(a.song.LigneCurseur, 13);

@@ -78,27 +78,27 @@ TEST_F(KeysTest, CtrlShiftIsNeitherCtrlNorShift) {
   EXPECT_EQ(commandes, 2);
 }
 
+// The quarter of 120 ticks asked: the durations (240 on row 3) double.
 TEST_F(KeysTest, CtrlZRescalesAnImportedMidiFile) {
   charger(tableDurees());
-  int noire = 0;
-  doubles.ConvertirDureesEn240 = [&](int q) { noire = q; };
 
   t.dialogs.answers.push_back(plat::Answer::Cancel);
   EXPECT_EQ(toucheHaut(90, kCtrl), 0);
   EXPECT_EQ(a.grid.EtatDurees(), 0);
   EXPECT_EQ(t.dialogs.shown.back().title, "Importation d'un fichier Midi");
+  EXPECT_EQ(cellule(3, 2), "240");
 
   t.dialogs.answers.push_back(plat::Answer::OK);
   t.dialogs.inputs.push_back(" 120");
   toucheHaut(90, kCtrl);
-  EXPECT_EQ(noire, 120);
+  EXPECT_EQ(cellule(3, 2), "480");
+  EXPECT_EQ(cellule(7, 3), "1440");
   EXPECT_EQ(a.grid.EtatDurees(), 0);
 
-  noire = 0;
   t.dialogs.answers.push_back(plat::Answer::OK);
   t.dialogs.inputs.push_back("abc");
   toucheHaut(90, kCtrl);
-  EXPECT_EQ(noire, 0);
+  EXPECT_EQ(cellule(3, 2), "480");
   EXPECT_EQ(a.grid.EtatDurees(), 51);
   EXPECT_EQ(t.dialogs.shown.back().kind, "input");
 }

@@ -175,35 +175,54 @@ TEST_F(KeysTest, EnterMovesToTheNextRowThatNeedsADurationAndShowsTheCounts) {
   EXPECT_TRUE(a.form.ctl("lblMax").visible);
 }
 
+// The bar check of the bar just completed stops the move: here it finds no
+// time signature above the bar and takes the cursor back to the track.
 TEST_F(KeysTest, EnterStopsOnAWrongBar) {
-  charger(tableDurees(), app::EcranDurees, 5, 2);
-  a.song.table.set(5, 2, "240");
-  a.song.table.set(5, 3, "240");
-  doubles.AfficherTotalDureesCol2 = [&](int32_t&) { a.grid.setTexteTotalMesure("PasJuste"); };
+  a.texts.at(148) = "Pas de mesure";
+  charger({{"P", "1", ""}, {"!", "1", ""}, {"60 - C5", "240", "240"}, {"62 - D5", "240", "240"}, {"!", "2", ""},
+           {"64 - E5", "240", "240"}},
+          app::EcranDurees, 4, 2);
   taper("\r");
-  EXPECT_EQ(a.song.LigneCurseur, 5);
-  doubles.AfficherTotalDureesCol2 = [&](int32_t&) { a.grid.setTexteTotalMesure("OK"); };
+  ASSERT_FALSE(t.dialogs.shown.empty());
+  EXPECT_EQ(t.dialogs.shown.back().text, "Pas de mesure");
+  EXPECT_EQ(a.song.LigneCurseur, 1);
+  EXPECT_TRUE(a.grid.TotalAffiche());
+  // With its time signature the bar passes: on to the next bar's note.
+  charger({{"P", "1", ""}, {"M", "2/4", ""}, {"!", "1", ""}, {"60 - C5", "240", "240"}, {"62 - D5", "240", "240"},
+           {"!", "2", ""}, {"64 - E5", "240", "240"}},
+          app::EcranDurees, 5, 2);
   taper("\r");
-  EXPECT_GT(a.song.LigneCurseur, 6);
+  EXPECT_EQ(a.song.LigneCurseur, 7);
 }
 
+// A zone copy, a column copy or the automatic bar lines ("<" held) that
+// waits takes Enter, and the cursor does not move on.
 TEST_F(KeysTest, EnterGoesToAPendingCopyBeforeTheScreensEnter) {
+  a.texts.at(120) = "Placez le curseur";
+  a.texts.at(844) = "Toutes les durées en colonne 3 n'ont pas été placées.";
   charger(tableDurees(), app::EcranDurees, 3, 2);
-  std::string vu;
-  doubles.entreeCopieZone = [&] { vu += "zone "; };
-  doubles.entreeCopieCol2 = [&] { vu += "col2 "; };
-  doubles.entreeBarreAuto = [&] { vu += "barre "; };
+  // The zone copy's first Enter: the selection becomes the zone.
   a.grid.setSensSaisieDuree(1);
   a.grid.setCopieZone(true);
   taper("\r");
   EXPECT_EQ(a.grid.SensSaisieDuree(), 0);
+  EXPECT_TRUE(a.gridKeys.drapeaux().ZoneChoisie);
+  EXPECT_EQ(a.form.ctl("lblMessage1").caption, "Placez le curseur");
+  EXPECT_EQ(a.song.LigneCurseur, 3);
   a.grid.setCopieZone(false);
+  a.gridKeys.setZoneChoisie(false);
+  // The column copy runs and ends its request.
   a.gridKeys.setCopieCol2Demandee(true);
   taper("\r");
-  a.gridKeys.setCopieCol2Demandee(false);
+  EXPECT_FALSE(a.gridKeys.CopieCol2Demandee());
+  EXPECT_EQ(a.song.LigneCurseur, 3);
+  // The automatic bar lines want every time to the next onset first.
+  aller(3, 2);
+  a.song.table.set(4, 3, ",,,,,,,");
   toucheBas(226);
   taper("\r");
-  EXPECT_EQ(vu, "zone col2 barre ");
+  ASSERT_FALSE(t.dialogs.shown.empty());
+  EXPECT_EQ(t.dialogs.shown.back().text, a.texts[844]);
   EXPECT_EQ(a.song.LigneCurseur, 3);
 }
 

@@ -20,11 +20,8 @@ class PortDoubles {
   std::function<void(const std::string& car, int& keyAscii)> TraiterToucheDurees;
   std::function<void(int index, int& keyCode, int shift)> commandesDurees;
   std::function<void(int keyCode, int shift)> commandesTransposition, commandesRechercheMK;
-  std::function<void(int quarter)> ConvertirDureesEn240;
   std::function<void(const std::string& car)> plusMoinsCar;
-  std::function<void()> entreeCopieZone, entreeCopieCol2, entreeBarreAuto;
   std::function<std::string()> NbreMesures;
-  std::function<void(int32_t& ligne)> AfficherTotalDureesCol2;
 
   std::function<void(const std::string& car, int keyAscii)> VervolgFg2KeyPressTempo;
   std::function<void(int keyCode, int shift)> SuiteFg2KeyUp;
@@ -107,24 +104,17 @@ class PortDoubles {
     void commandesRechercheMK(int k, int s) override {
       d.commandesRechercheMK ? d.commandesRechercheMK(k, s) : avant.commandesRechercheMK(k, s);
     }
-    void ConvertirDureesEn240(int q) override {
-      d.ConvertirDureesEn240 ? d.ConvertirDureesEn240(q) : avant.ConvertirDureesEn240(q);
-    }
+    void recadrerMidi() override { avant.recadrerMidi(); }
+    void echapSaisieImport() override { avant.echapSaisieImport(); }
     void plusMoinsCar(const std::string& c) override { d.plusMoinsCar ? d.plusMoinsCar(c) : avant.plusMoinsCar(c); }
     void staccato(const std::string& c) override { avant.staccato(c); }
-    void entreeArpegeLiaisons() override { avant.entreeArpegeLiaisons(); }
-    void entreeCopieZone() override { d.entreeCopieZone ? d.entreeCopieZone() : avant.entreeCopieZone(); }
-    void entreeCopieCol2() override { d.entreeCopieCol2 ? d.entreeCopieCol2() : avant.entreeCopieCol2(); }
-    void entreeBarreAuto() override { d.entreeBarreAuto ? d.entreeBarreAuto() : avant.entreeBarreAuto(); }
+    void Descendre() override { avant.Descendre(); }
+    void stockerTexteDurees(bool f) override { avant.stockerTexteDurees(f); }
+    void supprimerArmaturesDoubles(int32_t l) override { avant.supprimerArmaturesDoubles(l); }
     std::string NbreMesures() override { return d.NbreMesures ? d.NbreMesures() : avant.NbreMesures(); }
-    void AfficherTotalDureesCol2(int32_t& l) override {
-      d.AfficherTotalDureesCol2 ? d.AfficherTotalDureesCol2(l) : avant.AfficherTotalDureesCol2(l);
-    }
     bool nomMesure(int32_t k, std::string& label) override { return avant.nomMesure(k, label); }
-    void RemonterSurItem() override { avant.RemonterSurItem(); }
     void dieseBemol() override { avant.dieseBemol(); }
     bool sortieRechercheMK(int k, int s) override { return avant.sortieRechercheMK(k, s); }
-    void AvertirBarreMes(int32_t& l) override { avant.AvertirBarreMes(l); }
     void Comptage() override { avant.Comptage(); }
   };
   struct Velocites : Double<grid::VelocitiesPort> {
