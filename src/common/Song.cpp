@@ -368,21 +368,27 @@ bool RowIndex::decaler(const TableGrille& t, const TableGrille::Decalage& d) {
     const size_t premier = static_cast<size_t>(d.premiereTouchee() / 64),
                  dernier = static_cast<size_t>(d.derniereTouchee() / 64);
     // The words touched, from the bits as they were.
-    std::vector<uint64_t> avant(v.begin() + static_cast<std::ptrdiff_t>(premier),
-                                v.begin() + static_cast<std::ptrdiff_t>(dernier) + 1);
+    static thread_local std::vector<uint64_t> avant;
+    avant.assign(v.begin() + static_cast<std::ptrdiff_t>(premier), v.begin() + static_cast<std::ptrdiff_t>(dernier) + 1);
     const int64_t base = static_cast<int64_t>(premier) * 64;
     for (size_t w = premier; w <= dernier; ++w) {
       const int64_t debutMot = static_cast<int64_t>(w) * 64;
-      // Bits a..b take bits debut..fin; the rows left are cleared (read again).
-      const int64_t lo = std::max<int64_t>(debutMot, d.premiereTouchee()), hi = std::min<int64_t>(debutMot + 63, d.derniereTouchee());
-      if (lo > hi) continue;
-      const uint64_t zone = masque(static_cast<int>(lo - debutMot), static_cast<int>(hi - debutMot));
-      const int64_t loA = std::max<int64_t>(debutMot, a), hiA = std::min<int64_t>(debutMot + 63, b);
-      const uint64_t arrivee = loA <= hiA ? masque(static_cast<int>(loA - debutMot), static_cast<int>(hiA - debutMot)) : 0;
-      const uint64_t venus = lire64(avant, debutMot - d.delta - base);
-      v[w] = (v[w] & ~zone) | (venus & arrivee);
+      const uint64_t ancien = avant[w - premier];
+      uint64_t neuf = lire64(avant, debutMot - d.delta - base);
+      if (debutMot < a || debutMot + 63 > b) {
+        // A word at an end: bits a..b take bits debut..fin; the rows left
+        // are cleared (read again).
+        const int64_t lo = std::max<int64_t>(debutMot, d.premiereTouchee()), hi = std::min<int64_t>(debutMot + 63, d.derniereTouchee());
+        if (lo > hi) continue;
+        const uint64_t zone = masque(static_cast<int>(lo - debutMot), static_cast<int>(hi - debutMot));
+        const int64_t loA = std::max<int64_t>(debutMot, a), hiA = std::min<int64_t>(debutMot + 63, b);
+        const uint64_t arrivee = loA <= hiA ? masque(static_cast<int>(loA - debutMot), static_cast<int>(hiA - debutMot)) : 0;
+        neuf = (ancien & ~zone) | (neuf & arrivee);
+      }
+      if (neuf == ancien) continue;
+      v[w] = neuf;
       // The counts over the words follow the word's change.
-      if (const int32_t ecart = bitsPoses(v[w]) - bitsPoses(avant[w - premier]); ecart != 0)
+      if (const int32_t ecart = bitsPoses(neuf) - bitsPoses(ancien); ecart != 0)
         for (size_t i = w + 1; i <= n; i += i & (~i + 1)) tree[i] += ecart;
     }
   }
