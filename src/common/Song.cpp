@@ -114,10 +114,23 @@ void TableGrille::forget() {
 
 void TableGrille::relier() {
   lecture_.resize(ordreDe_.size());
+  rotations_.resize(ordreDe_.size());
   for (size_t c = 0; c < ordreDe_.size(); ++c) {
-    const std::vector<int32_t>& o = ordres_[ordreDe_[c]];
-    lecture_[c] = o.empty() ? nullptr : o.data();
+    const Ordre& o = ordres_[ordreDe_[c]];
+    lecture_[c] = o.identite() ? nullptr : o.places.data();
+    rotations_[c] = o.identite() ? nullptr : o.decalages.data();
   }
+}
+
+void TableGrille::completer(Ordre& o) const {
+  // Whole pieces; the rows past the table's read their own places.
+  const size_t pieces = (static_cast<size_t>(upper_) + kLignesPiece) / kLignesPiece;
+  const size_t avant = o.decalages.size();
+  if (avant >= pieces) return;
+  o.places.resize(pieces * kLignesPiece);
+  std::iota(o.places.begin() + static_cast<std::ptrdiff_t>(avant * kLignesPiece), o.places.end(),
+            static_cast<int32_t>(avant * kLignesPiece));
+  o.decalages.resize(pieces, 0);
 }
 
 void TableGrille::viderCellules() {
@@ -173,6 +186,67 @@ void TableGrille::journaliser(const Entree& e) {
   journal_.push_back(e);
 }
 
+namespace {
+// Rows debut..fin of an order move delta rows (its entries: the places they
+// read); the rows they cover end where swapping each moved row with the row
+// it covers, from the end the rows move towards, would leave them. The
+// pieces wholly inside the rows touched turn (a change of their rotation)
+// and pass |delta| entries on to the next piece; the rows at the ends move
+// one by one.
+template <class Ordre, size_t kLignesPiece, int kBitsPiece>
+void tournerOrdre(Ordre& o, int32_t debut, int32_t fin, int32_t delta) {
+  const int32_t d = std::abs(delta);
+  const int64_t L = delta > 0 ? debut : debut - d, R = delta > 0 ? fin + d : fin;
+  const int64_t K = static_cast<int64_t>(kLignesPiece);
+  // The rows that go round from one end of L..R to the other.
+  std::vector<int32_t> tour(static_cast<size_t>(d));
+  for (int32_t j = 0; j < d; ++j) tour[static_cast<size_t>(j)] = o[static_cast<size_t>(delta > 0 ? R - d + 1 + j : L + j)];
+  // The pieces wholly inside L..R, when turning them is worth it.
+  int64_t qa = (L + K - 1) / K, qb = (R + 1) / K - 1;
+  if (d * 4 > K || qa > qb) qa = qb + 1, qb = qa - 1;  // none: every row one by one
+  auto premiereEntree = [&](int64_t q, int64_t j) -> int32_t& {
+    return o.places[static_cast<size_t>(q * K + ((j + o.decalages[static_cast<size_t>(q)]) & (K - 1)))];
+  };
+  if (delta > 0) {
+    // From the end: each row takes the row d rows before it.
+    auto une = [&](int64_t i) { o[static_cast<size_t>(i)] = i - d >= L ? o[static_cast<size_t>(i - d)] : tour[static_cast<size_t>(i - L)]; };
+    const int64_t finPieces = qb >= qa ? (qb + 1) * K : L;
+    for (int64_t i = R; i >= finPieces; --i) une(i);
+    for (int64_t q = qb; q >= qa; --q) {
+      // Turned by d: its row j reads its row j - d; rows 0..d-1 read the
+      // last d rows of the piece before.
+      auto& r = o.decalages[static_cast<size_t>(q)];
+      r = static_cast<uint16_t>((r + K - d) & (K - 1));
+      for (int64_t j = 0; j < d; ++j) {
+        const int64_t i = q * K + j;
+        premiereEntree(q, j) = i - d >= L ? o[static_cast<size_t>(i - d)] : tour[static_cast<size_t>(i - L)];
+      }
+    }
+    for (int64_t i = (qb >= qa ? qa * K : L) - 1; i >= L; --i) une(i);
+    for (int32_t j = 0; j < d; ++j) o[static_cast<size_t>(debut + (fin + 1 + j - debut) % d)] = tour[static_cast<size_t>(j)];
+  } else {
+    // From the start: each row takes the row d rows after it.
+    auto une = [&](int64_t i) { o[static_cast<size_t>(i)] = i + d <= R ? o[static_cast<size_t>(i + d)] : tour[static_cast<size_t>(i - (R - d + 1))]; };
+    const int64_t debutPieces = qb >= qa ? qa * K : R + 1;
+    for (int64_t i = L; i < debutPieces; ++i) une(i);
+    for (int64_t q = qa; q <= qb; ++q) {
+      auto& r = o.decalages[static_cast<size_t>(q)];
+      r = static_cast<uint16_t>((r + d) & (K - 1));
+      for (int64_t j = K - d; j < K; ++j) {
+        const int64_t i = q * K + j;
+        premiereEntree(q, j) = i + d <= R ? o[static_cast<size_t>(i + d)] : tour[static_cast<size_t>(i - (R - d + 1))];
+      }
+    }
+    for (int64_t i = qb >= qa ? (qb + 1) * K : R + 1; i <= R; ++i) une(i);
+    for (int32_t j = 0; j < d; ++j) o[static_cast<size_t>(fin - (fin - (debut - d + j)) % d)] = tour[static_cast<size_t>(j)];
+  }
+}
+}  // namespace
+
+void TableGrille::tourner(Ordre& o, int32_t debut, int32_t fin, int32_t delta) {
+  tournerOrdre<Ordre, kLignesPiece, kBitsPiece>(o, debut, fin, delta);
+}
+
 void TableGrille::decalerLignes(int32_t debut, int32_t fin, int32_t delta, int derniere) {
   derniere = std::min(derniere, cols_ - 1);
   if (delta == 0 || debut > fin || derniere < 1) return;
@@ -187,33 +261,17 @@ void TableGrille::decalerLignes(int32_t debut, int32_t fin, int32_t delta, int d
     for (size_t k = 0; k < ordreDe_.size() && !partage; ++k) partage = (k == 0 || k > dernier) && ordreDe_[k] == o;
     if (!partage) continue;
     const auto neuf = static_cast<uint16_t>(ordres_.size());
-    ordres_.push_back(ordres_[o]);
+    ordres_.push_back(Ordre(ordres_[o]));
     for (size_t k = c; k <= dernier; ++k)
       if (ordreDe_[k] == o) ordreDe_[k] = neuf;
   }
   std::vector<bool> fait(ordres_.size());
-  const int32_t d = std::abs(delta);
-  std::vector<int32_t> couvertes(static_cast<size_t>(d));
   for (size_t c = 1; c <= dernier; ++c) {
     if (fait[ordreDe_[c]]) continue;
     fait[ordreDe_[c]] = true;
-    std::vector<int32_t>& o = ordres_[ordreDe_[c]];
-    if (o.empty()) {
-      o.resize(static_cast<size_t>(upper_) + 1);
-      std::iota(o.begin(), o.end(), 0);
-    }
-    int32_t* p = o.data();
-    // The rows covered end where swapping each moved row with the row it
-    // covers, from the end the rows move towards, would leave them.
-    if (delta > 0) {
-      std::copy(p + fin + 1, p + fin + 1 + d, couvertes.begin());
-      std::copy_backward(p + debut, p + fin + 1, p + fin + 1 + d);
-      for (int32_t j = 0; j < d; ++j) p[debut + (fin + 1 + j - debut) % d] = couvertes[static_cast<size_t>(j)];
-    } else {
-      std::copy(p + debut - d, p + debut, couvertes.begin());
-      std::copy(p + debut, p + fin + 1, p + debut - d);
-      for (int32_t j = 0; j < d; ++j) p[fin - (fin - (debut - d + j)) % d] = couvertes[static_cast<size_t>(j)];
-    }
+    Ordre& o = ordres_[ordreDe_[c]];
+    completer(o);
+    tourner(o, debut, fin, delta);
   }
   relier();
   journaliser({debut, fin, delta, derniere});
@@ -237,12 +295,9 @@ void TableGrille::growTo(int upperRow) {
   if (upperRow <= upper_) return;
   touchAll();
   // The new rows take the new places, in every order.
-  for (std::vector<int32_t>& o : ordres_)
-    if (!o.empty()) {
-      o.resize(static_cast<size_t>(upperRow) + 1);
-      std::iota(o.begin() + upper_ + 1, o.end(), upper_ + 1);
-    }
   upper_ = upperRow;
+  for (Ordre& o : ordres_)
+    if (!o.identite()) completer(o);
   blocs_.resize(blocsPour(upper_, kLignesBloc));
   relier();
 }

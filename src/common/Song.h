@@ -148,24 +148,45 @@ class TableGrille {
   // empty, so a new table costs no cells). Each column reads its rows
   // through an order of places (ordres_), shared by the columns that always
   // moved together: a move of rows moves the entries of the orders of the
-  // columns moved (ints), not their cells. An empty order is the identity.
+  // columns moved (ints), not their cells. An order is cut into pieces of
+  // kLignesPiece rows, each read from a rotation of its own (decalages), so
+  // that a move by a few rows turns the pieces inside it and moves only a
+  // few entries from one piece to the next. An empty order is the identity.
   static constexpr int kBitsBloc = 8;
   static constexpr size_t kLignesBloc = size_t{1} << kBitsBloc;
+  static constexpr int kBitsPiece = 10;
+  static constexpr size_t kLignesPiece = size_t{1} << kBitsPiece;
+  struct Ordre {
+    std::vector<int32_t> places;     // by piece, each from its rotation
+    std::vector<uint16_t> decalages;  // per piece: where its first row is
+    bool identite() const { return places.empty(); }
+    int32_t& operator[](size_t i) {
+      const size_t p = i >> kBitsPiece;
+      return places[(p << kBitsPiece) | ((i + decalages[p]) & (kLignesPiece - 1))];
+    }
+  };
   int upper_ = -1;
   int cols_ = 0;
   std::vector<std::unique_ptr<std::string[]>> blocs_;
-  std::vector<std::vector<int32_t>> ordres_;  // per order: place of each row
-  std::vector<uint16_t> ordreDe_;             // per column: its order
-  std::vector<const int32_t*> lecture_;       // per column: its order's entries, null for the identity
+  std::vector<Ordre> ordres_;
+  std::vector<uint16_t> ordreDe_;  // per column: its order
+  // Per column: its order's entries and rotations, null for the identity.
+  std::vector<const int32_t*> lecture_;
+  std::vector<const uint16_t*> rotations_;
   size_t emplacement(int row, int col) const {
     const int32_t* o = lecture_[static_cast<size_t>(col)];
-    return o ? static_cast<size_t>(o[row]) : static_cast<size_t>(row);
+    if (!o) return static_cast<size_t>(row);
+    const size_t i = static_cast<size_t>(row), p = i >> kBitsPiece;
+    return static_cast<size_t>(
+        o[(p << kBitsPiece) | ((i + rotations_[static_cast<size_t>(col)][p]) & (kLignesPiece - 1))]);
   }
   std::string& ecrire(size_t e, int col);
   static inline const std::string kVide_{};
   static const std::string& vide() { return kVide_; }
   void viderCellules();
-  void relier();  // lecture_ from ordres_ and ordreDe_
+  void relier();  // lecture_ and rotations_ from ordres_ and ordreDe_
+  void completer(Ordre& o) const;  // an identity order made explicit, or lengthened to the rows
+  static void tourner(Ordre& o, int32_t debut, int32_t fin, int32_t delta);
   // The version is drawn when asked for after a change, not on each write.
   mutable uint64_t version_ = 0;
   mutable bool touched_ = false;

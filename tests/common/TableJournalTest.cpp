@@ -242,10 +242,12 @@ TEST(TableJournal, RowsMovedAsOneEntry) {
 
 // The table against a plain grid of texts, through a seeded sequence of
 // every kind of change: writes by set() and by cell(), moves of rows of
-// every width (columns moved together, apart, past the last column), growth,
-// a change of column count, copies, moves and a new table. Rows are reached
-// through orders of places and cells are made on their first write: every
-// cell must read as the grid says, the rows never written as empty.
+// every width (columns moved together, apart, past the last column) and
+// length (within a piece of an order of places, over several, by more rows
+// than a piece turns), growth, a change of column count, copies, moves and a
+// new table. Rows are reached through orders of places and cells are made on
+// their first write: every cell must read as the grid says, the rows never
+// written as empty.
 TEST(TableJournal, CellsStayWhereTheChangesPutThem) {
   using Grille = std::vector<std::vector<std::string>>;
   uint32_t graine = 11;
@@ -280,11 +282,11 @@ TEST(TableJournal, CellsStayWhereTheChangesPutThem) {
     ASSERT_EQ(t.get(0, t.columns()), "");
   };
 
-  int upper = 700, cols = 5;
+  int upper = 2600, cols = 5;
   TableGrille t(upper, cols);
   Grille g = neuve(upper, cols);
   int numero = 0;
-  for (int etape = 0; etape < 1500; ++etape) {
+  for (int etape = 0; etape < 700; ++etape) {
     const int choix = hasard(100);
     if (choix < 40) {
       const int32_t r = hasard(upper + 1);
@@ -297,12 +299,12 @@ TEST(TableJournal, CellsStayWhereTheChangesPutThem) {
       // Most moves are those of Insert, F5 and undo (columns 1 to 3); some
       // are narrower or wider, or would leave the table.
       const int derniere = hasard(4) == 0 ? 1 + hasard(cols + 1) : 3;
-      const int32_t delta = (1 + hasard(hasard(3) == 0 ? 40 : 3)) * (hasard(2) ? 1 : -1);
+      const int32_t delta = (1 + hasard(hasard(10) == 0 ? 1300 : hasard(3) == 0 ? 40 : 3)) * (hasard(2) ? 1 : -1);
       const int32_t debut = hasard(upper + 1), fin = debut + hasard(upper - debut + 1);
       decaler(g, debut, fin, delta, derniere);
       t.decalerLignes(debut, fin, delta, derniere);
-    } else if (choix < 89 && upper < 1500) {
-      upper += 1 + hasard(300);
+    } else if (choix < 89 && upper < 4000) {
+      upper += 1 + hasard(700);
       t.growTo(upper);
       g.resize(static_cast<size_t>(upper) + 1, std::vector<std::string>(static_cast<size_t>(cols)));
     } else if (choix < 92) {
@@ -318,7 +320,7 @@ TEST(TableJournal, CellsStayWhereTheChangesPutThem) {
       TableGrille autre(std::move(t));
       t = std::move(autre);
     } else {
-      upper = 200 + hasard(600);
+      upper = 200 + hasard(3000);
       cols = 2 + hasard(7);
       t.create(upper, cols);
       g = neuve(upper, cols);
