@@ -1,12 +1,15 @@
 #include "common/Song.h"
 #include "common/Text.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <numeric>
 #include <string_view>
 
@@ -38,6 +41,39 @@ size_t journalLimit(int upper) { return std::max<size_t>(4096, static_cast<size_
 }  // namespace
 
 namespace {
+constexpr size_t kPageEnorme = size_t{2} << 20;
+size_t arrondiPageEnorme(size_t octets) { return (octets + kPageEnorme - 1) / kPageEnorme * kPageEnorme; }
+}  // namespace
+
+void* allouerGrandBloc(size_t octets) {
+  if (octets < kPageEnorme) return ::operator new(octets);
+  void* p = std::aligned_alloc(kPageEnorme, arrondiPageEnorme(octets));
+  if (!p) throw std::bad_alloc();
+  // Only advice: without huge pages the block works all the same.
+  (void)::madvise(p, arrondiPageEnorme(octets), MADV_HUGEPAGE);
+  return p;
+}
+
+void libererGrandBloc(void* p, size_t octets) noexcept {
+  if (octets < kPageEnorme)
+    ::operator delete(p);
+  else
+    std::free(p);
+}
+
+void TableGrille::LibererBloc::operator()(std::string* p) const noexcept {
+  std::destroy_n(p, cellules);
+  libererGrandBloc(p, cellules * sizeof(std::string));
+}
+
+TableGrille::Bloc TableGrille::nouveauBloc(int colonnes) {
+  const size_t n = kLignesBloc * static_cast<size_t>(colonnes);
+  auto* p = static_cast<std::string*>(allouerGrandBloc(n * sizeof(std::string)));
+  std::uninitialized_value_construct_n(p, n);  // empty strings: nothing to throw
+  return Bloc(p, LibererBloc{n});
+}
+
+namespace {
 size_t blocsPour(int upper, size_t lignesBloc) {
   return (static_cast<size_t>(std::max(upper, -1) + 1) + lignesBloc - 1) / lignesBloc;
 }
@@ -49,7 +85,7 @@ TableGrille::TableGrille(const TableGrille& o)
   const size_t n = kLignesBloc * static_cast<size_t>(cols_);
   for (size_t i = 0; i < blocs_.size(); ++i)
     if (o.blocs_[i]) {
-      blocs_[i] = std::make_unique<std::string[]>(n);
+      blocs_[i] = nouveauBloc(cols_);
       std::copy(o.blocs_[i].get(), o.blocs_[i].get() + n, blocs_[i].get());
     }
   relier();
@@ -142,8 +178,8 @@ void TableGrille::viderCellules() {
 }
 
 std::string& TableGrille::ecrire(size_t e, int col) {
-  std::unique_ptr<std::string[]>& bloc = blocs_[e >> kBitsBloc];
-  if (!bloc) bloc = std::make_unique<std::string[]>(kLignesBloc * static_cast<size_t>(cols_));
+  Bloc& bloc = blocs_[e >> kBitsBloc];
+  if (!bloc) bloc = nouveauBloc(cols_);
   return bloc[(e & (kLignesBloc - 1)) * static_cast<size_t>(cols_) + static_cast<size_t>(col)];
 }
 
@@ -308,7 +344,7 @@ void TableGrille::setColumns(int columns) {
   touchAll();
   // The cells written move into blocs of the new width, each row in its
   // own place.
-  std::vector<std::unique_ptr<std::string[]>> blocs(blocsPour(upper_, kLignesBloc));
+  std::vector<Bloc> blocs(blocsPour(upper_, kLignesBloc));
   const int common = std::min(columns, cols_);
   for (int r = 0; r <= upper_; ++r)
     for (int c = 0; c < common; ++c) {
@@ -317,8 +353,8 @@ void TableGrille::setColumns(int columns) {
       if (!de) continue;
       std::string& texte = de[(e & (kLignesBloc - 1)) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
       if (texte.empty()) continue;
-      std::unique_ptr<std::string[]>& bloc = blocs[static_cast<size_t>(r) >> kBitsBloc];
-      if (!bloc) bloc = std::make_unique<std::string[]>(kLignesBloc * static_cast<size_t>(columns));
+      Bloc& bloc = blocs[static_cast<size_t>(r) >> kBitsBloc];
+      if (!bloc) bloc = nouveauBloc(columns);
       bloc[(static_cast<size_t>(r) & (kLignesBloc - 1)) * static_cast<size_t>(columns) + static_cast<size_t>(c)] =
           std::move(texte);
     }

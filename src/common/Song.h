@@ -29,6 +29,12 @@ inline int64_t ticksToMs(int64_t ticks, int tempo) { return tempo > 0 ? ticks * 
 
 // The song table: text cells addressed (row, column). Row 0 holds no data;
 // rows 1..NbreLignes are used.
+// Large blocks of memory placed on 2 MB boundaries, the kernel asked for
+// huge pages, so that filling a table of 100,000 rows takes a few page
+// faults instead of thousands.
+void* allouerGrandBloc(size_t octets);
+void libererGrandBloc(void* p, size_t octets) noexcept;
+
 class TableGrille {
  public:
   static constexpr int kInitialUpper = 80000;
@@ -152,7 +158,7 @@ class TableGrille {
   // kLignesPiece rows, each read from a rotation of its own (decalages), so
   // that a move by a few rows turns the pieces inside it and moves only a
   // few entries from one piece to the next. An empty order is the identity.
-  static constexpr int kBitsBloc = 8;
+  static constexpr int kBitsBloc = 14;
   static constexpr size_t kLignesBloc = size_t{1} << kBitsBloc;
   static constexpr int kBitsPiece = 10;
   static constexpr size_t kLignesPiece = size_t{1} << kBitsPiece;
@@ -167,7 +173,13 @@ class TableGrille {
   };
   int upper_ = -1;
   int cols_ = 0;
-  std::vector<std::unique_ptr<std::string[]>> blocs_;
+  struct LibererBloc {
+    size_t cellules = 0;
+    void operator()(std::string* p) const noexcept;
+  };
+  using Bloc = std::unique_ptr<std::string[], LibererBloc>;
+  static Bloc nouveauBloc(int colonnes);
+  std::vector<Bloc> blocs_;
   std::vector<Ordre> ordres_;
   std::vector<uint16_t> ordreDe_;  // per column: its order
   // Per column: its order's entries and rotations, null for the identity.
