@@ -192,6 +192,12 @@ BENCHMARK(BM_InsererEtAnnuler)->Arg(1000)->Arg(80000)->Unit(benchmark::kMicrosec
 void BM_SupprimerEtAnnuler(benchmark::State& state) {
   Grille g(static_cast<int>(state.range(0)));
   const int32_t note = g.milieu - (g.milieu - 3) % 4 + 2;  // the second note of a bar
+  // The table as the bar count leaves it, as after any edit on the
+  // durations screen: the labels it writes are those of the bar lines
+  // already, so the count after F5 finds nothing to write.
+  g.app.song.LigneCurseur = note;
+  g.app.grid.ports().durations->Comptage();
+  g.aller(note);
   const std::string ligne = g.app.song.table.get(note, 1);
   const int32_t avant = g.instantanes();
   for (auto _ : state) {

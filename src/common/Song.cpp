@@ -8,16 +8,14 @@
 #include <bit>
 #include <charconv>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <numeric>
 #include <string_view>
 
 namespace tl {
 
 namespace {
-constexpr size_t kPageEnorme = size_t{2} << 20;
-constexpr size_t kSeuilPagesEnormes = size_t{4} << 20;
-size_t arrondiPageEnorme(size_t octets) { return (octets + kPageEnorme - 1) / kPageEnorme * kPageEnorme; }
-
 // One side of a time signature: one to nine digits, not all of them 0.
 bool nombreDeChiffrage(std::string_view s) {
   if (s.empty() || s.size() > 9) return false;
@@ -33,24 +31,7 @@ bool chiffrageValide(std::string_view texte) {
          nombreDeChiffrage(texte.substr(barre + 1));
 }
 
-void* allouerGrandBloc(size_t octets) {
-  if (octets < kSeuilPagesEnormes) return ::operator new(octets);
-  void* p = std::aligned_alloc(kPageEnorme, arrondiPageEnorme(octets));
-  if (!p) throw std::bad_alloc();
-  // Only advice: without huge pages the block works all the same.
-  (void)::madvise(p, arrondiPageEnorme(octets), MADV_HUGEPAGE);
-  return p;
-}
-
-void libererGrandBloc(void* p, size_t octets) noexcept {
-  if (octets < kSeuilPagesEnormes)
-    ::operator delete(p);
-  else
-    std::free(p);
-}
-
 namespace {
-const std::string kEmpty;
 std::atomic<uint64_t> versions{0};
 std::atomic<uint64_t> tables{0};
 uint64_t nextVersion() { return versions.fetch_add(1, std::memory_order_relaxed) + 1; }
@@ -59,14 +40,66 @@ uint64_t nextTable() { return tables.fetch_add(1, std::memory_order_relaxed) + 1
 size_t journalLimit(int upper) { return std::max<size_t>(4096, static_cast<size_t>(std::max(upper, 0)) + 1); }
 }  // namespace
 
+namespace {
+constexpr size_t kPageEnorme = size_t{2} << 20;
+size_t arrondiPageEnorme(size_t octets) { return (octets + kPageEnorme - 1) / kPageEnorme * kPageEnorme; }
+}  // namespace
+
+void* allouerGrandBloc(size_t octets) {
+  if (octets < kPageEnorme) return ::operator new(octets);
+  void* p = std::aligned_alloc(kPageEnorme, arrondiPageEnorme(octets));
+  if (!p) throw std::bad_alloc();
+  // Only advice: without huge pages the block works all the same.
+  (void)::madvise(p, arrondiPageEnorme(octets), MADV_HUGEPAGE);
+  return p;
+}
+
+void libererGrandBloc(void* p, size_t octets) noexcept {
+  if (octets < kPageEnorme)
+    ::operator delete(p);
+  else
+    std::free(p);
+}
+
+void TableGrille::LibererBloc::operator()(std::string* p) const noexcept {
+  std::destroy_n(p, cellules);
+  libererGrandBloc(p, cellules * sizeof(std::string));
+}
+
+TableGrille::Bloc TableGrille::nouveauBloc(int colonnes) {
+  const size_t n = kLignesBloc * static_cast<size_t>(colonnes);
+  auto* p = static_cast<std::string*>(allouerGrandBloc(n * sizeof(std::string)));
+  std::uninitialized_value_construct_n(p, n);  // empty strings: nothing to throw
+  return Bloc(p, LibererBloc{n});
+}
+
+namespace {
+size_t blocsPour(int upper, size_t lignesBloc) {
+  return (static_cast<size_t>(std::max(upper, -1) + 1) + lignesBloc - 1) / lignesBloc;
+}
+}  // namespace
+
 TableGrille::TableGrille(const TableGrille& o)
-    : upper_(o.upper_), cols_(o.cols_), cells_(o.cells_), version_(o.version()), id_(nextTable()) {}
+    : upper_(o.upper_), cols_(o.cols_), ordres_(o.ordres_), ordreDe_(o.ordreDe_), version_(o.version()), id_(nextTable()) {
+  blocs_.resize(o.blocs_.size());
+  const size_t n = kLignesBloc * static_cast<size_t>(cols_);
+  for (size_t i = 0; i < blocs_.size(); ++i)
+    if (o.blocs_[i]) {
+      blocs_[i] = nouveauBloc(cols_);
+      std::copy(o.blocs_[i].get(), o.blocs_[i].get() + n, blocs_[i].get());
+    }
+  relier();
+}
 
 TableGrille& TableGrille::operator=(const TableGrille& o) {
   if (this == &o) return *this;
+  TableGrille copie(o);
   upper_ = o.upper_;
   cols_ = o.cols_;
-  cells_ = o.cells_;
+  blocs_ = std::move(copie.blocs_);
+  ordres_ = std::move(copie.ordres_);
+  ordreDe_ = std::move(copie.ordreDe_);
+  relier();
   version_ = o.version();
   touched_ = false;
   id_ = nextTable();
@@ -76,8 +109,10 @@ TableGrille& TableGrille::operator=(const TableGrille& o) {
 }
 
 TableGrille::TableGrille(TableGrille&& o) noexcept
-    : upper_(o.upper_), cols_(o.cols_), cells_(std::move(o.cells_)), version_(o.version()), id_(o.id_),
-      journal_(std::move(o.journal_)), journalStart_(o.journalStart_), markedUpTo_(o.markedUpTo_) {
+    : upper_(o.upper_), cols_(o.cols_), blocs_(std::move(o.blocs_)), ordres_(std::move(o.ordres_)),
+      ordreDe_(std::move(o.ordreDe_)), version_(o.version()), id_(o.id_), journal_(std::move(o.journal_)),
+      journalStart_(o.journalStart_), markedUpTo_(o.markedUpTo_) {
+  relier();
   o.forget();
 }
 
@@ -85,7 +120,10 @@ TableGrille& TableGrille::operator=(TableGrille&& o) noexcept {
   if (this == &o) return *this;
   upper_ = o.upper_;
   cols_ = o.cols_;
-  cells_ = std::move(o.cells_);
+  blocs_ = std::move(o.blocs_);
+  ordres_ = std::move(o.ordres_);
+  ordreDe_ = std::move(o.ordreDe_);
+  relier();
   version_ = o.version();
   touched_ = false;
   id_ = o.id_;
@@ -101,10 +139,48 @@ void TableGrille::forget() {
   touched_ = true;
   upper_ = -1;
   cols_ = 0;
-  cells_.clear();
+  blocs_.clear();
+  ordres_.clear();
+  ordreDe_.clear();
+  lecture_.clear();
   id_ = nextTable();
   journal_.clear();
   journalStart_ = markedUpTo_ = 0;
+}
+
+void TableGrille::relier() {
+  lecture_.resize(ordreDe_.size());
+  rotations_.resize(ordreDe_.size());
+  for (size_t c = 0; c < ordreDe_.size(); ++c) {
+    const Ordre& o = ordres_[ordreDe_[c]];
+    lecture_[c] = o.identite() ? nullptr : o.places.data();
+    rotations_[c] = o.identite() ? nullptr : o.decalages.data();
+  }
+}
+
+void TableGrille::completer(Ordre& o) const {
+  // Whole pieces; the rows past the table's read their own places.
+  const size_t pieces = (static_cast<size_t>(upper_) + kLignesPiece) / kLignesPiece;
+  const size_t avant = o.decalages.size();
+  if (avant >= pieces) return;
+  o.places.resize(pieces * kLignesPiece);
+  std::iota(o.places.begin() + static_cast<std::ptrdiff_t>(avant * kLignesPiece), o.places.end(),
+            static_cast<int32_t>(avant * kLignesPiece));
+  o.decalages.resize(pieces, 0);
+}
+
+void TableGrille::viderCellules() {
+  blocs_.clear();
+  blocs_.resize(blocsPour(upper_, kLignesBloc));
+  ordres_.assign(1, {});
+  ordreDe_.assign(static_cast<size_t>(cols_), 0);
+  relier();
+}
+
+std::string& TableGrille::ecrire(size_t e, int col) {
+  Bloc& bloc = blocs_[e >> kBitsBloc];
+  if (!bloc) bloc = nouveauBloc(cols_);
+  return bloc[(e & (kLignesBloc - 1)) * static_cast<size_t>(cols_) + static_cast<size_t>(col)];
 }
 
 uint64_t TableGrille::newId() { return nextTable(); }
@@ -146,23 +222,94 @@ void TableGrille::journaliser(const Entree& e) {
   journal_.push_back(e);
 }
 
+namespace {
+// Rows debut..fin of an order move delta rows (its entries: the places they
+// read); the rows they cover end where swapping each moved row with the row
+// it covers, from the end the rows move towards, would leave them. The
+// pieces wholly inside the rows touched turn (a change of their rotation)
+// and pass |delta| entries on to the next piece; the rows at the ends move
+// one by one.
+template <class Ordre, size_t kLignesPiece, int kBitsPiece>
+void tournerOrdre(Ordre& o, int32_t debut, int32_t fin, int32_t delta) {
+  const int32_t d = std::abs(delta);
+  const int64_t L = delta > 0 ? debut : debut - d, R = delta > 0 ? fin + d : fin;
+  const int64_t K = static_cast<int64_t>(kLignesPiece);
+  // The rows that go round from one end of L..R to the other.
+  std::vector<int32_t> tour(static_cast<size_t>(d));
+  for (int32_t j = 0; j < d; ++j) tour[static_cast<size_t>(j)] = o[static_cast<size_t>(delta > 0 ? R - d + 1 + j : L + j)];
+  // The pieces wholly inside L..R, when turning them is worth it.
+  int64_t qa = (L + K - 1) / K, qb = (R + 1) / K - 1;
+  if (d * 4 > K || qa > qb) qa = qb + 1, qb = qa - 1;  // none: every row one by one
+  auto premiereEntree = [&](int64_t q, int64_t j) -> int32_t& {
+    return o.places[static_cast<size_t>(q * K + ((j + o.decalages[static_cast<size_t>(q)]) & (K - 1)))];
+  };
+  if (delta > 0) {
+    // From the end: each row takes the row d rows before it.
+    auto une = [&](int64_t i) { o[static_cast<size_t>(i)] = i - d >= L ? o[static_cast<size_t>(i - d)] : tour[static_cast<size_t>(i - L)]; };
+    const int64_t finPieces = qb >= qa ? (qb + 1) * K : L;
+    for (int64_t i = R; i >= finPieces; --i) une(i);
+    for (int64_t q = qb; q >= qa; --q) {
+      // Turned by d: its row j reads its row j - d; rows 0..d-1 read the
+      // last d rows of the piece before.
+      auto& r = o.decalages[static_cast<size_t>(q)];
+      r = static_cast<uint16_t>((r + K - d) & (K - 1));
+      for (int64_t j = 0; j < d; ++j) {
+        const int64_t i = q * K + j;
+        premiereEntree(q, j) = i - d >= L ? o[static_cast<size_t>(i - d)] : tour[static_cast<size_t>(i - L)];
+      }
+    }
+    for (int64_t i = (qb >= qa ? qa * K : L) - 1; i >= L; --i) une(i);
+    for (int32_t j = 0; j < d; ++j) o[static_cast<size_t>(debut + (fin + 1 + j - debut) % d)] = tour[static_cast<size_t>(j)];
+  } else {
+    // From the start: each row takes the row d rows after it.
+    auto une = [&](int64_t i) { o[static_cast<size_t>(i)] = i + d <= R ? o[static_cast<size_t>(i + d)] : tour[static_cast<size_t>(i - (R - d + 1))]; };
+    const int64_t debutPieces = qb >= qa ? qa * K : R + 1;
+    for (int64_t i = L; i < debutPieces; ++i) une(i);
+    for (int64_t q = qa; q <= qb; ++q) {
+      auto& r = o.decalages[static_cast<size_t>(q)];
+      r = static_cast<uint16_t>((r + d) & (K - 1));
+      for (int64_t j = K - d; j < K; ++j) {
+        const int64_t i = q * K + j;
+        premiereEntree(q, j) = i + d <= R ? o[static_cast<size_t>(i + d)] : tour[static_cast<size_t>(i - (R - d + 1))];
+      }
+    }
+    for (int64_t i = qb >= qa ? (qb + 1) * K : R + 1; i <= R; ++i) une(i);
+    for (int32_t j = 0; j < d; ++j) o[static_cast<size_t>(fin - (fin - (debut - d + j)) % d)] = tour[static_cast<size_t>(j)];
+  }
+}
+}  // namespace
+
+void TableGrille::tourner(Ordre& o, int32_t debut, int32_t fin, int32_t delta) {
+  tournerOrdre<Ordre, kLignesPiece, kBitsPiece>(o, debut, fin, delta);
+}
+
 void TableGrille::decalerLignes(int32_t debut, int32_t fin, int32_t delta, int derniere) {
   derniere = std::min(derniere, cols_ - 1);
   if (delta == 0 || debut > fin || derniere < 1) return;
   if (debut < 1 || fin > upper_ || debut + delta < 1 || fin + delta > upper_) return;
   touched_ = true;
-  const size_t largeur = static_cast<size_t>(cols_);
-  auto echanger = [&](int32_t r) {
-    std::string* a = &cells_[static_cast<size_t>(r) * largeur];
-    std::string* b = &cells_[static_cast<size_t>(r + delta) * largeur];
-    for (int c = 1; c <= derniere; ++c) std::swap(a[c], b[c]);
-  };
-  // From the end the rows move towards, so that each row is taken before
-  // it is covered.
-  if (delta > 0)
-    for (int32_t r = fin; r >= debut; --r) echanger(r);
-  else
-    for (int32_t r = debut; r <= fin; ++r) echanger(r);
+  const auto dernier = static_cast<size_t>(derniere);
+  // The columns moved get an order of their own: one they share with a
+  // column that stays is copied first.
+  for (size_t c = 1; c <= dernier; ++c) {
+    const uint16_t o = ordreDe_[c];
+    bool partage = false;
+    for (size_t k = 0; k < ordreDe_.size() && !partage; ++k) partage = (k == 0 || k > dernier) && ordreDe_[k] == o;
+    if (!partage) continue;
+    const auto neuf = static_cast<uint16_t>(ordres_.size());
+    ordres_.push_back(Ordre(ordres_[o]));
+    for (size_t k = c; k <= dernier; ++k)
+      if (ordreDe_[k] == o) ordreDe_[k] = neuf;
+  }
+  std::vector<bool> fait(ordres_.size());
+  for (size_t c = 1; c <= dernier; ++c) {
+    if (fait[ordreDe_[c]]) continue;
+    fait[ordreDe_[c]] = true;
+    Ordre& o = ordres_[ordreDe_[c]];
+    completer(o);
+    tourner(o, debut, fin, delta);
+  }
+  relier();
   journaliser({debut, fin, delta, derniere});
 }
 
@@ -177,40 +324,53 @@ void TableGrille::create(int upperRow, int columns) {
   touchAll();
   upper_ = std::max(upperRow, 0);
   cols_ = std::max(columns, 1);
-  cells_.clear();
-  cells_.shrink_to_fit();
-  cells_.resize(static_cast<size_t>(upper_ + 1) * cols_);
+  viderCellules();
 }
 
 void TableGrille::growTo(int upperRow) {
   if (upperRow <= upper_) return;
   touchAll();
-  cells_.resize(static_cast<size_t>(upperRow + 1) * cols_);
+  // The new rows take the new places, in every order.
   upper_ = upperRow;
+  for (Ordre& o : ordres_)
+    if (!o.identite()) completer(o);
+  blocs_.resize(blocsPour(upper_, kLignesBloc));
+  relier();
 }
 
 void TableGrille::setColumns(int columns) {
   columns = std::max(columns, 1);
   if (columns == cols_) return;
   touchAll();
-  std::vector<std::string, AllocateurGrandTableau<std::string>> next(static_cast<size_t>(upper_ + 1) * columns);
-  int common = std::min(columns, cols_);
+  // The cells written move into blocs of the new width, each row in its
+  // own place.
+  std::vector<Bloc> blocs(blocsPour(upper_, kLignesBloc));
+  const int common = std::min(columns, cols_);
   for (int r = 0; r <= upper_; ++r)
-    for (int c = 0; c < common; ++c)
-      next[static_cast<size_t>(r) * columns + c] = std::move(cells_[static_cast<size_t>(r) * cols_ + c]);
-  cells_ = std::move(next);
+    for (int c = 0; c < common; ++c) {
+      const size_t e = emplacement(r, c);
+      std::string* de = blocs_[e >> kBitsBloc].get();
+      if (!de) continue;
+      std::string& texte = de[(e & (kLignesBloc - 1)) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
+      if (texte.empty()) continue;
+      Bloc& bloc = blocs[static_cast<size_t>(r) >> kBitsBloc];
+      if (!bloc) bloc = nouveauBloc(columns);
+      bloc[(static_cast<size_t>(r) & (kLignesBloc - 1)) * static_cast<size_t>(columns) + static_cast<size_t>(c)] =
+          std::move(texte);
+    }
+  blocs_ = std::move(blocs);
   cols_ = columns;
+  ordres_.assign(1, {});
+  ordreDe_.assign(static_cast<size_t>(cols_), 0);
+  relier();
 }
 
 const std::string& TableGrille::get(int row, int col) const {
-  return valid(row, col) ? cell(row, col) : kEmpty;
+  return valid(row, col) ? cell(row, col) : kVide_;
 }
 
 void TableGrille::set(int row, int col, std::string value) {
-  if (valid(row, col)) {
-    touch(row);
-    cells_[static_cast<size_t>(row) * cols_ + col] = std::move(value);
-  }
+  if (valid(row, col)) cell(row, col) = std::move(value);
 }
 
 RowIndex::RowIndex(Classifier classify, int kinds, uint8_t sortesColonne0, int derniereColonneLue)
@@ -223,6 +383,14 @@ RowIndex::RowIndex(Classifier classify, int kinds, uint8_t sortesColonne0, int d
 
 namespace {
 size_t motsPour(int32_t rows) { return static_cast<size_t>(std::max(rows, 0)) / 64 + 1; }
+// The bits set in a word (std::popcount is a library call without the
+// processor's instruction: this is the same count in a few operations).
+int bitsPoses(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+  return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
 // Bits a..b (a <= b, within one word) of a word.
 uint64_t masque(int a, int b) { return (~uint64_t{0} >> (63 - b)) & (~uint64_t{0} << a); }
 // The 64 bits of `v` from bit `i` on (any i; bits outside `v` read 0).
@@ -283,25 +451,37 @@ bool RowIndex::decaler(const TableGrille& t, const TableGrille::Decalage& d) {
   const int64_t a = d.debut + d.delta, b = d.fin + d.delta;  // where the rows go
   for (int k = 0; k < kinds_; ++k) {
     if (sortesColonne0_ >> k & 1) continue;
+    // No row of the kind among the rows touched: none moves, none is left.
+    if (count(k, d.premiereTouchee(), d.derniereTouchee()) == 0) continue;
     std::vector<uint64_t>& v = bits_[static_cast<size_t>(k)];
+    std::vector<int32_t>& tree = trees_[static_cast<size_t>(k)];
+    const size_t n = tree.size() - 1;
     const size_t premier = static_cast<size_t>(d.premiereTouchee() / 64),
                  dernier = static_cast<size_t>(d.derniereTouchee() / 64);
     // The words touched, from the bits as they were.
-    std::vector<uint64_t> avant(v.begin() + static_cast<std::ptrdiff_t>(premier),
-                                v.begin() + static_cast<std::ptrdiff_t>(dernier) + 1);
+    static thread_local std::vector<uint64_t> avant;
+    avant.assign(v.begin() + static_cast<std::ptrdiff_t>(premier), v.begin() + static_cast<std::ptrdiff_t>(dernier) + 1);
     const int64_t base = static_cast<int64_t>(premier) * 64;
     for (size_t w = premier; w <= dernier; ++w) {
       const int64_t debutMot = static_cast<int64_t>(w) * 64;
-      // Bits a..b take bits debut..fin; the rows left are cleared (read again).
-      const int64_t lo = std::max<int64_t>(debutMot, d.premiereTouchee()), hi = std::min<int64_t>(debutMot + 63, d.derniereTouchee());
-      if (lo > hi) continue;
-      const uint64_t zone = masque(static_cast<int>(lo - debutMot), static_cast<int>(hi - debutMot));
-      const int64_t loA = std::max<int64_t>(debutMot, a), hiA = std::min<int64_t>(debutMot + 63, b);
-      const uint64_t arrivee = loA <= hiA ? masque(static_cast<int>(loA - debutMot), static_cast<int>(hiA - debutMot)) : 0;
-      const uint64_t venus = lire64(avant, debutMot - d.delta - base);
-      v[w] = (v[w] & ~zone) | (venus & arrivee);
+      const uint64_t ancien = avant[w - premier];
+      uint64_t neuf = lire64(avant, debutMot - d.delta - base);
+      if (debutMot < a || debutMot + 63 > b) {
+        // A word at an end: bits a..b take bits debut..fin; the rows left
+        // are cleared (read again).
+        const int64_t lo = std::max<int64_t>(debutMot, d.premiereTouchee()), hi = std::min<int64_t>(debutMot + 63, d.derniereTouchee());
+        if (lo > hi) continue;
+        const uint64_t zone = masque(static_cast<int>(lo - debutMot), static_cast<int>(hi - debutMot));
+        const int64_t loA = std::max<int64_t>(debutMot, a), hiA = std::min<int64_t>(debutMot + 63, b);
+        const uint64_t arrivee = loA <= hiA ? masque(static_cast<int>(loA - debutMot), static_cast<int>(hiA - debutMot)) : 0;
+        neuf = (ancien & ~zone) | (neuf & arrivee);
+      }
+      if (neuf == ancien) continue;
+      v[w] = neuf;
+      // The counts over the words follow the word's change.
+      if (const int32_t ecart = bitsPoses(neuf) - bitsPoses(ancien); ecart != 0)
+        for (size_t i = w + 1; i <= n; i += i & (~i + 1)) tree[i] += ecart;
     }
-    construireArbre(k);
   }
   // The rows left hold other rows' cells now: they are read again by the caller.
   return true;
@@ -312,7 +492,7 @@ void RowIndex::construireArbre(int kind) {
   std::vector<int32_t>& tree = trees_[static_cast<size_t>(kind)];
   const size_t n = v.size();
   tree.assign(n + 1, 0);
-  for (size_t i = 1; i <= n; ++i) tree[i] = std::popcount(v[i - 1]);
+  for (size_t i = 1; i <= n; ++i) tree[i] = bitsPoses(v[i - 1]);
   // Each node passes its count on to its parent: a linear Fenwick build.
   for (size_t i = 1; i <= n; ++i)
     if (size_t j = i + (i & (~i + 1)); j <= n) tree[j] += tree[i];
@@ -355,7 +535,7 @@ int32_t RowIndex::prefix(int kind, int32_t row) const {
   const size_t mot = static_cast<size_t>(row) / 64;
   int32_t s = 0;
   for (size_t i = mot; i > 0; i &= i - 1) s += tree[i];
-  return s + std::popcount(bits_[static_cast<size_t>(kind)][mot] & masque(0, row % 64));
+  return s + bitsPoses(bits_[static_cast<size_t>(kind)][mot] & masque(0, row % 64));
 }
 
 int32_t RowIndex::kth(int kind, int32_t k) const {

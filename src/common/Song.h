@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,25 +29,11 @@ inline int64_t ticksToMs(int64_t ticks, int tempo) { return tempo > 0 ? ticks * 
 
 // The song table: text cells addressed (row, column). Row 0 holds no data;
 // rows 1..NbreLignes are used.
+// Large blocks of memory placed on 2 MB boundaries, the kernel asked for
+// huge pages, so that filling a table of 100,000 rows takes a few page
+// faults instead of thousands.
 void* allouerGrandBloc(size_t octets);
 void libererGrandBloc(void* p, size_t octets) noexcept;
-
-// Allocator of the table's cells: a large table is placed on 2 MB
-// boundaries and the kernel is asked for huge pages, so filling a table of
-// 100,000 rows takes a few page faults instead of thousands.
-template <class T>
-struct AllocateurGrandTableau {
-  using value_type = T;
-  AllocateurGrandTableau() = default;
-  template <class U>
-  AllocateurGrandTableau(const AllocateurGrandTableau<U>&) noexcept {}
-  T* allocate(size_t n) { return static_cast<T*>(allouerGrandBloc(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) noexcept { libererGrandBloc(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const AllocateurGrandTableau<U>&) const noexcept {
-    return true;
-  }
-};
 
 class TableGrille {
  public:
@@ -82,10 +69,12 @@ class TableGrille {
   // form counts as a change (see version()).
   std::string& cell(int row, int col) {
     touch(row);
-    return cells_[static_cast<size_t>(row) * cols_ + col];
+    return ecrire(emplacement(row, col), col);
   }
   const std::string& cell(int row, int col) const {
-    return cells_[static_cast<size_t>(row) * cols_ + col];
+    const size_t e = emplacement(row, col);
+    const std::string* bloc = blocs_[e >> kBitsBloc].get();
+    return bloc ? bloc[(e & (kLignesBloc - 1)) * static_cast<size_t>(cols_) + static_cast<size_t>(col)] : vide();
   }
 
   // Changes so far: a number that no other table state has had. Equal
@@ -160,9 +149,56 @@ class TableGrille {
   }
 
  private:
+  // How the cells are kept: rows of cells in blocs of kLignesBloc places,
+  // a bloc made on the first write into it (a place never written reads as
+  // empty, so a new table costs no cells). Each column reads its rows
+  // through an order of places (ordres_), shared by the columns that always
+  // moved together: a move of rows moves the entries of the orders of the
+  // columns moved (ints), not their cells. An order is cut into pieces of
+  // kLignesPiece rows, each read from a rotation of its own (decalages), so
+  // that a move by a few rows turns the pieces inside it and moves only a
+  // few entries from one piece to the next. An empty order is the identity.
+  static constexpr int kBitsBloc = 14;
+  static constexpr size_t kLignesBloc = size_t{1} << kBitsBloc;
+  static constexpr int kBitsPiece = 10;
+  static constexpr size_t kLignesPiece = size_t{1} << kBitsPiece;
+  struct Ordre {
+    std::vector<int32_t> places;     // by piece, each from its rotation
+    std::vector<uint16_t> decalages;  // per piece: where its first row is
+    bool identite() const { return places.empty(); }
+    int32_t& operator[](size_t i) {
+      const size_t p = i >> kBitsPiece;
+      return places[(p << kBitsPiece) | ((i + decalages[p]) & (kLignesPiece - 1))];
+    }
+  };
   int upper_ = -1;
   int cols_ = 0;
-  std::vector<std::string, AllocateurGrandTableau<std::string>> cells_;
+  struct LibererBloc {
+    size_t cellules = 0;
+    void operator()(std::string* p) const noexcept;
+  };
+  using Bloc = std::unique_ptr<std::string[], LibererBloc>;
+  static Bloc nouveauBloc(int colonnes);
+  std::vector<Bloc> blocs_;
+  std::vector<Ordre> ordres_;
+  std::vector<uint16_t> ordreDe_;  // per column: its order
+  // Per column: its order's entries and rotations, null for the identity.
+  std::vector<const int32_t*> lecture_;
+  std::vector<const uint16_t*> rotations_;
+  size_t emplacement(int row, int col) const {
+    const int32_t* o = lecture_[static_cast<size_t>(col)];
+    if (!o) return static_cast<size_t>(row);
+    const size_t i = static_cast<size_t>(row), p = i >> kBitsPiece;
+    return static_cast<size_t>(
+        o[(p << kBitsPiece) | ((i + rotations_[static_cast<size_t>(col)][p]) & (kLignesPiece - 1))]);
+  }
+  std::string& ecrire(size_t e, int col);
+  static inline const std::string kVide_{};
+  static const std::string& vide() { return kVide_; }
+  void viderCellules();
+  void relier();  // lecture_ and rotations_ from ordres_ and ordreDe_
+  void completer(Ordre& o) const;  // an identity order made explicit, or lengthened to the rows
+  static void tourner(Ordre& o, int32_t debut, int32_t fin, int32_t delta);
   // The version is drawn when asked for after a change, not on each write.
   mutable uint64_t version_ = 0;
   mutable bool touched_ = false;

@@ -125,8 +125,10 @@ void GrilleDurees::supprimerLignes() {
 
       const int32_t n = derniere - premiere + 1;
       const int32_t N = s.NbreLignes;
-      for (int32_t r = derniere + 1; r <= N; ++r)
-        for (int c = 1; c <= 3; ++c) std::swap(s.table.cell(r - n, c), s.table.cell(r, c));
+      // Columns 1 to 3 of the rows below move up over the rows deleted, as
+      // one move of rows: the readers of the journal follow it without
+      // reading the rows again.
+      if (derniere < N) s.table.decalerLignes(derniere + 1, N, -n, 3);
       for (int32_t r = N - n + 1; r <= N; ++r)
         for (int c = 0; c <= 3; ++c) s.table.cell(r, c).clear();
       if (a.ModeBlocNotes && g.TrilleStaccato()) {

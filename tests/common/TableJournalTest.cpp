@@ -239,3 +239,93 @@ TEST(TableJournal, RowsMovedAsOneEntry) {
   EXPECT_EQ(t.journalSince(m), 0);
   EXPECT_EQ(t.get(20, 1), "x");
 }
+
+// The table against a plain grid of texts, through a seeded sequence of
+// every kind of change: writes by set() and by cell(), moves of rows of
+// every width (columns moved together, apart, past the last column) and
+// length (within a piece of an order of places, over several, by more rows
+// than a piece turns), growth, a change of column count, copies, moves and a
+// new table. Rows are reached through orders of places and cells are made on
+// their first write: every cell must read as the grid says, the rows never
+// written as empty.
+TEST(TableJournal, CellsStayWhereTheChangesPutThem) {
+  using Grille = std::vector<std::vector<std::string>>;
+  uint32_t graine = 11;
+  auto hasard = [&](int n) {
+    graine = graine * 1103515245u + 12345u;
+    return static_cast<int32_t>((graine >> 16) % static_cast<uint32_t>(n));
+  };
+  auto neuve = [](int upper, int cols) { return Grille(static_cast<size_t>(upper) + 1, std::vector<std::string>(static_cast<size_t>(cols))); };
+  // A move of rows as swaps of each moved row with the row it covers, from
+  // the end the rows move towards.
+  auto decaler = [](Grille& g, int32_t debut, int32_t fin, int32_t delta, int derniere) {
+    const int upper = static_cast<int>(g.size()) - 1, cols = static_cast<int>(g[0].size());
+    derniere = std::min(derniere, cols - 1);
+    if (delta == 0 || debut > fin || derniere < 1 || debut < 1 || fin > upper || debut + delta < 1 || fin + delta > upper) return;
+    auto echanger = [&](int32_t r) {
+      for (int c = 1; c <= derniere; ++c) std::swap(g[static_cast<size_t>(r)][static_cast<size_t>(c)], g[static_cast<size_t>(r + delta)][static_cast<size_t>(c)]);
+    };
+    if (delta > 0)
+      for (int32_t r = fin; r >= debut; --r) echanger(r);
+    else
+      for (int32_t r = debut; r <= fin; ++r) echanger(r);
+  };
+  auto comparer = [](const TableGrille& t, const Grille& g, int etape) {
+    ASSERT_EQ(t.upperRow(), static_cast<int>(g.size()) - 1) << "step " << etape;
+    ASSERT_EQ(t.columns(), static_cast<int>(g[0].size())) << "step " << etape;
+    for (int32_t r = 0; r <= t.upperRow(); ++r)
+      for (int c = 0; c < t.columns(); ++c)
+        if (t.get(r, c) != g[static_cast<size_t>(r)][static_cast<size_t>(c)])
+          FAIL() << "step " << etape << ", row " << r << ", column " << c << ": \"" << t.get(r, c) << "\" instead of \""
+                 << g[static_cast<size_t>(r)][static_cast<size_t>(c)] << "\"";
+    ASSERT_EQ(t.get(t.upperRow() + 1, 0), "");
+    ASSERT_EQ(t.get(0, t.columns()), "");
+  };
+
+  int upper = 2600, cols = 5;
+  TableGrille t(upper, cols);
+  Grille g = neuve(upper, cols);
+  int numero = 0;
+  for (int etape = 0; etape < 700; ++etape) {
+    const int choix = hasard(100);
+    if (choix < 40) {
+      const int32_t r = hasard(upper + 1);
+      const int c = hasard(cols);
+      std::string texte = hasard(5) == 0 ? std::string() : std::to_string(++numero);
+      g[static_cast<size_t>(r)][static_cast<size_t>(c)] = texte;
+      if (choix % 2) t.set(r, c, std::move(texte));
+      else t.cell(r, c) = std::move(texte);
+    } else if (choix < 85) {
+      // Most moves are those of Insert, F5 and undo (columns 1 to 3); some
+      // are narrower or wider, or would leave the table.
+      const int derniere = hasard(4) == 0 ? 1 + hasard(cols + 1) : 3;
+      const int32_t delta = (1 + hasard(hasard(10) == 0 ? 1300 : hasard(3) == 0 ? 40 : 3)) * (hasard(2) ? 1 : -1);
+      const int32_t debut = hasard(upper + 1), fin = debut + hasard(upper - debut + 1);
+      decaler(g, debut, fin, delta, derniere);
+      t.decalerLignes(debut, fin, delta, derniere);
+    } else if (choix < 89 && upper < 4000) {
+      upper += 1 + hasard(700);
+      t.growTo(upper);
+      g.resize(static_cast<size_t>(upper) + 1, std::vector<std::string>(static_cast<size_t>(cols)));
+    } else if (choix < 92) {
+      cols = 2 + hasard(7);
+      t.setColumns(cols);
+      for (auto& ligne : g) ligne.resize(static_cast<size_t>(cols));
+    } else if (choix < 95) {
+      TableGrille copie(t);
+      if (hasard(2)) t.set(1, 1, "change in the original only");
+      if (hasard(2)) t = copie;
+      else t = std::move(copie);
+    } else if (choix < 98) {
+      TableGrille autre(std::move(t));
+      t = std::move(autre);
+    } else {
+      upper = 200 + hasard(3000);
+      cols = 2 + hasard(7);
+      t.create(upper, cols);
+      g = neuve(upper, cols);
+    }
+    comparer(t, g, etape);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
