@@ -48,10 +48,9 @@ void PortDurees::commandesDurees(int index, int& keyCode, int shift) { commandes
 
 void PortDurees::Comptage() { comptageGrille(app_, durees_, grille_); }
 
-bool PortDurees::TraiterToucheDurees(const std::string& car, int& keyAscii) {
+void PortDurees::TraiterToucheDurees(const std::string& car, int& keyAscii) {
   std::string lettre = car;
   touchesDurees.TraiterToucheDurees(lettre, keyAscii);
-  return true;
 }
 
 void PortDurees::Descendre() { touchesDurees.Descendre(); }

@@ -41,7 +41,7 @@ class PortDurees : public grid::DurationsPort {
   void commandesDurees(int index, int& keyCode, int shift) override;
   // The duration keys with Enter and its move on, and an imported table's
   // rescaling and typing.
-  bool TraiterToucheDurees(const std::string& car, int& keyAscii) override;
+  void TraiterToucheDurees(const std::string& car, int& keyAscii) override;
   void Descendre() override;
   void stockerTexteDurees(bool depuisFocus) override;
   void supprimerArmaturesDoubles(int32_t ligne) override;

@@ -92,12 +92,7 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
       if (index == 0) {
         if (car == "1") ToucheTraitee_ = true;
         int code = keyAscii;
-        if (!ports().durations->TraiterToucheDurees(car, code)) {
-          // Without the durations interpreter: digits start a number and
-          // every character goes to the common characters.
-          if (car.size() == 1 && estChiffre1a9(car[0])) grid_.setChiffreTape(true);
-          VoirSuiteFg2KeyPress(keyAscii == vk::Return ? std::string("\r") : car, code);
-        }
+        ports().durations->TraiterToucheDurees(car, code);
       } else {
         if (keyAscii == vk::Return || keyAscii == vk::Escape || keyAscii == vk::Back) return;
         a.form.ctl("txtPalm").caption =
@@ -110,17 +105,14 @@ void GridKeys::Fg2KeyPress(int index, int keyAscii) {
                         (car.size() == 1 && car[0] >= '0' && car[0] <= '9');
       if (!pris) return;
       int code = keyAscii;
-      if (!ports().durations->TraiterToucheDurees(keyAscii == vk::Return ? std::string("\r") : car, code)) {
-        if (car.size() == 1 && estChiffre1a9(car[0])) grid_.setChiffreTape(true);
-        VoirSuiteFg2KeyPress(keyAscii == vk::Return ? std::string("\r") : car, code);
-      }
+      ports().durations->TraiterToucheDurees(keyAscii == vk::Return ? std::string("\r") : car, code);
       if (car == "M" || car == "K") grid_.Positionner(int32_t(a.song.LigneCurseur));
       return;
     }
     case app::EcranArpegeLiaisons: {
       if (keyAscii != vk::Return) return;
       int code = vk::Return;
-      if (!ports().durations->TraiterToucheDurees("\r", code)) VoirSuiteFg2KeyPress("\r", code);
+      ports().durations->TraiterToucheDurees("\r", code);
       return;
     }
     case app::EcranEcoute:

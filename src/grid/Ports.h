@@ -15,9 +15,9 @@ class DurationsPort {
   // The duration key interpreter, given every typed character upper-cased
   // ("\r" for Enter, which the durations side takes whole: a pending zone
   // copy, column copy or automatic bar line, the arpeggio with ties, else the
-  // move on to the next row to time). False: not taken; the grid takes the
-  // character as a common one (a digit 1-9 starts a number).
-  virtual bool TraiterToucheDurees(const std::string& car, int& keyAscii) = 0;
+  // move on to the next row to time). Every character is taken; what is
+  // not the durations' own goes back to the grid's common characters.
+  virtual void TraiterToucheDurees(const std::string& car, int& keyAscii) = 0;
   // Enter's move on the durations table: on to the next row that needs the
   // user, the bar just completed checked (the cell commit, the Notepad
   // import and the listening screen's bar check call it too).

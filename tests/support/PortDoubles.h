@@ -90,10 +90,8 @@ class PortDoubles {
 
   struct Durees : Double<grid::DurationsPort> {
     using Double::Double;
-    bool TraiterToucheDurees(const std::string& car, int& k) override {
-      if (!d.TraiterToucheDurees) return avant.TraiterToucheDurees(car, k);
-      d.TraiterToucheDurees(car, k);
-      return true;
+    void TraiterToucheDurees(const std::string& car, int& k) override {
+      d.TraiterToucheDurees ? d.TraiterToucheDurees(car, k) : avant.TraiterToucheDurees(car, k);
     }
     void commandesDurees(int i, int& k, int s) override {
       d.commandesDurees ? d.commandesDurees(i, k, s) : avant.commandesDurees(i, k, s);
