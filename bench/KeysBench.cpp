@@ -200,6 +200,7 @@ void BM_SupprimerEtAnnuler(benchmark::State& state) {
   g.aller(note);
   const std::string ligne = g.app.song.table.get(note, 1);
   const int32_t avant = g.instantanes();
+  const int64_t complets = g.app.durees.mesures.comptagesComplets();
   for (auto _ : state) {
     g.aller(note);
     g.t.dialogs.answers.push_back(plat::Answer::OK);
@@ -207,6 +208,9 @@ void BM_SupprimerEtAnnuler(benchmark::State& state) {
     g.app.menuClick("mnuArriere");
     g.t.dialogs.shown.clear();
   }
+  // Bar counts after F5 that read the whole table (the others read the rows
+  // F5 and the undo changed).
+  state.counters["comptages_complets"] = static_cast<double>(g.app.durees.mesures.comptagesComplets() - complets);
   if (g.app.song.NbreLignes != state.range(0) || g.app.song.table.get(note, 1) != ligne)
     state.SkipWithError("the row did not come back");
   exigerInstantane(state, g, avant);

@@ -1,4 +1,5 @@
 #include "common/Song.h"
+#include "common/Numbers.h"
 #include "common/Text.h"
 
 #include <sys/mman.h>
@@ -604,11 +605,15 @@ uint8_t Song::classifyRow(const TableGrille& t, int32_t row) {
     v = trimRight(v);
     if (v == "P") bits |= 1 << kTrackStart;
     if (c1 == "P") bits |= 1 << kTrackStartExact;
+    const int64_t note = CLng(Val(c1));
+    if (note >= 1 && note <= 126) bits |= 1 << kNoteNumber;
   }
   const std::string& c2 = t.get(row, 2);
   if (!c2.empty()) {
     if (startsWithTrimmed(c2, "F1E")) bits |= 1 << kBarEvent;
     if (c2 == "FR" || c2 == "fs") bits |= 1 << kPhraseStart;
+    const std::string_view f = trim(c2);
+    if (f == "FM" || f == "FM+" || f == "FA" || f == "FA+") bits |= 1 << kNoteEvent;
   }
   return bits;
 }

@@ -429,6 +429,8 @@ struct Song {
     kBarEvent,         // column 2 begins with "F1E" after its leading spaces (velocities layout)
     kPhraseStart,      // column 2 is "FR" or "fs" exactly (velocities layout)
     kNotNumbered,      // column 0 is not the row's number
+    kNoteNumber,       // column 1 reads as a number from 1 to 126 (a note, durations layout)
+    kNoteEvent,        // column 2 is "FM", "FM+", "FA" or "FA+", spaces around ignored (velocities layout)
     kRowKinds
   };
   // Those rows, brought up to date with the table.

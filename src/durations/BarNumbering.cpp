@@ -1,6 +1,7 @@
 #include "durations/BarNumbering.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 #include "durations/Cellules.h"
@@ -32,6 +33,65 @@ std::string_view sansCadence(std::string_view texte, bool& cadence) {
 
 std::string nombre(int64_t n) { return std::to_string(n); }
 
+// What column 1 makes of a row for the count.
+enum Sorte { kRien, kComptee, kRelance, kNonComptee, kPiste };
+Sorte sorteLigne(std::string_view texte, bool& cadence) {
+  const std::string_view c1 = sansCadence(texte, cadence);
+  const bool premierBarre = !c1.empty() && c1[0] == '!';
+  if (premierBarre && (c1.size() < 2 || (c1[1] != '!' && c1[1] != '?'))) return kComptee;
+  if (c1.find("!!") != std::string_view::npos) return kRelance;
+  if (premierBarre) return kNonComptee;
+  if (c1 == "P") return kPiste;
+  return kRien;
+}
+
+// A row the index and the labelling see differently: a restart that does
+// not begin with "!!", a bar line that does not begin with "!", a track
+// start written "P<>". The count after edits leaves tables holding one to
+// the whole count.
+bool atypique(std::string_view texte, Sorte sorte) {
+  if (sorte == kPiste) return !estPiste(texte);
+  return !estBarre(texte) || (sorte == kRelance) != tl::startsWithTrimmed(texte, "!!");
+}
+
+// The reference track's labels read what column 1 holds so.
+bool etiquetteLue(std::string_view texte) {
+  return texte.find('!') != std::string_view::npos && texte.find('?') == std::string_view::npos;
+}
+
+// A list sorted by row with the rows read again laid back among the others:
+// the entries at positions `otees` (sorted) leave, `lues` come in. What
+// changes is the run of positions [debut, fin) from the first entry touched
+// to the last, given sorted in `relues`; false when the list would not keep
+// its length there (an entry more or fewer).
+template <class T, class Ligne>
+bool relaire(const std::vector<T>& liste, const std::vector<size_t>& otees, const std::vector<T>& lues, Ligne ligneDe,
+             size_t& debut, size_t& fin, std::vector<T>& relues) {
+  debut = liste.size();
+  fin = 0;
+  for (size_t p : otees) debut = std::min(debut, p), fin = std::max(fin, p + 1);
+  for (const T& e : lues) {
+    const auto it = std::lower_bound(liste.begin(), liste.end(), ligneDe(e),
+                                     [&](const T& x, int32_t l) { return ligneDe(x) < l; });
+    const size_t p = static_cast<size_t>(it - liste.begin());
+    debut = std::min(debut, p), fin = std::max(fin, p + 1);
+  }
+  fin = std::min(fin, liste.size());
+  if (debut >= fin) return false;  // an entry past the last one: one more
+  relues.clear();
+  size_t o = 0;
+  for (size_t p = debut; p < fin; ++p) {
+    if (o < otees.size() && otees[o] == p) {
+      ++o;
+      continue;
+    }
+    relues.push_back(liste[p]);
+  }
+  relues.insert(relues.end(), lues.begin(), lues.end());
+  std::sort(relues.begin(), relues.end(), [&](const T& a, const T& b) { return ligneDe(a) < ligneDe(b); });
+  return relues.size() == fin - debut;
+}
+
 }  // namespace
 
 void BarNumbering::ajouter(int32_t ligne, int32_t numero, int32_t genre) {
@@ -53,6 +113,12 @@ void BarNumbering::Comptage(tl::Song& s, const Contexte& c, GrillePort& grille) 
 void BarNumbering::comptageDurees(tl::Song& s, const Contexte& c, GrillePort& grille) {
   if (s.LigneCurseur < 1) return;
   grille.PeintureGrilleEnCours(true);
+  if (comptageSuivi(s, c)) {
+    grille.PeintureGrilleEnCours(false);
+    return;
+  }
+  suivi_.valide = false;
+  ++comptagesComplets_;
   IndexBarres.clear();
   debutsPistes_.clear();
   DerniereBarre = 0;
@@ -61,20 +127,22 @@ void BarNumbering::comptageDurees(tl::Song& s, const Contexte& c, GrillePort& gr
   // Every bar line and track start into the index; a track whose first note,
   // rest or warning has no bar line before it gets one.
   int32_t piste = 0, numero = 0;
+  atypiques_ = 0;
   for (int32_t r = 1; r <= s.NbreLignes; ++r) {
     bool cadence = false;
-    const std::string_view c1 = sansCadence(s.table.get(r, 1), cadence);
-    const bool premierBarre = !c1.empty() && c1[0] == '!';
-    if (premierBarre && (c1.size() < 2 || (c1[1] != '!' && c1[1] != '?'))) {
+    const std::string& texte = s.table.get(r, 1);
+    const Sorte sorte = sorteLigne(texte, cadence);
+    if (sorte != kRien && atypique(texte, sorte)) ++atypiques_;
+    if (sorte == kComptee) {
       ajouter(r, ++numero, cadence ? -1 : 1);
       DerniereBarre = r;
-    } else if (c1.find("!!") != std::string_view::npos) {
+    } else if (sorte == kRelance) {
       ajouter(r, ++numero, cadence ? -2 : 2);
       DerniereBarre = r;
-    } else if (premierBarre) {
+    } else if (sorte == kNonComptee) {
       ajouter(-r, numero == 0 ? 1 : numero, cadence ? -3 : 3);
       DerniereBarre = r;
-    } else if (c1 == "P") {
+    } else if (sorte == kPiste) {
       ++piste;
       numero = 0;
       ecrire(s, r, 2, nombre(piste));
@@ -120,13 +188,196 @@ void BarNumbering::comptageDurees(tl::Song& s, const Contexte& c, GrillePort& gr
   }
   // The vote read the reference track's labels before they were written:
   // read them again so that they are this numbering's.
-  if (s.NbreLignes > 0) ChercherMesSansPointInterro(s, c.PartitionChargee);
+  if (s.NbreLignes > 0) {
+    const int32_t noms = lireNomsReference(s, c.PartitionChargee);
+    suivi_ = {true, s.table.mark(), c.EtatDurees, c.PartitionChargee, s.NbreLignes, s.PisteReference,
+              DerniereMesureComptee, noms};
+  }
 
   s.LigneCurseur = curseur;
   grille.PeintureGrilleEnCours(false);
 }
 
+bool BarNumbering::comptageSuivi(tl::Song& s, const Contexte& c) {
+  const Suivi& v = suivi_;
+  const int32_t N = s.NbreLignes;
+  if (!v.valide || N <= 0 || atypiques_ > 0 || c.EtatDurees != v.EtatDurees ||
+      c.PartitionChargee != v.PartitionChargee || s.PisteReference != v.pisteReference)
+    return false;
+  // A long run of edits is read whole: following it would cost as much.
+  constexpr int64_t kEntreesMax = 64;
+  constexpr size_t kLignesMax = 256;
+  const int64_t entrees = s.table.journalSince(v.marque);
+  if (entrees < 0 || entrees > kEntreesMax) return false;
+
+  auto ligneDe = [](const EntreeBarre& e) { return std::abs(e.ligne); };
+  auto premiereA = [&](int32_t l) {
+    return std::lower_bound(IndexBarres.begin(), IndexBarres.end(), l,
+                            [&](const EntreeBarre& e, int32_t x) { return ligneDe(e) < x; });
+  };
+
+  // The index and the reference track's label rows as the moves left them
+  // (moved in place: when this gives up, the whole count rebuilds both), and
+  // the rows to read again: those written, those a move uncovered, and those
+  // past the counted rows (rows up to `connues` were counted or are in `lire`).
+  std::vector<int32_t> lire;
+  int32_t connues = v.lignes;
+  bool possible = true;
+  s.table.changesSince(
+      v.marque, [&](int32_t r) { lire.push_back(r); },
+      [&](const tl::TableGrille::Decalage& d) {
+        if (!possible) return;
+        // The labels (column 2) must move with the bar lines (column 1).
+        if (d.derniere < 2 || static_cast<size_t>(std::abs(d.delta)) > kLignesMax) {
+          possible = false;
+          return;
+        }
+        const int32_t couvertDebut = d.delta > 0 ? d.fin + 1 : d.debut + d.delta;
+        const int32_t couvertFin = d.delta > 0 ? d.fin + d.delta : d.debut - 1;
+        // A bar line, track start or label row written over: the count changes.
+        auto premier = premiereA(couvertDebut);
+        auto nom = std::lower_bound(lignesNoms_.begin(), lignesNoms_.end(), couvertDebut);
+        if ((premier != IndexBarres.end() && ligneDe(*premier) <= couvertFin) ||
+            (nom != lignesNoms_.end() && *nom <= couvertFin)) {
+          possible = false;
+          return;
+        }
+        // The moved entries, found first so that the loops that move them
+        // are plain (most moves are the rest of the table).
+        const auto fin = premiereA(d.fin + 1);
+        for (auto it = premiereA(d.debut); it != fin; ++it) it->ligne += it->ligne > 0 ? d.delta : -d.delta;
+        const auto finNoms = std::lower_bound(lignesNoms_.begin(), lignesNoms_.end(), d.fin + 1);
+        for (auto it = std::lower_bound(lignesNoms_.begin(), lignesNoms_.end(), d.debut); it != finNoms; ++it)
+          *it += d.delta;
+        std::erase_if(lire, [&](int32_t r) { return r >= couvertDebut && r <= couvertFin; });
+        for (int32_t& r : lire)
+          if (r >= d.debut && r <= d.fin) r += d.delta;
+        // The rows the move uncovered hold what it covered.
+        const int32_t decouvert = d.delta > 0 ? d.debut : d.fin + d.delta + 1;
+        for (int32_t r = decouvert; r < decouvert + std::abs(d.delta); ++r) lire.push_back(r);
+        // Rows past the counted ones that moved up come in below `connues`.
+        if (d.delta < 0 && d.fin > connues) connues = std::min(connues, std::max(d.debut, connues + 1) + d.delta - 1);
+        if (lire.size() > kLignesMax) possible = false;
+      });
+  if (!possible) return false;
+  for (int32_t r = std::max(connues, 0) + 1; r <= N; ++r) {
+    lire.push_back(r);
+    if (lire.size() > kLignesMax) return false;
+  }
+  std::sort(lire.begin(), lire.end());
+  lire.erase(std::unique(lire.begin(), lire.end()), lire.end());
+  std::erase_if(lire, [&](int32_t r) { return r < 1 || r > N; });
+  // Rows no longer counted must hold no bar line, track start or label.
+  if ((!IndexBarres.empty() && ligneDe(IndexBarres.back()) > N) || (!lignesNoms_.empty() && lignesNoms_.back() > N))
+    return false;
+
+  // The rows read again, as the whole count would see them: the entries
+  // they held (`otees`, positions in the index) and those they hold now.
+  std::vector<size_t> otees;
+  std::vector<EntreeBarre> nouvelles;
+  std::vector<int32_t> contenus;  // notes, rests and warnings
+  for (int32_t r : lire) {
+    if (auto it = premiereA(r); it != IndexBarres.end() && ligneDe(*it) == r)
+      otees.push_back(static_cast<size_t>(it - IndexBarres.begin()));
+    bool cadence = false;
+    const std::string& texte = s.table.get(r, 1);
+    const Sorte sorte = sorteLigne(texte, cadence);
+    if (sorte == kRien) {
+      if (estNote(texte) || estSilence(texte) || tl::trim(texte) == "@") contenus.push_back(r);
+      continue;
+    }
+    if (sorte == kPiste || atypique(texte, sorte)) return false;
+    const int32_t genre = cadence ? -static_cast<int32_t>(sorte) : static_cast<int32_t>(sorte);
+    nouvelles.push_back({sorte == kNonComptee ? -r : r, 0, genre});
+  }
+
+  // Bar lines that moved by being written elsewhere (an undo puts rows back
+  // so) keep the count when the bar lines keep their kinds in their order:
+  // the entries from the first one touched to the last are laid again.
+  if (!otees.empty() || !nouvelles.empty()) {
+    size_t lo = 0, hi = 0;
+    std::vector<EntreeBarre> relues;
+    if (!relaire(IndexBarres, otees, nouvelles, ligneDe, lo, hi, relues)) return false;
+    // Nothing next to a track start: its first bar line decides an insertion.
+    if (lo > 0 && IndexBarres[lo - 1].numero < 0) return false;
+    for (size_t k = 0; k < relues.size(); ++k) {
+      const EntreeBarre& avant = IndexBarres[lo + k];
+      if (relues[k].genre != avant.genre || avant.numero < 0) return false;
+    }
+    for (size_t k = 0; k < relues.size(); ++k) IndexBarres[lo + k].ligne = relues[k].ligne;
+  }
+  // A note, rest or warning now first in its track wants a bar line before it.
+  for (int32_t r : contenus)
+    if (auto it = premiereA(r); it != IndexBarres.begin() && (it - 1)->numero < 0) return false;
+
+  // The reference track's label rows (NomsMesures is read from them).
+  int32_t refDebut = 0, refFin = 0;
+  if (v.nomsReference >= 0 && s.PisteReference >= 1 &&
+      static_cast<size_t>(s.PisteReference) <= debutsPistes_.size()) {
+    const size_t d = debutsPistes_[static_cast<size_t>(s.PisteReference - 1)];
+    refDebut = ligneDe(IndexBarres[d]);
+    refFin = static_cast<size_t>(s.PisteReference) < debutsPistes_.size()
+                 ? ligneDe(IndexBarres[debutsPistes_[static_cast<size_t>(s.PisteReference)]]) - 1
+                 : N;
+  }
+  // Those read again are laid again among the others, as the bar lines
+  // above; their number must stay.
+  std::vector<size_t> nomsOtes;
+  std::vector<int32_t> nomsLus;
+  for (int32_t r : lire) {
+    if (r <= refDebut || r > refFin) continue;
+    const std::string& texte = s.table.get(r, 1);
+    if (auto it = std::lower_bound(lignesNoms_.begin(), lignesNoms_.end(), r); it != lignesNoms_.end() && *it == r)
+      nomsOtes.push_back(static_cast<size_t>(it - lignesNoms_.begin()));
+    // A restart is written "!!n" before the labels are read.
+    if (etiquetteLue(texte) || tl::startsWithTrimmed(texte, "!!")) nomsLus.push_back(r);
+  }
+  size_t nomsDebut = 0, nomsFin = 0;
+  if (!nomsOtes.empty() || !nomsLus.empty()) {
+    std::vector<int32_t> relues;
+    if (!relaire(lignesNoms_, nomsOtes, nomsLus, [](int32_t r) { return r; }, nomsDebut, nomsFin, relues)) return false;
+    std::copy(relues.begin(), relues.end(), lignesNoms_.begin() + static_cast<std::ptrdiff_t>(nomsDebut));
+  }
+
+  // Done: the bar lines read again get their labels, as the whole count
+  // writes them.
+  for (const EntreeBarre& e : nouvelles) {
+    const int32_t r = ligneDe(e);
+    const size_t k = static_cast<size_t>(premiereA(r) - IndexBarres.begin());
+    auto debut = std::upper_bound(debutsPistes_.begin(), debutsPistes_.end(), k);
+    const size_t d = debut == debutsPistes_.begin() ? 0 : *(debut - 1) + 1;  // the track's first bar line
+    const size_t ordinal = k - d + 1;
+    const std::string& texte = s.table.get(r, 1);
+    if (tl::startsWithTrimmed(texte, "!!")) {
+      int32_t relances = 0;
+      for (size_t q = d; q <= k; ++q) relances += std::abs(IndexBarres[q].genre) == kRelance;
+      std::string t = "!!" + nombre(relances);
+      if (finitPar(tl::trim(texte), "<>")) t += "<>";
+      ecrire(s, r, 1, std::move(t));
+    }
+    ecrire(s, r, 2, ordinal < NomsMesuresPartition.size() ? NomsMesuresPartition[ordinal] : kVide);
+  }
+  if (!c.PartitionChargee)
+    for (size_t p = nomsDebut; p < nomsFin; ++p) NomsMesures[p + 1] = s.table.get(lignesNoms_[p], 2);
+
+  DerniereBarre = 0;
+  for (auto it = IndexBarres.rbegin(); it != IndexBarres.rend(); ++it)
+    if (it->genre != 0) {
+      DerniereBarre = ligneDe(*it);
+      break;
+    }
+  // The labels as the whole count leaves them: one per row at least, the
+  // vote's and the reference track's, nothing else.
+  DerniereMesureComptee = v.mesuresVotees;
+  NomsMesuresPartition.resize(static_cast<size_t>(std::max(N, v.mesuresVotees)) + 1);
+  NomsMesures.resize(static_cast<size_t>(std::max(N, v.nomsReference)) + 1);
+  suivi_.marque = s.table.mark();
+  suivi_.lignes = N;
+  return true;
+}
+
 void BarNumbering::comptageVelocites(tl::Song& s, GrillePort& grille) {
+  suivi_.valide = false;
   IndexBarres.clear();
   debutsPistes_.clear();
   int32_t ordinal = 0, numero = 0, rang = 0, relances = 0, phrases = 0;
@@ -179,6 +430,7 @@ void BarNumbering::comptageVelocites(tl::Song& s, GrillePort& grille) {
 
 void BarNumbering::BarreMesMajorite(std::string_view origine, const tl::Song& s, const Contexte& c,
                                     std::vector<std::string>* TypeEvenement) {
+  suivi_.valide = false;
   const int32_t N = s.NbreLignes;
   const bool velo = origine == "Velo";
   if (origine == "Ecouter" || c.EtatDurees == kEtatDureesSansBarres) {
@@ -265,25 +517,33 @@ void BarNumbering::BarreMesMajorite(std::string_view origine, const tl::Song& s,
   }
 
   DerniereMesureComptee = velo ? 0 : o;
-  ChercherMesSansPointInterro(s, c.PartitionChargee);
+  lireNomsReference(s, c.PartitionChargee);
 }
 
 void BarNumbering::ChercherMesSansPointInterro(const tl::Song& s, bool PartitionChargee) {
-  if (s.PisteReference <= 0) return;
+  suivi_.valide = false;
+  lireNomsReference(s, PartitionChargee);
+}
+
+int32_t BarNumbering::lireNomsReference(const tl::Song& s, bool PartitionChargee) {
+  lignesNoms_.clear();
+  if (s.PisteReference <= 0) return -1;
   int32_t pistes = 0, r = 1;
   for (; r <= s.NbreLignes; ++r)
     if (estPiste(s.table.get(r, 1)) && ++pistes == s.PisteReference) break;
-  if (r > s.NbreLignes) return;
+  if (r > s.NbreLignes) return -1;
   size_t k = 0;
   for (++r; r <= s.NbreLignes; ++r) {
     const std::string& c1 = s.table.get(r, 1);
     if (estPiste(c1)) break;
-    if (c1.find('!') == std::string::npos || c1.find('?') != std::string::npos) continue;
+    if (!etiquetteLue(c1)) continue;
     ++k;
+    lignesNoms_.push_back(r);
     if (PartitionChargee) continue;
     if (NomsMesures.size() <= k) NomsMesures.resize(k + 1);
     NomsMesures[k] = s.table.get(r, 2);
   }
+  return static_cast<int32_t>(k);
 }
 
 // The rows of track `piste` (from 1): its "P" row and the last row before the

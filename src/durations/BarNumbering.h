@@ -62,21 +62,27 @@ struct PositionMesure {
 
 class BarNumbering {
  public:
-  // The bar index as the last numbering left it (the entries 1..NbreIndexBarres
-  // of the original are 0..size()-1 here).
-  std::vector<EntreeBarre> IndexBarres;
   // Labels, from 1: of every bar position (majority vote) and of the counted
-  // bars of the reference track.
+  // bars of the reference track. Written by the count and the vote; the
+  // other parts only read them.
   std::vector<std::string> NomsMesuresPartition, NomsMesures;
   int32_t DerniereBarre = 0;          // row of the last bar line of any kind
   int32_t DerniereMesureComptee = 0;  // bar positions labelled by the last vote
 
+  // The bar index as the last numbering left it, by row (the entries
+  // 1..NbreIndexBarres of the original are 0..size()-1 here).
+  const std::vector<EntreeBarre>& indexBarres() const { return IndexBarres; }
   int32_t NbreIndexBarres() const { return static_cast<int32_t>(IndexBarres.size()); }
 
   // Numbers the table of the current screen (durations or velocities; other
   // screens: nothing). On the durations screen a track that holds a note, a
   // rest or a warning but no bar line before it gets one, through
   // `grille.Inserer`, and the cursor stays on its content row.
+  // A count on the durations screen after another reads only the rows
+  // written or moved in between (the table's journal) when the bar lines
+  // keep their kinds and order and no track start is touched: the vote is
+  // then the same, and only the bar lines read again get their labels. Any
+  // other change, or a journal that cannot tell, reads the whole table.
   void Comptage(tl::Song& s, const Contexte& c, GrillePort& grille);
   void Comptage(tl::Song& s, const Contexte& c);
 
@@ -109,8 +115,33 @@ class BarNumbering {
   // numbering on the durations screen (no table scan).
   PositionMesure mesureDeLigne(int32_t ligne) const;
 
+  // Counts on the durations screen that read the whole table so far (for
+  // tests and benchmarks).
+  int64_t comptagesComplets() const { return comptagesComplets_; }
+
  private:
+  std::vector<EntreeBarre> IndexBarres;
   std::vector<size_t> debutsPistes_;  // positions of the track starts in IndexBarres
+  // What the last whole count on the durations screen found, for the next
+  // count to start from; valide is cleared by anything else that writes the
+  // index or the labels.
+  struct Suivi {
+    bool valide = false;
+    tl::TableGrille::Mark marque;  // the table just after the count
+    int EtatDurees = 0;
+    bool PartitionChargee = false;
+    int32_t lignes = 0, pisteReference = 0;
+    int32_t mesuresVotees = 0;   // the vote's last bar position
+    int32_t nomsReference = -1;  // labels read from the reference track; -1: none
+  };
+  Suivi suivi_;
+  int32_t atypiques_ = 0;             // rows of the last count that atypique() flags
+  std::vector<int32_t> lignesNoms_;   // the rows NomsMesures was read from, in order
+  int64_t comptagesComplets_ = 0;
+  // The count from the changes since suivi_; false when it cannot be done
+  // that way (the index may then be part moved: the whole count rebuilds it).
+  bool comptageSuivi(tl::Song& s, const Contexte& c);
+  int32_t lireNomsReference(const tl::Song& s, bool PartitionChargee);
   void comptageDurees(tl::Song& s, const Contexte& c, GrillePort& grille);
   void comptageVelocites(tl::Song& s, GrillePort& grille);
   void ajouter(int32_t ligne, int32_t numero, int32_t genre);

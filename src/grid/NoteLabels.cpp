@@ -38,24 +38,13 @@ int32_t WorkGrid::NbreNote() const {
   const tl::Song& s = app_.song;
   const int e = app_.screen.EcranCourant;
   const int32_t n = std::min(s.NbreLignes, s.table.upperRow());
-  // The count is asked at every cursor move: it is kept while the table is
-  // untouched.
-  if (compte_.version == s.table.version() && compte_.n == n && compte_.ecran == e) return compte_.valeur;
-  int32_t count = 0;
-  if (e == app::EcranVelocites) {
-    for (int32_t r = 1; r <= n; ++r) {
-      std::string_view f = tl::trim(s.table.cell(r, 2));
-      if (f == "FM" || f == "FM+" || f == "FA" || f == "FA+") ++count;
-    }
-  } else if (e == app::EcranDurees || e == app::EcranEcoute || e == app::EcranCalculEvenements ||
-             e == app::EcranSaisieSouris || e == app::EcranSaisiePiano) {
-    for (int32_t r = 1; r <= n; ++r) {
-      int64_t v = tl::CLng(tl::Val(s.table.cell(r, 1)));
-      if (v >= 1 && v <= 126) ++count;
-    }
-  }
-  compte_ = {s.table.version(), n, e, count};
-  return count;
+  // From the song's row index: the count line asks at every cursor move and
+  // after every edit.
+  if (e == app::EcranVelocites) return s.rowKinds().count(tl::Song::kNoteEvent, 1, n);
+  if (e == app::EcranDurees || e == app::EcranEcoute || e == app::EcranCalculEvenements ||
+      e == app::EcranSaisieSouris || e == app::EcranSaisiePiano)
+    return s.rowKinds().count(tl::Song::kNoteNumber, 1, n);
+  return 0;
 }
 
 std::string WorkGrid::ligneCompteurs() {

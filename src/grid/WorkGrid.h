@@ -459,13 +459,6 @@ class WorkGrid {
   int32_t numeroteesN_ = -1;
   int32_t numVerifie_ = -1, nbreVerifie_ = -1;
   uint64_t versionVerifiee_ = 0;
-  struct CompteNotes {
-    uint64_t version = 0;
-    int32_t n = -1;
-    int ecran = -1;
-    int32_t valeur = 0;
-  };
-  mutable CompteNotes compte_;
   const void* numeroteesTable_ = nullptr;
   void brancherEvenements();
   void chargerFenetre(int32_t c);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <set>
 #include <string_view>
@@ -104,8 +105,8 @@ TEST(TableJournal, ACopyAndTheOriginalAreTwoTables) {
 // every size, with the count of whole-table readings they cost.
 TEST(RowKinds, StayEqualToTheTableReadRowByRow) {
   Song s;
-  const std::vector<std::string> textes1 = {"!", " ! ", "!!1", "P", " P ", "P<>", "x", "", "60 - C5"};
-  const std::vector<std::string> textes2 = {"F1E", "  F1E?", "FR", "fs", " FR", "F1", ""};
+  const std::vector<std::string> textes1 = {"!", " ! ", "!!1", "P", " P ", "P<>", "x", "", "60 - C5", "127 C9", " 1", "0.6"};
+  const std::vector<std::string> textes2 = {"F1E", "  F1E?", "FR", "fs", " FR", "F1", "", " FM ", "FA+", "FM+x"};
   uint32_t graine = 3;
   auto hasard = [&](size_t n) {
     graine = graine * 1103515245u + 12345u;
@@ -120,8 +121,17 @@ TEST(RowKinds, StayEqualToTheTableReadRowByRow) {
     };
     std::string_view t1 = devant(c1);
     while (!t1.empty() && t1.back() == ' ') t1.remove_suffix(1);
-    const bool oui[] = {devant(c1).starts_with("!"), t1 == "P", c1 == "P", devant(c2).starts_with("F1E"),
-                        c2 == "FR" || c2 == "fs", c0 != std::to_string(r)};
+    std::string_view t2 = devant(c2);
+    while (!t2.empty() && t2.back() == ' ') t2.remove_suffix(1);
+    const int note = std::atoi(std::string(t1).c_str());
+    const bool oui[] = {devant(c1).starts_with("!"),
+                        t1 == "P",
+                        c1 == "P",
+                        devant(c2).starts_with("F1E"),
+                        c2 == "FR" || c2 == "fs",
+                        c0 != std::to_string(r),
+                        (note >= 1 && note <= 126) || t1 == "0.6",  // Val rounds 0.6 to 1
+                        t2 == "FM" || t2 == "FM+" || t2 == "FA" || t2 == "FA+"};
     static_assert(std::size(oui) == Song::kRowKinds);
     unsigned bits = 0;
     for (int k = 0; k < Song::kRowKinds; ++k) bits |= oui[k] << k;

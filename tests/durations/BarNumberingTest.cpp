@@ -94,7 +94,7 @@ TEST(BarNumbering, TrackNumbersAndTheIndex) {
   const std::vector<EntreeBarre> attendu = {
       {1, -1, 0}, {3, 1, 1}, {-5, 1, 3}, {7, -2, 0}, {9, 1, -2},
   };
-  EXPECT_EQ(n.b.IndexBarres, attendu);
+  EXPECT_EQ(n.b.indexBarres(), attendu);
   EXPECT_EQ(n.b.DerniereBarre, 9);
 }
 
@@ -154,12 +154,12 @@ TEST(BarNumbering, NothingBeforeTheCursorIsPlacedOrOnOtherScreens) {
   Numerotation n(dur_test::pistes({{"!", "!"}}));
   n.s.LigneCurseur = 0;
   n.comptage();
-  EXPECT_TRUE(n.b.IndexBarres.empty());
+  EXPECT_TRUE(n.b.indexBarres().empty());
   EXPECT_EQ(n.s.table.get(3, 2), "");
   n.s.LigneCurseur = 1;
   n.c.EcranCourant = 1;
   n.comptage();
-  EXPECT_TRUE(n.b.IndexBarres.empty());
+  EXPECT_TRUE(n.b.indexBarres().empty());
 }
 
 namespace {
@@ -349,7 +349,7 @@ TEST(BarNumbering, VelocitiesLayout) {
   EXPECT_EQ(n.s.table.get(7, 2), "F1E!!1<>");
   const std::vector<EntreeBarre> index = {{1, 1, 0}, {3, 2, 0}, {-4, 3, 0}, {-5, 4, 0}, {6, 5, 0},
                                           {7, 6, 1}, {8, 7, 0}, {9, -1, 0}, {-10, 8, 0}};
-  EXPECT_EQ(n.b.IndexBarres, index);
+  EXPECT_EQ(n.b.indexBarres(), index);
   EXPECT_EQ(g.appels, std::vector<std::string>{"positionner 4"});
   EXPECT_EQ(n.b.NbreMesures(n.s, app::EcranVelocites), "7 / 2 - 1 !!1");
 }
@@ -360,4 +360,132 @@ TEST(BarNumbering, ANumberingThatChangesNothingLeavesTheTableUntouched) {
   const uint64_t version = n.s.table.version();
   n.comptage();
   EXPECT_EQ(n.s.table.version(), version);
+}
+
+// A count after edits gives what a whole count of the same table gives,
+// whether it reads the table whole or only the rows the edits changed:
+// a seeded run of row deletions (as F5 moves the rows), insertions, and
+// writes of bar lines, track starts, notes and labels, each followed by a
+// count of the song kept and by a whole count of a copy.
+TEST(BarNumbering, CountsAfterEditsEqualAWholeCount) {
+  const std::vector<std::string> textes1 = {"60 - C5", "62 - D5", "S", "@", "M", "", "!", "!?", "!!", "!<>",
+                                            "P",       "x!y",     "4/4", " 61 - C#5 "};
+  const std::vector<std::string> textes2 = {"240", "120", "", "3 / 3", "4/4"};
+  for (const bool partition : {false, true}) {
+    SCOPED_TRACE(partition ? "score loaded" : "no score");
+    std::vector<Ligne> lignes;
+    for (int p = 0; p < 8; ++p) {
+      lignes.push_back({"P", "", ""});
+      lignes.push_back({"M", "4/4", ""});
+      lignes.push_back({"", "", ""});
+      for (int b = 0; b < 15; ++b) {
+        lignes.push_back({b == 7 ? "!!" : b == 12 ? "!?" : b == 20 ? "!<>" : "!", "", ""});
+        for (int k = 0; k < 3; ++k) lignes.push_back(dur_test::noire(60 + k));
+      }
+    }
+    Numerotation n(lignes);
+    n.c.PartitionChargee = partition;
+    n.s.PisteReference = 2;
+    n.s.LigneCurseur = 10;
+    n.comptage();
+
+    uint32_t graine = 11;
+    auto hasard = [&](int32_t k) {
+      graine = graine * 1103515245u + 12345u;
+      return static_cast<int32_t>((graine >> 16) % static_cast<uint32_t>(k));
+    };
+    int64_t suivis = 0;
+    Numerotation entiere({});
+    for (int pas = 0; pas < 400; ++pas) {
+      tl::Song& s = n.s;
+      const int32_t N = s.NbreLignes;
+      int32_t r = 1 + hasard(N);
+      int genre = hasard(10);
+      if (pas % 20 == 0) {
+        // Now and then right after a track start, before its first bar line.
+        const int32_t p = s.rowKinds().firstAtOrAfter(tl::Song::kTrackStart, r);
+        if (p > 0 && p < N) r = p + 1, genre = 5 + hasard(3);
+      }
+      std::string quoi;
+      if (genre < 3) {
+        // Rows deleted: those below move up over them, as F5 does.
+        const int32_t k = std::min(1 + hasard(3) / 2, N - r + 1);
+        quoi = "delete " + std::to_string(k) + " at " + std::to_string(r);
+        if (r + k <= N) s.table.decalerLignes(r + k, N, -k, 3);
+        for (int32_t q = N - k + 1; q <= N; ++q)
+          for (int c = 0; c <= 3; ++c) s.table.cell(q, c).clear();
+        s.NbreLignes = N - k;
+      } else if (genre < 5) {
+        quoi = "insert at " + std::to_string(r);
+        insererLigneVide(s, r);
+      } else if (genre < 7 && r < N) {
+        // Two rows exchanged by writing them, as an undo puts rows back.
+        quoi = "exchange " + std::to_string(r) + " and " + std::to_string(r + 1);
+        for (int c = 1; c <= 3; ++c) {
+          const std::string t = s.table.get(r, c);
+          s.table.set(r, c, s.table.get(r + 1, c));
+          s.table.set(r + 1, c, t);
+        }
+      } else if (genre < 8) {
+        // Mostly notes and durations, now and then a bar line or a track.
+        const std::string& t = hasard(4) == 0 ? textes1[static_cast<size_t>(hasard(static_cast<int32_t>(textes1.size())))]
+                               : pas % 20 == 0 ? textes1[static_cast<size_t>(hasard(4))]
+                                               : textes1[static_cast<size_t>(hasard(2))];
+        quoi = "column 1 of " + std::to_string(r) + " = " + t;
+        s.table.set(r, 1, t);
+      } else {
+        const int c = 2 + hasard(2);
+        const std::string& t = textes2[static_cast<size_t>(hasard(static_cast<int32_t>(textes2.size())))];
+        quoi = "column " + std::to_string(c) + " of " + std::to_string(r) + " = " + t;
+        s.table.set(r, c, t);
+      }
+      SCOPED_TRACE(std::to_string(pas) + ": " + quoi);
+      s.LigneCurseur = std::clamp(s.LigneCurseur, 1, std::max(s.NbreLignes, 1));
+
+      // Another table, counted whole by a numbering of its own.
+      for (int32_t q = 0; q <= std::max(s.NbreLignes, entiere.s.NbreLignes) + 1; ++q)
+        for (int c = 0; c <= 3; ++c) entiere.s.table.set(q, c, s.table.get(q, c));
+      entiere.s.NbreLignes = s.NbreLignes;
+      entiere.s.LigneCurseur = s.LigneCurseur;
+      entiere.s.PisteReference = s.PisteReference;
+      entiere.c = n.c;
+      entiere.b = BarNumbering();
+      const int64_t avant = n.b.comptagesComplets();
+      n.comptage();
+      entiere.comptage();
+      if (n.b.comptagesComplets() == avant) ++suivis;
+
+      ASSERT_EQ(s.NbreLignes, entiere.s.NbreLignes);
+      ASSERT_EQ(s.LigneCurseur, entiere.s.LigneCurseur);
+      for (int32_t q = 0; q <= s.NbreLignes + 1; ++q)
+        for (int c = 0; c <= 3; ++c) ASSERT_EQ(s.table.get(q, c), entiere.s.table.get(q, c)) << q << "," << c;
+      ASSERT_EQ(n.b.indexBarres(), entiere.b.indexBarres());
+      ASSERT_EQ(n.b.NomsMesuresPartition, entiere.b.NomsMesuresPartition);
+      ASSERT_EQ(n.b.NomsMesures, entiere.b.NomsMesures);
+      ASSERT_EQ(n.b.DerniereBarre, entiere.b.DerniereBarre);
+      ASSERT_EQ(n.b.DerniereMesureComptee, entiere.b.DerniereMesureComptee);
+      for (int32_t q = 1; q <= s.NbreLignes; q += 7) {
+        const PositionMesure a = n.b.mesureDeLigne(q), b = entiere.b.mesureDeLigne(q);
+        ASSERT_EQ(std::tie(a.ligneBarre, a.piste, a.ordinal), std::tie(b.ligneBarre, b.piste, b.ordinal)) << q;
+      }
+    }
+    // Most edits touch notes and durations only: those counts read the
+    // changed rows alone.
+    EXPECT_GT(suivis, 200);
+  }
+}
+
+// The reference track's labels are read from every row whose column 1
+// holds a "!" and no "?", a bar line or not: a label row rewritten is read
+// again by the count that follows.
+TEST(BarNumbering, AReferenceLabelRowRewrittenIsReadAgain) {
+  Numerotation n(dur_test::pistes({{"!", "!", "!"}}));
+  n.s.table.set(6, 1, "x!y");  // the note of bar 2
+  n.s.table.set(6, 2, "zz");
+  n.s.PisteReference = 1;
+  n.comptage();
+  ASSERT_EQ(n.b.NomsMesures[3], "zz");
+  n.s.table.set(6, 2, "ww");
+  n.comptage();
+  EXPECT_EQ(n.b.NomsMesures[3], "ww");
 }

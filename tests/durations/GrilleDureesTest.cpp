@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "durations/DurationsFixture.h"
 #include "grid/KeysFixture.h"
 
 namespace {
@@ -155,6 +156,35 @@ TEST_F(GrilleDureesTest, F5AsksWithTheRowsAndDeletesThem) {
   EXPECT_EQ(cellule(5, 1), "64 - C5");
   EXPECT_EQ(cellule(15, 1), "");
   EXPECT_TRUE(a.song.Modifie);
+}
+
+// F5 on a note and its undo, as the user does them: the bar count after
+// each F5 reads only the rows it changed, and the table comes back whole.
+TEST_F(GrilleDureesTest, F5OnANoteAndItsUndoCountBarsWithoutReadingTheTable) {
+  std::vector<Ligne> lignes;
+  for (const grid_fixture::Ligne& l : grid_fixture::morceau(60, 2)) lignes.push_back({l.c1, l.c2, l.c3});
+  charger(lignes, app::EcranDurees, 1, 2);
+  // The labels as the count writes them, kept by the undo at the next move;
+  // the reference track as the count line chooses it.
+  a.song.PisteReference = 1;
+  a.grid.ports().durations->Comptage();
+  int32_t ligne = 3;
+  a.grid.Positionner(ligne);
+  const auto avant = dur_test::lignes(a.song);
+  const int64_t complets = a.durees.mesures.comptagesComplets();
+  const int32_t note = grid_fixture::barre(30) + 2;
+  ASSERT_EQ(cellule(note, 1), "62 - C5");
+  for (int k = 0; k < 3; ++k) {
+    a.song.LigneCurseur = note;
+    a.grid.selectionnerLigne(note);
+    t.dialogs.answers.push_back(plat::Answer::OK);
+    toucheHaut(vk::F5);
+    ASSERT_EQ(a.song.NbreLignes, static_cast<int32_t>(avant.size()) - 1);
+    EXPECT_EQ(cellule(note, 1), "64 - C5");
+    a.menuClick("mnuArriere");
+    ASSERT_EQ(dur_test::lignes(a.song), avant);
+  }
+  EXPECT_EQ(a.durees.mesures.comptagesComplets(), complets);
 }
 
 TEST_F(GrilleDureesTest, F5OntoABarLineMovesOnToTheNextDuration) {
