@@ -415,25 +415,37 @@ void MainWindow::sync() {
     canvas_->setFont(f);
   }
   // Widgets: create missing ones, drop those whose control went. Between
-  // the window's showing and its first paint, a control without a size (as
-  // every control is before start-up places them) gets its widget only after
-  // that paint, and so do the controls inside it: the first screen shows
-  // none of them, and making them would only hold it up. They are then made
-  // in the form's order, as they would have been.
-  const bool attendrePeinture = !isHidden() && !peinte_;
+  // the window's showing and its first paint, the missing widgets after the
+  // last control that has a size and no widget yet (before start-up places
+  // the controls, all of them) are made only after that paint: the first
+  // screen shows none of them, and making them would only hold it up. Made
+  // then, they still come in the form's order, which is their stacking and
+  // focus order.
+  size_t aFaire = app_.form.controls().size();  // the missing widgets made now: those of the first aFaire controls
+  if (!isHidden() && !peinte_) {
+    aFaire = 0;
+    size_t n = 0;
+    for (const plat::Control& c : app_.form.controls()) {
+      ++n;
+      if (c.r.width > 0 && c.r.height > 0 && !widgetFor(c.name, c.index)) aFaire = n;
+    }
+  }
   differes_ = false;
   std::map<std::pair<std::string, int>, bool> alive;
+  size_t n = 0;
   for (const plat::Control& c : app_.form.controls()) {
+    ++n;
     auto key = std::make_pair(c.name, c.index);
     alive[key] = true;
     QWidget* w = widgetFor(c.name, c.index);
     if (!w) {
-      QWidget* pw = c.parent.empty() ? nullptr : widgetFor(c.parent);
-      if (attendrePeinture && ((c.r.width <= 0 || c.r.height <= 0) || (!c.parent.empty() && !pw))) {
+      if (n > aFaire) {
         differes_ = true;
         continue;
       }
-      QWidget* parent = pw ? pw : canvas_;
+      QWidget* parent = canvas_;
+      if (!c.parent.empty())
+        if (QWidget* pw = widgetFor(c.parent)) parent = pw;
       w = create(c, parent);
       // Labels are drawn on the form itself: they stay beneath the buttons,
       // lists and grids, whatever their order of creation, so a label

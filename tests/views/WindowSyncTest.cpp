@@ -61,9 +61,10 @@ TEST(WindowSync, ColoursAndFontsFollowTheControlOnEverySync) {
 }
 
 // The widgets of the controls that the first screen does not show yet (none
-// is placed before start-up) may be made after the window's first paint:
-// they are all there once it has painted, each inside its frame, stacked and
-// ordered as in a window that made them at once.
+// is placed before start-up) may be made after the window's first paint; a
+// control placed before it gets its widget at once. They are all there once
+// the window has painted, each inside its frame, stacked and ordered as in a
+// window that made them at once.
 TEST(WindowSync, ShownWindowHasEveryControlsWidgetOnceItHasPainted) {
   TestApp t;
   app::MainWindow tout(*t);  // never shown: makes every widget at once
@@ -74,6 +75,9 @@ TEST(WindowSync, ShownWindowHasEveryControlsWidgetOnceItHasPainted) {
   app::MainWindow w(*t2);
   w.resize(1200, 830);
   w.show();
+  t2->form.ctl("Picture1").r = {1000, 1000, 1000, 2000};
+  w.sync();
+  EXPECT_NE(w.widgetFor("Picture1"), nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   auto tousFaits = [&] {
     for (const plat::Control& c : t2->form.controls())
