@@ -16,10 +16,12 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <functional>
+#include <utility>
 
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtPictures.h"
@@ -147,9 +149,12 @@ class WrapButton : public QPushButton {
 class Canvas : public QWidget {
  public:
   Canvas(App& app, QWidget* parent) : QWidget(parent), app_(app) { setAutoFillBackground(true); }
+  // Called once, when the canvas is first painted.
+  std::function<void()> premierePeinture;
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    if (premierePeinture) std::exchange(premierePeinture, nullptr)();
     QPainter p(this);
     double sx = width() / double(plat::kLogicalWidth), sy = height() / double(plat::kLogicalHeight);
     for (const auto& [r, c] : app_.form.filledRects)
@@ -164,6 +169,11 @@ class Canvas : public QWidget {
 
 MainWindow::MainWindow(App& app) : app_(app) {
   canvas_ = new Canvas(app, this);
+  canvas_->premierePeinture = [this] {
+    peinte_ = true;
+    // The widgets left for later are made once this paint is over.
+    if (differes_) QTimer::singleShot(0, this, [this] { sync(); });
+  };
   setCentralWidget(canvas_);
   setWindowTitle("Trelado");
   QFont f("Liberation Serif", 12);
@@ -404,13 +414,35 @@ void MainWindow::sync() {
     f.setPointSize(app_.windowFontSize);
     canvas_->setFont(f);
   }
-  // Widgets: create missing ones, drop those whose control went.
+  // Widgets: create missing ones, drop those whose control went. Between
+  // the window's showing and its first paint, the missing widgets after the
+  // last control that has a size and no widget yet (before start-up places
+  // the controls, all of them) are made only after that paint: the first
+  // screen shows none of them, and making them would only hold it up. Made
+  // then, they still come in the form's order, which is their stacking and
+  // focus order.
+  size_t aFaire = app_.form.controls().size();  // the missing widgets made now: those of the first aFaire controls
+  if (!isHidden() && !peinte_) {
+    aFaire = 0;
+    size_t n = 0;
+    for (const plat::Control& c : app_.form.controls()) {
+      ++n;
+      if (c.r.width > 0 && c.r.height > 0 && !widgetFor(c.name, c.index)) aFaire = n;
+    }
+  }
+  differes_ = false;
   std::map<std::pair<std::string, int>, bool> alive;
+  size_t n = 0;
   for (const plat::Control& c : app_.form.controls()) {
+    ++n;
     auto key = std::make_pair(c.name, c.index);
     alive[key] = true;
     QWidget* w = widgetFor(c.name, c.index);
     if (!w) {
+      if (n > aFaire) {
+        differes_ = true;
+        continue;
+      }
       QWidget* parent = canvas_;
       if (!c.parent.empty())
         if (QWidget* pw = widgetFor(c.parent)) parent = pw;

@@ -60,6 +60,9 @@ class MainWindow : public QMainWindow {
   int langueQt_ = -1;
   void suivreLangue();
   bool syncing_ = false;
+  // The canvas has been painted; some controls' widgets wait for that paint.
+  bool peinte_ = false;
+  bool differes_ = false;
 
   // The widget of a control: the grid, the cell editor and the list boxes
   // have views of their own (views/Views.h), the others a Qt widget of their

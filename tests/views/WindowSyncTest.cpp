@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
@@ -53,5 +57,51 @@ TEST(WindowSync, ColoursAndFontsFollowTheControlOnEverySync) {
     w.sync();
     EXPECT_EQ(l->font().pointSize(), taille);
     EXPECT_FALSE(l->font().bold());
+  }
+}
+
+// The widgets of the controls that the first screen does not show yet (none
+// is placed before start-up) may be made after the window's first paint; a
+// control placed before it gets its widget at once. They are all there once
+// the window has painted, each inside its frame, stacked and ordered as in a
+// window that made them at once.
+TEST(WindowSync, ShownWindowHasEveryControlsWidgetOnceItHasPainted) {
+  TestApp t;
+  app::MainWindow tout(*t);  // never shown: makes every widget at once
+  tout.resize(1200, 830);
+  tout.sync();
+
+  TestApp t2;
+  app::MainWindow w(*t2);
+  w.resize(1200, 830);
+  w.show();
+  t2->form.ctl("Picture1").r = {1000, 1000, 1000, 2000};
+  w.sync();
+  EXPECT_NE(w.widgetFor("Picture1"), nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  auto tousFaits = [&] {
+    for (const plat::Control& c : t2->form.controls())
+      if (!w.widgetFor(c.name, c.index)) return false;
+    return true;
+  };
+  for (int i = 0; i < 200 && !tousFaits(); ++i) QTest::qWait(10);
+  ASSERT_TRUE(tousFaits());
+
+  // The controls under each widget, in the order of its children (the
+  // stacking order, bottom first).
+  auto enfants = [](app::MainWindow& f, const plat::Form& form, QWidget* parent) {
+    std::vector<std::pair<std::string, int>> noms;
+    for (QObject* o : parent->children())
+      for (const plat::Control& c : form.controls())
+        if (f.widgetFor(c.name, c.index) == o) noms.emplace_back(c.name, c.index);
+    return noms;
+  };
+  EXPECT_EQ(enfants(w, t2->form, w.centralWidget()), enfants(tout, t->form, tout.centralWidget()));
+  for (const plat::Control& c : t2->form.controls()) {
+    if (c.kind != plat::Kind::Frame) continue;
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(enfants(w, t2->form, w.widgetFor(c.name, c.index)).empty());
+    EXPECT_EQ(enfants(w, t2->form, w.widgetFor(c.name, c.index)),
+              enfants(tout, t->form, tout.widgetFor(c.name, c.index)));
   }
 }
