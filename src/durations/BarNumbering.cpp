@@ -59,24 +59,39 @@ bool etiquetteLue(std::string_view texte) {
   return texte.find('!') != std::string_view::npos && texte.find('?') == std::string_view::npos;
 }
 
-// A list sorted by row with the rows read again laid back among the others:
-// the entries at positions `otees` (sorted) leave, `lues` come in. What
-// changes is the run of positions [debut, fin) from the first entry touched
-// to the last, given sorted in `relues`; false when the list would not keep
-// its length there (an entry more or fewer).
-template <class T, class Ligne>
-bool relaire(const std::vector<T>& liste, const std::vector<size_t>& otees, const std::vector<T>& lues, Ligne ligneDe,
-             size_t& debut, size_t& fin, std::vector<T>& relues) {
-  debut = liste.size();
+// The first position of a list sorted by row whose row is `ligne` or more.
+template <class LigneA>
+size_t premierePosition(size_t taille, LigneA ligneA, int32_t ligne) {
+  size_t bas = 0, haut = taille;
+  while (bas < haut) {
+    const size_t milieu = bas + (haut - bas) / 2;
+    if (ligneA(milieu) < ligne) bas = milieu + 1;
+    else haut = milieu;
+  }
+  return bas;
+}
+
+// Moves an entry of the bar index (a row negated for a bar not counted).
+void decalerEntree(EntreeBarre& e, int32_t delta) { e.ligne += e.ligne > 0 ? delta : -delta; }
+
+// A list sorted by row, read through `ligneA(position)`, with the rows read
+// again laid back among the others: the entries at positions `otees`
+// (sorted) leave, the rows `lues` come in. What changes is the run of
+// positions [debut, fin) from the first entry touched to the last, given in
+// `relues` as (row, where from: an old position, or -1 - i for lues[i]),
+// sorted by row; false when the list would not keep its length there (an
+// entry more or fewer).
+template <class LigneA>
+bool relaire(size_t taille, const std::vector<size_t>& otees, const std::vector<int32_t>& lues, LigneA ligneA,
+             size_t& debut, size_t& fin, std::vector<std::pair<int32_t, int64_t>>& relues) {
+  debut = taille;
   fin = 0;
   for (size_t p : otees) debut = std::min(debut, p), fin = std::max(fin, p + 1);
-  for (const T& e : lues) {
-    const auto it = std::lower_bound(liste.begin(), liste.end(), ligneDe(e),
-                                     [&](const T& x, int32_t l) { return ligneDe(x) < l; });
-    const size_t p = static_cast<size_t>(it - liste.begin());
+  for (int32_t r : lues) {
+    const size_t p = premierePosition(taille, ligneA, r);
     debut = std::min(debut, p), fin = std::max(fin, p + 1);
   }
-  fin = std::min(fin, liste.size());
+  fin = std::min(fin, taille);
   if (debut >= fin) return false;  // an entry past the last one: one more
   relues.clear();
   size_t o = 0;
@@ -85,11 +100,34 @@ bool relaire(const std::vector<T>& liste, const std::vector<size_t>& otees, cons
       ++o;
       continue;
     }
-    relues.push_back(liste[p]);
+    relues.emplace_back(ligneA(p), static_cast<int64_t>(p));
   }
-  relues.insert(relues.end(), lues.begin(), lues.end());
-  std::sort(relues.begin(), relues.end(), [&](const T& a, const T& b) { return ligneDe(a) < ligneDe(b); });
+  for (size_t i = 0; i < lues.size(); ++i) relues.emplace_back(lues[i], -1 - static_cast<int64_t>(i));
+  std::sort(relues.begin(), relues.end());
   return relues.size() == fin - debut;
+}
+
+// Moves entries [a, b) of `v` by `delta` rows through `decaler(entry,
+// delta)`; a move of the rest of the list (b at its end) is left pending in
+// `en` where it can be, so that moves back and forth at about the same
+// place (an edit and its undo) touch only the entries between their places.
+template <class T, class Attente, class Decaler>
+void deplacer(std::vector<T>& v, Attente& en, size_t a, size_t b, int32_t delta, Decaler decaler) {
+  auto tous = [&](size_t de, size_t jusque, int32_t d) {
+    for (size_t k = de; k < jusque; ++k) decaler(v[k], d);
+  };
+  if (a >= b || delta == 0) return;
+  if (b < v.size()) {
+    tous(a, b, delta);
+  } else if (!en.active()) {
+    en = {a, delta};
+  } else if (a >= en.depuis) {
+    tous(en.depuis, a, en.delta);
+    en = {a, en.delta + delta};
+  } else {
+    tous(a, en.depuis, delta);
+    en.delta += delta;
+  }
 }
 
 }  // namespace
@@ -120,6 +158,7 @@ void BarNumbering::comptageDurees(tl::Song& s, const Contexte& c, GrillePort& gr
   suivi_.valide = false;
   ++comptagesComplets_;
   IndexBarres.clear();
+  attenteIndex_ = {};
   debutsPistes_.clear();
   DerniereBarre = 0;
   int32_t curseur = s.LigneCurseur;
@@ -210,16 +249,17 @@ bool BarNumbering::comptageSuivi(tl::Song& s, const Contexte& c) {
   const int64_t entrees = s.table.journalSince(v.marque);
   if (entrees < 0 || entrees > kEntreesMax) return false;
 
-  auto ligneDe = [](const EntreeBarre& e) { return std::abs(e.ligne); };
-  auto premiereA = [&](int32_t l) {
-    return std::lower_bound(IndexBarres.begin(), IndexBarres.end(), l,
-                            [&](const EntreeBarre& e, int32_t x) { return ligneDe(e) < x; });
-  };
+  // The rows of the index's entries and of the reference track's label
+  // rows, by position, with the moves still pending.
+  auto ligneIndex = [&](size_t k) { return std::abs(IndexBarres[k].ligne) + attenteIndex_.de(k); };
+  auto ligneNom = [&](size_t k) { return lignesNoms_[k] + attenteNoms_.de(k); };
+  auto posIndex = [&](int32_t l) { return premierePosition(IndexBarres.size(), ligneIndex, l); };
+  auto posNom = [&](int32_t l) { return premierePosition(lignesNoms_.size(), ligneNom, l); };
 
-  // The index and the reference track's label rows as the moves left them
-  // (moved in place: when this gives up, the whole count rebuilds both), and
-  // the rows to read again: those written, those a move uncovered, and those
-  // past the counted rows (rows up to `connues` were counted or are in `lire`).
+  // The index and the label rows as the moves left them (moved in place:
+  // when this gives up, the whole count rebuilds both), and the rows to
+  // read again: those written, those a move uncovered, and those past the
+  // counted rows (rows up to `connues` were counted or are in `lire`).
   std::vector<int32_t> lire;
   int32_t connues = v.lignes;
   bool possible = true;
@@ -235,20 +275,15 @@ bool BarNumbering::comptageSuivi(tl::Song& s, const Contexte& c) {
         const int32_t couvertDebut = d.delta > 0 ? d.fin + 1 : d.debut + d.delta;
         const int32_t couvertFin = d.delta > 0 ? d.fin + d.delta : d.debut - 1;
         // A bar line, track start or label row written over: the count changes.
-        auto premier = premiereA(couvertDebut);
-        auto nom = std::lower_bound(lignesNoms_.begin(), lignesNoms_.end(), couvertDebut);
-        if ((premier != IndexBarres.end() && ligneDe(*premier) <= couvertFin) ||
-            (nom != lignesNoms_.end() && *nom <= couvertFin)) {
+        const size_t premier = posIndex(couvertDebut), nom = posNom(couvertDebut);
+        if ((premier < IndexBarres.size() && ligneIndex(premier) <= couvertFin) ||
+            (nom < lignesNoms_.size() && ligneNom(nom) <= couvertFin)) {
           possible = false;
           return;
         }
-        // The moved entries, found first so that the loops that move them
-        // are plain (most moves are the rest of the table).
-        const auto fin = premiereA(d.fin + 1);
-        for (auto it = premiereA(d.debut); it != fin; ++it) it->ligne += it->ligne > 0 ? d.delta : -d.delta;
-        const auto finNoms = std::lower_bound(lignesNoms_.begin(), lignesNoms_.end(), d.fin + 1);
-        for (auto it = std::lower_bound(lignesNoms_.begin(), lignesNoms_.end(), d.debut); it != finNoms; ++it)
-          *it += d.delta;
+        deplacer(IndexBarres, attenteIndex_, posIndex(d.debut), posIndex(d.fin + 1), d.delta, decalerEntree);
+        deplacer(lignesNoms_, attenteNoms_, posNom(d.debut), posNom(d.fin + 1), d.delta,
+                 [](int32_t& r, int32_t delta) { r += delta; });
         std::erase_if(lire, [&](int32_t r) { return r >= couvertDebut && r <= couvertFin; });
         for (int32_t& r : lire)
           if (r >= d.debut && r <= d.fin) r += d.delta;
@@ -268,17 +303,17 @@ bool BarNumbering::comptageSuivi(tl::Song& s, const Contexte& c) {
   lire.erase(std::unique(lire.begin(), lire.end()), lire.end());
   std::erase_if(lire, [&](int32_t r) { return r < 1 || r > N; });
   // Rows no longer counted must hold no bar line, track start or label.
-  if ((!IndexBarres.empty() && ligneDe(IndexBarres.back()) > N) || (!lignesNoms_.empty() && lignesNoms_.back() > N))
+  if ((!IndexBarres.empty() && ligneIndex(IndexBarres.size() - 1) > N) ||
+      (!lignesNoms_.empty() && ligneNom(lignesNoms_.size() - 1) > N))
     return false;
 
   // The rows read again, as the whole count would see them: the entries
   // they held (`otees`, positions in the index) and those they hold now.
   std::vector<size_t> otees;
-  std::vector<EntreeBarre> nouvelles;
+  std::vector<int32_t> lignesNouvelles, genresNouveaux;
   std::vector<int32_t> contenus;  // notes, rests and warnings
   for (int32_t r : lire) {
-    if (auto it = premiereA(r); it != IndexBarres.end() && ligneDe(*it) == r)
-      otees.push_back(static_cast<size_t>(it - IndexBarres.begin()));
+    if (const size_t k = posIndex(r); k < IndexBarres.size() && ligneIndex(k) == r) otees.push_back(k);
     bool cadence = false;
     const std::string& texte = s.table.get(r, 1);
     const Sorte sorte = sorteLigne(texte, cadence);
@@ -287,37 +322,41 @@ bool BarNumbering::comptageSuivi(tl::Song& s, const Contexte& c) {
       continue;
     }
     if (sorte == kPiste || atypique(texte, sorte)) return false;
-    const int32_t genre = cadence ? -static_cast<int32_t>(sorte) : static_cast<int32_t>(sorte);
-    nouvelles.push_back({sorte == kNonComptee ? -r : r, 0, genre});
+    lignesNouvelles.push_back(r);
+    genresNouveaux.push_back(cadence ? -static_cast<int32_t>(sorte) : static_cast<int32_t>(sorte));
   }
 
   // Bar lines that moved by being written elsewhere (an undo puts rows back
   // so) keep the count when the bar lines keep their kinds in their order:
   // the entries from the first one touched to the last are laid again.
-  if (!otees.empty() || !nouvelles.empty()) {
+  std::vector<std::pair<int32_t, int64_t>> relues;
+  if (!otees.empty() || !lignesNouvelles.empty()) {
     size_t lo = 0, hi = 0;
-    std::vector<EntreeBarre> relues;
-    if (!relaire(IndexBarres, otees, nouvelles, ligneDe, lo, hi, relues)) return false;
+    if (!relaire(IndexBarres.size(), otees, lignesNouvelles, ligneIndex, lo, hi, relues)) return false;
     // Nothing next to a track start: its first bar line decides an insertion.
     if (lo > 0 && IndexBarres[lo - 1].numero < 0) return false;
     for (size_t k = 0; k < relues.size(); ++k) {
-      const EntreeBarre& avant = IndexBarres[lo + k];
-      if (relues[k].genre != avant.genre || avant.numero < 0) return false;
+      const int64_t de = relues[k].second;
+      const int32_t genre = de >= 0 ? IndexBarres[static_cast<size_t>(de)].genre : genresNouveaux[static_cast<size_t>(-1 - de)];
+      if (genre != IndexBarres[lo + k].genre || IndexBarres[lo + k].numero < 0) return false;
     }
-    for (size_t k = 0; k < relues.size(); ++k) IndexBarres[lo + k].ligne = relues[k].ligne;
+    for (size_t k = 0; k < relues.size(); ++k) {
+      EntreeBarre& e = IndexBarres[lo + k];
+      const int32_t l = relues[k].first - attenteIndex_.de(lo + k);
+      e.ligne = std::abs(e.genre) == kNonComptee ? -l : l;
+    }
   }
   // A note, rest or warning now first in its track wants a bar line before it.
   for (int32_t r : contenus)
-    if (auto it = premiereA(r); it != IndexBarres.begin() && (it - 1)->numero < 0) return false;
+    if (const size_t k = posIndex(r); k > 0 && IndexBarres[k - 1].numero < 0) return false;
 
   // The reference track's label rows (NomsMesures is read from them).
   int32_t refDebut = 0, refFin = 0;
   if (v.nomsReference >= 0 && s.PisteReference >= 1 &&
       static_cast<size_t>(s.PisteReference) <= debutsPistes_.size()) {
-    const size_t d = debutsPistes_[static_cast<size_t>(s.PisteReference - 1)];
-    refDebut = ligneDe(IndexBarres[d]);
+    refDebut = ligneIndex(debutsPistes_[static_cast<size_t>(s.PisteReference - 1)]);
     refFin = static_cast<size_t>(s.PisteReference) < debutsPistes_.size()
-                 ? ligneDe(IndexBarres[debutsPistes_[static_cast<size_t>(s.PisteReference)]]) - 1
+                 ? ligneIndex(debutsPistes_[static_cast<size_t>(s.PisteReference)]) - 1
                  : N;
   }
   // Those read again are laid again among the others, as the bar lines
@@ -327,23 +366,21 @@ bool BarNumbering::comptageSuivi(tl::Song& s, const Contexte& c) {
   for (int32_t r : lire) {
     if (r <= refDebut || r > refFin) continue;
     const std::string& texte = s.table.get(r, 1);
-    if (auto it = std::lower_bound(lignesNoms_.begin(), lignesNoms_.end(), r); it != lignesNoms_.end() && *it == r)
-      nomsOtes.push_back(static_cast<size_t>(it - lignesNoms_.begin()));
+    if (const size_t k = posNom(r); k < lignesNoms_.size() && ligneNom(k) == r) nomsOtes.push_back(k);
     // A restart is written "!!n" before the labels are read.
     if (etiquetteLue(texte) || tl::startsWithTrimmed(texte, "!!")) nomsLus.push_back(r);
   }
   size_t nomsDebut = 0, nomsFin = 0;
   if (!nomsOtes.empty() || !nomsLus.empty()) {
-    std::vector<int32_t> relues;
-    if (!relaire(lignesNoms_, nomsOtes, nomsLus, [](int32_t r) { return r; }, nomsDebut, nomsFin, relues)) return false;
-    std::copy(relues.begin(), relues.end(), lignesNoms_.begin() + static_cast<std::ptrdiff_t>(nomsDebut));
+    if (!relaire(lignesNoms_.size(), nomsOtes, nomsLus, ligneNom, nomsDebut, nomsFin, relues)) return false;
+    for (size_t k = 0; k < relues.size(); ++k)
+      lignesNoms_[nomsDebut + k] = relues[k].first - attenteNoms_.de(nomsDebut + k);
   }
 
   // Done: the bar lines read again get their labels, as the whole count
   // writes them.
-  for (const EntreeBarre& e : nouvelles) {
-    const int32_t r = ligneDe(e);
-    const size_t k = static_cast<size_t>(premiereA(r) - IndexBarres.begin());
+  for (int32_t r : lignesNouvelles) {
+    const size_t k = posIndex(r);
     auto debut = std::upper_bound(debutsPistes_.begin(), debutsPistes_.end(), k);
     const size_t d = debut == debutsPistes_.begin() ? 0 : *(debut - 1) + 1;  // the track's first bar line
     const size_t ordinal = k - d + 1;
@@ -358,12 +395,12 @@ bool BarNumbering::comptageSuivi(tl::Song& s, const Contexte& c) {
     ecrire(s, r, 2, ordinal < NomsMesuresPartition.size() ? NomsMesuresPartition[ordinal] : kVide);
   }
   if (!c.PartitionChargee)
-    for (size_t p = nomsDebut; p < nomsFin; ++p) NomsMesures[p + 1] = s.table.get(lignesNoms_[p], 2);
+    for (size_t p = nomsDebut; p < nomsFin; ++p) NomsMesures[p + 1] = s.table.get(ligneNom(p), 2);
 
   DerniereBarre = 0;
-  for (auto it = IndexBarres.rbegin(); it != IndexBarres.rend(); ++it)
-    if (it->genre != 0) {
-      DerniereBarre = ligneDe(*it);
+  for (size_t k = IndexBarres.size(); k-- > 0;)
+    if (IndexBarres[k].genre != 0) {
+      DerniereBarre = ligneIndex(k);
       break;
     }
   // The labels as the whole count leaves them: one per row at least, the
@@ -379,6 +416,7 @@ bool BarNumbering::comptageSuivi(tl::Song& s, const Contexte& c) {
 void BarNumbering::comptageVelocites(tl::Song& s, GrillePort& grille) {
   suivi_.valide = false;
   IndexBarres.clear();
+  attenteIndex_ = {};
   debutsPistes_.clear();
   int32_t ordinal = 0, numero = 0, rang = 0, relances = 0, phrases = 0;
   auto suffixe = [&] { return relances > 0 ? " !!" + nombre(relances) : std::string(); };
@@ -527,6 +565,7 @@ void BarNumbering::ChercherMesSansPointInterro(const tl::Song& s, bool Partition
 
 int32_t BarNumbering::lireNomsReference(const tl::Song& s, bool PartitionChargee) {
   lignesNoms_.clear();
+  attenteNoms_ = {};
   if (s.PisteReference <= 0) return -1;
   int32_t pistes = 0, r = 1;
   for (; r <= s.NbreLignes; ++r)
@@ -600,10 +639,10 @@ const std::string& BarNumbering::nomMesure(int32_t mesure, bool PartitionChargee
 }
 
 PositionMesure BarNumbering::mesureDeLigne(int32_t ligne) const {
-  auto apres = std::upper_bound(IndexBarres.begin(), IndexBarres.end(), ligne,
-                                [](int32_t l, const EntreeBarre& e) { return l < std::abs(e.ligne); });
-  if (apres == IndexBarres.begin()) return {};
-  const size_t i = static_cast<size_t>(apres - IndexBarres.begin()) - 1;
+  auto ligneIndex = [&](size_t k) { return std::abs(IndexBarres[k].ligne) + attenteIndex_.de(k); };
+  const size_t apres = premierePosition(IndexBarres.size(), ligneIndex, ligne + 1);
+  if (apres == 0) return {};
+  const size_t i = apres - 1;
   auto debut = std::upper_bound(debutsPistes_.begin(), debutsPistes_.end(), i);
   PositionMesure p;
   if (debut == debutsPistes_.begin()) {
@@ -614,8 +653,16 @@ PositionMesure BarNumbering::mesureDeLigne(int32_t ligne) const {
     p.ordinal = static_cast<int32_t>(i - d);
     if (i == d) return p;  // the track start itself: no bar line yet
   }
-  p.ligneBarre = std::abs(IndexBarres[i].ligne);
+  p.ligneBarre = ligneIndex(i);
   return p;
+}
+
+const std::vector<EntreeBarre>& BarNumbering::indexBarres() {
+  if (attenteIndex_.active()) {
+    for (size_t k = attenteIndex_.depuis; k < IndexBarres.size(); ++k) decalerEntree(IndexBarres[k], attenteIndex_.delta);
+    attenteIndex_ = {};
+  }
+  return IndexBarres;
 }
 
 }  // namespace durations

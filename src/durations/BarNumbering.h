@@ -70,8 +70,9 @@ class BarNumbering {
   int32_t DerniereMesureComptee = 0;  // bar positions labelled by the last vote
 
   // The bar index as the last numbering left it, by row (the entries
-  // 1..NbreIndexBarres of the original are 0..size()-1 here).
-  const std::vector<EntreeBarre>& indexBarres() const { return IndexBarres; }
+  // 1..NbreIndexBarres of the original are 0..size()-1 here), with the moves
+  // of rows it follows written in.
+  const std::vector<EntreeBarre>& indexBarres();
   int32_t NbreIndexBarres() const { return static_cast<int32_t>(IndexBarres.size()); }
 
   // Numbers the table of the current screen (durations or velocities; other
@@ -135,6 +136,15 @@ class BarNumbering {
     int32_t nomsReference = -1;  // labels read from the reference track; -1: none
   };
   Suivi suivi_;
+  // A move of the rest of a list by rows not yet written into its entries:
+  // from position `depuis` on, the rows lie `delta` further.
+  struct Attente {
+    size_t depuis = 0;
+    int32_t delta = 0;
+    bool active() const { return delta != 0; }
+    int32_t de(size_t k) const { return k >= depuis ? delta : 0; }
+  };
+  Attente attenteIndex_, attenteNoms_;  // of IndexBarres, of lignesNoms_
   int32_t atypiques_ = 0;             // rows of the last count that atypique() flags
   std::vector<int32_t> lignesNoms_;   // the rows NomsMesures was read from, in order
   int64_t comptagesComplets_ = 0;

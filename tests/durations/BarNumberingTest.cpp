@@ -459,12 +459,16 @@ TEST(BarNumbering, CountsAfterEditsEqualAWholeCount) {
       ASSERT_EQ(s.LigneCurseur, entiere.s.LigneCurseur);
       for (int32_t q = 0; q <= s.NbreLignes + 1; ++q)
         for (int c = 0; c <= 3; ++c) ASSERT_EQ(s.table.get(q, c), entiere.s.table.get(q, c)) << q << "," << c;
-      ASSERT_EQ(n.b.indexBarres(), entiere.b.indexBarres());
+      // The index read whole now and then only: between, the counts keep
+      // the moves they follow as they would unread.
+      if (pas % 8 == 0) {
+        ASSERT_EQ(n.b.indexBarres(), entiere.b.indexBarres());
+      }
       ASSERT_EQ(n.b.NomsMesuresPartition, entiere.b.NomsMesuresPartition);
       ASSERT_EQ(n.b.NomsMesures, entiere.b.NomsMesures);
       ASSERT_EQ(n.b.DerniereBarre, entiere.b.DerniereBarre);
       ASSERT_EQ(n.b.DerniereMesureComptee, entiere.b.DerniereMesureComptee);
-      for (int32_t q = 1; q <= s.NbreLignes; q += 7) {
+      for (int32_t q = 1; q <= s.NbreLignes; ++q) {
         const PositionMesure a = n.b.mesureDeLigne(q), b = entiere.b.mesureDeLigne(q);
         ASSERT_EQ(std::tie(a.ligneBarre, a.piste, a.ordinal), std::tie(b.ligneBarre, b.piste, b.ordinal)) << q;
       }
