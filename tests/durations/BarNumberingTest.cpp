@@ -493,3 +493,40 @@ TEST(BarNumbering, AReferenceLabelRowRewrittenIsReadAgain) {
   n.comptage();
   EXPECT_EQ(n.b.NomsMesures[3], "ww");
 }
+
+// A row deleted in the first track moves the reference track (the second)
+// up; a bar line of the reference track then written one row further (as
+// an undo puts rows back) is followed from the journal too, and the labels
+// are those of a whole count.
+TEST(BarNumbering, ABarLineRewrittenBelowAMoveOfRowsIsFollowed) {
+  Numerotation n(dur_test::pistes({{"!", "!", "!"}, {"!", "!", "!", "!"}}));
+  n.s.PisteReference = 2;
+  n.comptage();
+  const int64_t complets = n.b.comptagesComplets();
+  // The note of bar 1 of track 1 deleted, as F5 does.
+  const int32_t N = n.s.NbreLignes;
+  n.s.table.decalerLignes(5, N, -1, 3);
+  for (int c = 0; c <= 3; ++c) n.s.table.cell(N, c).clear();
+  n.s.NbreLignes = N - 1;
+  n.comptage();
+  // Track 2's second bar line and the note before it exchanged.
+  const int32_t barre = 12;
+  ASSERT_EQ(n.s.table.get(barre, 1), "!");
+  for (int c = 1; c <= 3; ++c) {
+    const std::string t = n.s.table.get(barre, c);
+    n.s.table.set(barre, c, n.s.table.get(barre - 1, c));
+    n.s.table.set(barre - 1, c, t);
+  }
+  n.comptage();
+  EXPECT_EQ(n.b.comptagesComplets(), complets);
+
+  Numerotation entiere({});
+  for (int32_t r = 0; r <= n.s.NbreLignes; ++r)
+    for (int c = 0; c <= 3; ++c) entiere.s.table.set(r, c, n.s.table.get(r, c));
+  entiere.s.NbreLignes = n.s.NbreLignes;
+  entiere.s.PisteReference = 2;
+  entiere.comptage();
+  EXPECT_EQ(dur_test::lignes(n.s), dur_test::lignes(entiere.s));
+  EXPECT_EQ(n.b.NomsMesures, entiere.b.NomsMesures);
+  EXPECT_EQ(n.b.indexBarres(), entiere.b.indexBarres());
+}
