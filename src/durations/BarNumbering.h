@@ -123,7 +123,7 @@ class BarNumbering {
  private:
   std::vector<EntreeBarre> IndexBarres;
   std::vector<size_t> debutsPistes_;  // positions of the track starts in IndexBarres
-  // What the last whole count on the durations screen found, for the next
+  // What the last count on the durations screen found, for the next
   // count to start from; valide is cleared by anything else that writes the
   // index or the labels.
   struct Suivi {
