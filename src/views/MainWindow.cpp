@@ -21,7 +21,6 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <functional>
-#include <utility>
 
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtPictures.h"
@@ -148,13 +147,11 @@ class WrapButton : public QPushButton {
 // The drawing surface: the window's own drawings (filled rectangles).
 class Canvas : public QWidget {
  public:
-  Canvas(App& app, QWidget* parent) : QWidget(parent), app_(app) { setAutoFillBackground(true); }
-  // Called once, when the canvas is first painted.
-  std::function<void()> premierePeinture;
+  Canvas(App& app, MainWindow* fenetre) : QWidget(fenetre), app_(app), fenetre_(*fenetre) { setAutoFillBackground(true); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (premierePeinture) std::exchange(premierePeinture, nullptr)();
+    if (!fenetre_.peinte_) fenetre_.premierePeinture();
     QPainter p(this);
     double sx = width() / double(plat::kLogicalWidth), sy = height() / double(plat::kLogicalHeight);
     for (const auto& [r, c] : app_.form.filledRects)
@@ -165,15 +162,17 @@ class Canvas : public QWidget {
 
  private:
   App& app_;
+  MainWindow& fenetre_;
 };
+
+void MainWindow::premierePeinture() {
+  peinte_ = true;
+  // The widgets left for later are made once this paint is over.
+  if (differes_) QTimer::singleShot(0, this, [this] { sync(); });
+}
 
 MainWindow::MainWindow(App& app) : app_(app) {
   canvas_ = new Canvas(app, this);
-  canvas_->premierePeinture = [this] {
-    peinte_ = true;
-    // The widgets left for later are made once this paint is over.
-    if (differes_) QTimer::singleShot(0, this, [this] { sync(); });
-  };
   setCentralWidget(canvas_);
   setWindowTitle("Trelado");
   QFont f("Liberation Serif", 12);

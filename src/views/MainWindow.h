@@ -63,6 +63,8 @@ class MainWindow : public QMainWindow {
   // The canvas has been painted; some controls' widgets wait for that paint.
   bool peinte_ = false;
   bool differes_ = false;
+  friend class Canvas;
+  void premierePeinture();  // the canvas's first paint
 
   // The widget of a control: the grid, the cell editor and the list boxes
   // have views of their own (views/Views.h), the others a Qt widget of their
