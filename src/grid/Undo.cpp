@@ -193,7 +193,7 @@ std::vector<Appariement> apparier(const Morceaux& v, const Morceaux& s) {
   std::vector<Appariement> paires;
   auto plusLoin = [&](const Morceaux& l, size_t depuis, const AnneauAnnuler::Bloc* b) {
     for (size_t k = depuis + 1; k < l.size() && k <= depuis + kPortee; ++k)
-      if (l[k].bloc.get() == b) return true;
+      if (l[k].bloc == b) return true;
     return false;
   };
   size_t i = 0, j = 0;
@@ -219,8 +219,8 @@ std::vector<Appariement> apparier(const Morceaux& v, const Morceaux& s) {
       else pasS = std::max(pasS, hi - ms.premier);
       continue;
     }
-    const bool vPlusLoinDansS = plusLoin(s, j, mv.bloc.get());
-    const bool sPlusLoinDansV = ms.bloc && plusLoin(v, i, ms.bloc.get());
+    const bool vPlusLoinDansS = plusLoin(s, j, mv.bloc);
+    const bool sPlusLoinDansV = ms.bloc && plusLoin(v, i, ms.bloc);
     if (sPlusLoinDansV && !vPlusLoinDansS) {
       suivantV();
     } else if (vPlusLoinDansS && !sPlusLoinDansV) {
@@ -324,24 +324,29 @@ void WorkGrid::prendreInstantane() {
   // edits do not leave the snapshot in ever shorter runs.
   Morceaux prises;
   std::vector<int32_t> debuts;
+  std::vector<std::shared_ptr<const AnneauAnnuler::Bloc>> blocs;
   prises.reserve(v.size() + 4);
   debuts.reserve(v.size() + 4);
+  blocs.reserve(v.size() + 4);
   int32_t r = 1, aCopier = 0;  // rows from r - aCopier to r - 1 wait to be copied
   auto copier = [&] {
     for (int32_t d = r - aCopier; d < r;) {
       const int32_t nb = std::min(kBloc, r - d);
-      prises.push_back(Morceau{copierLignes(s.table, d, nb, largeur), 0, nb});
+      blocs.push_back(copierLignes(s.table, d, nb, largeur));
+      prises.push_back(Morceau{blocs.back().get(), 0, nb});
       debuts.push_back(d);
       d += nb;
     }
     aCopier = 0;
   };
-  for (Morceau& m : v) {
+  for (const Morceau& m : v) {
     if (m.bloc && m.nb >= kBloc / 4) {
       copier();
       debuts.push_back(r);
       r += m.nb;
-      prises.push_back(std::move(m));
+      // A block kept from an earlier snapshot gets this one as an owner too.
+      if (blocs.empty() || blocs.back().get() != m.bloc) blocs.push_back(m.bloc->shared_from_this());
+      prises.push_back(m);
     } else {
       aCopier += m.nb;
       r += m.nb;
@@ -359,6 +364,7 @@ void WorkGrid::prendreInstantane() {
   auto& sl = anneau_.instantanes[static_cast<size_t>(slot)];
   sl.morceaux = std::move(prises);
   sl.debuts = std::move(debuts);
+  sl.blocs = std::move(blocs);
   sl.largeur = largeur;
   sl.marques1 = std::move(marques1);
   sl.marques2 = std::move(marques2);

@@ -39,8 +39,10 @@ struct AnneauAnnuler {
   static constexpr int32_t kBloc = 128;
   // Rows, row after row, `largeur` columns each (1..largeur), packed into
   // one buffer: a snapshot of a large table stays a few allocations per
-  // block.
-  struct Bloc {
+  // block. Snapshots own their blocks (`Instantane::blocs`); runs point
+  // into them, so that the runs are copied and cut without touching the
+  // owners' counts.
+  struct Bloc : std::enable_shared_from_this<Bloc> {
     std::string texte;           // every cell, one after the other
     std::vector<uint32_t> fins;  // where each cell ends in `texte`
     std::string_view operator[](size_t i) const {
@@ -51,7 +53,7 @@ struct AnneauAnnuler {
   // Rows premier..premier + nb - 1 of `bloc`; without a block, rows still
   // to be read from the table (while a snapshot is made or put back).
   struct Morceau {
-    std::shared_ptr<const Bloc> bloc;
+    const Bloc* bloc = nullptr;
     int32_t premier = 0;
     int32_t nb = 0;
   };
@@ -60,6 +62,7 @@ struct AnneauAnnuler {
     int largeur = 0;  // columns kept: 1..3 (durations) or 1..7 (velocities)
     std::vector<Morceau> morceaux;  // rows 1..nbreLignes, run after run
     std::vector<int32_t> debuts;    // the first row of each run
+    std::vector<std::shared_ptr<const Bloc>> blocs;  // the blocks the runs point into
     // The velocities screen's two mark lists (none elsewhere), shared with
     // the snapshot taken before while they are the same, and the lists'
     // versions they were last found equal to.
