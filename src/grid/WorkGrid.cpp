@@ -209,7 +209,10 @@ void WorkGrid::chargerFenetre(int32_t c) {
     }
   };
 
-  if (!pane || groupeKeyPC(e)) {
+  const FenetreChargee chargee{c, s.NbreLignes, e, cols, g.Rows(), pane, s.table.version(), g.textVersion()};
+  if (chargee == fenetre_) {
+    // Already loaded from this table: the cells hold what the copy would write.
+  } else if (!pane || groupeKeyPC(e)) {
     const int m = pane ? 10 : 3;
     if (c - m > 1) {
       for (int32_t t = c - m; t <= c + 150 - m; ++t) copier(t, t - c + m + 1);
@@ -238,6 +241,8 @@ void WorkGrid::chargerFenetre(int32_t c) {
     }
   }
 
+  fenetre_ = chargee;
+  fenetre_.textes = g.textVersion();
   if (velo || groupeKeyPC(e)) {
     const int32_t n0 = ligneAffichee(1);
     for (int gr = 1; gr < g.Rows(); ++gr) g.setTextMatrix(gr, 0, std::to_string(n0 + gr - 1));

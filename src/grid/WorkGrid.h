@@ -463,6 +463,16 @@ class WorkGrid {
   int32_t numVerifie_ = -1, nbreVerifie_ = -1;
   uint64_t versionVerifiee_ = 0;
   const void* numeroteesTable_ = nullptr;
+  // What the window was last loaded from: the same row, screen, layout and
+  // table, with the grid's texts untouched since, load the same cells.
+  struct FenetreChargee {
+    int32_t ligne = -1, nbreLignes = -1;
+    int ecran = -1, colonnes = -1, rangees = -1;
+    bool partition = false;
+    uint64_t table = 0, textes = 0;
+    bool operator==(const FenetreChargee&) const = default;
+  };
+  FenetreChargee fenetre_;
   void brancherEvenements();
   void chargerFenetre(int32_t c);
   void placerCurseur();

@@ -32,6 +32,7 @@ void GridControl::resize(int rows, int cols) {
       for (int c = 0; c < cc; ++c)
         next[static_cast<size_t>(r) * cols + c] = std::move(cells_[static_cast<size_t>(r) * cols_ + c]);
     cells_ = std::move(next);
+    ++textVersion_;
   }
   rowHeights_.resize(static_cast<size_t>(rows), defaultRowHeight_);
   colWidths_.resize(static_cast<size_t>(cols), defaultColWidth_);
@@ -101,11 +102,12 @@ const std::string& GridControl::TextArray(long i) const {
   return cells_[static_cast<size_t>(i)].text;
 }
 
-void GridControl::setTextArray(long i, std::string value) {
+void GridControl::setTextArray(long i, std::string_view value) {
   if (i < 0 || i >= static_cast<long>(cells_.size())) return;
   std::string& t = cells_[static_cast<size_t>(i)].text;
   if (t == value) return;
-  t = std::move(value);
+  t = value;
+  ++textVersion_;
   touch();
 }
 
@@ -113,12 +115,13 @@ const std::string& GridControl::TextMatrix(int r, int c) const {
   return valid(r, c) ? cells_[static_cast<size_t>(r) * cols_ + c].text : kEmpty;
 }
 
-void GridControl::setTextMatrix(int r, int c, std::string value) {
-  if (valid(r, c)) setTextArray(static_cast<long>(c) + static_cast<long>(cols_) * r, std::move(value));
+void GridControl::setTextMatrix(int r, int c, std::string_view value) {
+  if (valid(r, c)) setTextArray(static_cast<long>(c) + static_cast<long>(cols_) * r, value);
 }
 
 void GridControl::Clear() {
   for (auto& c : cells_) c.text.clear();
+  ++textVersion_;
   touch();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Form.h"
@@ -52,9 +53,9 @@ class GridControl {
   // --- Cell texts -----------------------------------------------------------
   // Element i = c + Cols() * r. Out of range reads as "" and writes are dropped.
   const std::string& TextArray(long i) const;
-  void setTextArray(long i, std::string value);
+  void setTextArray(long i, std::string_view value);
   const std::string& TextMatrix(int r, int c) const;
-  void setTextMatrix(int r, int c, std::string value);
+  void setTextMatrix(int r, int c, std::string_view value);
   // Empties every cell's text (colours and fonts stay).
   void Clear();
 
@@ -103,7 +104,9 @@ class GridControl {
 
   // Direct access for painters and the view (no events, no current cell).
   const GridCell& cell(int r, int c) const;
-  GridCell& cellAt(int r, int c);  // a scratch cell when out of range
+  // A cell's format, to change in place (a scratch cell when out of range);
+  // its text goes through setTextMatrix().
+  GridCell& cellAt(int r, int c);
   // Tells the view to repaint after direct cell changes.
   void repaint() { touch(); }
   bool valid(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
@@ -151,6 +154,9 @@ class GridControl {
   std::function<void()> changed;
   // Grows on every change (the view repaints when it moved).
   uint64_t version() const { return version_; }
+  // Grows when a cell's text changes or cells come and go (not on moves or
+  // formats): equal counts mean every cell holds the same text.
+  uint64_t textVersion() const { return textVersion_; }
 
  private:
   int rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
@@ -161,6 +167,7 @@ class GridControl {
   std::vector<int> rowHeights_, colWidths_;
   GridCell scratch_;
   uint64_t version_ = 0;
+  uint64_t textVersion_ = 0;
   int defaultRowHeight_ = 240, defaultColWidth_ = 1000;
 
   void touch();

@@ -41,6 +41,34 @@ INSTANTIATE_TEST_SUITE_P(Positions, FenetreTest,
                                            CasFenetre{true, 500, 490, 640, 11, 490},
                                            CasFenetre{true, 8, 1, 50, 8, 1}));
 
+// The cursor placed again on the same row after a change: the window shows
+// the table as it is, whatever changed in between.
+TEST_F(GrilleTest, PlacingTheCursorAgainOnItsRowShowsWhatChangedSince) {
+  struct Cas {
+    const char* nom;
+    void (*changer)(GrilleTest& t, app::App& a, plat::GridControl& fg);
+  };
+  const Cas cas[] = {
+      {"a cell of the table written", [](GrilleTest&, app::App& a, plat::GridControl&) { a.song.table.set(500, 1, "99"); }},
+      {"a grid cell typed over", [](GrilleTest&, app::App&, plat::GridControl& fg) { fg.setTextMatrix(4, 1, "junk"); }},
+      {"the grid emptied", [](GrilleTest&, app::App&, plat::GridControl& fg) { fg.Clear(); }},
+      {"a row taken away",
+       [](GrilleTest&, app::App& a, plat::GridControl&) {
+         a.song.table.decalerLignes(499, a.song.NbreLignes, -1, 3);
+       }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    durees(grid_fixture::notes(1000));
+    positionner(500);
+    c.changer(*this, app, fg);
+    positionner(500);
+    for (int r = 1; r <= 150; ++r)
+      for (int col = 1; col <= 3; ++col)
+        ASSERT_EQ(fg.TextMatrix(r, col), app.song.table.get(affichee(1) + r - 1, col)) << "grid row " << r;
+  }
+}
+
 TEST_F(GrilleTest, FullAndHalfGridsCountTheirVisibleRows) {
   durees(grid_fixture::notes(10));
   EXPECT_EQ(g.NbreRangeesVisibles(), 25);
