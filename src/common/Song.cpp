@@ -380,6 +380,7 @@ RowIndex::RowIndex(Classifier classify, int kinds, uint8_t sortesColonne0, int d
       sortesColonne0_(sortesColonne0),
       derniereColonneLue_(derniereColonneLue),
       bits_(static_cast<size_t>(kinds_)),
+      groupes_(static_cast<size_t>(kinds_)),
       trees_(static_cast<size_t>(kinds_)) {}
 
 namespace {
@@ -450,50 +451,93 @@ bool RowIndex::decaler(const TableGrille& t, const TableGrille::Decalage& d) {
   if (derniereColonneLue_ < 0 || d.derniere < derniereColonneLue_) return false;
   if (d.premiereTouchee() < 1 || d.derniereTouchee() > rows_ || t.upperRow() != rows_) return false;
   const int64_t a = d.debut + d.delta, b = d.fin + d.delta;  // where the rows go
+  const int64_t premiereLigne = d.premiereTouchee(), derniereLigne = d.derniereTouchee();
+  constexpr int64_t kLignesGroupe = static_cast<int64_t>(kMotsGroupe) * 64;
   for (int k = 0; k < kinds_; ++k) {
     if (sortesColonne0_ >> k & 1) continue;
     // No row of the kind among the rows touched: none moves, none is left.
     if (count(k, d.premiereTouchee(), d.derniereTouchee()) == 0) continue;
     std::vector<uint64_t>& v = bits_[static_cast<size_t>(k)];
-    std::vector<int32_t>& tree = trees_[static_cast<size_t>(k)];
-    const size_t n = tree.size() - 1;
-    const size_t premier = static_cast<size_t>(d.premiereTouchee() / 64),
-                 dernier = static_cast<size_t>(d.derniereTouchee() / 64);
+    std::vector<int32_t>& groupes = groupes_[static_cast<size_t>(k)];
+    const size_t premier = static_cast<size_t>(premiereLigne / 64), dernier = static_cast<size_t>(derniereLigne / 64);
     // The words touched, from the bits as they were.
     static thread_local std::vector<uint64_t> avant;
     avant.assign(v.begin() + static_cast<std::ptrdiff_t>(premier), v.begin() + static_cast<std::ptrdiff_t>(dernier) + 1);
     const int64_t base = static_cast<int64_t>(premier) * 64;
+    // Rows x..y (within the rows touched) of the kind, as they were.
+    auto avant_ = [&](int64_t x, int64_t y) {
+      int32_t n = 0;
+      for (int64_t m = x; m <= y; m = (m / 64 + 1) * 64) {
+        const int64_t fin = std::min(y, (m / 64) * 64 + 63);
+        n += bitsPoses(avant[static_cast<size_t>(m / 64 - static_cast<int64_t>(premier))] &
+                       masque(static_cast<int>(m % 64), static_cast<int>(fin % 64)));
+      }
+      return n;
+    };
+    // The words wholly inside a..b take 64 bits from `avant`, the same
+    // number of bits away for each.
+    const int64_t depuis = -static_cast<int64_t>(d.delta);
+    const int64_t q = depuis >= 0 ? depuis / 64 : (depuis - 63) / 64;
+    const int r = static_cast<int>(depuis - q * 64);
+    const size_t pleinDebut = static_cast<size_t>((a + 63) / 64), pleinFin = static_cast<size_t>((b + 1) / 64);  // [debut, fin)
     for (size_t w = premier; w <= dernier; ++w) {
+      if (w >= pleinDebut && w < pleinFin) {
+        const uint64_t* source = avant.data() + static_cast<std::ptrdiff_t>(w - premier) + q;
+        uint64_t* cible = v.data() + w;
+        const size_t nb = pleinFin - w;
+        if (r == 0) {
+          std::copy(source, source + nb, cible);
+        } else {
+          for (size_t i = 0; i < nb; ++i) cible[i] = (source[i] >> r) | (source[i + 1] << (64 - r));
+        }
+        w = pleinFin - 1;
+        continue;
+      }
       const int64_t debutMot = static_cast<int64_t>(w) * 64;
       const uint64_t ancien = avant[w - premier];
       uint64_t neuf = lire64(avant, debutMot - d.delta - base);
       if (debutMot < a || debutMot + 63 > b) {
         // A word at an end: bits a..b take bits debut..fin; the rows left
         // are cleared (read again).
-        const int64_t lo = std::max<int64_t>(debutMot, d.premiereTouchee()), hi = std::min<int64_t>(debutMot + 63, d.derniereTouchee());
+        const int64_t lo = std::max<int64_t>(debutMot, premiereLigne), hi = std::min<int64_t>(debutMot + 63, derniereLigne);
         if (lo > hi) continue;
         const uint64_t zone = masque(static_cast<int>(lo - debutMot), static_cast<int>(hi - debutMot));
         const int64_t loA = std::max<int64_t>(debutMot, a), hiA = std::min<int64_t>(debutMot + 63, b);
         const uint64_t arrivee = loA <= hiA ? masque(static_cast<int>(loA - debutMot), static_cast<int>(hiA - debutMot)) : 0;
         neuf = (ancien & ~zone) | (neuf & arrivee);
       }
-      if (neuf == ancien) continue;
       v[w] = neuf;
-      // The counts over the words follow the word's change.
-      if (const int32_t ecart = bitsPoses(neuf) - bitsPoses(ancien); ecart != 0)
-        for (size_t i = w + 1; i <= n; i += i & (~i + 1)) tree[i] += ecart;
     }
+    // The groups' counts. A group wholly inside a..b holds rows that were
+    // delta rows away: it gains the rows that entered at one edge and loses
+    // those that left at the other. Others (at the ends, or a long move)
+    // are counted word by word.
+    const size_t gPremier = premier / kMotsGroupe, gDernier = dernier / kMotsGroupe;
+    const int64_t pas = std::abs(static_cast<int64_t>(d.delta));
+    for (size_t g = gPremier; g <= gDernier; ++g) {
+      const int64_t g0 = static_cast<int64_t>(g) * kLignesGroupe, g1 = g0 + kLignesGroupe - 1;
+      int32_t& c = groupes[g];
+      if (g0 >= a && g1 <= b && pas < kLignesGroupe / 4) {
+        if (d.delta > 0) c += avant_(g0 - d.delta, g0 - 1) - avant_(g1 - d.delta + 1, g1);
+        else if (d.delta < 0) c += avant_(g1 + 1, g1 + pas) - avant_(g0, g0 + pas - 1);
+      } else {
+        c = 0;
+        for (size_t w = g * kMotsGroupe; w < std::min(v.size(), (g + 1) * kMotsGroupe); ++w) c += bitsPoses(v[w]);
+      }
+    }
+    construireArbre(k);
   }
   // The rows left hold other rows' cells now: they are read again by the caller.
   return true;
 }
 
 void RowIndex::construireArbre(int kind) {
-  const std::vector<uint64_t>& v = bits_[static_cast<size_t>(kind)];
+  const std::vector<int32_t>& groupes = groupes_[static_cast<size_t>(kind)];
   std::vector<int32_t>& tree = trees_[static_cast<size_t>(kind)];
-  const size_t n = v.size();
-  tree.assign(n + 1, 0);
-  for (size_t i = 1; i <= n; ++i) tree[i] = bitsPoses(v[i - 1]);
+  const size_t n = groupes.size();
+  tree.resize(n + 1);
+  tree[0] = 0;
+  std::copy(groupes.begin(), groupes.end(), tree.begin() + 1);
   // Each node passes its count on to its parent: a linear Fenwick build.
   for (size_t i = 1; i <= n; ++i)
     if (size_t j = i + (i & (~i + 1)); j <= n) tree[j] += tree[i];
@@ -510,7 +554,13 @@ void RowIndex::rebuild(const TableGrille& t) {
     for (int k = 0; k < kinds_; ++k)
       if (b >> k & 1) bits_[static_cast<size_t>(k)][static_cast<size_t>(r) / 64] |= uint64_t{1} << (r % 64);
   }
-  for (int k = 0; k < kinds_; ++k) construireArbre(k);
+  for (int k = 0; k < kinds_; ++k) {
+    const std::vector<uint64_t>& v = bits_[static_cast<size_t>(k)];
+    std::vector<int32_t>& groupes = groupes_[static_cast<size_t>(k)];
+    groupes.assign((v.size() + kMotsGroupe - 1) / kMotsGroupe, 0);
+    for (size_t w = 0; w < v.size(); ++w) groupes[w / kMotsGroupe] += bitsPoses(v[w]);
+    construireArbre(k);
+  }
   built_ = true;
 }
 
@@ -524,8 +574,9 @@ void RowIndex::update(int32_t row, uint8_t bits) {
     if (!(change >> k & 1)) continue;
     const bool pose = (bits >> k & 1) != 0;
     bits_[static_cast<size_t>(k)][mot] ^= uint64_t{1} << (row % 64);
+    groupes_[static_cast<size_t>(k)][mot / kMotsGroupe] += pose ? 1 : -1;
     auto& tree = trees_[static_cast<size_t>(k)];
-    for (size_t i = mot + 1; i <= n; i += i & (~i + 1)) tree[i] += pose ? 1 : -1;
+    for (size_t i = mot / kMotsGroupe + 1; i <= n; i += i & (~i + 1)) tree[i] += pose ? 1 : -1;
   }
 }
 
@@ -533,16 +584,18 @@ int32_t RowIndex::prefix(int kind, int32_t row) const {
   row = std::min(row, rows_);
   if (row <= 0) return 0;
   const auto& tree = trees_[static_cast<size_t>(kind)];
-  const size_t mot = static_cast<size_t>(row) / 64;
+  const std::vector<uint64_t>& v = bits_[static_cast<size_t>(kind)];
+  const size_t mot = static_cast<size_t>(row) / 64, groupe = mot / kMotsGroupe;
   int32_t s = 0;
-  for (size_t i = mot; i > 0; i &= i - 1) s += tree[i];
-  return s + bitsPoses(bits_[static_cast<size_t>(kind)][mot] & masque(0, row % 64));
+  for (size_t i = groupe; i > 0; i &= i - 1) s += tree[i];
+  for (size_t w = groupe * kMotsGroupe; w < mot; ++w) s += bitsPoses(v[w]);
+  return s + bitsPoses(v[mot] & masque(0, row % 64));
 }
 
 int32_t RowIndex::kth(int kind, int32_t k) const {
   const auto& tree = trees_[static_cast<size_t>(kind)];
   const size_t n = tree.size() - 1;
-  size_t pos = 0;  // words before the one holding the k-th row
+  size_t pos = 0;  // groups before the one holding the k-th row
   for (size_t pas = std::bit_floor(std::max<size_t>(n, 1)); pas > 0; pas >>= 1) {
     if (pos + pas <= n && tree[pos + pas] < k) {
       pos += pas;
@@ -550,9 +603,18 @@ int32_t RowIndex::kth(int kind, int32_t k) const {
     }
   }
   if (pos >= n) return rows_ + 1;
-  uint64_t m = bits_[static_cast<size_t>(kind)][pos];
+  // The word of the group that holds it.
+  const std::vector<uint64_t>& v = bits_[static_cast<size_t>(kind)];
+  size_t mot = pos * kMotsGroupe;
+  for (; mot < v.size(); ++mot) {
+    const int32_t c = bitsPoses(v[mot]);
+    if (c >= k) break;
+    k -= c;
+  }
+  if (mot >= v.size()) return rows_ + 1;
+  uint64_t m = v[mot];
   for (int32_t i = 1; i < k && m; ++i) m &= m - 1;
-  return m ? static_cast<int32_t>(pos * 64 + static_cast<size_t>(std::countr_zero(m))) : rows_ + 1;
+  return m ? static_cast<int32_t>(mot * 64 + static_cast<size_t>(std::countr_zero(m))) : rows_ + 1;
 }
 
 int32_t RowIndex::count(int kind, int32_t first, int32_t last) const {

@@ -322,9 +322,13 @@ class RowIndex {
   bool built_ = false;
   TableGrille::Mark mark_{};
   int64_t rebuilds_ = 0;
-  // Per kind: one bit a row (bit r % 64 of word r / 64), and the counts of
-  // set bits over the words (Fenwick, word w at w + 1).
+  // Per kind: one bit a row (bit r % 64 of word r / 64); the rows of the
+  // kind in each group of kMotsGroupe words, and their sums (Fenwick, group g
+  // at g + 1). A move of rows recounts a group from the few rows that enter
+  // and leave it, not word by word.
+  static constexpr size_t kMotsGroupe = 8;
   std::vector<std::vector<uint64_t>> bits_;
+  std::vector<std::vector<int32_t>> groupes_;
   std::vector<std::vector<int32_t>> trees_;
   int32_t prefix(int kind, int32_t row) const;  // rows of the kind in 1..row
   int32_t kth(int kind, int32_t k) const;       // the k-th row of the kind (k >= 1)

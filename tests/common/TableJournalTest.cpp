@@ -204,6 +204,26 @@ TEST(RowKinds, StayEqualToTheTableReadRowByRow) {
   s.table.decalerLignes(10, 60, 1, 1);
   verifier("column 1 moved alone");
   EXPECT_EQ(s.rowKinds().rebuilds(), avantDecalages + 1);
+
+  // Long moves of a longer table, by steps around the index's word and
+  // group sizes: the counts and searches far below stay right.
+  for (int32_t r = 401; r <= 6000; ++r) {
+    s.table.set(r, 0, std::to_string(r));
+    s.table.set(r, 1, textes1[hasard(textes1.size())]);
+    s.table.set(r, 2, textes2[hasard(textes2.size())]);
+  }
+  verifier("filled further");
+  const int64_t avantLongs = s.rowKinds().rebuilds();
+  const int32_t pas[] = {1, 2, 63, 64, 65, 127, 128, 129, 600};
+  for (int k = 0; k < 60; ++k) {
+    const int32_t delta = pas[hasard(std::size(pas))] * (hasard(2) ? 1 : -1);
+    const int32_t debut = static_cast<int32_t>(1 + hasard(3000)) + std::max(0, -delta);
+    const int32_t fin = std::min<int32_t>(debut + 500 + static_cast<int32_t>(hasard(6000)), haut - std::max(0, delta));
+    s.table.decalerLignes(debut, fin, delta, 3);
+    if (k % 6 == 0) verifier("long moves");
+  }
+  verifier("long moves");
+  EXPECT_EQ(s.rowKinds().rebuilds(), avantLongs) << "long moves are followed";
 }
 
 // A move of rows: the cells of columns 1..derniere go where they are sent,
