@@ -33,9 +33,8 @@ using Morceau = AnneauAnnuler::Morceau;
 using Morceaux = std::vector<Morceau>;
 
 // Rows debut..debut + nb - 1 of the table, columns 1..largeur.
-std::shared_ptr<const AnneauAnnuler::Bloc> copierLignes(const tl::TableGrille& t, int32_t debut, int32_t nb,
-                                                        int largeur) {
-  auto bloc = std::make_shared<AnneauAnnuler::Bloc>();
+std::unique_ptr<AnneauAnnuler::Bloc> copierLignes(const tl::TableGrille& t, int32_t debut, int32_t nb, int largeur) {
+  auto bloc = std::make_unique<AnneauAnnuler::Bloc>();
   size_t taille = 0;
   for (int32_t r = debut; r < debut + nb; ++r)
     for (int c = 1; c <= largeur; ++c) taille += t.get(r, c).size();
@@ -234,9 +233,21 @@ std::vector<Appariement> apparier(const Morceaux& v, const Morceaux& s) {
 }
 }  // namespace
 
+void AnneauAnnuler::ramasser() {
+  if (blocs.size() <= 2 * blocsGardes + 64) return;
+  ++tri;
+  for (const Instantane& sl : instantanes)
+    for (const Morceau& m : sl.morceaux)
+      if (m.bloc) m.bloc->tri = tri;
+  std::erase_if(blocs, [this](const std::unique_ptr<Bloc>& b) { return b->tri != tri; });
+  blocsGardes = blocs.size();
+}
+
 void AnneauAnnuler::creer(int nbreColonnes) {
   colonnes = nbreColonnes;
   for (auto& s : instantanes) s = Instantane{};
+  blocs.clear();
+  blocsGardes = 0;
   LigneParInstantane.fill(0);
   base = 0;
 }
@@ -324,16 +335,13 @@ void WorkGrid::prendreInstantane() {
   // edits do not leave the snapshot in ever shorter runs.
   Morceaux prises;
   std::vector<int32_t> debuts;
-  std::vector<std::shared_ptr<const AnneauAnnuler::Bloc>> blocs;
   prises.reserve(v.size() + 4);
   debuts.reserve(v.size() + 4);
-  blocs.reserve(v.size() + 4);
   int32_t r = 1, aCopier = 0;  // rows from r - aCopier to r - 1 wait to be copied
   auto copier = [&] {
     for (int32_t d = r - aCopier; d < r;) {
       const int32_t nb = std::min(kBloc, r - d);
-      blocs.push_back(copierLignes(s.table, d, nb, largeur));
-      prises.push_back(Morceau{blocs.back().get(), 0, nb});
+      prises.push_back(Morceau{anneau_.garder(copierLignes(s.table, d, nb, largeur)), 0, nb});
       debuts.push_back(d);
       d += nb;
     }
@@ -344,8 +352,6 @@ void WorkGrid::prendreInstantane() {
       copier();
       debuts.push_back(r);
       r += m.nb;
-      // A block kept from an earlier snapshot gets this one as an owner too.
-      if (blocs.empty() || blocs.back().get() != m.bloc) blocs.push_back(m.bloc->shared_from_this());
       prises.push_back(m);
     } else {
       aCopier += m.nb;
@@ -364,7 +370,6 @@ void WorkGrid::prendreInstantane() {
   auto& sl = anneau_.instantanes[static_cast<size_t>(slot)];
   sl.morceaux = std::move(prises);
   sl.debuts = std::move(debuts);
-  sl.blocs = std::move(blocs);
   sl.largeur = largeur;
   sl.marques1 = std::move(marques1);
   sl.marques2 = std::move(marques2);
@@ -375,6 +380,7 @@ void WorkGrid::prendreInstantane() {
   sl.velocites = velo;
   anneau_.base = slot;
   anneau_.marqueBase = s.table.mark();
+  anneau_.ramasser();
   DernierInstantane_ = NumInstantane_;
   anneau_.LigneParInstantane[static_cast<size_t>(slot)] = s.LigneCurseur;
   app_.form.menu("mnuArriere").enabled = true;

@@ -39,12 +39,11 @@ struct AnneauAnnuler {
   static constexpr int32_t kBloc = 128;
   // Rows, row after row, `largeur` columns each (1..largeur), packed into
   // one buffer: a snapshot of a large table stays a few allocations per
-  // block. Snapshots own their blocks (`Instantane::blocs`); runs point
-  // into them, so that the runs are copied and cut without touching the
-  // owners' counts.
-  struct Bloc : std::enable_shared_from_this<Bloc> {
+  // block. The ring owns the blocks (`blocs`); runs point into them.
+  struct Bloc {
     std::string texte;           // every cell, one after the other
     std::vector<uint32_t> fins;  // where each cell ends in `texte`
+    mutable uint32_t tri = 0;    // the last sweep that found it in use
     std::string_view operator[](size_t i) const {
       const uint32_t debut = i == 0 ? 0 : fins[i - 1];
       return {texte.data() + debut, fins[i] - debut};
@@ -62,7 +61,6 @@ struct AnneauAnnuler {
     int largeur = 0;  // columns kept: 1..3 (durations) or 1..7 (velocities)
     std::vector<Morceau> morceaux;  // rows 1..nbreLignes, run after run
     std::vector<int32_t> debuts;    // the first row of each run
-    std::vector<std::shared_ptr<const Bloc>> blocs;  // the blocks the runs point into
     // The velocities screen's two mark lists (none elsewhere), shared with
     // the snapshot taken before while they are the same, and the lists'
     // versions they were last found equal to.
@@ -86,6 +84,17 @@ struct AnneauAnnuler {
   // since can differ from it.
   int base = 0;
   tl::TableGrille::Mark marqueBase{};
+  // Every block of the snapshots, and some no snapshot uses any more: they
+  // go when the list has grown to twice what the last sweep kept.
+  std::vector<std::unique_ptr<Bloc>> blocs;
+  size_t blocsGardes = 0;
+  uint32_t tri = 0;
+  const Bloc* garder(std::unique_ptr<Bloc> b) {
+    blocs.push_back(std::move(b));
+    return blocs.back().get();
+  }
+  // Drops the blocks no snapshot uses, when there are enough of them.
+  void ramasser();
   // Empties every slot for a layout of `nbreColonnes` columns.
   void creer(int nbreColonnes);
   static int slot(int num) { return num <= 0 ? 1 : ((num - 1) % 4) + 1; }
@@ -287,6 +296,8 @@ class WorkGrid {
   // --- Undo ----------------------------------------------------------------
   int32_t NumInstantane() const { return NumInstantane_; }
   int32_t DernierInstantane() const { return DernierInstantane_; }
+  // Blocks of rows the undo ring holds (some no longer used, until a sweep).
+  size_t blocsAnnuler() const { return anneau_.blocs.size(); }
   // The velocities screen's second mark list (owned by that screen) and the
   // Notepad correction's per-row trill and staccato column (owned there).
   tl::TextesParLigne* MarquesLigne2() const { return MarquesLigne2_; }

@@ -47,6 +47,38 @@ TEST_F(AnnulerTest, ThreeStepsBackAndForward) {
   EXPECT_TRUE(arriere());
 }
 
+// Hundreds of edits on a longer table: the rows copied for snapshots the
+// ring has let go are dropped, and the states it still holds come back whole.
+TEST_F(AnnulerTest, ManyEditsDropTheRowsOfForgottenStatesAndKeepTheOthers) {
+  constexpr int kLignes = 2000, kEditions = 300;
+  durees(grid_fixture::notes(kLignes));
+  positionner(5);
+  auto ligne = [](int k) { return 1 + (k * 677) % kLignes; };  // no row twice
+  for (int k = 0; k < kEditions; ++k) {
+    modifier(ligne(k), "e" + std::to_string(k));
+    if (k < 3) continue;
+    // Three steps back and forth after each edit: every state the ring
+    // holds is read back, whatever was dropped since.
+    for (int retour = 1; retour <= 3; ++retour) {
+      app.menuClick("mnuArriere");
+      ASSERT_EQ(c2(ligne(k - retour + 1)), "240") << "edit " << k << ", back " << retour;
+      ASSERT_EQ(c2(ligne(k - retour)), "e" + std::to_string(k - retour)) << "edit " << k << ", back " << retour;
+    }
+    for (int k2 = 0; k2 < 3; ++k2) app.menuClick("mnuAvant");
+    ASSERT_EQ(c2(ligne(k)), "e" + std::to_string(k)) << "edit " << k;
+  }
+  // 16 blocks for the table, a few per snapshot since: far fewer than one per edit.
+  EXPECT_LT(g.blocsAnnuler(), 200u);
+  for (int retour = 1; retour <= 3; ++retour) {
+    app.menuClick("mnuArriere");
+    SCOPED_TRACE(retour);
+    // Column 2 as the edits before the last `retour` left it.
+    std::vector<std::string> attendu(kLignes + 1, "240");
+    for (int k = 0; k < kEditions - retour; ++k) attendu[static_cast<size_t>(ligne(k))] = "e" + std::to_string(k);
+    for (int r = 1; r <= kLignes; ++r) ASSERT_EQ(c2(r), attendu[static_cast<size_t>(r)]) << "row " << r;
+  }
+}
+
 TEST_F(AnnulerTest, RepositionWithoutChangeTakesNoSnapshot) {
   durees(grid_fixture::notes(20));
   positionner(5);
