@@ -331,8 +331,7 @@ void WorkGrid::prendreInstantane() {
   if (!repris) v.clear();
   ajuster(v, n);
   // Rows to read are copied, a block for up to kBloc of them, with the
-  // runs shorter than a quarter block around them (each row once), so that
-  // edits do not leave the snapshot in ever shorter runs.
+  // runs shorter than kRunCourt around them (each row once).
   Morceaux prises;
   std::vector<int32_t> debuts;
   prises.reserve(v.size() + 4);
@@ -348,7 +347,7 @@ void WorkGrid::prendreInstantane() {
     aCopier = 0;
   };
   for (const Morceau& m : v) {
-    if (m.bloc && m.nb >= kBloc / 4) {
+    if (m.bloc && m.nb >= AnneauAnnuler::kRunCourt) {
       copier();
       debuts.push_back(r);
       r += m.nb;

@@ -36,7 +36,10 @@ class GridKeys;
 // row opened or taken away moves the runs that follow instead of copying
 // them; putting one back moves the table's rows the same way.
 struct AnneauAnnuler {
-  static constexpr int32_t kBloc = 128;
+  static constexpr int32_t kBloc = 2048;
+  // A run shorter than this is copied again with the rows to read next to
+  // it, so that edits do not leave a snapshot in ever shorter runs.
+  static constexpr int32_t kRunCourt = 32;
   // Rows, row after row, `largeur` columns each (1..largeur), packed into
   // one buffer: a snapshot of a large table stays a few allocations per
   // block. The ring owns the blocks (`blocs`); runs point into them.

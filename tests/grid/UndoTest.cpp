@@ -67,7 +67,8 @@ TEST_F(AnnulerTest, ManyEditsDropTheRowsOfForgottenStatesAndKeepTheOthers) {
     for (int k2 = 0; k2 < 3; ++k2) app.menuClick("mnuAvant");
     ASSERT_EQ(c2(ligne(k)), "e" + std::to_string(k)) << "edit " << k;
   }
-  // 16 blocks for the table, a few per snapshot since: far fewer than one per edit.
+  // The table in one block, a few more per snapshot the ring holds: far
+  // fewer than one per edit.
   EXPECT_LT(g.blocsAnnuler(), 200u);
   for (int retour = 1; retour <= 3; ++retour) {
     app.menuClick("mnuArriere");
