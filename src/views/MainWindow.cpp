@@ -22,6 +22,7 @@
 #include <QTranslator>
 #include <functional>
 
+#include "platform/qt/PremierePeinture.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtPictures.h"
 #include "views/Drawing.h"
@@ -174,6 +175,9 @@ void MainWindow::premierePeinture() {
 MainWindow::MainWindow(App& app) : app_(app) {
   canvas_ = new Canvas(app, this);
   setCentralWidget(canvas_);
+  // A modal dialog opened with the window (the language dialog at start)
+  // paints first.
+  plat::ExpositionApresDialogue::installer(*this);
   setWindowTitle("Trelado");
   QFont f("Liberation Serif", 12);
   setFont(f);
