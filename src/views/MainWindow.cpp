@@ -22,6 +22,7 @@
 #include <QTranslator>
 #include <functional>
 
+#include "platform/qt/ImageEnAvance.h"
 #include "platform/qt/PremierePeinture.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtPictures.h"
@@ -178,6 +179,8 @@ MainWindow::MainWindow(App& app) : app_(app) {
   // A modal dialog opened with the window (the language dialog at start)
   // paints first.
   plat::ExpositionApresDialogue::installer(*this);
+  // Its picture buffer's memory is taken on a worker from its showing.
+  plat::ImageEnAvance::installer(*this);
   setWindowTitle("Trelado");
   QFont f("Liberation Serif", 12);
   setFont(f);

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDialog>
 #include <QEvent>
 #include <QTest>
@@ -101,4 +102,22 @@ TEST(FirstScreen, WindowPaintsWhenTheDialogClosesUnpainted) {
   // Well before the window's time limit.
   for (int i = 0; i < 5 && !e.peintures.peinte(&e.w); ++i) QTest::qWait(10);
   EXPECT_EQ(e.peintures.ordre, std::vector<QWidget*>{&e.w});
+}
+
+// The window's picture buffer is made as it is shown, at the window's size,
+// before its first paint, which keeps it.
+TEST(FirstScreen, WindowBufferIsMadeAsTheWindowShows) {
+  TestApp t;
+  app::MainWindow w(*t);
+  w.resize(1200, 830);
+  PremieresPeintures peintures;
+  w.show();
+  ASSERT_NE(w.backingStore(), nullptr);
+  EXPECT_FALSE(peintures.peinte(&w));
+  EXPECT_EQ(w.backingStore()->size(), w.size());
+  const QPaintDevice* avant = w.backingStore()->paintDevice();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  for (int i = 0; i < 100 && !peintures.peinte(&w); ++i) QTest::qWait(10);
+  ASSERT_TRUE(peintures.peinte(&w));
+  EXPECT_EQ(w.backingStore()->paintDevice(), avant);
 }
