@@ -1,6 +1,7 @@
 // The first screen: the main window shown, then, in the same turn of the
 // event loop, the language dialog over it (as main.cpp and start-up do). The
 // dialog paints first, the window right after; the dialog keeps the focus.
+// The window's picture buffer is made as the window shows.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
