@@ -7,6 +7,7 @@
 #include "platform/NomsControles.h"
 #include "platform/NullDevices.h"
 #include "platform/SortieModuleSon.h"
+#include "platform/qt/PolicesEnAvance.h"
 #include "platform/qt/PremierePeinture.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtMidiIn.h"
@@ -17,6 +18,9 @@
 #include "views/MainWindow.h"
 
 int main(int argc, char** argv) {
+  // Read on a worker while Qt connects to the display; the window's showing
+  // waits for it.
+  plat::PolicesEnAvance polices;
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("trelludio");
   QApplication::setOrganizationName("trelludio");
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
   dialogs.setParent(&window);
   dialogs.beforeModal = [&window] { window.sync(); };
   if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
+  polices.attendre();
   window.showMaximized();
   // The sound module (its libraries, the soundfont, the audio device) is
   // loaded on a worker a moment after the window has painted, so that it

@@ -2,8 +2,8 @@
 """Start-up of the program against an empty Qt Widgets window, as whole processes.
 
 Each run starts the process with TRELLUDIO_QUIT_ON_FIRST_PAINT=1, which ends it
-right after its first window is painted, and takes the wall time from the start
-to the exit. The two commands run in turn (program, empty window, program, ...)
+right after every window it shows (the program's window and the language dialog
+over it) has painted once, and takes the wall time from the start to the exit. The two commands run in turn (program, empty window, program, ...)
 so that a drift of the machine's speed touches both; the ratio is taken pair by
 pair. Without DISPLAY an Xvfb server is started for the runs.
 

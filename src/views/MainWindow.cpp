@@ -22,6 +22,8 @@
 #include <QTranslator>
 #include <functional>
 
+#include "platform/qt/ImageEnAvance.h"
+#include "platform/qt/PremierePeinture.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtPictures.h"
 #include "views/Drawing.h"
@@ -174,6 +176,11 @@ void MainWindow::premierePeinture() {
 MainWindow::MainWindow(App& app) : app_(app) {
   canvas_ = new Canvas(app, this);
   setCentralWidget(canvas_);
+  // A modal dialog opened with the window (the language dialog at start)
+  // paints first.
+  plat::ExpositionApresDialogue::installer(*this);
+  // Its picture buffer's memory is taken on a worker from its showing.
+  plat::ImageEnAvance::installer(*this);
   setWindowTitle("Trelado");
   QFont f("Liberation Serif", 12);
   setFont(f);
