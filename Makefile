@@ -2,7 +2,7 @@
 #   make run   installs what is missing, builds and starts Trelludio
 #   make test  installs what is missing, builds with the sanitizers and runs every test
 PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev \
-            libgl-dev librtmidi-dev libasound2-dev libfluidsynth-dev timgm6mb-soundfont fonts-liberation2 \
+            libgl-dev libfontconfig-dev librtmidi-dev libasound2-dev libfluidsynth-dev timgm6mb-soundfont fonts-liberation2 \
             libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
             espeak-ng sox libsox-fmt-all qt6-translations-l10n
 # Only the tests use these: readers of standard MIDI files that check ours,
