@@ -100,8 +100,9 @@ TEST(FirstScreen, WindowPaintsWhenTheDialogClosesUnpainted) {
   } fermer(e);
   e.ouvrir([](QDialog&) { return false; });
   EXPECT_EQ(e.choix, -1);
-  // Well before the window's time limit.
-  for (int i = 0; i < 5 && !e.peintures.peinte(&e.w); ++i) QTest::qWait(10);
+  // From the events already posted, without waiting for the window's time
+  // limit (a wait would make a slow machine look like a missing release).
+  for (int i = 0; i < 50 && !e.peintures.peinte(&e.w); ++i) QCoreApplication::processEvents();
   EXPECT_EQ(e.peintures.ordre, std::vector<QWidget*>{&e.w});
 }
 
