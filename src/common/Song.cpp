@@ -465,7 +465,7 @@ bool RowIndex::decaler(const TableGrille& t, const TableGrille::Decalage& d) {
     avant.assign(v.begin() + static_cast<std::ptrdiff_t>(premier), v.begin() + static_cast<std::ptrdiff_t>(dernier) + 1);
     const int64_t base = static_cast<int64_t>(premier) * 64;
     // Rows x..y (within the rows touched) of the kind, as they were.
-    auto avant_ = [&](int64_t x, int64_t y) {
+    auto compteAvant = [&](int64_t x, int64_t y) {
       int32_t n = 0;
       for (int64_t m = x; m <= y; m = (m / 64 + 1) * 64) {
         const int64_t fin = std::min(y, (m / 64) * 64 + 63);
@@ -518,8 +518,8 @@ bool RowIndex::decaler(const TableGrille& t, const TableGrille::Decalage& d) {
       const int64_t g0 = static_cast<int64_t>(g) * kLignesGroupe, g1 = g0 + kLignesGroupe - 1;
       int32_t& c = groupes[g];
       if (g0 >= a && g1 <= b && pas < kLignesGroupe / 4) {
-        if (d.delta > 0) c += avant_(g0 - d.delta, g0 - 1) - avant_(g1 - d.delta + 1, g1);
-        else if (d.delta < 0) c += avant_(g1 + 1, g1 + pas) - avant_(g0, g0 + pas - 1);
+        if (d.delta > 0) c += compteAvant(g0 - d.delta, g0 - 1) - compteAvant(g1 - d.delta + 1, g1);
+        else if (d.delta < 0) c += compteAvant(g1 + 1, g1 + pas) - compteAvant(g0, g0 + pas - 1);
       } else {
         c = 0;
         for (size_t w = g * kMotsGroupe; w < std::min(v.size(), (g + 1) * kMotsGroupe); ++w) c += bitsPoses(v[w]);
