@@ -57,9 +57,9 @@ void App::wireGridPorts() {
 // of the screens.
 void App::wireWindowPorts() {
   ports.durations = &dureesEcran;  // the durations screen
-  // The piano recording it drops on entry; the conversion's first-bar note
-  // it forgets when a *.Dur replaces the song.
-  dureesEcran.enregistrementPiano = &etatPiano.enr;
+  // The piano recording's key codes it drops on entry; the conversion's
+  // first-bar note it forgets when a *.Dur replaces the song.
+  dureesEcran.codesPiano = &etatPiano.enr.CodesPiste;
   dureesEcran.PremiereMesureCompletee = &velocites.etat.PremiereMesureCompletee;
   ports.pitch = &ecranKeyPC;       // the computer-keyboard screens
   ports.piano = &ecranPiano;       // the piano screen

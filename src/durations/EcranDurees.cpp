@@ -14,7 +14,6 @@
 #include "grid/WorkGrid.h"
 #include "midi/MidiOut.h"
 #include "midi/Voice.h"
-#include "pitch/EnregistrementPiano.h"
 
 namespace durations {
 
@@ -229,8 +228,8 @@ void EcranDurees::monterEcran(int quitte) {
 
   fenetre_.montrerRecentsDurees();
   // The piano's key codes have become rows: the recording is dropped.
-  if (enregistrementPiano)
-    for (std::vector<int16_t>& codes : enregistrementPiano->CodesPiste) std::vector<int16_t>().swap(codes);
+  if (codesPiano)
+    for (std::vector<int16_t>& codes : *codesPiano) std::vector<int16_t>().swap(codes);
   g.creerAnneau(4);
 
   a.screen.EcranRetourAide = app::EcranDurees;

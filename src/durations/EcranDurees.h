@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "context/Ports.h"
 #include "durations/BarNumbering.h"
@@ -20,9 +21,6 @@ namespace midi {
 class MidiOut;
 class Voice;
 }  // namespace midi
-namespace pitch {
-struct EnregistrementPiano;
-}
 
 namespace durations {
 
@@ -67,10 +65,11 @@ class EcranDurees : public app::DurationsScreen {
   // The computer-keyboard error list named by the last file read.
   std::string FichierErreursBlo;
 
-  // Installed by the wiring: the piano recording, dropped once its rows are
-  // on the durations screen; the conversion's note that it completed the
-  // first bar, forgotten when a file replaces the song.
-  pitch::EnregistrementPiano* enregistrementPiano = nullptr;
+  // Installed by the wiring: the piano recording's key codes per track,
+  // dropped once their rows are on the durations screen; the conversion's
+  // note that it completed the first bar, forgotten when a file replaces the
+  // song.
+  std::vector<std::vector<int16_t>>* codesPiano = nullptr;
   bool* PremiereMesureCompletee = nullptr;
 
   GrilleTravail grille;

@@ -7,9 +7,9 @@
 #include "common/Text.h"
 #include "grid/GridKeys.h"
 #include "grid/WorkGrid.h"
-#include "phrases/DebutsPhrases.h"
 #include "phrases/Phrases.h"
 #include "platform/Keys.h"
+#include "velocities/DebutsPhrases.h"
 #include "velocities/Velocites.h"
 
 namespace phrases {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "phrases/DebutsPhrases.h"
+#include "velocities/DebutsPhrases.h"
 
 namespace tl {
 struct Song;

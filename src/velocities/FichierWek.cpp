@@ -10,8 +10,8 @@
 #include "common/SafeFile.h"
 #include "common/Text.h"
 #include "common/TextItems.h"
-#include "phrases/DebutsPhrases.h"
 #include "velocities/Brouilleur.h"
+#include "velocities/DebutsPhrases.h"
 
 namespace velocities {
 

@@ -1,6 +1,8 @@
 // The phrase marks of the velocity table and the start row of each route
 // entry's phrase: the one rule that the route screen and the *.Wek reader
-// both apply. Qt-free (the *.Wek reader links nothing but common).
+// both apply. It lives beside the *.Wek reader, below the subsystems that
+// use it; its names keep the namespace of the route's owner. Qt-free (the
+// *.Wek reader links nothing but common).
 #pragma once
 
 #include <cstdint>

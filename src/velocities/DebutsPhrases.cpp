@@ -1,4 +1,4 @@
-#include "phrases/DebutsPhrases.h"
+#include "velocities/DebutsPhrases.h"
 
 #include <algorithm>
 
