@@ -42,15 +42,12 @@ void BlocNotes::AfficherErreurKeyOuFg2Palm() {
 }
 
 void BlocNotes::menusSelonEcran() {
-  struct Entree {
-    const char* menu;
-    int ecran;
-  };
-  static constexpr Entree kEntrees[] = {
-      {"mnuOuvrirDurPalm", app::EcranDurees},      {"mnuSousDurPalm", app::EcranDurees},
-      {"mnuAideDurPalm", app::EcranDurees},        {"mnuOuvrirVeloPalm", app::EcranVelocites},
-      {"mnuAideVeloPalm", app::EcranVelocites},    {"mnuOuvrirKeyPalm", app::EcranKeyPCNotes}};
-  for (const Entree& e : kEntrees) app.form.menu(e.menu).visible = app.screen.EcranCourant == e.ecran;
+  plat::Form& f = app.form;
+  const int e = app.screen.EcranCourant;
+  for (const char* m : {"mnuOuvrirDurPalm", "mnuSousDurPalm", "mnuAideDurPalm"}) f.menu(m).visible = e == app::EcranDurees;
+  for (const char* m : {"mnuOuvrirVeloPalm", "mnuAideVeloPalm"}) f.menu(m).visible = e == app::EcranVelocites;
+  f.menu("mnuOuvrirKeyPalm").visible =
+      e == app::EcranKeyPCNotes || e == app::EcranKeyPCOctaves || e == app::EcranKeyPCAccords;
 }
 
 }  // namespace notepad

@@ -77,8 +77,8 @@ class BlocNotes {
   // The File-menu entries of the imports shown on the screen each works on
   // and hidden on every other: the durations text, its save and its help on
   // the durations screen; the velocities text and its help on the
-  // velocities screen; the letters text on the computer-keyboard letters
-  // screen.
+  // velocities screen; the letters text, a new entry as "Nouveau" starts
+  // one, on the three stages of the computer-keyboard entry.
   void menusSelonEcran();
 
   // The parts.

@@ -101,7 +101,7 @@ void ImportDurees::fusion(int32_t depart) {
       break;
     }
     // The bar's last row in the song table.
-    const int32_t NL = s.NbreLignes;
+    int32_t NL = s.NbreLignes;
     int32_t F = g.FinZone() + 1;
     while (F <= NL && !barre(F) && col1(F) != "P") ++F;
     do {
@@ -125,6 +125,9 @@ void ImportDurees::fusion(int32_t depart) {
       return;
     }
     EtatFusionBlocNotes = 1;
+    // The bar may have grown (a trill, a time signature): the table's end
+    // as it is now.
+    NL = s.NbreLignes;
     bool restantCommentaires = true;
     for (int32_t i = r + 1; i <= N && restantCommentaires; ++i) restantCommentaires = commentaire(i);
     if (restantCommentaires && r < N) r = N;
@@ -471,10 +474,19 @@ void ImportDurees::Mesure::autreCaractere() {
     touche(marque);
     s.LigneCurseur = s.LigneCourante = lc;
   } else if (marque == 'l') {
-    s.LigneCurseur = s.LigneCourante - 1;
-    g.selectionner(s.LigneCourante - 1, s.LigneCourante);
-    k.Fg2KeyUp(0, 84, 2);  // Ctrl+T: the trill
-    s.LigneCourante = s.LigneCurseur;
+    // Ctrl+T over the note in hand and the one before. The trill command
+    // pastes the pair after itself and leaves the cursor on the next note
+    // to time; the note in hand becomes the trill's last row, so that the
+    // next letter moves on to the note after the trill, as it did when the
+    // bar was counted.
+    const int32_t auxiliaire = s.LigneCourante;
+    const int32_t lignesAvant = s.NbreLignes;
+    s.LigneCurseur = auxiliaire - 1;
+    g.selectionner(auxiliaire - 1, auxiliaire);
+    k.Fg2KeyUp(0, 84, 2);
+    const int32_t ajoutees = std::max(s.NbreLignes - lignesAvant, 0);
+    if (g.FinZone() >= auxiliaire) g.setFinZone(g.FinZone() + ajoutees);
+    s.LigneCurseur = s.LigneCourante = auxiliaire + ajoutees;
   }
   marque = 0;
 }

@@ -42,6 +42,20 @@ void ImportLettres::ajouterStatut(const char* faute) {
   }
 }
 
+void ImportLettres::montrerListe() {
+  app::Context& a = b_.app;
+  a.ModeBlocNotes = true;
+  a.form.ctl("lblLabel", 0).caption = a.texts[604];
+  // Below the key help, right of the position label, above the stage label.
+  plat::Control& lst = a.form.ctl("lstBloc");
+  lst.r.top = 4100;
+  lst.r.left = 6800;
+  lst.r.height = 2200;
+  lst.r.width = 5100;
+  lst.fontSize = a.taille(10);
+  lst.visible = true;
+}
+
 void ImportLettres::mnuOuvrirKeyPalmClick() {
   BlocNotes& b = b_;
   app::Context& a = b.app;
@@ -51,17 +65,16 @@ void ImportLettres::mnuOuvrirKeyPalmClick() {
   tl::Song& s = a.song;
   b.fenetre.prendreMenuFichierOuvert();
   plat::Control& lst = f.ctl("lstBloc");
+  // The screen as it was when nothing is imported: its own key help back.
+  const std::string aideAvant = f.ctl("lblLabel", 0).caption;
   auto finir = [&] {
     a.ModeBlocNotes = false;
     lst.visible = false;
+    f.ctl("lblLabel", 0).caption = aideAvant;
   };
-  a.ModeBlocNotes = true;
-  f.ctl("lblLabel", 0).caption = t[604];
-  lst.r = {6800, 4100, 5100, 2200};
-  lst.fontSize = a.taille(10);
-  lst.visible = true;
+  montrerListe();
 
-  const std::string chemin = b.fenetre.dialogueFichier(t[605], t[1027], "&*.txt");
+  const std::string chemin = b.fenetre.dialogueFichier(t[668], t[1027], "&*.txt");
   if (chemin.empty()) {
     finir();
     return;
@@ -76,17 +89,13 @@ void ImportLettres::mnuOuvrirKeyPalmClick() {
   }
   Encodage encodage;
   std::vector<std::string> items = lireTexteLettres(*octets, t[136], encodage);
-  // The letters screen is emptied only now, after the question about work
-  // not saved.
+  // The entry is replaced only now, after the question that "Nouveau" asks
+  // about work not saved (from any of the three stages).
   if (!b.fenetre.nouvelleEntreeLettres()) {
     finir();
     return;
   }
-  a.ModeBlocNotes = true;
-  f.ctl("lblLabel", 0).caption = t[604];
-  lst.r = {6800, 4100, 5100, 2200};
-  lst.fontSize = a.taille(10);
-  lst.visible = true;
+  montrerListe();
   lst.items = std::move(items);
   g.setNbreLignesBlocNotes(static_cast<int32_t>(lst.items.size()));
   g.setEcrireAuCurseur(false);

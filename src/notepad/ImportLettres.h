@@ -13,10 +13,13 @@ class ImportLettres {
  public:
   explicit ImportLettres(BlocNotes& b) : b_(b) {}
 
-  // File menu "Ouvrir ... Bloc-Notes.Key".
+  // File menu "Ouvrir ... Bloc-Notes.Key", on the three stages of the
+  // computer-keyboard entry: a new letters entry from the text.
   void mnuOuvrirKeyPalmClick();
 
  private:
+  // The list of the text beside the grid, and the import's help.
+  void montrerListe();
   void rejouer(size_t index);
   void touche(int code);
   void marquer(size_t index, const std::string& marque);

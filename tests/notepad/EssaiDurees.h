@@ -37,14 +37,27 @@ struct EssaiDurees {
   // deux_mesures.Dur with a second track after it: row 11 P 2, 12 M 4/4, 13
   // bar line 1, 14-15 two notes.
   std::string durDeuxPistes() {
-    std::ifstream in(std::string(TRELLUDIO_FIXTURES_DIR) + "/notepad/deux_mesures.Dur", std::ios::binary);
-    std::string octets((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string octets = octetsDeuxMesures();
     const std::string fin = "\"4\"\r\n\"4\"\r\n\"4\"\r\n";
     octets.resize(octets.size() - fin.size());
     for (const char* item : {"P", "2", "", "M", "4/4", "", "!", "1 / 1", "", "48 - C4", ",,,,,,,", ",,,,,,,", "50 - D4",
                              ",,,,,,,", ",,,,,,,"})
       octets += std::string("\"") + item + "\"\r\n";
     return fichier("deux_pistes.Dur", octets + fin);
+  }
+  // A *.Dur in 3/4: row 1 P, 2 M 3/4, 3 bar line 1, 4-6 F5 G5 A5, and with
+  // `deuxiemeMesure` 7 bar line 2, 8-10 C5 D5 E5.
+  std::string durTroisQuarts(bool deuxiemeMesure) {
+    std::string octets = octetsDeuxMesures();
+    octets.resize(octets.find("\"P\"\r\n"));
+    std::vector<std::string> items = {"P",       "1",       "",        "M",       "3/4",     "",
+                                      "!",       "1 / 1",   "",        "65 - F5", ",,,,,,,", ",,,,,,,",
+                                      "67 - G5", ",,,,,,,", ",,,,,,,", "69 - A5", ",,,,,,,", ",,,,,,,"};
+    if (deuxiemeMesure)
+      items.insert(items.end(), {"!", "2 / 2", "", "60 - C5", ",,,,,,,", ",,,,,,,", "62 - D5", ",,,,,,,", ",,,,,,,",
+                                 "64 - E5", ",,,,,,,", ",,,,,,,"});
+    for (const std::string& item : items) octets += "\"" + item + "\"\r\n";
+    return fichier("trois_quarts.Dur", octets + "\"4\"\r\n\"4\"\r\n\"4\"\r\n");
   }
   // The import of a text against a *.Dur (deux_mesures.Dur by default), as
   // the hidden entry of the opened File menu runs it (always a new import).
@@ -53,6 +66,10 @@ struct EssaiDurees {
     t.dialogs.openSaveAnswers.push_back(fichier(nom, texte));
     a.menuClick("mnuFichier");
     a.menuClick("mnuOuvrirDurPalm");
+  }
+  static std::string octetsDeuxMesures() {
+    std::ifstream in(std::string(TRELLUDIO_FIXTURES_DIR) + "/notepad/deux_mesures.Dur", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   const std::string& cell(int32_t r, int c) { return a.song.table.get(r, c); }
   bool montre(int texte) {

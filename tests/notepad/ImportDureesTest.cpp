@@ -88,6 +88,50 @@ TEST_F(ImportDureesTest, EachBarRowGivesItsNotesTheirDurations) {
   }
 }
 
+// A trill grows its bar by the pasted pairs: the letters after it time the
+// notes after the trill, and the next bar is the next bar of the grown table.
+TEST_F(ImportDureesTest, TheLettersAfterATrillTimeTheNotesAfterIt) {
+  using Rangees = std::vector<std::string>;  // "column 1 | column 2"
+  // Rows joined in order; a trill is its two notes of 30, six times.
+  struct Morceaux {
+    Rangees v;
+    Morceaux& operator+(const Rangees& r) {
+      v.insert(v.end(), r.begin(), r.end());
+      return *this;
+    }
+  };
+  auto trille = [](const std::string& principale, const std::string& auxiliaire) {
+    Rangees v;
+    for (int i = 0; i < 6; ++i) v.insert(v.end(), {principale + " | 30", auxiliaire + " | 30"});
+    return v;
+  };
+  const Rangees mesure1 = {"! | 1 / 1"};
+  const Rangees mesure2 = {"! | 2 / 2", "60 - C5 | 240", "62 - D5 | 240", "64 - E5 | 240"};
+  struct Cas {
+    const char* texte;
+    bool deuxiemeMesure;
+    Rangees rangees;  // from row 3, the first bar line, on
+  };
+  const std::vector<Cas> cas = {
+      // F5 and G5 trilled from a dotted quarter in thirty-seconds, then A5
+      // a quarter plus an eighth less a thirty-second: 360 + 330.
+      {"retlr+c-t\n", false, (Morceaux{mesure1} + trille("65 - F5", "67 - G5") + Rangees{"69 - A5 | 330"}).v},
+      {"retlr+c-t\nrrr\n", true,
+       (Morceaux{mesure1} + trille("65 - F5", "67 - G5") + Rangees{"69 - A5 | 330"} + mesure2).v},
+      // The trill on the bar's last two notes, then the next bar.
+      {"rretl\nrrr\n", true, (Morceaux{mesure1} + Rangees{"65 - F5 | 240"} + trille("67 - G5", "69 - A5") + mesure2).v},
+  };
+  for (const Cas& c : cas) {
+    Essai e;
+    e.importer(c.texte, "durees.txt", e.durTroisQuarts(c.deuxiemeMesure));
+    Rangees rangees;
+    for (int32_t r = 3; r <= e.a.song.NbreLignes; ++r) rangees.push_back(e.cell(r, 1) + " | " + e.cell(r, 2));
+    EXPECT_EQ(rangees, c.rangees) << c.texte;
+    EXPECT_TRUE(e.montre(622)) << c.texte << ": " << e.a.blocNotes.MessageBlocNotes;
+    EXPECT_FALSE(e.a.ModeBlocNotes) << c.texte;
+  }
+}
+
 TEST_F(ImportDureesTest, ABarThatDoesNotFitStopsTheMergeThere) {
   struct Cas {
     const char* texte;

@@ -144,10 +144,10 @@ TEST(NotepadWindow, EachImportStandsInTheFileMenuOfItsOwnScreenOnlyInEachLanguag
     u.cliquer(5);
     ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
     EXPECT_EQ(entreesVues(u, e), Noms{e.lettres});
-    // Its next stage, the octaves: none.
+    // Its next stage, the octaves: the letters text still (a new entry).
     u.cliquer("cmdRecord");
     ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCOctaves);
-    EXPECT_EQ(entreesVues(u, e), Noms{});
+    EXPECT_EQ(entreesVues(u, e), Noms{e.lettres});
     u.menu("mnuEcran1");
   };
 

@@ -52,8 +52,10 @@ inline const Touche* toucheDe(char c) {
 
 class Utilisateur {
  public:
-  Utilisateur() {
-    w.resize(1200, 860);
+  // The window at its usual size, or at another one (its inner size in
+  // pixels before the program lays its surface out).
+  explicit Utilisateur(QSize taille = QSize(1200, 860)) {
+    w.resize(taille);
     w.show();
     QCoreApplication::processEvents();
     const QSize inner = w.innerSize();
