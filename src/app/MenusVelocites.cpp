@@ -77,7 +77,10 @@ std::string MenusVelocites::choisirFichierWek() {
 void MenusVelocites::mnuSousWikClick() {
   app_.MenuFichierOuvert = false;
   if (app_.song.NbreLignes == 0) {
+    // No dialog: the user is told why, so that a name typed next is not
+    // taken for keys of the screen.
     app_.svc.dialogs.beep();
+    app_.svc.dialogs.message(app_.texts[107], plat::Buttons::OK, app_.texts[331]);
     return;
   }
   app_.song.Modifie = true;

@@ -31,6 +31,7 @@ std::string ScriptedDialogs::openSave(OpenSaveRequest& request) {
   shown.push_back({"openSave", {}, request.title, Buttons::OKCancel, Icon::None});
   openSaveRequests.push_back(request);
   request.chosenPath.clear();
+  if (openSaveWindow) return openSaveWindow->openSave(request);
   if (!openSaveScripts.empty()) {
     auto script = std::move(openSaveScripts.front());
     openSaveScripts.pop_front();

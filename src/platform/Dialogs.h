@@ -102,6 +102,9 @@ class ScriptedDialogs : public Dialogs {
   std::vector<OpenSaveRequest> openSaveRequests;
   std::deque<std::function<void(OpenSaveModel&)>> openSaveScripts;
   std::deque<std::string> openSaveAnswers;
+  // When set, the open/save dialog is shown through it and answers as the
+  // user there does (the window tests show the program's Qt dialog).
+  Dialogs* openSaveWindow = nullptr;
   // Folder chooser: every request shown; answers (nullopt: Cancel); empty: Cancel.
   std::vector<DirListRequest> dirListRequests;
   std::deque<std::optional<std::string>> folderAnswers;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace plat {
 
@@ -10,6 +11,16 @@ void Surface::measure(int widthPx, int heightPx) {
   HauteurEcranTwips = static_cast<int64_t>(std::llround(heightPx * kTwipsPerPixel));
   FacteurLargeur = static_cast<float>(LargeurEcranTwips) / kLogicalWidth;
   FacteurEchelle = static_cast<float>(HauteurEcranTwips) / kLogicalHeight;
+}
+
+std::string withoutAccessKeys(const std::string& caption) {
+  std::string out;
+  out.reserve(caption.size());
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;  // "&&": the second one is shown
+    out += caption[i];
+  }
+  return out;
 }
 
 namespace {
@@ -88,14 +99,18 @@ Control& Form::ctl(const std::string& name, int index) {
 MenuItem& Form::addMenu(std::string name, std::string parent, std::string caption, int index) {
   names_.insert(name);
   if (MenuItem* m = chercherMenu(name, index)) return *m;
+  // A further member of a menu array comes right after the last member
+  // there is, as a loaded menu item does: in the same menu, at its place.
+  auto place = menus_.end();
+  for (auto it = menus_.begin(); it != menus_.end(); ++it)
+    if (it->name == name) place = std::next(it);
   MenuItem m;
   m.name = std::move(name);
   m.parent = std::move(parent);
   m.caption = std::move(caption);
   m.index = index;
   m.separator = m.caption == "-";
-  menus_.push_back(std::move(m));
-  return menus_.back();
+  return *menus_.insert(place, std::move(m));
 }
 
 MenuItem* Form::findMenu(const std::string& name, int index) {

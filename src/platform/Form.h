@@ -74,6 +74,11 @@ struct MouseEvent {
   bool operator==(const MouseEvent&) const = default;
 };
 
+// A caption as a window title or a plain label shows it, where "&" marks
+// no access key: each "&" before a character dropped, "&&" one "&".
+// "Enre&gistrer sous *.Pia" gives "Enregistrer sous *.Pia".
+std::string withoutAccessKeys(const std::string& caption);
+
 struct Control {
   std::string name;
   int index = -1;  // -1: not a member of an array
@@ -167,6 +172,8 @@ class Form {
   // nowhere (a statement on a control the screen lacks has no effect).
   Control& ctl(const std::string& name, int index = -1);
 
+  // Adds a menu item at the end of the bar, or a further member of a menu
+  // array right after the members it has.
   MenuItem& addMenu(std::string name, std::string parent, std::string caption, int index = -1);
   MenuItem* findMenu(const std::string& name, int index = -1);
   MenuItem& menu(const std::string& name, int index = -1);  // scratch when missing

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -141,6 +142,27 @@ class WrapButton : public QPushButton {
     if (fm.boundingRect(r, flags, caption).height() > r.height()) flags = (flags & ~Qt::AlignVCenter) | Qt::AlignTop;
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     p.drawText(r, flags, caption);
+  }
+};
+
+// The menu bar. In its keyboard mode (an entry highlighted after Esc closed
+// one of its menus, or after Alt pressed alone) it has the keys; there a
+// character typed without Alt picks no entry by its access key, so that a
+// name typed for a dialog that is not there never runs an entry of the bar
+// ("&Ecran de départ" would leave the screen at the next Enter). Alt with
+// the letter still picks it.
+class BarreMenus : public QMenuBar {
+ public:
+  using QMenuBar::QMenuBar;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const bool caractere = e->text().size() == 1 && e->text().at(0).isPrint();
+    if (caractere && !(e->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+      e->accept();
+      return;
+    }
+    QMenuBar::keyPressEvent(e);
   }
 };
 
@@ -349,8 +371,8 @@ void MainWindow::update(QWidget* w, const plat::Control& c) {
     const QFrame::Shape cadre = c.border ? QFrame::Box : QFrame::NoFrame;
     if (il->frameShape() != cadre) il->setFrameShape(cadre);
   } else if (auto* l = qobject_cast<QLabel*>(w)) {
-    // A label shows "&" as it is.
-    QString t = cap;
+    // A label marks no access key: its "&" is not shown ("&&" shows one).
+    QString t = q(plat::withoutAccessKeys(c.caption));
     if (l->text() != t) l->setText(t);
     if (l->textFormat() != Qt::PlainText) l->setTextFormat(Qt::PlainText);
     const QFrame::Shape cadre = c.border ? QFrame::Box : QFrame::NoFrame;
@@ -500,7 +522,7 @@ void MainWindow::sync() {
 void MainWindow::rebuildMenus() {
   // A fresh bar: the old one goes later, so that a menu action that changed
   // the menus is not deleted while it runs.
-  setMenuBar(new QMenuBar(this));
+  setMenuBar(new BarreMenus(this));
   actions_.clear();
   std::map<std::string, QMenu*> menus;
   for (const plat::MenuItem& m : app_.form.menus()) {

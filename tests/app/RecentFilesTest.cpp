@@ -121,3 +121,17 @@ TEST(RecentFiles, EachWorkScreenShowsTheListOfItsFileKind) {
       {app::EcranDepart, -1}, {app::EcranAideDurees, -1}, {app::EcranEcoute, -1}};
   for (auto [ecran, liste] : cas) EXPECT_EQ(app::listeRecentsEcran(ecran), liste) << ecran;
 }
+
+// The four items (the three added at start-up too) sit between their
+// separator and the one above "Quitter", on every screen.
+TEST(RecentFiles, TheItemsSitAboveQuitterInTheFileMenu) {
+  TestApp t;
+  t.startUp();
+  std::vector<std::string> fichier;
+  for (const plat::MenuItem& m : t->form.menus())
+    if (m.parent == "mnuFichier") fichier.push_back(m.name + (m.index >= 0 ? std::to_string(m.index) : ""));
+  ASSERT_GE(fichier.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(fichier.end() - 7, fichier.end()),
+            (std::vector<std::string>{"mnuBarreFichierRecent", "mnuFichierRecent0", "mnuFichierRecent1",
+                                      "mnuFichierRecent2", "mnuFichierRecent3", "mnuBarreQuitter", "mnuSortir"}));
+}

@@ -53,7 +53,7 @@ TEST(DurationsWindow, ANewUserOpensTypesSavesAndReopensAWorkFile) {
   auto* aide = qobject_cast<QLabel*>(u.w.widgetFor("lblLabel", 0));
   ASSERT_NE(aide, nullptr);
   EXPECT_TRUE(aide->isVisible());
-  EXPECT_EQ(aide->text().toStdString(), t->texts[186] + t->texts[319]);
+  EXPECT_EQ(aide->text().toStdString(), plat::withoutAccessKeys(t->texts[186] + t->texts[319]));
   // The grid shows the file's first note in column 1, the cursor on it.
   plat::GridControl& g = t->grid.Fg2(0);
   EXPECT_EQ(g.TextMatrix(0, 2), t->texts[647]);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "pitch/FichierPia.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 
@@ -208,6 +209,17 @@ class Utilisateur {
             "120", "0", "FinTempoLocal"});
     ecrire(rangees);
     ecrire({"4", "4", "4"});
+  }
+  // A piano recording of one note on track 1, with the keyboard's extreme
+  // notes.
+  void ecrirePia(const std::string& nom) {
+    pitch::FichierPia f;
+    f.avecExtremes = true;
+    f.NoteExtremeBasse = 21;
+    f.NoteExtremeHaute = 108;
+    f.NbrePistes = 2;
+    f.enr.stocker(1, 60);
+    ASSERT_TRUE(pitch::enregistrerPia(chemin(nom), f));
   }
   // "Valse.Dur": one track of two bars in 4/4 (C5 D5 | E5).
   void ecrireValse() {

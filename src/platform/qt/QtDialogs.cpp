@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/ChargeurModule.h"
+#include "platform/Form.h"
 #include "platform/qt/ModulesQt.h"
 #include "platform/qt/QtOpenSave.h"
 #include "platform/qt/QtTrackDialog.h"
@@ -23,7 +24,9 @@ namespace plat {
 
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
-QString titre(const std::string& t) { return t.empty() ? QStringLiteral("Trelludio") : q(t); }
+// A window's title: the program's name when there is none; an "&" of a
+// caption used as a title marks no key there.
+QString titre(const std::string& t) { return t.empty() ? QStringLiteral("Trelludio") : q(withoutAccessKeys(t)); }
 }  // namespace
 
 Answer QtDialogs::message(const std::string& text, Buttons buttons, const std::string& title, Icon icon) {

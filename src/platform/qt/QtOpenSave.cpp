@@ -11,11 +11,15 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/Form.h"
+
 namespace plat {
 
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+// A table text shown as a window title or a plain label: its "&" marks no key.
+QString plain(const std::string& s) { return q(withoutAccessKeys(s)); }
 int px(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
 
 QFont font10(const QWidget* w) {
@@ -48,7 +52,7 @@ OpenSaveDialog::OpenSaveDialog(OpenSaveRequest& request, QWidget* parent) : QDia
   model_ = std::make_unique<OpenSaveModel>(request, [this](const std::string& text, Buttons b,
                                                            const std::string& title) {
     QMessageBox box(this);
-    box.setWindowTitle(q(title.empty() ? std::string("Trelludio") : title));
+    box.setWindowTitle(title.empty() ? QStringLiteral("Trelludio") : plain(title));
     box.setText(q(text));
     box.setStandardButtons(b == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
     if (b == Buttons::YesNo) box.setDefaultButton(QMessageBox::No);
@@ -60,8 +64,14 @@ OpenSaveDialog::OpenSaveDialog(OpenSaveRequest& request, QWidget* parent) : QDia
   hint_->setFrameShape(QFrame::Box);
   hint_->setWordWrap(true);
   hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  hint_->setTextFormat(Qt::PlainText);
+  // The place list shows the open folder in full: the folder whose files
+  // are listed, where a typed name is looked up and a file is written.
   places_ = new QComboBox(this);
   places_->setObjectName("drvOpenSave");
+  places_->setEditable(true);
+  places_->setInsertPolicy(QComboBox::NoInsert);
+  places_->lineEdit()->setReadOnly(true);
   folders_ = new QListWidget(this);
   folders_->setObjectName("dirOpenSave");
   files_ = new QListWidget(this);
@@ -123,7 +133,7 @@ OpenSaveDialog::OpenSaveDialog(OpenSaveRequest& request, QWidget* parent) : QDia
     sync();
   });
 
-  setWindowTitle(q(model_->title()));
+  setWindowTitle(plain(model_->title()));
   QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                   : QRect(0, 0, 1280, 800);
   resize(static_cast<int>(screen.width() * 0.9), static_cast<int>(screen.height() * 0.95));
@@ -169,8 +179,10 @@ void OpenSaveDialog::resizeEvent(QResizeEvent* e) {
 void OpenSaveDialog::sync() {
   syncing_ = true;
   const OpenSaveModel& m = *model_;
-  hint_->setText(q(m.hint()));
+  hint_->setText(plain(m.hint()));
   fillPlaces(places_, m.places(), m.placeIndex());
+  places_->setEditText(q(m.folder()));
+  places_->setToolTip(q(m.folder()));
   fillFolders(folders_, m.folders(), m.folderIndex());
   files_->clear();
   for (const auto& f : m.files()) files_->addItem(q(f));
@@ -232,9 +244,10 @@ bool OpenSaveDialog::eventFilter(QObject* o, QEvent* e) {
 DirListDialog::DirListDialog(const DirListRequest& request, QWidget* parent)
     : QDialog(parent), model_(request) {
   setObjectName("frmDirList");
-  setWindowTitle(q(request.caption));
+  setWindowTitle(plain(request.caption));
   setFixedSize(px(6945), px(4005));
-  auto* label = new QLabel(q(request.label), this);
+  auto* label = new QLabel(plain(request.label), this);
+  label->setTextFormat(Qt::PlainText);
   label->setObjectName("lblDirList");
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

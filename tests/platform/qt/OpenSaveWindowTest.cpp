@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -134,4 +135,46 @@ TEST(FolderChooserWindow, OkReturnsTheOpenFolderAndEscapeCancels) {
   EXPECT_EQ(dialogs.chooseFolder(r), std::nullopt);
   whenShown([](QWidget* w) { w->close(); });
   EXPECT_EQ(dialogs.chooseFolder(r), std::nullopt);
+}
+
+// A caption of the text table used as a window title, or as the folder
+// chooser's label, shows without its access-key mark ("&&" one "&").
+TEST(DialogTitles, ShowACaptionWithoutItsAccessKeyMark) {
+  testing_support::ensureQtApp();
+  testing_support::TempDir dir;
+  plat::QtDialogs dialogs;
+  QString titre, etiquette;
+  auto lire = [&](QWidget* w) {
+    titre = w->windowTitle();
+    if (auto* l = w->findChild<QLabel*>("lblDirList")) etiquette = l->text();
+  };
+
+  whenShown([&](QWidget* w) {
+    lire(w);
+    pressKey(w, Qt::Key_Escape);
+  });
+  plat::Dialogs& d = dialogs;
+  d.message("Texte", plat::Buttons::OK, "Enre&gistrer sous *.Pia");
+  EXPECT_EQ(titre, "Enregistrer sous *.Pia");
+
+  whenShown([&](QWidget* w) {
+    lire(w);
+    pressKey(w, Qt::Key_Escape);
+  });
+  d.input("Nom ?", "Créer Dire&ctory");
+  EXPECT_EQ(titre, "Créer Directory");
+
+  plat::DirListRequest r;
+  r.caption = "Créer Dire&ctory";
+  r.label = "Dossier && sous-dossier";
+  r.folder = dir.path().string();
+  r.home = dir.path().string();
+  r.places = {dir.path().string()};
+  whenShown([&](QWidget* w) {
+    lire(w);
+    pressKey(w, Qt::Key_Escape);
+  });
+  d.chooseFolder(r);
+  EXPECT_EQ(titre, "Créer Directory");
+  EXPECT_EQ(etiquette, "Dossier & sous-dossier");
 }
