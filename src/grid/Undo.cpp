@@ -473,11 +473,23 @@ bool WorkGrid::restaurerInstantane(int slot) {
     s.table.cell(r, 0) = std::to_string(r);
   s.NbreLignes = n;
   if (velo) {
+    // The mark lists, as long as the table's capacity, are written where
+    // they differ only.
+    auto remettre = [](tl::TextesParLigne& liste, const MarquesPrises& prises) {
+      static const std::vector<std::string> aucune;
+      const std::vector<std::string>& voulues = prises ? *prises : aucune;
+      if (liste.size() != voulues.size()) {
+        liste = voulues;
+        return;
+      }
+      for (size_t r = 0; r < voulues.size(); ++r)
+        if (liste.lignes()[r] != voulues[r]) liste[r] = voulues[r];
+    };
     auto& pris = anneau_.instantanes[static_cast<size_t>(slot)];
-    s.MarquesLigne = pris.marques1 ? *pris.marques1 : std::vector<std::string>();
+    remettre(s.MarquesLigne, pris.marques1);
     pris.versionMarques1 = s.MarquesLigne.version();
     if (MarquesLigne2_) {
-      *MarquesLigne2_ = pris.marques2 ? *pris.marques2 : std::vector<std::string>();
+      remettre(*MarquesLigne2_, pris.marques2);
       pris.versionMarques2 = MarquesLigne2_->version();
     }
   }
