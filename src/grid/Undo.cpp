@@ -377,13 +377,24 @@ void WorkGrid::prendreInstantane() {
   sl.nbreLignes = n;
   sl.pris = true;
   sl.velocites = velo;
+  sl.numero = NumInstantane_;
   anneau_.base = slot;
   anneau_.marqueBase = s.table.mark();
   anneau_.ramasser();
   DernierInstantane_ = NumInstantane_;
   anneau_.LigneParInstantane[static_cast<size_t>(slot)] = s.LigneCurseur;
-  app_.form.menu("mnuArriere").enabled = true;
+  app_.form.menu("mnuArriere").enabled = instantaneAtteignable(NumInstantane_ - 1);
   app_.form.menu("mnuAvant").enabled = false;
+}
+
+bool WorkGrid::instantaneAtteignable(int32_t num) const {
+  // The states past DernierInstantane were given up by an edit after some
+  // undos. Each snapshot takes the slot of the state four numbers before
+  // it: one given up since may have taken the slot of an older state of
+  // the history now followed, which is then gone.
+  if (num < 1 || num > DernierInstantane_) return false;
+  const Instantane& sl = anneau_.instantanes[static_cast<size_t>(AnneauAnnuler::slot(num))];
+  return sl.pris && sl.numero == num;
 }
 
 bool WorkGrid::restaurerInstantane(int slot) {
@@ -462,11 +473,23 @@ bool WorkGrid::restaurerInstantane(int slot) {
     s.table.cell(r, 0) = std::to_string(r);
   s.NbreLignes = n;
   if (velo) {
+    // The mark lists, as long as the table's capacity, are written where
+    // they differ only.
+    auto remettre = [](tl::TextesParLigne& liste, const MarquesPrises& prises) {
+      static const std::vector<std::string> aucune;
+      const std::vector<std::string>& voulues = prises ? *prises : aucune;
+      if (liste.size() != voulues.size()) {
+        liste = voulues;
+        return;
+      }
+      for (size_t r = 0; r < voulues.size(); ++r)
+        if (liste.lignes()[r] != voulues[r]) liste[r] = voulues[r];
+    };
     auto& pris = anneau_.instantanes[static_cast<size_t>(slot)];
-    s.MarquesLigne = pris.marques1 ? *pris.marques1 : std::vector<std::string>();
+    remettre(s.MarquesLigne, pris.marques1);
     pris.versionMarques1 = s.MarquesLigne.version();
     if (MarquesLigne2_) {
-      *MarquesLigne2_ = pris.marques2 ? *pris.marques2 : std::vector<std::string>();
+      remettre(*MarquesLigne2_, pris.marques2);
       pris.versionMarques2 = MarquesLigne2_->version();
     }
   }
@@ -477,27 +500,27 @@ bool WorkGrid::restaurerInstantane(int slot) {
 }
 
 void WorkGrid::mnuArriere_Click() {
-  --NumInstantane_;
-  if (NumInstantane_ <= 0) {
-    NumInstantane_ = 1;
+  if (!instantaneAtteignable(NumInstantane_ - 1)) {
+    // Nothing older of this history left in the ring.
+    NumInstantane_ = std::max(NumInstantane_, 1);
     app_.form.menu("mnuArriere").enabled = false;
     return;
   }
+  --NumInstantane_;
   const int slot = AnneauAnnuler::slot(NumInstantane_);
   if (!restaurerInstantane(slot)) {
-    // Nothing of this table to go back to.
     ++NumInstantane_;
     app_.form.menu("mnuArriere").enabled = false;
     return;
   }
-  if (DernierInstantane_ - 3 >= NumInstantane_ || NumInstantane_ <= 1) app_.form.menu("mnuArriere").enabled = false;
+  app_.form.menu("mnuArriere").enabled = instantaneAtteignable(NumInstantane_ - 1);
   app_.form.menu("mnuAvant").enabled = true;
   int32_t ligne = anneau_.LigneParInstantane[static_cast<size_t>(slot)];
   Positionner(ligne);
 }
 
 void WorkGrid::mnuAvant_Click() {
-  if (NumInstantane_ < DernierInstantane_) {
+  if (instantaneAtteignable(NumInstantane_ + 1)) {
     ++NumInstantane_;
     const int slot = AnneauAnnuler::slot(NumInstantane_);
     if (!restaurerInstantane(slot)) {
@@ -505,12 +528,12 @@ void WorkGrid::mnuAvant_Click() {
       app_.form.menu("mnuAvant").enabled = false;
       return;
     }
-    if (NumInstantane_ >= DernierInstantane_) app_.form.menu("mnuAvant").enabled = false;
-    if (NumInstantane_ > 1) app_.form.menu("mnuArriere").enabled = true;
+    app_.form.menu("mnuAvant").enabled = instantaneAtteignable(NumInstantane_ + 1);
+    app_.form.menu("mnuArriere").enabled = instantaneAtteignable(NumInstantane_ - 1);
     int32_t ligne = anneau_.LigneParInstantane[static_cast<size_t>(slot)];
     Positionner(ligne);
   } else {
-    NumInstantane_ = DernierInstantane_;
+    NumInstantane_ = std::min(NumInstantane_, DernierInstantane_);
     app_.form.menu("mnuAvant").enabled = false;
   }
 }

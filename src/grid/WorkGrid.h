@@ -71,6 +71,9 @@ struct AnneauAnnuler {
     uint64_t versionMarques1 = 0, versionMarques2 = 0;
     bool pris = false;
     bool velocites = false;  // taken on the velocities screen (columns 1..7 and the marks)
+    // The number it was taken under (NumInstantane then), so that undo can
+    // tell the state of that number from a later one that took the slot.
+    int32_t numero = 0;
     // Column c (1..largeur) of row r (1..nbreLignes).
     std::string_view texte(int32_t r, int c) const {
       const size_t k = static_cast<size_t>(std::upper_bound(debuts.begin(), debuts.end(), r) - debuts.begin()) - 1;
@@ -495,6 +498,10 @@ class WorkGrid {
   // Writes slot `slot` back into the table; false, writing nothing, when the
   // slot holds no snapshot of the durations or velocities table now shown.
   bool restaurerInstantane(int slot);
+  // Whether state `num` can be brought back: one of the history now
+  // followed (1..DernierInstantane) whose slot still holds it (no later
+  // snapshot took its place).
+  bool instantaneAtteignable(int32_t num) const;
   int32_t ligneGrilleDe(int32_t ligneTable, int jusqua) const;
   void labelSelection();
 };

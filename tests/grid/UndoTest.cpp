@@ -1,11 +1,19 @@
 // Undo and redo through the menu entries "En arrière" and "En avant": the
 // ring of four snapshots taken when the grid is repositioned.
+#include <array>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
+#include <random>
 
 #include "durations/BarNumbering.h"
+#include "durations/FichierDurees.h"
 #include "grid/GridFixture.h"
+#include "grid/GridKeys.h"
+#include "platform/Keys.h"
 #include "support/TestApp.h"
 #include "velocities/FichierWek.h"
 
@@ -472,5 +480,315 @@ TEST(AnnulerFichiers, ASecondFileOpenedFromTheFileMenuRestartsTheRing) {
     EXPECT_FALSE(a.form.findMenu("mnuArriere")->enabled);
   }
 }
+
+// --- Histories of edits, undos and redos on a work file as the user opens it ---
+
+namespace vk = plat::vk;
+
+// What a snapshot holds: columns 1..3 (durations) or 1..7 (velocities) of
+// rows 1..NbreLignes, row after row, and on the velocities screen the row
+// marks.
+struct Etat {
+  int32_t lignes = 0;
+  std::vector<std::string> cellules;
+  std::vector<std::string> marques;
+  bool operator==(const Etat&) const = default;
+};
+void PrintTo(const Etat& e, std::ostream* os) {
+  *os << e.lignes << " rows:";
+  for (const std::string& c : e.cellules) *os << " [" << c << "]";
+  if (!e.marques.empty()) *os << "; marks:";
+  for (const std::string& m : e.marques) *os << " [" << m << "]";
+}
+
+// The undo history as the user may walk it: the states of the history now
+// followed (an edit after some undos gives up the states that were ahead),
+// and four places where state n is kept in place n mod 4 until a later state
+// takes that place, whichever history the later one belongs to.
+struct HistoireModele {
+  std::vector<Etat> etats;  // [n - 1]: state n
+  size_t courant = 0;       // the state shown, from 1
+  std::array<size_t, 4> places{};
+
+  void prendre(const Etat& e) {
+    etats.resize(courant);
+    etats.push_back(e);
+    ++courant;
+    places[courant % 4] = courant;
+  }
+  bool garde(size_t n) const { return n >= 1 && n <= etats.size() && places[n % 4] == n; }
+  bool arriere() const { return courant >= 2 && garde(courant - 1); }
+  bool avant() const { return garde(courant + 1); }
+  const Etat& montre() const { return etats[courant - 1]; }
+};
+
+struct Disposition {
+  const char* nom;
+  bool velocites;
+};
+
+// The durations or velocities screen over a work file opened from the File
+// menu after its start task; keys as the grid widget hands them on (key
+// down, typed character, key up; into the cell editor while it shows), the
+// Goto of F12 as the cursor move, "En arrière" and "En avant" by name.
+class HistoireAnnulerTest : public ::testing::TestWithParam<Disposition> {
+ protected:
+  testing_support::TestApp t;
+  app::App& a = *t;
+  tl::Song& s = a.song;
+  plat::GridControl& fg = a.grid.Fg2(0);
+  const bool velo = GetParam().velocites;
+
+  HistoireAnnulerTest() {
+    t.startUp();
+    a.cmdBoutonClick(0);
+    a.midiOut.MidiOutPret = true;
+  }
+
+  // A work file of `mesures` groups of notes, opened. On the durations
+  // screen, a track in 3/4 with no bar line between its notes (a move past
+  // a bar line checks the bar and may mark it, a second snapshot inside the
+  // same key, which the model could not record); on the velocities screen,
+  // a bar row and three notes a bar, the middle one with a mark naming a
+  // row further down (rows opened or deleted above that row change it).
+  void ouvrir(int mesures) {
+    const std::filesystem::path chemin = t.dir.path() / "home" / (velo ? "histoire.Wek" : "histoire.Dur");
+    if (velo) {
+      velocities::FichierWek f;
+      for (int m = 1; m <= mesures; ++m) {
+        f.lignes.push_back({{"1", "F1E", std::to_string(m) + " / " + std::to_string(m), "0", "0", "0", "0"}, ""});
+        for (int n = 0; n < 3; ++n) {
+          const int32_t ligne = static_cast<int32_t>(f.lignes.size()) + 1;
+          f.lignes.push_back({{"1", "FM", std::to_string(60 + 2 * n), "0", "240", std::to_string(50 + m), "0"},
+                              n == 1 ? "!" + std::to_string(ligne + 5) + "?" : ""});
+        }
+      }
+      ASSERT_TRUE(velocities::enregistrerWek(chemin, f));
+      a.cmdBoutonClick(11);
+    } else {
+      tl::Song f;
+      int32_t r = 0;
+      auto ligne = [&](const std::string& c1, const std::string& c2, const std::string& c3) {
+        ++r;
+        f.table.set(r, 1, c1);
+        f.table.set(r, 2, c2);
+        f.table.set(r, 3, c3);
+      };
+      ligne("P", "1", "");
+      ligne("M", "3/4", "");
+      for (int m = 1; m <= mesures; ++m)
+        for (int n = 0; n < 4; ++n) ligne(std::to_string(60 + 2 * n) + " - C5", "240", "240");
+      f.NbreLignes = r;
+      std::ofstream(chemin, std::ios::binary) << durations::ecrireDurees(f, {});
+      a.cmdBoutonClick(7);
+    }
+    t.dialogs.openSaveAnswers.push_back(chemin.string());
+    a.menuClick("mnuFichier");
+    a.menuClick(velo ? "mnuOuvrirWik" : "mnuOuvrirDur");
+    ASSERT_EQ(a.screen.EcranCourant, velo ? app::EcranVelocites : app::EcranDurees);
+    ASSERT_GE(s.NbreLignes, mesures * 4);
+  }
+
+  Etat lire() const {
+    Etat e;
+    e.lignes = s.NbreLignes;
+    for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+      for (int c = 1; c <= (velo ? 7 : 3); ++c) e.cellules.push_back(s.table.get(r, c));
+      if (velo)
+        e.marques.push_back(static_cast<size_t>(r) < s.MarquesLigne.size() ? s.MarquesLigne[static_cast<size_t>(r)]
+                                                                           : std::string());
+    }
+    return e;
+  }
+
+  void touche(int code, int shift = 0) {
+    fg.keyDown(code, shift);
+    fg.keyUp(code, shift);
+  }
+  // A character key: the key's code, then the character it types.
+  void taper(const std::string& texte) {
+    for (char c : texte) {
+      const int code = std::toupper(static_cast<unsigned char>(c));
+      int k = static_cast<unsigned char>(c);
+      if (a.form.ctl("txtEdit").visible) {
+        a.gridKeys.txtEditKeyPress(k);
+        a.gridKeys.txtEditKeyUp(code, 0);
+      } else {
+        fg.keyDown(code, 0);
+        fg.keyPress(k);
+        fg.keyUp(code, 0);
+      }
+    }
+  }
+  void entree() {
+    if (a.form.ctl("txtEdit").visible) {
+      int k = vk::Return;
+      a.gridKeys.txtEditKeyPress(k);
+      a.gridKeys.txtEditKeyUp(vk::Return, 0);
+    } else {
+      fg.keyDown(vk::Return, 0);
+      fg.keyPress(vk::Return);
+      fg.keyUp(vk::Return, 0);
+    }
+  }
+  // F12 and the row typed in its box, then the arrows to column `colonne`.
+  void aller(int32_t ligne, int colonne) {
+    t.dialogs.inputs.push_back(std::to_string(ligne));
+    touche(vk::F12);
+    ASSERT_EQ(s.LigneCurseur, ligne);
+    while (fg.Col() < colonne) touche(vk::Right);
+    while (fg.Col() > colonne) touche(vk::Left);
+    ASSERT_EQ(s.ColonneCurseur, colonne);
+  }
+  // A note row at or after `ligne` (column 1 a pitch, or Fct "FM").
+  int32_t noteVers(int32_t ligne) const {
+    for (int32_t k = 0; k < s.NbreLignes; ++k) {
+      const int32_t r = 1 + (ligne - 1 + k) % s.NbreLignes;
+      if (velo ? s.table.get(r, 2) == "FM" : std::isdigit(static_cast<unsigned char>(s.table.get(r, 1)[0])) != 0)
+        return r;
+    }
+    return 0;
+  }
+  // The value of a note cleared with Delete: its duration, or its Velo.
+  void effacer(int32_t note) {
+    aller(note, velo ? 6 : 2);
+    touche(vk::Delete);
+  }
+
+  bool arriere() const { return a.form.findMenu("mnuArriere")->enabled; }
+  bool avant() const { return a.form.findMenu("mnuAvant")->enabled; }
+};
+
+// Edits a, b, c and d, each followed by a move; two steps back; edit e and
+// a move; then back as far as the menu lets: state a is the oldest left of
+// the history now followed (c and d were given up, and the state before a
+// lost its slot to d).
+TEST_P(HistoireAnnulerTest, BackStopsAtTheOldestStateLeftOfTheHistoryFollowed) {
+  ouvrir(6);
+  std::map<char, Etat> etats;
+  int32_t note = 1;
+  for (char quoi : std::string("abcd")) {
+    note = noteVers(note + 1);
+    effacer(note);
+    aller(1, velo ? 6 : 2);
+    etats[quoi] = lire();
+  }
+  ASSERT_EQ(a.grid.DernierInstantane(), 5);  // the file as opened, then a to d
+  a.menuClick("mnuArriere");
+  ASSERT_EQ(lire(), etats['c']);
+  a.menuClick("mnuArriere");
+  ASSERT_EQ(lire(), etats['b']);
+  effacer(noteVers(note + 1));
+  aller(1, velo ? 6 : 2);
+  etats['e'] = lire();
+  ASSERT_NE(etats['e'], etats['b']);
+  EXPECT_TRUE(arriere());
+  EXPECT_FALSE(avant());
+
+  // Each click, the state it shows and the entries enabled then.
+  struct Clic {
+    const char* entree;
+    char etat;
+    bool arriere, avant;
+  };
+  const Clic clics[] = {
+      {"mnuArriere", 'b', true, true},
+      {"mnuArriere", 'a', false, true},
+      {"mnuArriere", 'a', false, true},  // greyed: a click that reached it anyway changes nothing
+      {"mnuAvant", 'b', true, true},
+      {"mnuAvant", 'e', true, false},
+  };
+  for (const Clic& c : clics) {
+    SCOPED_TRACE(std::string(c.entree) + " to " + c.etat);
+    a.menuClick(c.entree);
+    EXPECT_EQ(lire(), etats[c.etat]);
+    EXPECT_EQ(arriere(), c.arriere);
+    EXPECT_EQ(avant(), c.avant);
+  }
+}
+
+// Seeded random histories of edits (each followed by a move elsewhere) and
+// runs of clicks on "En arrière" or "En avant" while the entry is enabled,
+// against the plain model above: every state put back is the one recorded
+// when its snapshot was taken, and each entry is enabled exactly when the
+// model has a state to go to.
+TEST_P(HistoireAnnulerTest, RandomHistoriesBringBackOnlyStatesOfTheHistoryFollowed) {
+  ouvrir(8);
+  std::mt19937 hasard(velo ? 7u : 3u);
+  auto tirer = [&](int n) { return static_cast<int>(hasard() % static_cast<uint32_t>(n)); };
+  HistoireModele modele;
+  modele.prendre(lire());
+  ASSERT_EQ(a.grid.NumInstantane(), 1);
+  auto verifier = [&] {
+    ASSERT_EQ(a.grid.NumInstantane(), static_cast<int32_t>(modele.courant));
+    ASSERT_EQ(lire(), modele.montre());
+    ASSERT_EQ(arriere(), modele.arriere());
+    ASSERT_EQ(avant(), modele.avant());
+  };
+  int restaures = 0, abandons = 0;
+  int retenus = 0;  // "back" stopped short of three steps: a state given up took the slot
+  for (int pas = 0; pas < 120; ++pas) {
+    SCOPED_TRACE("step " + std::to_string(pas));
+    const int choix = tirer(3);
+    if (choix == 0) {
+      const int32_t note = noteVers(1 + tirer(s.NbreLignes));
+      // Rows opened and deleted rarely on the velocities screen: their
+      // snapshot copies the marks of the whole table.
+      const int genre = velo ? std::array{0, 0, 0, 0, 1, 1, 2, 3}[static_cast<size_t>(tirer(8))] : tirer(4);
+      switch (genre) {
+        case 0:  // a value typed over the note's duration or Velo
+          aller(note, velo ? 6 : 2);
+          if (velo) {
+            taper(std::to_string(10 + tirer(90)));
+            entree();
+          } else {
+            taper(std::string(1, "XBRCDT"[tirer(6)]));
+          }
+          break;
+        case 1:
+          effacer(note);
+          break;
+        case 2:  // a row opened
+          aller(note, velo ? 6 : 2);
+          touche(vk::F4);
+          break;
+        case 3:  // a row deleted, confirmed (not a marked one: its arpeggio would be asked about)
+          if (velo && static_cast<size_t>(note) < s.MarquesLigne.size() &&
+              !s.MarquesLigne[static_cast<size_t>(note)].empty())
+            break;
+          aller(note, velo ? 6 : 2);
+          t.dialogs.answers.push_back(plat::Answer::OK);
+          touche(vk::F5);
+          break;
+      }
+      aller(1 + tirer(s.NbreLignes), velo ? 6 : 2);
+      if (const Etat e = lire(); !(e == modele.montre())) {
+        abandons += modele.courant < modele.etats.size();
+        modele.prendre(e);
+      }
+      verifier();
+    } else {
+      const char* entree = choix == 1 ? "mnuArriere" : "mnuAvant";
+      for (int k = 1 + tirer(4); k > 0; --k) {
+        if (choix == 1 && !modele.arriere() && modele.courant >= 2 && modele.courant + 2 >= modele.etats.size())
+          ++retenus;
+        if (!a.form.findMenu(entree)->enabled) break;
+        a.menuClick(entree);
+        modele.courant += choix == 1 ? -1 : 1;
+        ++restaures;
+        verifier();
+        if (HasFatalFailure()) return;
+      }
+    }
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(restaures, 40);
+  EXPECT_GT(abandons, 5);
+  EXPECT_GT(retenus, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dispositions, HistoireAnnulerTest,
+                         ::testing::Values(Disposition{"durations", false}, Disposition{"velocities", true}),
+                         [](const ::testing::TestParamInfo<Disposition>& i) { return std::string(i.param.nom); });
 
 }  // namespace
