@@ -147,8 +147,8 @@ class WorkGrid {
   int32_t DebutZone() const { return DebutZone_; }
   int32_t FinZone() const { return FinZone_; }
 
-  // The cursor and the row window. Every change of them is in
-  // CursorTracking.cpp.
+  // The selection and the first row shown. Their fields are written only in
+  // CursorTracking.cpp; the grid control's own Row and Col move elsewhere too.
   // The selection from table row `ancre` to row `bout` (either way round).
   void selectionner(int32_t ancre, int32_t bout);
   // The selection's end moves to table row `bout`; its anchor stays.
