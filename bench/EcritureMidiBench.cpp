@@ -55,7 +55,6 @@ void BM_EcritureMidiParcours(benchmark::State& state) {
     p.NbrePistes = 3;
     p.PisteReference = 1;
     p.nomChanson = "Grande valse brillante";
-    p.fonctionsLignes = &e.TypeEvenement;
     std::string sortie;
     if (listening::MidiSurHD_Tempo_Pistes(liste, p, sortie) != listening::StatutEcriture::Ecrit)
       state.SkipWithError("no file");

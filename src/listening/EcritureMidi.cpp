@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 #include "common/Cp1252.h"
 #include "common/Numbers.h"
@@ -56,6 +58,10 @@ void Morceau::controleur(int canal, int numero, int valeur) {
   octet(0xB0 + (canal & 0x0F)), octet(donnee(numero)), octet(donnee(valeur));
 }
 
+void Morceau::pression(int canal, int hauteur, int valeur) {
+  octet(0xA0 + (canal & 0x0F)), octet(donnee(hauteur)), octet(donnee(valeur));
+}
+
 void Morceau::signatureTemps(int numerateur, int denominateur, int horloges) {
   const int dd = denominateur > 0 ? static_cast<int>(std::lround(std::log2(static_cast<double>(denominateur)))) : 0;
   octet(0xFF), octet(0x58), octet(0x04);
@@ -78,6 +84,46 @@ void enTete(std::string& sortie, int morceaux) {
   sortie.push_back(0);
   sortie.push_back(static_cast<char>(0xF0));
 }
+
+namespace {
+
+// The notes a chunk has switched on and not yet off, each known by what its
+// note-off names: its pitch (the durations' list) or the table row of its
+// note-on (the route).
+class NotesSonnantes {
+ public:
+  void allumer(int32_t cle, int hauteur) { notes_.push_back({cle, hauteur}); }
+  // The pitch of the latest sounding note `cle` names, no longer sounding;
+  // none when no such note sounds.
+  std::optional<int> eteindre(int32_t cle) {
+    for (auto it = notes_.rbegin(); it != notes_.rend(); ++it) {
+      if (it->cle != cle) continue;
+      const int h = it->hauteur;
+      notes_.erase(std::next(it).base());
+      return h;
+    }
+    return std::nullopt;
+  }
+  // Every sounding note switched off, the first `temps` ticks on; `temps`
+  // restarts at 0 when one was.
+  void toutEteindre(Morceau& m, int canal, uint64_t& temps) {
+    for (const Note& n : notes_) {
+      m.delta(enTicks(temps));
+      m.noteOff(canal, n.hauteur);
+      temps = 0;
+    }
+    notes_.clear();
+  }
+
+ private:
+  struct Note {
+    int32_t cle;
+    int hauteur;
+  };
+  std::vector<Note> notes_;
+};
+
+}  // namespace
 
 // --- From the durations' event list -----------------------------------------------
 
@@ -116,7 +162,8 @@ void BourrerPistes(tl::ListeEvenements& e, int PisteCourante) {
   }
 }
 
-StatutEcriture MidiSurHD(const tl::ListeEvenements& e, int PisteCourante, int PisteReference, std::string& sortie) {
+StatutEcriture MidiSurHD(const tl::ListeEvenements& e, int PisteCourante, int PisteReference, std::string& sortie,
+                         std::span<const int32_t> muettes) {
   sortie.clear();
   if (PisteCourante < 1) return StatutEcriture::AucuneNote;
   if (PisteCourante > kMaxPistesMidi) return StatutEcriture::TropDePistes;
@@ -153,20 +200,27 @@ StatutEcriture MidiSurHD(const tl::ListeEvenements& e, int PisteCourante, int Pi
   for (int k = 1; k <= PisteCourante; ++k) {
     Morceau m(sortie, "MTrk");
     const int canal = canalMorceau(k);
-    const Plage p = plagePiste(e, k);
+    // A silent track: its chunk ends at once.
+    const Plage p = std::find(muettes.begin(), muettes.end(), k) == muettes.end() ? plagePiste(e, k) : Plage{};
+    NotesSonnantes sonnent;
     uint64_t temps = 0;
     for (int32_t i = p.debut; i <= p.fin; ++i) {
       const size_t u = static_cast<size_t>(i);
       const int32_t code = e.HauteurEvenement[u];
       const int32_t genre = e.TypeEvenement[u];
-      if (code >= 1 && code <= 126 && (genre == kNoteOn || genre == kNoteOff)) {
+      if (code >= 1 && code <= 126 && genre == kNoteOn) {
         m.delta(enTicks(temps));
-        if (genre == kNoteOn) m.noteOn(canal, code, e.VelociteEvenement[u]);
-        else m.noteOff(canal, code);
+        m.noteOn(canal, code, e.VelociteEvenement[u]);
+        sonnent.allumer(code, code);
+        temps = 0;
+      } else if (code >= 1 && code <= 126 && genre == kNoteOff && sonnent.eteindre(code)) {
+        m.delta(enTicks(temps));
+        m.noteOff(canal, code);
         temps = 0;
       }
       if (!estBarre(code)) temps += static_cast<uint64_t>(std::max(e.DureeEvenement[u], 0));
     }
+    sonnent.toutEteindre(m, canal, temps);
     m.finPiste();
     m.fermer();
   }
@@ -309,12 +363,6 @@ StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const P
   if (pistes.nombre() == 0) return StatutEcriture::AucuneNote;
   if (pistes.nombre() > kMaxPistesMidi) return StatutEcriture::TropDePistes;
   const int32_t n = d.NbreEvenementsDeveloppes;
-  static const std::vector<std::string> kAucune;
-  const std::vector<std::string>& fonctions = p.fonctionsLignes ? *p.fonctionsLignes : kAucune;
-  auto genreNoteOn = [&](int32_t ligne) -> std::string_view {
-    if (ligne < 1 || static_cast<size_t>(ligne) >= fonctions.size()) return {};
-    return tl::trim(fonctions[static_cast<size_t>(ligne)]);
-  };
 
   // The pedal track: the reference track when it has accompaniment, else the
   // track of the first accompaniment note.
@@ -329,8 +377,9 @@ StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const P
     if (pistePedale == 0) pistePedale = piste;
   }
 
-  // Three note-offs of pitches no note uses, a quarter, a third and half way
-  // through the list: the highest free pitches below 127.
+  // Three marks on pitches no note uses, a quarter, a third and half way
+  // through the list: the highest free pitches below 127. A key pressure,
+  // not a note-off: a file never switches off a note it did not switch on.
   std::array<bool, 128> prise{};
   for (int32_t i = 1; i <= n; ++i) {
     const std::string_view c = code(d, i);
@@ -381,12 +430,16 @@ StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const P
     const int k = piste - pistes.premiere;
     const int canal = canalMorceau(k + 1);
     size_t marque = k == 0 ? 0 : hauteursMarques.size();
+    NotesSonnantes sonnent;  // by the table row of the note-on
     uint64_t temps = 0;
     for (int32_t i = 1; i <= n; ++i) {
+      const int32_t ligne = at(d.LigneDeveloppe, i);
+      if (const int32_t avant = at(d.LigneDeveloppe, i - 1); i > 1 && ligne >= 1 && avant >= 1 && ligne != avant + 1)
+        sonnent.toutEteindre(m, canal, temps);  // the route jumps
       for (; marque < hauteursMarques.size() && i > seuils[marque]; ++marque) {
         if (hauteursMarques[marque] == 0) continue;
         m.delta(enTicks(temps));
-        m.noteOff(canal, hauteursMarques[marque]);
+        m.pression(canal, hauteursMarques[marque], 0);
         temps = 0;
       }
       const size_t u = static_cast<size_t>(i);
@@ -407,19 +460,18 @@ StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const P
         if (h >= 1 && h <= 126 && (p.melodieSeule ? estMelodie(c) : pisteChunk)) {
           ecrire();
           m.noteOn(canal, h, d.VelociteDeveloppe[u]);
+          sonnent.allumer(ligne, h);
         }
-      } else if (const int32_t ligne = ligneNoteOn(c); ligne > 0) {
-        const std::string_view genre = genreNoteOn(ligne);
-        // A note ends in the chunk it began in.
-        const int32_t pisteNoteOn = p.pistesLignes ? at(*p.pistesLignes, ligne) : 0;
-        const bool finChunk = pisteNoteOn > 0 ? pisteNoteOn == piste : pisteChunk;
-        if (h >= 1 && h <= 126 && (p.melodieSeule ? estMelodie(genre) : finChunk && genre != "FA-")) {
+      } else if (const int32_t noteOn = ligneNoteOn(c); noteOn > 0) {
+        // A note ends in the chunk it began in, if it began.
+        if (const std::optional<int> hauteur = sonnent.eteindre(noteOn)) {
           ecrire();
-          m.noteOff(canal, h);
+          m.noteOff(canal, *hauteur);
         }
       }
       if (c != "FMes") temps += static_cast<uint64_t>(std::max(duree(d, i), 0));
     }
+    sonnent.toutEteindre(m, canal, temps);
     m.finPiste();
     m.fermer();
   }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ class Morceau {
   void noteOn(int canal, int hauteur, int velocite);
   void noteOff(int canal, int hauteur);
   void controleur(int canal, int numero, int valeur);
+  // Polyphonic key pressure: A0 + channel, pitch, value.
+  void pression(int canal, int hauteur, int valeur);
   // FF 58 04 nn dd cc 08; dd is the base-2 logarithm of the denominator.
   void signatureTemps(int numerateur, int denominateur, int horloges);
   // FF 59 02 sf 00; flats as their two's complement.
@@ -69,9 +72,12 @@ enum class StatutEcriture { Ecrit, AucuneNote, TropDePistes };
 
 // The file of tracks 1..PisteCourante: a conductor chunk with tempo 120 and
 // the time and key signatures of PisteReference's span, then one chunk per
-// track, channel as canalMorceau. No track (PisteCourante 0): AucuneNote, no
-// bytes; more than kMaxPistesMidi: TropDePistes.
-StatutEcriture MidiSurHD(const tl::ListeEvenements& e, int PisteCourante, int PisteReference, std::string& sortie);
+// track, channel as canalMorceau; the chunk of a track of `muettes` holds
+// no note. A chunk switches off only the notes it switched on, and those
+// still sounding at its end there. No track (PisteCourante 0): AucuneNote,
+// no bytes; more than kMaxPistesMidi: TropDePistes.
+StatutEcriture MidiSurHD(const tl::ListeEvenements& e, int PisteCourante, int PisteReference, std::string& sortie,
+                         std::span<const int32_t> muettes = {});
 
 // --- From the route unfolded -----------------------------------------------
 
@@ -95,13 +101,6 @@ struct ParametresParcours {
   int NbrePistes = 0;         // highest track number written
   int PisteReference = 0;
   std::string nomChanson;     // the sequence name; "" none; cut to 127 bytes
-  // Per row of the velocity table (from 1): its function code (column 2), for
-  // the kind of the note-on a note-off refers to.
-  const std::vector<std::string>* fonctionsLignes = nullptr;
-  // Per row of the velocity table (from 1): its track (column 1). A note-off
-  // goes to the chunk of its note-on's track (a song of one track keeps its
-  // melody on track 2 and the note-off rows on track 1).
-  const std::vector<int32_t>* pistesLignes = nullptr;
 };
 
 // The file of the unfolded route (durations already rescaled): a conductor
@@ -109,6 +108,13 @@ struct ParametresParcours {
 // Every track: from the lowest track holding a note-on to NbrePistes; melody
 // alone: one chunk when a track holds a melody note-on. None: AucuneNote, no bytes;
 // more than kMaxPistesMidi chunks: TropDePistes.
+// A note-off goes to the chunk that switched its note-on on, with that
+// note's pitch (a song of one track keeps its melody on track 2 and the
+// note-off rows on track 1); one whose note-on was not played there is left
+// out. Where the route jumps (a table row that does not follow the one
+// before), every chunk switches off what still sounds, and so at its end.
+// Three key pressures on pitches no note uses mark the file as this
+// program's, in the first chunk.
 StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const ParametresParcours& p,
                                       std::string& sortie);
 

@@ -13,6 +13,7 @@
 #include "listening/Ecoute.h"
 #include "phrases/EcranParcours.h"
 #include "phrases/Phrases.h"
+#include "velocities/Evenements.h"
 #include "velocities/Velocites.h"
 
 namespace listening {
@@ -35,6 +36,18 @@ const char* enLangue(const app::Context& a, const char* fr, const char* nl, cons
 
 // The part of a file name before its first ".".
 std::string avantPoint(const std::string& nom) { return nom.substr(0, nom.find('.')); }
+
+// The track numbers of "2_5_", the tracks the conversion left silent.
+std::vector<int32_t> numerosPistes(std::string_view texte) {
+  std::vector<int32_t> pistes;
+  for (size_t debut = 0; debut < texte.size();) {
+    size_t fin = texte.find('_', debut);
+    if (fin == std::string_view::npos) fin = texte.size();
+    if (const int32_t k = tl::ValInt(texte.substr(debut, fin - debut)); k > 0) pistes.push_back(k);
+    debut = fin + 1;
+  }
+  return pistes;
+}
 
 }  // namespace
 
@@ -130,12 +143,16 @@ void ExportMidi::tropDePistes(int nombre) {
   a.svc.dialogs.message(a.texts[526] + std::to_string(nombre), Buttons::OK, a.texts[525]);
 }
 
-void ExportMidi::aucuneNote() {
+void ExportMidi::aucuneNote(bool muettes) {
   app::Context& a = e_.app;
-  a.svc.dialogs.message(enLangue(a, "Aucune piste ne contient de note : le fichier MIDI n'est pas écrit.",
-                                 "Geen enkel spoor bevat noten: het MIDI-bestand wordt niet geschreven.",
-                                 "No track holds a note: the MIDI file is not written."),
-                        Buttons::OK, a.texts[260]);
+  const char* texte =
+      muettes ? enLangue(a, "Toutes les pistes restent muettes : le fichier MIDI n'est pas écrit.",
+                         "Alle sporen blijven stil: het MIDI-bestand wordt niet geschreven.",
+                         "Every track stays silent: the MIDI file is not written.")
+              : enLangue(a, "Aucune piste ne contient de note : le fichier MIDI n'est pas écrit.",
+                         "Geen enkel spoor bevat noten: het MIDI-bestand wordt niet geschreven.",
+                         "No track holds a note: the MIDI file is not written.");
+  a.svc.dialogs.message(texte, Buttons::OK, a.texts[260]);
 }
 
 bool ExportMidi::ecrire(const std::filesystem::path& chemin, const std::string& octets) {
@@ -185,9 +202,31 @@ void ExportMidi::exportDurees() {
     finir();
     return;
   }
+  // The tracks the user let the conversion leave silent (no key signature,
+  // time signature or durations) are written without a note. Their events
+  // last two ticks each for listening: the list is built again with their
+  // own durations, so that the signatures of a silent reference track keep
+  // their times.
+  const std::vector<int32_t> muettes = numerosPistes(k.PistesMuettes());
+  if (!muettes.empty()) {
+    bool toutes = true;
+    for (int32_t p = 1; p <= s.PisteCourante && toutes; ++p)
+      toutes = std::find(muettes.begin(), muettes.end(), p) != muettes.end();
+    if (toutes) {
+      aucuneNote(true);
+      finir();
+      return;
+    }
+    tl::ListeEvenements liste;
+    velocities::Chronologie chronologie;
+    const velocities::ResultatChronologie r =
+        velocities::ConstruireEvenements(s.table, s.NbreLignes, {}, liste, chronologie);
+    if (r.statut == velocities::StatutEvenements::Ok && r.PisteCourante == s.PisteCourante)
+      s.evenements = std::move(liste);
+  }
   BourrerPistes(s.evenements, s.PisteCourante);
   std::string octets;
-  const StatutEcriture statut = MidiSurHD(s.evenements, s.PisteCourante, s.PisteReference, octets);
+  const StatutEcriture statut = MidiSurHD(s.evenements, s.PisteCourante, s.PisteReference, octets, muettes);
   if (statut == StatutEcriture::AucuneNote) {
     aucuneNote();
     finir();
@@ -294,8 +333,6 @@ void ExportMidi::optMKeyPress(int keyAscii) {
     }
   }
   p.PisteReference = s.PisteReference;
-  p.fonctionsLignes = &table_.TypeEvenement;
-  p.pistesLignes = &table_.PisteEvenement;
   Durees2reelles(liste, table_.rampeTempo, s.TempoGeneral);
   DeplacerEvenementsVides(liste);
 

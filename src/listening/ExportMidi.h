@@ -71,7 +71,8 @@ class ExportMidi {
   // The note row without a track, with its message; false when every note row has one.
   bool pisteManquante();
   void tropDePistes(int nombre);
-  void aucuneNote();
+  // No file: no track holds a note, or (`muettes`) every track stays silent.
+  void aucuneNote(bool muettes = false);
   // The bytes written over `chemin`; on failure the file message.
   bool ecrire(const std::filesystem::path& chemin, const std::string& octets);
   void retourVelocites();

@@ -10,6 +10,7 @@
 #include "common/SafeFile.h"
 #include "common/Text.h"
 #include "listening/Ecoute.h"
+#include "phrases/EcranParcours.h"
 #include "phrases/Phrases.h"
 #include "velocities/Evenements.h"
 #include "velocities/Velocites.h"
@@ -183,14 +184,14 @@ void parcoursParDefaut(tl::Song& s) {
   const auto place = static_cast<int32_t>(s.ListeParcours.size()) - 1;
   int32_t n = 1;
   s.ListeParcours[1] = "1@1 / 1";
-  s.DebutPhrases[1] = 1;
   for (int32_t r = 2; r <= s.NbreLignes && n < place; ++r) {
     if (tl::trim(s.table.get(r, 2)) != "FR") continue;
     ++n;
     s.ListeParcours[u(n)] = std::to_string(n) + "@" + s.table.get(r - 1, 3);
-    s.DebutPhrases[u(n)] = r;
   }
   s.NbreParcours = n;
+  // The start rows as for a route established on the route screen.
+  phrases::EcranParcours::calculerDebutsPhrases(s);
 }
 
 // --- The command --------------------------------------------------------------

@@ -52,7 +52,7 @@ void sansDureeEnTete(tl::ListeEvenements& e, std::vector<int32_t>& TempsImport);
 // The kinds as the velocities screen shows them (index from 1).
 std::vector<std::string> textesGenresImport(const tl::ListeEvenements& e, int32_t n);
 // The route "1@1 / 1", then one entry a "FR" row, with the bar text of the
-// row before it; NbreParcours and DebutPhrases with it.
+// row before it; NbreParcours, and DebutPhrases by the rule of every route.
 void parcoursParDefaut(tl::Song& s);
 
 class ImportMidi {

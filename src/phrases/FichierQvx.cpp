@@ -8,6 +8,7 @@
 #include "common/Numbers.h"
 #include "common/Song.h"
 #include "common/Text.h"
+#include "phrases/DebutsPhrases.h"
 #include "velocities/Brouilleur.h"
 
 namespace phrases {
@@ -21,7 +22,6 @@ const std::string& cellule(const tl::Song& s, int32_t r, int c) { return s.table
 std::string_view fonction(const tl::Song& s, int32_t r) { return tl::trim(cellule(s, r, 2)); }
 
 bool estBarre(std::string_view fct) { return tl::startsWithTrimmed(fct, "F1E"); }
-bool estMarquePhrase(std::string_view fct) { return fct == "FR" || fct == "fs"; }
 
 // The row a note-off refers to (its code is that row's number); 0 for any
 // other row.

@@ -120,6 +120,8 @@ bool TouchesListes::estMarquePhrase(int32_t r) const {
   return t == "FR" || t == "fs";
 }
 
+bool TouchesListes::estNoteOff(int32_t r) const { return tl::ValInt(code(r)) > 0; }
+
 bool TouchesListes::estPed(int32_t r) const { return tl::trim(code(r)) == "Ped"; }
 bool TouchesListes::estPedRelache(int32_t r) const { return tl::trim(code(r)) == "Ped*"; }
 
@@ -450,10 +452,26 @@ std::vector<int32_t> TouchesListes::inserePhrasesTapees() {
     }
     // Two starts typed in one arpeggio make one phrase.
     if (s == precedente) continue;
+    precedente = s;
+    // A start never parts a note from its release: in an onset that ends
+    // notes before it strikes any (a note's end and the silence after it),
+    // the start goes after those note-offs. The last of them, when it carries
+    // the onset's duration, hands it to a spacer row, so that the start keeps
+    // its instant.
+    int32_t fin = std::min(s, a.song.NbreLignes), noteOff = 0;
+    while (fin < a.song.NbreLignes && duree(fin) <= 0) ++fin;
+    for (int32_t r = s; r <= fin && !estNote(r); ++r)
+      if (estNoteOff(r)) noteOff = r;
+    if (noteOff > 0) {
+      if (duree(noteOff) > 0) {
+        if (!dureeSurLigneSuivante(noteOff)) break;
+        inserees.push_back(noteOff + 1);
+      }
+      s = noteOff + 1;
+    }
     if (!insererLigne(s)) break;
     ligneMarque(s, "FR", 0);
     inserees.push_back(s);
-    precedente = s;
   }
   return inserees;
 }

@@ -44,7 +44,8 @@ class TouchesListes {
   void enregistrerDebutPhrase();
   void entreeEnfoncee();
   void entreeRelachee();
-  // Rows of the typed phrase starts inserted, in the numbering before.
+  // Rows of the typed phrase starts inserted, and of the spacer rows opened
+  // for them, in the numbering before.
   std::vector<int32_t> inserePhrasesTapees();
   // `phrases`: the rows where phrase starts were just inserted.
   void inserePassagesPedale(const std::vector<int32_t>& phrases);
@@ -64,6 +65,8 @@ class TouchesListes {
   bool estNote(int32_t r) const;
   bool estBarre(int32_t r) const;
   bool estMarquePhrase(int32_t r) const;
+  // A note-off: its code is the row of its note-on.
+  bool estNoteOff(int32_t r) const;
   bool estPed(int32_t r) const;
   bool estPedRelache(int32_t r) const;
   int32_t duree(int32_t r) const;

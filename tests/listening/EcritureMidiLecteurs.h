@@ -1,6 +1,6 @@
-// What the MIDI file tests share: bytes from hex text, and the check that a
+// What the MIDI file tests share: bytes from hex text, the check that a
 // file is read without complaint by two outside readers, python3-mido and
-// midicsv.
+// midicsv, and a strict count of its notes through python3-mido.
 #pragma once
 
 #include <sys/wait.h>
@@ -71,6 +71,39 @@ inline std::string lectureExterne(const std::filesystem::path& f) {
   lancer("mido", "/usr/bin/python3 -c 'import mido, sys; mido.MidiFile(sys.argv[1])' '" + f.string() + "'");
   lancer("midicsv", "/usr/bin/midicsv '" + f.string() + "'");
   std::filesystem::remove(erreurs);
+  return bilan;
+}
+
+// "" when every chunk of the file switches off exactly the notes it
+// switches on: read by python3-mido, a note-off (or a note-on of velocity 0)
+// needs a note of its channel and pitch sounding in its own chunk, and no
+// note is left sounding at the chunk's end. Else the faults, one a line.
+inline std::string notesAppariees(const std::filesystem::path& f) {
+  const std::filesystem::path script = f.string() + ".py", sortie = f.string() + ".txt";
+  std::ofstream(script) << R"(import mido, sys
+for k, piste in enumerate(mido.MidiFile(sys.argv[1]).tracks):
+    sonnent = {}
+    for m in piste:
+        if m.type not in ('note_on', 'note_off'):
+            continue
+        cle = (m.channel, m.note)
+        if m.type == 'note_on' and m.velocity > 0:
+            sonnent[cle] = sonnent.get(cle, 0) + 1
+        elif sonnent.get(cle, 0) == 0:
+            print('chunk %d: a note-off without its note-on, channel %d pitch %d' % (k, m.channel, m.note))
+        else:
+            sonnent[cle] -= 1
+    for (canal, hauteur), n in sorted(sonnent.items()):
+        if n:
+            print('chunk %d: %d note(s) still sounding at the end, channel %d pitch %d' % (k, n, canal, hauteur))
+)";
+  const int rc = std::system(("/usr/bin/python3 '" + script.string() + "' '" + f.string() + "' >'" + sortie.string() +
+                              "' 2>&1")
+                                 .c_str());
+  std::string bilan = lireFichier(sortie);
+  if (rc != 0) bilan += "exit " + std::to_string(rc) + "\n";
+  std::filesystem::remove(script);
+  std::filesystem::remove(sortie);
   return bilan;
 }
 

@@ -71,12 +71,6 @@ tl::EvenementsDeveloppes developpee(const std::vector<Dev>& v) {
   return d;
 }
 
-std::vector<std::string> fonctions(const std::vector<Dev>& v) {
-  std::vector<std::string> f(1);
-  for (const Dev& x : v) f.push_back(x.type);
-  return f;
-}
-
 std::string ecrireA(const tl::ListeEvenements& e, int pistes, int reference) {
   std::string s;
   EXPECT_EQ(MidiSurHD(e, pistes, reference, s), StatutEcriture::Ecrit);
@@ -84,8 +78,6 @@ std::string ecrireA(const tl::ListeEvenements& e, int pistes, int reference) {
 }
 
 std::string ecrireB(const std::vector<Dev>& v, ParametresParcours p = {}) {
-  const std::vector<std::string> f = fonctions(v);
-  p.fonctionsLignes = &f;
   if (p.NbrePistes == 0) p.NbrePistes = 1;
   std::string s;
   EXPECT_EQ(MidiSurHD_Tempo_Pistes(developpee(v), p, s), StatutEcriture::Ecrit);
@@ -345,13 +337,13 @@ TEST(EcritureMidi, WhatWriterBWritesOfEachEvent) {
        {{"FM", 1, 60, 80, 240}, {"FA", 3, 48, 50, 240}, {"1", 1, 60}, {"2", 3, 48}},
        false,
        {"00 FF 2F 00", "81 70 92 30 32 81 70 82 30 40 00 FF 2F 00"}},
-      // Seven events: the marks go before events 2, 3 and 4, on pitches
-      // 126, 125 and 124, each restarting the delta.
+      // Seven events: the marks, key pressures of value 0, go before events
+      // 2, 3 and 4, on pitches 126, 125 and 124, each restarting the delta.
       {"the melody alone: FM and FM+ of every track, the pedals, and the marks",
        {{"FM", 1, 60, 80, 240}, {"FA", 2, 48, 50, 240}, {"FM+", 3, 72, 90, 0}, {"Ped", 2, 1}, {"1", 1, 60},
         {"2", 2, 48}, {"3", 3, 72}},
        true,
-       {"00 90 3C 50 81 70 80 7E 40 81 70 80 7D 40 00 90 48 5A 00 80 7C 40 00 B0 40 7F 00 80 3C 40 00 80 48 40 "
+       {"00 90 3C 50 81 70 A0 7E 00 81 70 A0 7D 00 00 90 48 5A 00 A0 7C 00 00 B0 40 7F 00 80 3C 40 00 80 48 40 "
         "00 FF 2F 00"},
        1},
   };
@@ -368,6 +360,63 @@ TEST(EcritureMidi, WhatWriterBWritesOfEachEvent) {
       EXPECT_EQ(m[1].find('\xB0'), std::string::npos) << "no pedal in track 1's chunk";
     }
   }
+}
+
+// Where the route jumps, what sounds is switched off; a note-off whose
+// note-on the chunk did not play is left out; a note ends with its own
+// pitch, and what sounds at the end is switched off there.
+TEST(EcritureMidi, WriterBSwitchesOffWhatSoundsAtAJumpAndOnlyThat) {
+  struct Cas {
+    const char* nom;
+    std::vector<int32_t> lignes;  // the table row of each event, in route order
+    std::string attendu;          // the note chunk, the marks (A0) among it
+  };
+  // Rows: 1 a note-on, 2 a phrase mark, 3 its note-off (pitch 61 by
+  // mistake), 4 a note whose note-off the table lacks.
+  const std::vector<Dev> table = {{"FM", 1, 60, 80, 240}, {"FR"}, {"1", 1, 61, 0, 240}, {"FM", 1, 62, 70, 240}};
+  const std::vector<Cas> cas = {
+      {"in order", {1, 2, 3, 4},
+       "00 90 3C 50 81 70 A0 7E 00 00 A0 7D 00 00 A0 7C 00 00 80 3C 40 81 70 90 3E 46 81 70 80 3E 40 00 FF 2F 00"},
+      {"the first phrase twice", {1, 2, 1, 2, 3, 4},
+       "00 90 3C 50 81 70 A0 7E 00 00 80 3C 40 00 A0 7D 00 00 90 3C 50 81 70 A0 7C 00 00 80 3C 40 "
+       "81 70 90 3E 46 81 70 80 3E 40 00 FF 2F 00"},
+      {"the second phrase first", {2, 3, 4, 1},
+       "00 A0 7E 00 00 A0 7D 00 81 70 A0 7C 00 00 90 3E 46 81 70 80 3E 40 00 90 3C 50 81 70 80 3C 40 00 FF 2F 00"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<Dev> v;
+    for (int32_t r : c.lignes) v.push_back(table[static_cast<size_t>(r - 1)]);
+    tl::EvenementsDeveloppes d = developpee(v);
+    for (size_t i = 0; i < c.lignes.size(); ++i) d.LigneDeveloppe[i + 1] = c.lignes[i];
+    ParametresParcours p;
+    p.NbrePistes = 1;
+    p.PisteReference = 1;
+    std::string s;
+    ASSERT_EQ(MidiSurHD_Tempo_Pistes(d, p, s), StatutEcriture::Ecrit);
+    const std::vector<std::string> m = morceaux(s);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(hex(m[1]), c.attendu);
+  }
+}
+
+// Writer A: a note-off with no note of its pitch sounding is left out, a
+// note still sounding at the track's end is switched off there, and a
+// silent track's chunk holds no note.
+TEST(EcritureMidi, WriterASwitchesOffOnlyWhatItSwitchedOn) {
+  const tl::ListeEvenements e = liste({{{Off, 62, 64, 0}, {On, 60, 63, 240}, {Off, 60, 64, 0}, {On, 64, 63, 480}},
+                                       {{On, 48, 63, 960}, {Off, 48, 64, 0}}});
+  std::vector<std::string> m = morceaux(ecrireA(e, 2, 1));
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(hex(m[1]), "00 90 3C 3F 81 70 80 3C 40 00 90 40 3F 83 60 80 40 40 00 FF 2F 00");
+  EXPECT_EQ(hex(m[2]), "00 91 30 3F 87 40 81 30 40 00 FF 2F 00");
+  std::string s;
+  const std::vector<int32_t> muettes = {1};
+  ASSERT_EQ(MidiSurHD(e, 2, 1, s, muettes), StatutEcriture::Ecrit);
+  m = morceaux(s);
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(hex(m[1]), "00 FF 2F 00");
+  EXPECT_EQ(hex(m[2]), "00 91 30 3F 87 40 81 30 40 00 FF 2F 00");
 }
 
 TEST(EcritureMidi, SongNameIsTheFirstEventCutTo127Bytes) {
@@ -401,11 +450,9 @@ TEST(EcritureMidi, WriterBWithoutANoteChunkWritesNothing) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    const std::vector<std::string> f = fonctions(c.liste);
     ParametresParcours p;
     p.melodieSeule = c.melodie;
     p.NbrePistes = 300;
-    p.fonctionsLignes = &f;
     std::string s = "x";
     EXPECT_EQ(MidiSurHD_Tempo_Pistes(developpee(c.liste), p, s), c.statut);
     EXPECT_TRUE(s.empty());
@@ -455,8 +502,12 @@ TEST(EcritureMidi, EveryFileWrittenIsReadWithoutComplaintByMidoAndMidicsv) {
     const fs::path f = dir.path() / (nom + ".mid");
     ASSERT_TRUE(tl::writeFileAtomically(f, octetsFichier));
     EXPECT_EQ(midi_test::lectureExterne(f), "") << nom;
+    EXPECT_EQ(midi_test::notesAppariees(f), "") << nom;
   }
-  for (const char* nom : {"durees.mid", "parcours.mid"}) EXPECT_EQ(midi_test::lectureExterne(fixture(nom)), "") << nom;
+  for (const char* nom : {"durees.mid", "parcours.mid"}) {
+    EXPECT_EQ(midi_test::lectureExterne(fixture(nom)), "") << nom;
+    EXPECT_EQ(midi_test::notesAppariees(fixture(nom)), "") << nom;
+  }
 }
 
 }  // namespace

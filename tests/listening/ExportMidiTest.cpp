@@ -1,7 +1,8 @@
 // The menu "&Midi" on the App as it is wired, with scripted dialogs: the
 // velocities screen's route written through the options screen, the names
-// given to the file, the melody alone, the ways out, a write that fails, and
-// the durations screen's entry.
+// given to the file, the melody alone, routes that jump, the ways out, a
+// write that fails, and the durations screen's entry with tracks the
+// conversion leaves silent.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -65,6 +66,27 @@ struct ExportMidi : ::testing::Test {
     t.dialogs.openSaveAnswers.push_back(choisi);
     a.menuClick("mnuMidiFile");
   }
+  // The durations screen holding `lignes` (columns 1 to 3) as the user typed
+  // them, saved, with a route.
+  void tableDurees(const std::vector<std::array<std::string, 3>>& lignes) {
+    s.table.create(tl::TableGrille::kInitialUpper, 5);
+    for (size_t i = 0; i < lignes.size(); ++i)
+      for (int c = 0; c < 3; ++c) s.table.set(static_cast<int>(i) + 1, c + 1, lignes[i][static_cast<size_t>(c)]);
+    s.LigneCourante = static_cast<int>(lignes.size());
+    a.screen.set(app::EcranDurees);
+    a.ports.durations->PreparerEcranDurees();
+    s.Modifie = false;
+    s.ListeParcours.assign(2, "1");
+    s.DebutPhrases.assign(2, 0);
+    s.NbreParcours = 1;
+    t.dialogs.shown.clear();
+  }
+  // Columns 1 to 3 of every row.
+  std::vector<std::string> lignesDurees() const {
+    std::vector<std::string> v;
+    for (int r = 1; r <= s.NbreLignes; ++r) v.push_back(s.table.get(r, 1) + "|" + s.table.get(r, 2) + "|" + s.table.get(r, 3));
+    return v;
+  }
   std::vector<std::string> colonne(int c) const {
     std::vector<std::string> v;
     for (int r = 1; r <= s.NbreLignes; ++r) v.push_back(s.table.get(r, c));
@@ -99,6 +121,42 @@ TEST_F(ExportMidi, TheRouteIsWrittenAsWorkedOutByHand) {
   EXPECT_EQ(colonne(5), durees);
   EXPECT_EQ(a.NomFichier, "chanson") << "the name follows the file written";
   EXPECT_EQ(a.DossierFichier, chemin(""));
+}
+
+// A phrase start between a note-on and its note-off (as a phrase start
+// typed by ear could stand), and routes that jump: every chunk switches off
+// the notes it switched on, and those only, whether the route plays the
+// first phrase twice or begins with the second.
+TEST_F(ExportMidi, ARouteThatJumpsLeavesNoNoteSoundingAndEndsNoNoteItDidNotPlay) {
+  ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
+  const std::vector<Rangee> coupee = {
+      {"1", "F1E", "1", "", "0", "", ""},      {"1", "FM", "60", "", "0", "80", "120"},
+      {"2", "FA", "48", "", "240", "50", ""},  {"0", "FR", "", "", "", "", ""},
+      {"1", "2", "60", "", "0", "", ""},       {"2", "3", "48", "", "240", "", ""},
+      {"1", "FM", "62", "", "240", "", ""},    {"1", "7", "62", "", "0", "", ""}};
+  struct Cas {
+    std::vector<std::string> route;
+    std::vector<int32_t> debuts;
+  };
+  for (const Cas& c : {Cas{{"1@1", "1@1", "2@1"}, {0, 1, 4}}, Cas{{"2@1", "1@1"}, {4, 1}}}) {
+    for (const Answer melodie : {Answer::No, Answer::Yes}) {
+      SCOPED_TRACE(::testing::PrintToString(c.route) + (melodie == Answer::Yes ? " melody alone" : " every track"));
+      table(coupee);
+      s.ListeParcours.assign(c.route.size() + 1, "");
+      s.DebutPhrases.assign(c.route.size() + 1, 0);
+      for (size_t k = 0; k < c.route.size(); ++k) {
+        s.ListeParcours[k + 1] = c.route[k];
+        s.DebutPhrases[k + 1] = c.debuts[k];
+      }
+      s.NbreParcours = static_cast<int32_t>(c.route.size());
+      fs::remove(chemin("saut.Mid"));
+      exporter(chemin("saut.Mid"), melodie);
+      ASSERT_TRUE(fs::exists(chemin("saut.Mid"))) << ::testing::PrintToString(t.dialogs.messages());
+      EXPECT_EQ(midi_test::lectureExterne(chemin("saut.Mid")), "");
+      EXPECT_EQ(midi_test::notesAppariees(chemin("saut.Mid")), "")
+          << hex(midi_test::lireFichier(chemin("saut.Mid")));
+    }
+  }
 }
 
 TEST_F(ExportMidi, TheFileIsAlwaysNamedDotMid) {
@@ -295,22 +353,9 @@ TEST(TableExport, VelocitiesFromValuesAndRamps) {
 
 TEST_F(ExportMidi, TheDurationsScreenWritesItsTracks) {
   // One track of 4/4, two bars, as the user typed it.
-  const std::vector<std::array<std::string, 3>> lignes = {
-      {"P", "", ""},       {"M", "4/4", ""},     {"K#0", "", ""}, {"!", "", ""},
-      {"60", "480", "480"}, {"62", "480", "480"}, {"!", "", ""},   {"64", "960", "960"}};
-  s.table.create(tl::TableGrille::kInitialUpper, 5);
-  for (size_t i = 0; i < lignes.size(); ++i)
-    for (int c = 0; c < 3; ++c) s.table.set(static_cast<int>(i) + 1, c + 1, lignes[i][static_cast<size_t>(c)]);
-  s.LigneCourante = static_cast<int>(lignes.size());
-  a.screen.set(app::EcranDurees);
-  a.ports.durations->PreparerEcranDurees();
-  s.Modifie = false;
-  s.ListeParcours.assign(2, "1");
-  s.DebutPhrases.assign(2, 0);
-  s.NbreParcours = 1;
-  std::vector<std::string> avant;
-  for (int r = 1; r <= s.NbreLignes; ++r) avant.push_back(s.table.get(r, 1) + "|" + s.table.get(r, 2) + "|" + s.table.get(r, 3));
-  t.dialogs.shown.clear();
+  tableDurees({{"P", "", ""},       {"M", "4/4", ""},     {"K#0", "", ""}, {"!", "", ""},
+               {"60", "480", "480"}, {"62", "480", "480"}, {"!", "", ""},   {"64", "960", "960"}});
+  const std::vector<std::string> avant = lignesDurees();
   t.dialogs.openSaveAnswers.push_back(chemin("durees.mid"));
   a.menuClick("mnuMidiFile");
 
@@ -326,12 +371,66 @@ TEST_F(ExportMidi, TheDurationsScreenWritesItsTracks) {
   EXPECT_EQ(t.dialogs.openSaveRequests.at(0).filter, "&*.mid");
   // The durations screen keeps the table the user typed.
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
-  std::vector<std::string> apres;
-  for (int r = 1; r <= s.NbreLignes; ++r) apres.push_back(s.table.get(r, 1) + "|" + s.table.get(r, 2) + "|" + s.table.get(r, 3));
-  EXPECT_EQ(apres, avant);
+  EXPECT_EQ(lignesDurees(), avant);
   EXPECT_FALSE(a.velocites.etat.ExportDemande);
 }
 
+// A track without a key signature: the conversion asks whether to go on,
+// that track staying silent. Answered Yes, the track is written without a
+// note; the other tracks as typed, bar for bar.
+TEST_F(ExportMidi, ATrackLeftSilentByTheConversionIsWrittenSilent) {
+  ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
+  // Track 1 has no key signature and, with as many bar lines as track 2,
+  // is the reference track: the time signatures come from it.
+  tableDurees({{"P", "", ""},     {"M", "4/4", ""},     {"!", "", ""}, {"72", "960", "960"}, {"!", "", ""},
+               {"M", "3/4", ""},   {"76", "720", "720"}, {"!", "", ""}, {"P", "", ""},         {"M", "4/4", ""},
+               {"K#0", "", ""},    {"!", "", ""},        {"48", "960", "960"}, {"!", "", ""},  {"M", "3/4", ""},
+               {"50", "720", "720"}, {"!", "", ""}});
+  t.dialogs.answers.push_back(Answer::Yes);  // "Continuer sans corriger ?"
+  t.dialogs.openSaveAnswers.push_back(chemin("deux.mid"));
+  a.menuClick("mnuMidiFile");
+
+  const auto m = t.dialogs.messages();
+  ASSERT_TRUE(std::any_of(m.begin(), m.end(), [](const std::string& x) { return x.rfind("<482>1<483>", 0) == 0; }))
+      << ::testing::PrintToString(m);
+  const std::string f = midi_test::lireFichier(chemin("deux.mid"));
+  ASSERT_FALSE(f.empty()) << ::testing::PrintToString(m);
+  EXPECT_EQ(midi_test::lectureExterne(chemin("deux.mid")), "");
+  EXPECT_EQ(midi_test::notesAppariees(chemin("deux.mid")), "");
+  // The conductor: tempo, 4/4, then 3/4 after the first bar's 960 ticks.
+  const size_t conducteur = f.find("MTrk");
+  ASSERT_NE(conducteur, std::string::npos);
+  EXPECT_NE(f.find(midi_test::octets("00 FF 51 03 07 A1 20 00 FF 58 04 04 02 0C 08 87 40 FF 58 04 03 02 0C 08")),
+            std::string::npos)
+      << hex(f);
+  // Track 1's chunk ends at once; track 2 plays its two notes as typed.
+  EXPECT_NE(f.find(midi_test::octets("4D 54 72 6B 00 00 00 04 00 FF 2F 00")), std::string::npos) << hex(f);
+  EXPECT_NE(f.find(midi_test::octets("00 91 30 3F 87 40 81 30 40 00 91 32 3F 85 50 81 32 40")), std::string::npos)
+      << hex(f);
+  EXPECT_EQ(f.find(midi_test::octets("90 48")), std::string::npos) << "no note of the silent track";
+  EXPECT_EQ(m.back(), "<258>" + chemin("deux.mid") + "<259>");
+}
+
+// Every track silent: no file, and the user is told why.
+TEST_F(ExportMidi, WhenEveryTrackStaysSilentNoFileIsWritten) {
+  tableDurees({{"P", "", ""},       {"!", "", ""},        {"M", "4/4", ""},
+               {"72", "240", "240"}, {"76", "240", "240"}, {"79", "480", "480"}});
+  const std::vector<std::string> avant = lignesDurees();
+  t.dialogs.answers.push_back(Answer::Yes);  // "Continuer sans corriger ?"
+  t.dialogs.openSaveAnswers.push_back(chemin("muette.mid"));
+  a.menuClick("mnuMidiFile");
+  EXPECT_FALSE(fs::exists(chemin("muette.mid")));
+  EXPECT_TRUE(t.dialogs.openSaveRequests.empty());
+  const auto m = t.dialogs.messages();
+  ASSERT_FALSE(m.empty());
+  EXPECT_EQ(m.back(), "Toutes les pistes restent muettes : le fichier MIDI n'est pas écrit.");
+  EXPECT_EQ(t.dialogs.shown.back().title, "<260>");
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
+  EXPECT_EQ(lignesDurees(), avant);
+}
+
+// Read without complaint, and no note-off without its note-on: the marks
+// that tell the file is this program's are no note-offs.
 TEST_F(ExportMidi, EveryExportedFileIsReadWithoutComplaintByMidoAndMidicsv) {
   ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
   table();
@@ -341,6 +440,7 @@ TEST_F(ExportMidi, EveryExportedFileIsReadWithoutComplaintByMidoAndMidicsv) {
   for (const char* f : {"tout.Mid", "melodie$z.Mid"}) {
     ASSERT_TRUE(fs::exists(chemin(f))) << f;
     EXPECT_EQ(midi_test::lectureExterne(chemin(f)), "") << f;
+    EXPECT_EQ(midi_test::notesAppariees(chemin(f)), "") << f;
   }
 }
 

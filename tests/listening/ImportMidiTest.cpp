@@ -204,8 +204,10 @@ TEST(ImportMidi, DefaultRouteHasAnEntryAPhraseStartWithItsBarText) {
   EXPECT_EQ(s.NbreParcours, 4);
   EXPECT_EQ(std::vector<std::string>(s.ListeParcours.begin() + 1, s.ListeParcours.begin() + 8),
             (std::vector<std::string>{"1@1 / 1", "2@2 / 2", "3@3 / 3", "4@4 / 4", "", "", ""}));
+  // The start rows as the route screen establishes them: the first entry of
+  // a route of several starts at 0, the others at their phrase's mark.
   EXPECT_EQ(std::vector<int32_t>(s.DebutPhrases.begin() + 1, s.DebutPhrases.begin() + 5),
-            (std::vector<int32_t>{1, 4, 7, 10}));
+            (std::vector<int32_t>{0, 4, 7, 10}));
 }
 
 // --- The command on the program as wired ---------------------------------------

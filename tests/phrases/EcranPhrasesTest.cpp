@@ -1,11 +1,17 @@
 // The phrases screen on the App as it is wired: entered from the velocities
 // screen with "P&hrases", its playing velocities and durations, track tags,
-// settings, sound options, inserted rows, and the way back to the table.
+// settings, sound options, inserted rows, the way back to the table, and a
+// phrase start typed while playing followed to the route, the MIDI file and
+// the *.Qvx check.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "phrases/EcranPhrasesFixture.h"
 #include "common/NoteNames.h"
 #include "common/Text.h"
+#include "listening/EcritureMidiLecteurs.h"
+#include "platform/Keys.h"
 
 using namespace phrases_test;
 
@@ -379,6 +385,63 @@ TEST_F(EcranPhrases, OptionKOnTheVelocitiesScreenGivesTheGridItsFocusBack) {
   a.controlKeyPress.at("optK")(-1, 'a');
   EXPECT_EQ(a.form.focus, "Fg2");
   EXPECT_TRUE(a.gridKeys.ChoixAuClavier());
+}
+
+// A phrase start typed by ear while a note sounds that a silence follows:
+// the start goes after the note's release. With a route that plays the
+// first phrase twice, the *.Qvx check finds every note switched off, and
+// the MIDI file switches off every note it switches on.
+TEST_F(EcranPhrases, AStartTypedAtTheEndOfANoteKeepsTheNoteWhole) {
+  ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
+  ouvrir({{{"1", "F1E", "1", "", "0", "", ""}, ""},
+          {{"1", "FM", "60", "0", "240", "64", "120"}, ""},
+          {{"1", "2", "60", "0", "240", "", ""}, ""},  // its end, then a silence
+          {{"1", "FM", "62", "0", "240", "", ""}, ""},
+          {{"1", "4", "62", "0", "0", "", ""}, ""}});
+  entrer();
+  auto bas = [&](int code, int shift = 0) { a.controlKeyDown.at("lstPiste")(0, code, shift); };
+  auto haut = [&](int code, int shift = 0) { a.controlKeyUp.at("lstPiste")(0, code, shift); };
+  auto tape = [&](int c) { a.controlKeyPress.at("lstPiste")(0, c); };
+  while (s.LigneCourante > 1) {  // F2 to the first bar line
+    bas(plat::vk::F2);
+    haut(plat::vk::F2);
+  }
+  bas(plat::vk::Space), tape(' '), haut(plat::vk::Space);
+  ASSERT_TRUE(etat().EnLecture);
+  ASSERT_EQ(a.phrases.lecteur.ligneEntendue(), 3) << "note 60 sounds, its end is the next onset";
+  bas('A'), tape('a'), haut('A');
+  bas(plat::vk::Space), tape(' '), haut(plat::vk::Space);
+  quitter();
+  std::vector<std::string> codes;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) codes.push_back(s.table.get(r, 2) + "|" + s.table.get(r, 5));
+  EXPECT_EQ(codes, (std::vector<std::string>{"F1E|0", "FM|240", "2|0", "FR|0", "|240", "FM|240", "6|0"}));
+
+  // The route 1, 1, 2 on the route screen.
+  a.menuClick("mnuParcours");
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranParcours);
+  for (int phrase : {1, 1, 2}) {
+    bas(plat::vk::Control, plat::vk::CtrlMask);
+    a.form.ctl("lstPiste", 0).listIndex = phrase - 1;
+    a.controlClicks.at("lstPiste")(0);
+    haut(plat::vk::Control, 0);
+  }
+  a.cmdBoutonClick(0);
+  ASSERT_EQ(s.NbreParcours, 3);
+
+  // Every track (No), the song's name, the file.
+  t.dialogs.answers.push_back(plat::Answer::No);
+  t.dialogs.inputs.push_back("Deux fois");
+  const std::filesystem::path mid = t.dir.path() / "home" / "deux.Mid";
+  t.dialogs.openSaveAnswers.push_back(mid.string());
+  a.menuClick("mnuMidiFile");
+  ASSERT_TRUE(std::filesystem::exists(mid)) << ::testing::PrintToString(t.dialogs.messages());
+  EXPECT_EQ(midi_test::notesAppariees(mid), "");
+
+  // "Fai&re *.Qvx", unsaved work kept in hand (No): the check finds nothing.
+  t.dialogs.answers.push_back(plat::Answer::No);
+  a.menuClick("mnuFichierSortie");
+  EXPECT_NE(a.screen.EcranCourant, app::EcranErreursQvx)
+      << (a.form.has("lblLabel", 2) ? a.form.ctl("lblLabel", 2).caption : std::string());
 }
 
 }  // namespace

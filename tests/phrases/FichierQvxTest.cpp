@@ -255,6 +255,23 @@ TEST(FichierQvx, PhraseStartComesBeforeTheBarLineTimeAndKeySignatureOfItsInstant
   EXPECT_EQ(c.s.table.get(5, 2), "F1E");
 }
 
+// Every phrase mark the routes count, "FS" as "fs" (an older way of
+// writing it), comes before the bar line of its instant.
+TEST(FichierQvx, EveryPhraseMarkComesBeforeTheBarLineOfItsInstant) {
+  for (const char* marque : {"FR", "fs", "FS"}) {
+    SCOPED_TRACE(marque);
+    Chanson c({{"1", "F1E", "1", "", "", "", ""},
+               {"1", "FM", "60", "", "240", "", ""},
+               {"1", "F1E", "2", "", "", "", ""},
+               {"1", marque, "", "", "", "", ""},
+               {"1", "FM", "62", "", "240", "", ""}});
+    phrases::ordonnerMarqueurs(c.s, {&c.velo, &c.duree});
+    std::vector<std::string> fct;
+    for (int r = 1; r <= 5; ++r) fct.push_back(c.s.table.get(r, 2));
+    EXPECT_EQ(fct, (std::vector<std::string>{"F1E", "FM", marque, "F1E", "FM"}));
+  }
+}
+
 TEST(FichierQvx, FileNameGetsItsExtension) {
   struct Cas {
     std::string choisi, chemin;

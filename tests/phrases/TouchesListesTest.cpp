@@ -214,12 +214,46 @@ INSTANTIATE_TEST_SUITE_P(
                    {barre(), note(59), note(60, 60, "dh"), note(64, 60, "h"), note(67, 120, "fh"), note(72)},
                    {4},
                    {"F1E", "FM", "FR", "FM", "FM", "FM", "FM"}},
+        // A letter typed while a note sounds marks the next onset: its end.
+        // The start goes after its note-off, never between the note and it.
+        CasLettres{"TheEndOfANoteAndTheSilenceAfterIt",
+                   {barre(), note(60), {"2", 60, 240, {}}, note(62)},
+                   {3},
+                   {"F1E", "FM", "2", "FR", "", "FM"}},
+        CasLettres{"TheEndOfANoteThenARest",
+                   {barre(), note(60), {"2", 60, 0, {}}, silence(), note(62)},
+                   {3},
+                   {"F1E", "FM", "2", "FR", "", "FM"}},
         CasLettres{"ThreeLettersGiveThreeFrRows",
                    {barre(), note(60), note(62), note(64), note(65), note(67)},
                    {2, 4, 6},
                    {"F1E", "FR", "FM", "FM", "FR", "FM", "FM", "FR", "FM"}},
         CasLettres{"NoLetterNoRow", {barre(), note(60), note(62)}, {}, {"F1E", "FM", "FM"}}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// The note-off that carries the silence after a note hands it to a spacer
+// row after the start, so that the phrase starts at the note's end; a pedal
+// recorded after it lands after both rows.
+TEST_F(TouchesListesTest, AStartAtTheEndOfANoteKeepsItsInstantAfterTheNoteOff) {
+  ecran({barre(), note(60), {"2", 60, 240, {}}, note(62), {"4", 62, 240, {}}, note(64), note(65), note(67)});
+  espace();
+  s.LigneCourante = 3;
+  lettre('a');
+  s.LigneCourante = 4;
+  bas(vk::Return);
+  s.LigneCourante = 6;
+  haut(vk::Return);
+  espace();
+  EXPECT_EQ(codes(),
+            (std::vector<std::string>{"F1E", "FM", "2", "FR", "", "Ped", "FM", "7", "Ped*", "FM", "FM", "FM"}));
+  std::vector<int32_t> durees, dureesLignes;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+    durees.push_back(e.DureeEvenement[static_cast<size_t>(r)]);
+    dureesLignes.push_back(e.DureeLignes[static_cast<size_t>(r)]);
+  }
+  EXPECT_EQ(durees, (std::vector<int32_t>{0, 240, 0, 0, 240, 0, 240, 240, 0, 240, 240, 240}));
+  EXPECT_EQ(dureesLignes, durees);
+}
 
 TEST_F(TouchesListesTest, TheShownPhraseNumberCountsTheLettersTyped) {
   ecran({barre(), note(60), note(62), note(64), note(65), note(67)});
