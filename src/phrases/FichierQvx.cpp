@@ -8,8 +8,8 @@
 #include "common/Numbers.h"
 #include "common/Song.h"
 #include "common/Text.h"
-#include "phrases/DebutsPhrases.h"
 #include "velocities/Brouilleur.h"
+#include "velocities/DebutsPhrases.h"
 
 namespace phrases {
 
