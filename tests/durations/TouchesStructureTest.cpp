@@ -386,7 +386,9 @@ TEST_F(InsertionTest, BadChoicesAndFilesChangeNothing) {
   EXPECT_EQ(touche("I"), Suite::Fin);
   lire();
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1], a.texts[66] + "  " + chemin);
+  EXPECT_EQ(messages[1], a.texts[66] + "  " + chemin +
+                            "\r\nLe fichier est incomplet : il s'arrête à l'élément 41, ligne 6 du tableau."
+                            "\r\nLe travail en cours n'a pas changé.");
   EXPECT_EQ(a.song.NbreLignes, 9);
   EXPECT_FALSE(a.song.Modifie);
 }
