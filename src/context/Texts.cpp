@@ -184,4 +184,11 @@ std::string texteBlocNotesRefuse(const std::string& chemin, int32_t lignesMax, i
                   " lines, the most the Notepad grid can hold.");
 }
 
+std::string texteSansEntreeMidi(const std::string& entree, const std::string& menu, int langue) {
+  return enLangue(langue, "Aucune entrée MIDI n'a été trouvée. Branchez le clavier MIDI, puis choisissez à nouveau « ",
+                  "Er is geen MIDI-ingang gevonden. Sluit het MIDI-klavier aan en kies dan opnieuw « ",
+                  "No MIDI input was found. Plug in the MIDI keyboard, then choose « ") +
+         entree + enLangue(langue, " » dans le menu ", " » in het menu ", " » again in the menu ") + menu + ".";
+}
+
 }  // namespace app

@@ -74,5 +74,8 @@ std::string raisonRefus(const RefusFichier& r, int langue);
 // A Notepad text that was read and refused for holding more rows than the
 // Notepad grid (`lignesMax`).
 std::string texteBlocNotesRefuse(const std::string& chemin, int32_t lignesMax, int langue);
+// No MIDI input to listen to from the start screen: plug the keyboard in,
+// then choose the entry `entree` of the menu `menu` again.
+std::string texteSansEntreeMidi(const std::string& entree, const std::string& menu, int langue);
 
 }  // namespace app
