@@ -283,6 +283,9 @@ class App : public Context {
   // The message of a work file that could not be written, with the system's
   // reason when there is one.
   std::string messageEcritureEchouee(const std::string& chemin, const std::error_code& ec) const;
+  // The message of a work file not read: entry 66 and the path, then, when
+  // its content was refused, why and that the work in hand has not changed.
+  std::string messageLectureRefusee(const std::string& chemin, const RefusFichier* refus) const;
   // Shows the folder chooser (frmDirList); sets DirListAnnule and DossierDirList.
   void afficherDirList(const std::string& caption, const std::string& label, const std::string& ok = "&OK");
 

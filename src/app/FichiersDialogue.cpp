@@ -28,6 +28,10 @@ std::string App::messageEcritureEchouee(const std::string& chemin, const std::er
   return debut + chemin + (ec ? "\r\n" + ec.message() : std::string());
 }
 
+std::string App::messageLectureRefusee(const std::string& chemin, const RefusFichier* refus) const {
+  return texts[66] + chemin + (refus ? "\r\n" + raisonRefus(*refus, Langue) : std::string());
+}
+
 void App::afficherOpenSave() {
   plat::OpenSaveRequest& r = ParametresDialogue;
   // A proposed name with a folder: the folder becomes DossierFichier and the

@@ -47,12 +47,16 @@ void FichiersPiano::LireFichierPia() {
   // changes.
   pitch::FichierPia lu;
   pitch::LecturePia r;
+  pitch::EndroitPia ou;
   {
     plat::BusyCursor sablier(d);
-    r = pitch::lireFichierPia(chemin, lu);
+    r = pitch::lireFichierPia(chemin, lu, nullptr, &ou);
   }
   if (r != pitch::LecturePia::Ok) {
-    d.message(t[66] + chemin, plat::Buttons::OK);
+    // A file that could not be read says no more than its name.
+    const RefusFichier refus = refusLecture(r, ou.item, 0, ou.octet);
+    d.message(a.messageLectureRefusee(chemin, r == pitch::LecturePia::Illisible ? nullptr : &refus),
+              plat::Buttons::OK);
     return;
   }
   // Without extreme notes in the file, those of this keyboard must be known.

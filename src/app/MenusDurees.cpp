@@ -79,17 +79,13 @@ void MenusDurees::mnuOuvrirDurClick() {
 
   durations::FichierDurees lu;
   durations::LectureDurees r;
+  durations::EndroitDurees ou;
   {
     plat::BusyCursor sablier(d);
-    r = a.durees.ouvrir(chemin, a.song, lu, a.dureesEcran.contexte(), a.dureesEcran.grille);
-  }
-  switch (r) {
-    case durations::LectureDurees::Ok: break;
-    case durations::LectureDurees::Introuvable: d.message(t[66] + chemin, plat::Buttons::OK); break;
-    case durations::LectureDurees::Indisponible: d.message(t[64] + "\r\n" + t[65], plat::Buttons::OK, ""); break;
-    default: d.message(t[66] + "  " + chemin, plat::Buttons::OK, ""); break;
+    r = a.durees.ouvrir(chemin, a.song, lu, a.dureesEcran.contexte(), a.dureesEcran.grille, &ou);
   }
   if (r != durations::LectureDurees::Ok) {
+    durations::direLectureRefusee(a, chemin, r, ou);
     arreter();
     return;
   }

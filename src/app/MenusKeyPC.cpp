@@ -110,12 +110,16 @@ void MenusKeyPC::mnuOuvrirKeyPCClick() {
   lu.OctaveKeyPC = a.etatKeyPC.OctaveKeyPC;
   lu.NomPartition = a.partition.NomPartition;
   pitch::LectureKey r;
+  pitch::EndroitKey ou;
   {
     plat::BusyCursor sablier(d);
-    r = pitch::lireFichierKey(chemin, lu);
+    r = pitch::lireFichierKey(chemin, lu, nullptr, &ou);
   }
   if (r != pitch::LectureKey::Ok) {
-    d.message(t[66] + chemin, plat::Buttons::OK);
+    // A file that could not be read says no more than its name.
+    const RefusFichier refus = refusLecture(r, ou.item, ou.ligne, ou.octet);
+    d.message(a.messageLectureRefusee(chemin, r == pitch::LectureKey::Illisible ? nullptr : &refus),
+              plat::Buttons::OK);
     return;
   }
   reprendreEntree(std::move(lu), chemin);

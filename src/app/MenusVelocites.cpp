@@ -212,10 +212,7 @@ void MenusVelocites::mnuOuvrirWikClick() {
     r = velocities::lireFichierWek(chemin, lu);
   }
   if (!r.ok()) {
-    if (r.erreur == velocities::ErreurWek::Indisponible)
-      d.message(t[64] + "\r\n" + t[65], plat::Buttons::OK, t[361]);
-    else
-      d.message(t[66] + chemin, plat::Buttons::OK);
+    velocities::direLectureWekRefusee(a, chemin, r);
     arreter();
     return;
   }

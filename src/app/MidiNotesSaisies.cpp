@@ -23,11 +23,12 @@ void MidiNotesSaisies::lire(const std::string& chemin) {
   std::error_code ec;
   std::optional<std::string> octets;
   pitch::FichierMidiPas fichier;
+  pitch::EchecMidiPas echec;
   bool lu = false;
   {
     plat::BusyCursor sablier(d);
     octets = tl::readWholeFile(chemin, &ec);
-    lu = octets && pitch::lireMidiPas(*octets, fichier);
+    lu = octets && pitch::lireMidiPas(*octets, fichier, &echec);
   }
   if (!octets) {
     const int err = ec.value();
@@ -38,7 +39,9 @@ void MidiNotesSaisies::lire(const std::string& chemin) {
     return;
   }
   if (!lu) {
-    d.message(t[66], plat::Buttons::OK, "");
+    using R = RefusFichier::Raison;
+    const RefusFichier refus{echec.sansEntete ? R::PasMidi : R::MidiAbime, 0, 0, static_cast<int64_t>(echec.octet)};
+    d.message(a.messageLectureRefusee(chemin, &refus), plat::Buttons::OK, "");
     return;
   }
   if (fichier.notes.aucuneNote()) {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QResource>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "context/TextesAide.h"
@@ -87,6 +88,107 @@ void Texts::Babel() {
     guillemet.erase(p + 1, kGuillemetFichier.size() - 1);
   }
   completerTextesAide(*this);
+}
+
+namespace {
+
+const char* enLangue(int langue, const char* fr, const char* nl, const char* en) {
+  return langue == 1 ? nl : langue == 2 ? en : fr;
+}
+
+// ", row 12 of the table" when the reading was inside the rows.
+std::string dansLigne(const RefusFichier& r, int langue) {
+  if (r.ligne < 1) return {};
+  return enLangue(langue, ", ligne ", ", regel ", ", row ") + std::to_string(r.ligne) +
+         enLangue(langue, " du tableau", " van de tabel", " of the table");
+}
+
+}  // namespace
+
+namespace {
+
+// The wording of each reason: its text, what follows it (the byte, or the
+// item and the row), and its end; in French, Dutch and English.
+struct TexteRaison {
+  enum Suite { Rien, Octet, Element };
+  const char* texte[3];
+  Suite suite;
+  const char* fin[3];
+};
+
+constexpr TexteRaison kRaisons[] = {
+    // Vide
+    {{"Le fichier est vide.", "Het bestand is leeg.", "The file is empty."}, TexteRaison::Rien, {"", "", ""}},
+    // PasTexte
+    {{"Ce fichier n'est pas un fichier texte (octet ", "Dit bestand is geen tekstbestand (byte ",
+      "This file is no text file (byte "},
+     TexteRaison::Octet,
+     {").", ").", ")."}},
+    // Tronque
+    {{"Le fichier est incomplet : il s'arrête à l'élément ", "Het bestand is onvolledig: het stopt bij element ",
+      "The file is incomplete: it stops at item "},
+     TexteRaison::Element,
+     {".", ".", "."}},
+    // Invalide
+    {{"Le fichier est abîmé : l'élément ", "Het bestand is beschadigd: element ", "The file is damaged: item "},
+     TexteRaison::Element,
+     {" n'est pas ce qui doit s'y trouver.", " is niet wat daar hoort te staan.", " is not what belongs there."}},
+    // TropGrand
+    {{"Le fichier a plus de lignes, de pistes ou de valeurs que Trelludio ne peut en lire (élément ",
+      "Het bestand heeft meer regels, sporen of waarden dan Trelludio kan lezen (element ",
+      "The file holds more rows, tracks or values than Trelludio can read (item "},
+     TexteRaison::Element,
+     {").", ").", ")."}},
+    // SansFinParcours
+    {{"Le fichier est abîmé : la fin du parcours manque jusqu'à l'élément ",
+      "Het bestand is beschadigd: het einde van het parcours ontbreekt tot element ",
+      "The file is damaged: the end of the route is missing up to item "},
+     TexteRaison::Element,
+     {".", ".", "."}},
+    // PasMidi
+    {{"Ce fichier n'est pas un fichier MIDI : il n'a pas d'en-tête MThd.",
+      "Dit bestand is geen MIDI-bestand: het heeft geen MThd-kop.", "This file is no MIDI file: it has no MThd header."},
+     TexteRaison::Rien,
+     {"", "", ""}},
+    // MidiAbime
+    {{"Ce fichier MIDI est abîmé ou incomplet (octet ", "Dit MIDI-bestand is beschadigd of onvolledig (byte ",
+      "This MIDI file is damaged or incomplete (byte "},
+     TexteRaison::Octet,
+     {").", ").", ")."}},
+};
+static_assert(std::size(kRaisons) == static_cast<size_t>(RefusFichier::Raison::MidiAbime) + 1);
+
+const char* enLangue(int langue, const char* const (&textes)[3]) {
+  return enLangue(langue, textes[0], textes[1], textes[2]);
+}
+
+}  // namespace
+
+std::string raisonRefus(const RefusFichier& r, int langue) {
+  const TexteRaison& t = kRaisons[static_cast<size_t>(r.raison)];
+  std::string cause = enLangue(langue, t.texte);
+  if (t.suite == TexteRaison::Octet) cause += std::to_string(r.octet);
+  if (t.suite == TexteRaison::Element) cause += std::to_string(r.element) + dansLigne(r, langue);
+  return cause + enLangue(langue, t.fin) + "\r\n" +
+         enLangue(langue, "Le travail en cours n'a pas changé.", "Het werk in uitvoering is niet veranderd.",
+                  "The work in hand has not changed.");
+}
+
+std::string texteBlocNotesRefuse(const std::string& chemin, int32_t lignesMax, int langue) {
+  return enLangue(langue, "Le fichier ", "Het bestand ", "The file ") + chemin +
+         enLangue(langue, " a été lu, mais il est refusé : il a plus de ", " is gelezen, maar geweigerd: het heeft meer dan ",
+                  " was read but is refused: it has more than ") +
+         std::to_string(lignesMax) +
+         enLangue(langue, " lignes, le plus que la grille du Bloc-notes puisse tenir.",
+                  " regels, het meeste dat het Kladblok-rooster kan bevatten.",
+                  " lines, the most the Notepad grid can hold.");
+}
+
+std::string texteSansEntreeMidi(const std::string& entree, const std::string& menu, int langue) {
+  return enLangue(langue, "Aucune entrée MIDI n'a été trouvée. Branchez le clavier MIDI, puis choisissez à nouveau « ",
+                  "Er is geen MIDI-ingang gevonden. Sluit het MIDI-klavier aan en kies dan opnieuw « ",
+                  "No MIDI input was found. Plug in the MIDI keyboard, then choose « ") +
+         entree + enLangue(langue, " » dans le menu ", " » in het menu ", " » again in the menu ") + menu + ".";
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The numbered text table: entries 1..1139, one language at a time.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +33,49 @@ class Texts {
  private:
   std::vector<std::string> e_;
 };
+
+// Why the content of a work file was refused, as its reader found it.
+struct RefusFichier {
+  enum class Raison {
+    Vide,             // no item at all
+    PasTexte,         // a byte no text holds (at `octet`)
+    Tronque,          // the file ends at item `element`
+    Invalide,         // item `element` is not what belongs there
+    TropGrand,        // more rows, tracks or values than can be read, at `element`
+    SansFinParcours,  // no end of the route up to item `element`
+    PasMidi,          // no MIDI header
+    MidiAbime,        // a MIDI file damaged or cut short at `octet`
+  };
+  Raison raison = Raison::Invalide;
+  int64_t element = 0;  // the item (from 1) where the reading stopped
+  int32_t ligne = 0;    // the row of the file's table being read; 0 outside the rows
+  int64_t octet = 0;    // the byte (from 0) where the reading stopped
+};
+
+// The reason of a reader's refusal, for readers whose results name these
+// cases `Vide`, `PasTexte`, `Tronque` and, when they have it, `HorsLimites`;
+// any other refusal of the content is `Invalide`.
+template <class Lecture>
+RefusFichier refusLecture(Lecture r, int64_t element, int32_t ligne, size_t octet) {
+  using R = RefusFichier::Raison;
+  RefusFichier refus{R::Invalide, element, ligne, static_cast<int64_t>(octet)};
+  if (r == Lecture::Vide) refus.raison = R::Vide;
+  if (r == Lecture::PasTexte) refus.raison = R::PasTexte;
+  if (r == Lecture::Tronque) refus.raison = R::Tronque;
+  if constexpr (requires { Lecture::HorsLimites; })
+    if (r == Lecture::HorsLimites) refus.raison = R::TropGrand;
+  return refus;
+}
+
+// The program's own texts, in language `langue` (0 French, 1 Dutch, 2 English).
+// The lines that follow the first line of the message about a refused work
+// file: what its reader found, and that the work in hand has not changed.
+std::string raisonRefus(const RefusFichier& r, int langue);
+// A Notepad text that was read and refused for holding more rows than the
+// Notepad grid (`lignesMax`).
+std::string texteBlocNotesRefuse(const std::string& chemin, int32_t lignesMax, int langue);
+// No MIDI input to listen to from the start screen: plug the keyboard in,
+// then choose the entry `entree` of the menu `menu` again.
+std::string texteSansEntreeMidi(const std::string& entree, const std::string& menu, int langue);
 
 }  // namespace app

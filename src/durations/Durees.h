@@ -3,11 +3,16 @@
 // opening and saving of *.Dur files around the song in hand.
 #pragma once
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "common/Song.h"
 #include "durations/BarNumbering.h"
 #include "durations/FichierDurees.h"
+
+namespace app {
+class Context;
+}
 
 namespace durations {
 
@@ -21,14 +26,19 @@ class Durees {
   // numbers the bars (on the durations screen, through `grille`) and clears
   // Modifie. `lu` keeps what the file holds besides the song (error-list
   // path, Notepad column, score name, flats or sharps, cursor row). On
-  // failure `enMain` and this object are left as they were.
+  // failure `enMain` and this object are left as they were, and `ou` tells
+  // where the reading stopped.
   LectureDurees ouvrir(const std::filesystem::path& chemin, tl::Song& enMain, FichierDurees& lu, Contexte c,
-                       GrillePort& grille);
+                       GrillePort& grille, EndroitDurees* ou = nullptr);
 
   // Writes the song, with the file's listening values while the listening
   // set-up has not applied them. Clears Modifie only when the file was
   // written; on failure the target is left as it was and Modifie kept.
   bool enregistrer(const std::filesystem::path& chemin, tl::Song& s, EcritureDurees e, std::error_code* ec = nullptr);
 };
+
+// The message of a *.Dur at `chemin` that was not read: the file error, or
+// what was wrong with its content and that the work in hand has not changed.
+void direLectureRefusee(app::Context& a, const std::string& chemin, LectureDurees r, const EndroitDurees& ou);
 
 }  // namespace durations

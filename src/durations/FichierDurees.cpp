@@ -60,15 +60,18 @@ class Items {
       if (p < b_.size() && b_[p] == '\n') ++p;
     }
     pos_ = p;
+    ++lus_;
     return versUtf8(item);
   }
 
   bool tronque() const { return tronque_; }
   size_t reste() const { return b_.size() - pos_; }
+  int64_t lus() const { return lus_; }  // items read so far
 
  private:
   std::string_view b_;
   size_t pos_ = 0;
+  int64_t lus_ = 0;
   bool tronque_ = false;
 };
 
@@ -104,13 +107,15 @@ LectureDurees bloc(Items& it, std::string_view fin, Prendre prendre) {
     auto item = it.suivant();
     if (!item) return LectureDurees::Tronque;
     if (estMot(item, fin)) return LectureDurees::Ok;
-    if (!prendre(*item)) return LectureDurees::Invalide;
+    if (!prendre(*item)) return LectureDurees::HorsLimites;
   }
 }
 
-LectureDurees lire(Items& it, FichierDurees& f) {
+// Reads the file into `f`; on failure `ou.ligne` names the row being read
+// (the caller adds the item).
+LectureDurees lire(Items& it, FichierDurees& f, EndroitDurees& ou) {
   auto premier = it.suivant();
-  if (!premier) return it.tronque() ? LectureDurees::Tronque : LectureDurees::Invalide;
+  if (!premier) return it.tronque() ? LectureDurees::Tronque : LectureDurees::Vide;
   if (!estNombre(*premier)) return LectureDurees::Invalide;
   const int64_t tempo = tl::clamp32(tl::CLng(tl::Val(*premier)));
   const int64_t plusGrand = std::numeric_limits<int32_t>::max();
@@ -168,12 +173,15 @@ LectureDurees lire(Items& it, FichierDurees& f) {
       auto mesure = it.suivant();
       if (!mesure) return LectureDurees::Tronque;
       if (estMot(mesure, "FinTempoLocal")) break;
+      // More entries than the table holds.
+      if (f.TempoLocal.size() == static_cast<size_t>(kMaxEntreesTempoLocal)) return LectureDurees::HorsLimites;
+      // An entry cut short by the closing word.
       auto tempoLocal = it.suivant();
+      if (!tempoLocal) return LectureDurees::Tronque;
+      if (estMot(tempoLocal, "FinTempoLocal")) return LectureDurees::Invalide;
       auto rampe = it.suivant();
-      if (!tempoLocal || !rampe) return LectureDurees::Tronque;
-      // An entry cut short, or more entries than the table holds.
-      if (estMot(tempoLocal, "FinTempoLocal") || estMot(rampe, "FinTempoLocal")) return LectureDurees::Invalide;
-      if (f.TempoLocal.size() == static_cast<size_t>(kMaxEntreesTempoLocal)) return LectureDurees::Invalide;
+      if (!rampe) return LectureDurees::Tronque;
+      if (estMot(rampe, "FinTempoLocal")) return LectureDurees::Invalide;
       f.TempoLocal.push_back({tl::ValInt(*mesure), tl::ValInt(*tempoLocal), tl::ValInt(*rampe)});
     }
     main = it.suivant();
@@ -183,6 +191,7 @@ LectureDurees lire(Items& it, FichierDurees& f) {
 
   // The rows, three items each, up to the end of the file. Every file
   // written has at least one (the trailer): one without any was cut.
+  ou.ligne = 1;
   if (!main) return LectureDurees::Tronque;
   f.cellules.reserve(it.reste() / 8);
   // The trill and staccato column has an entry per row of the file: a bound
@@ -190,15 +199,20 @@ LectureDurees lire(Items& it, FichierDurees& f) {
   // rows after it stay on their rows.
   std::vector<size_t> lignesOtees;
   size_t ligneFichier = 0;
+  auto ligneSuivante = [&] {
+    ou.ligne = static_cast<int32_t>(std::min<size_t>(ligneFichier + 1, std::numeric_limits<int32_t>::max()));
+  };
   while (main) {
+    ligneSuivante();
+    const bool borne = tl::Val(*main) == 127;  // a bound row is not kept
+    if (!borne && f.cellules.size() >= static_cast<size_t>(kMaxLignesDurees) * 3) return LectureDurees::HorsLimites;
     auto c2 = it.suivant();
     auto c3 = it.suivant();
     if (!c2 || !c3) return LectureDurees::Tronque;
     ++ligneFichier;
-    if (tl::Val(*main) == 127) {  // a bound row is not kept
+    if (borne) {
       lignesOtees.push_back(ligneFichier);
     } else {
-      if (f.cellules.size() >= static_cast<size_t>(kMaxLignesDurees) * 3) return LectureDurees::Invalide;
       for (std::string* c : {&*main, &*c2, &*c3}) {
         const size_t blancs = c->find_first_not_of(' ');
         c->erase(0, blancs == std::string::npos ? c->size() : blancs);
@@ -207,7 +221,9 @@ LectureDurees lire(Items& it, FichierDurees& f) {
     }
     main = it.suivant();
   }
+  ligneSuivante();
   if (it.tronque()) return LectureDurees::Tronque;
+  ou.ligne = 0;
   if (!lignesOtees.empty() && f.avecTrilleStaccato) {
     size_t garde = 1, k = 0;  // entry 0 is not a row
     for (size_t i = 1; i < f.TrilleStaccato.size(); ++i) {
@@ -268,15 +284,27 @@ std::string pourItem(std::string_view t) {
 
 }  // namespace
 
-LectureDurees lireDurees(std::string_view octets, FichierDurees& f) {
+LectureDurees lireDurees(std::string_view octets, FichierDurees& f, EndroitDurees* ou) {
   f = FichierDurees{};
+  EndroitDurees endroit;
+  // No text holds a nul byte: the file is of another kind.
+  if (const size_t nul = octets.find('\0'); nul != std::string_view::npos) {
+    endroit.octet = nul;
+    if (ou) *ou = endroit;
+    return LectureDurees::PasTexte;
+  }
   Items it(octets);
-  const LectureDurees r = lire(it, f);
-  if (r != LectureDurees::Ok) f = FichierDurees{};
+  const LectureDurees r = lire(it, f, endroit);
+  if (r == LectureDurees::Ok) return r;
+  f = FichierDurees{};
+  // A file cut ends at the item it was reading; the other failures stop
+  // at the item just read.
+  endroit.item = r == LectureDurees::Tronque ? it.lus() + 1 : it.lus();
+  if (ou) *ou = endroit;
   return r;
 }
 
-LectureDurees lireFichierDurees(const std::filesystem::path& chemin, FichierDurees& f) {
+LectureDurees lireFichierDurees(const std::filesystem::path& chemin, FichierDurees& f, EndroitDurees* ou) {
   f = FichierDurees{};
   std::error_code ec;
   const auto statut = std::filesystem::status(chemin, ec);
@@ -285,7 +313,7 @@ LectureDurees lireFichierDurees(const std::filesystem::path& chemin, FichierDure
   if (statut.type() != std::filesystem::file_type::regular) return LectureDurees::ErreurFichier;
   auto octets = lireOctets(chemin, ec);
   if (!octets) return erreurFichier(ec);
-  return lireDurees(*octets, f);
+  return lireDurees(*octets, f, ou);
 }
 
 void installerDurees(FichierDurees& f, tl::Song& neuf) {

@@ -25,8 +25,18 @@ enum class LectureDurees {
   Introuvable,    // no such file (entry 66 and the path)
   Indisponible,   // device not available or not ready (entries 64 and 65)
   ErreurFichier,  // another file-system error (entry 66, two blanks, the path)
+  Vide,           // no item at all
+  PasTexte,       // a byte no text holds: another kind of file
   Tronque,        // the file ends inside an item, a block or a row
-  Invalide,       // not a durations file, or past this program's limits
+  Invalide,       // not a durations file: an item that does not belong where it stands
+  HorsLimites,    // more rows, values or local tempi than this program reads
+};
+
+// Where a reading that failed stopped.
+struct EndroitDurees {
+  int64_t item = 0;   // the item (from 1) being read
+  int32_t ligne = 0;  // the row of the file being read (bound rows counted); 0 before the rows
+  size_t octet = 0;   // PasTexte: the first byte no text holds (from 0)
 };
 
 // Everything a *.Dur holds, as read.
@@ -58,9 +68,9 @@ struct FichierDurees {
 // Parses the bytes of a *.Dur. A missing block is passed over as the
 // original reader does; a block, item or row cut by the end of the file, or
 // content past the limits above, is a failure. On failure `f` holds nothing
-// usable.
-LectureDurees lireDurees(std::string_view octets, FichierDurees& f);
-LectureDurees lireFichierDurees(const std::filesystem::path& chemin, FichierDurees& f);
+// usable and `ou`, when given, tells where the reading stopped.
+LectureDurees lireDurees(std::string_view octets, FichierDurees& f, EndroitDurees* ou = nullptr);
+LectureDurees lireFichierDurees(const std::filesystem::path& chemin, FichierDurees& f, EndroitDurees* ou = nullptr);
 
 // Fills a freshly built song (tl::Song()) from a file read: the rows with
 // their numbers in column 0, the older "M" form (3 and 4 in columns 2 and 3)

@@ -302,17 +302,6 @@ TouchesStructure::Suite TouchesStructure::arpegeLiaisons() {
 
 // --- Insertion of a *.Dur file ----------------------------------------------------
 
-void TouchesStructure::messageFichier(LectureDurees erreur, const std::string& chemin) {
-  app::Context& a = app_;
-  switch (erreur) {
-    case LectureDurees::Indisponible:
-      a.svc.dialogs.message(a.texts[64] + "\n" + a.texts[65], plat::Buttons::OK, "");
-      break;
-    case LectureDurees::Introuvable: a.svc.dialogs.message(a.texts[66] + chemin, plat::Buttons::OK); break;
-    default: a.svc.dialogs.message(a.texts[66] + "  " + chemin, plat::Buttons::OK, ""); break;
-  }
-}
-
 TouchesStructure::Suite TouchesStructure::insererFichier() {
   app::Context& a = app_;
   tl::Song& s = a.song;
@@ -324,9 +313,10 @@ TouchesStructure::Suite TouchesStructure::insererFichier() {
     return Suite::Transmettre;
   }
   FichierDurees f;
-  const LectureDurees lu = lireFichierDurees(chemin, f);
+  EndroitDurees ou;
+  const LectureDurees lu = lireFichierDurees(chemin, f, &ou);
   if (lu != LectureDurees::Ok) {
-    messageFichier(lu, chemin);
+    direLectureRefusee(app_, chemin, lu, ou);
     g.Positionner(int32_t(s.LigneCurseur));
     return Suite::Fin;
   }

@@ -79,7 +79,6 @@ class TouchesStructure {
   const std::string& col(int32_t r, int c) const;
   void Comptage();
   void BarreMesMajorite();
-  void messageFichier(LectureDurees erreur, const std::string& chemin);
 };
 
 // The bar numbering of the durations screen through the work grid (rows

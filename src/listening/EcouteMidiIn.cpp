@@ -74,10 +74,19 @@ void EcouteMidiIn::EcouterSansMiseEnMem() {
   const double F = a.surface.FacteurEchelle, G = a.surface.FacteurLargeur;
 
   // MIDI out first (the device dialog may choose another input), then the
-  // input: without one, nothing to listen to and the screen in hand stays.
+  // input. With no input the device dialog opens all the same, the start
+  // screen having no menu to reach it; without one still, nothing to
+  // listen to: the start screen stays and says how to come back here.
   if (a.svc.midiIn.deviceCount() >= 1) out.ouvrirDepuisEcran();
+  else out.mnuSynthClick();
   if (!out.MidiInPresent || !ouvrirEntree()) {
-    a.svc.dialogs.message(a.texts[574], plat::Buttons::OK, a.texts[572]);
+    auto legende = [&](const char* menu) {
+      std::string c = f.menu(menu).caption;
+      std::erase(c, '&');
+      return c;
+    };
+    a.svc.dialogs.message(app::texteSansEntreeMidi(legende("mnuEcouterMidiIn"), legende("mnuMidiIn"), a.Langue),
+                          plat::Buttons::OK, a.texts[572]);
     return;
   }
   a.screen.EcranRetourAide = app::EcranEcouteMidiIn;

@@ -27,8 +27,9 @@ class EcouteMidiIn {
 
   // Builds the screen: opens MIDI out (or shows the device dialog), opens
   // and starts the MIDI input, lays out the channel and instrument lists
-  // and the way back. Without a MIDI input that can be opened, a message
-  // and the screen in hand stays.
+  // and the way back. With no MIDI input the device dialog opens first;
+  // without an input that can be opened after it, a message that names the
+  // start screen's own menu, and the screen in hand stays.
   void EcouterSansMiseEnMem();
   // A message from the MIDI input while the screen is shown: note-ons and
   // note-offs of the chosen channel go out unchanged, the rest is dropped.

@@ -206,7 +206,8 @@ void ImportDurees::nouvelImport() {
   }
   LectureDurees lu = lireTexteDurees(*octets, t[726]);
   if (lu.erreur != ErreurLecture::Aucune) {
-    a.svc.dialogs.message(t[66] + chemin + "\r\n" + t[621], plat::Buttons::OK, t[623]);
+    // Read, but more rows than the Notepad grid holds.
+    a.svc.dialogs.message(app::texteBlocNotesRefuse(chemin, kMaxRangeesPalm, a.Langue), plat::Buttons::OK, t[623]);
     commeAnnule();
     return;
   }

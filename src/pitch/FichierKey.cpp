@@ -34,13 +34,20 @@ constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
 constexpr int64_t kMin16 = std::numeric_limits<int16_t>::min();
 constexpr int64_t kMax16 = std::numeric_limits<int16_t>::max();
 
-LectureKey lire(tl::TextItemReader& it, size_t taille, FichierKey& f) {
+// Reads the file into `f`; on failure `ou` tells the item and the row.
+LectureKey lire(tl::TextItemReader& it, size_t taille, FichierKey& f, EndroitKey& ou) {
+  // The next item, counted; a missing one is counted too, as the item the
+  // reading stopped at.
+  auto suivant = [&] {
+    ++ou.item;
+    return it.next();
+  };
   // A number item: nullopt with `r` set when it is missing or not valid.
   LectureKey r = LectureKey::Ok;
   auto nombre = [&](int64_t bas, int64_t haut) -> std::optional<int64_t> {
-    auto item = it.next();
+    auto item = suivant();
     if (!item) {
-      r = LectureKey::Tronque;
+      r = ou.item == 1 ? LectureKey::Vide : LectureKey::Tronque;
       return std::nullopt;
     }
     auto v = entier(*item, bas, haut);
@@ -57,21 +64,23 @@ LectureKey lire(tl::TextItemReader& it, size_t taille, FichierKey& f) {
   auto n = nombre(0, kMaxLignesKey);
   if (!n) return r;
   f.NbreLignes = static_cast<int32_t>(*n);
-  // Every row takes at least eleven bytes: a count past what the file can
-  // hold is a cut file, found before any room is made for it.
-  if (static_cast<uint64_t>(f.NbreLignes) * 11 > taille) return LectureKey::Tronque;
-
-  f.entrees.assurer(f.NbreLignes);
+  // Every row takes at least eleven bytes: room is made first for no more
+  // rows than the file can hold, and grows with the rows a file that claims
+  // more does hold, up to where it was cut.
+  f.entrees.assurer(static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(f.NbreLignes), taille / 11)));
   for (int32_t ligne = 1; ligne <= f.NbreLignes; ++ligne) {
+    ou.ligne = ligne;
+    f.entrees.assurer(ligne);
     for (auto tableau : kTableaux) {
       auto v = nombre(kMin16, kMax16);
       if (!v) return r;
       (f.entrees.*tableau)[static_cast<size_t>(ligne)] = static_cast<int32_t>(*v);
     }
   }
+  ou.ligne = 0;
 
   // The last four items may be missing; once the score block starts it is whole.
-  auto octave = it.next();
+  auto octave = suivant();
   f.avecOctaveKeyPC = octave.has_value();
   f.avecNomPartition = false;
   if (!octave) return LectureKey::Ok;
@@ -79,11 +88,12 @@ LectureKey lire(tl::TextItemReader& it, size_t taille, FichierKey& f) {
   if (!o) return LectureKey::Invalide;
   f.OctaveKeyPC = static_cast<int32_t>(*o);
 
-  auto mot = it.next();
+  auto mot = suivant();
   if (!mot || tl::trim(*mot) != "FichierSco") return LectureKey::Ok;
-  auto nom = it.next();
-  auto fin = it.next();  // the closing word, not checked
-  if (!nom || !fin) return LectureKey::Tronque;
+  auto nom = suivant();
+  if (!nom) return LectureKey::Tronque;
+  auto fin = suivant();  // the closing word, not checked
+  if (!fin) return LectureKey::Tronque;
   f.NomPartition = durations::nomPartitionSimple(*nom);
   f.avecNomPartition = true;
   return LectureKey::Ok;
@@ -123,17 +133,25 @@ void EntreesKeyPC::assurer(int32_t ligne) {
   for (auto tableau : kTableaux) (this->*tableau).resize(static_cast<size_t>(ligne) + 1, 0);
 }
 
-LectureKey lireKey(std::string_view octets, FichierKey& f) {
-  FichierKey neuf;
-  neuf.OctaveKeyPC = f.OctaveKeyPC;
-  neuf.NomPartition = f.NomPartition;
-  tl::TextItemReader it(octets);
-  const LectureKey r = lire(it, octets.size(), neuf);
-  if (r == LectureKey::Ok) f = std::move(neuf);
+LectureKey lireKey(std::string_view octets, FichierKey& f, EndroitKey* ou) {
+  EndroitKey endroit;
+  LectureKey r = LectureKey::PasTexte;
+  // No text holds a nul byte: the file is of another kind.
+  if (const size_t nul = octets.find('\0'); nul != std::string_view::npos) {
+    endroit.octet = nul;
+  } else {
+    FichierKey neuf;
+    neuf.OctaveKeyPC = f.OctaveKeyPC;
+    neuf.NomPartition = f.NomPartition;
+    tl::TextItemReader it(octets);
+    r = lire(it, octets.size(), neuf, endroit);
+    if (r == LectureKey::Ok) f = std::move(neuf);
+  }
+  if (ou && r != LectureKey::Ok) *ou = endroit;
   return r;
 }
 
-LectureKey lireFichierKey(const std::filesystem::path& chemin, FichierKey& f, std::error_code* ec) {
+LectureKey lireFichierKey(const std::filesystem::path& chemin, FichierKey& f, std::error_code* ec, EndroitKey* ou) {
   std::error_code erreur;
   if (std::filesystem::is_directory(chemin, erreur)) {
     if (ec) *ec = std::make_error_code(std::errc::is_a_directory);
@@ -141,7 +159,7 @@ LectureKey lireFichierKey(const std::filesystem::path& chemin, FichierKey& f, st
   }
   auto octets = tl::readWholeFile(chemin, ec);
   if (!octets) return LectureKey::Illisible;
-  return lireKey(*octets, f);
+  return lireKey(*octets, f, ou);
 }
 
 bool ecrireKey(const FichierKey& f, std::string& octets) {

@@ -61,15 +61,26 @@ struct FichierKey {
 enum class LectureKey {
   Ok,
   Illisible,  // the file could not be opened or read
+  Vide,       // no item at all
+  PasTexte,   // a byte no text holds: another kind of file
   Tronque,    // the file ends inside the rows or inside its last items
   Invalide,   // not a *.Key: a non-number where a number stands, a value past its range
 };
 
+// Where a reading that failed stopped.
+struct EndroitKey {
+  int64_t item = 0;   // the item (from 1) being read
+  int32_t ligne = 0;  // the row being read; 0 outside the rows
+  size_t octet = 0;   // PasTexte: the first byte no text holds (from 0)
+};
+
 // Parses the bytes of a *.Key into a new object. On success it replaces
 // `f`, keeping `f`'s OctaveKeyPC and NomPartition when the file ends before
-// them; on failure `f` is left as it was.
-LectureKey lireKey(std::string_view octets, FichierKey& f);
-LectureKey lireFichierKey(const std::filesystem::path& chemin, FichierKey& f, std::error_code* ec = nullptr);
+// them; on failure `f` is left as it was and `ou` tells where the reading
+// stopped.
+LectureKey lireKey(std::string_view octets, FichierKey& f, EndroitKey* ou = nullptr);
+LectureKey lireFichierKey(const std::filesystem::path& chemin, FichierKey& f, std::error_code* ec = nullptr,
+                          EndroitKey* ou = nullptr);
 
 enum class EcritureKey {
   Ok,

@@ -48,8 +48,9 @@ uint32_t grandBoutiste(std::string_view o, size_t pos) {
   return v;
 }
 
-// The events of one track chunk, up to its end or its end-of-track event.
-bool lireChunk(CurseurMidi c, std::vector<EvenementMidiPas>& evenements, NotesExtremesMidi& notes) {
+// The events of one track chunk, up to its end or its end-of-track event;
+// on failure `c` stands where the reading stopped.
+bool lireChunk(CurseurMidi& c, std::vector<EvenementMidiPas>& evenements, NotesExtremesMidi& notes) {
   // The status of the last channel message, for running status (0: none).
   uint8_t courant = 0;
   while (!c.fin()) {
@@ -118,29 +119,35 @@ void NotesExtremesMidi::LageHogeNoten(int HauteurNoteEnCours) {
   garderExtreme(NotesHautes, key, kVideHaute, [](int a, int b) { return a > b; });
 }
 
-bool lireMidiPas(std::string_view octets, FichierMidiPas& f) {
+bool lireMidiPas(std::string_view octets, FichierMidiPas& f, EchecMidiPas* echec) {
   FichierMidiPas neuf;
   size_t pos = 0;
   bool entete = false;
+  auto refus = [&](size_t octet) {
+    if (echec) *echec = EchecMidiPas{!entete, octet};
+    return false;
+  };
   while (pos < octets.size()) {
-    if (octets.size() - pos < 8) return false;  // a chunk header cut short
+    if (octets.size() - pos < 8) return refus(pos);  // a chunk header cut short
     const std::string_view type = octets.substr(pos, 4);
     const uint32_t longueur = grandBoutiste(octets, pos + 4);
     const size_t debut = pos + 8;
-    if (longueur > octets.size() - debut) return false;
+    if (!entete && type != "MThd") return refus(pos);
+    if (longueur > octets.size() - debut) return refus(pos + 4);
     const size_t fin = debut + longueur;
     if (!entete) {
-      if (type != "MThd" || longueur < 6) return false;
+      if (longueur < 6) return refus(pos + 4);
       neuf.format = (static_cast<uint8_t>(octets[debut]) << 8) | static_cast<uint8_t>(octets[debut + 1]);
       entete = true;
     } else if (type == "MTrk") {
-      if (neuf.chunks.size() == FichierMidiPas::kMaxChunks) return false;
+      if (neuf.chunks.size() == FichierMidiPas::kMaxChunks) return refus(pos);
       neuf.chunks.emplace_back();
-      if (!lireChunk(CurseurMidi(octets, debut, fin), neuf.chunks.back(), neuf.notes)) return false;
+      CurseurMidi c(octets, debut, fin);
+      if (!lireChunk(c, neuf.chunks.back(), neuf.notes)) return refus(c.position());
     }
     pos = fin;
   }
-  if (!entete) return false;
+  if (!entete) return refus(0);
   f = std::move(neuf);
   return true;
 }

@@ -84,11 +84,17 @@ struct FichierMidiPas {
   static int piste(size_t chunk) { return chunk < 2 ? 1 : static_cast<int>(chunk); }
 };
 
+// Where a reading that failed stopped.
+struct EchecMidiPas {
+  bool sansEntete = false;  // the data do not begin with a MIDI header
+  size_t octet = 0;         // the byte (from 0) at which the reading stopped
+};
+
 // Reads a whole file: the header chunk, then every chunk by its declared
 // length (those other than "MTrk" skipped) up to the end of the data. False,
-// `f` left as it was, when the data are no MIDI file, a length or a
-// variable-length number runs past its chunk, the data end inside an event,
-// or there are more track chunks than kMaxChunks.
-bool lireMidiPas(std::string_view octets, FichierMidiPas& f);
+// `f` left as it was and `echec` set, when the data are no MIDI file, a
+// length or a variable-length number runs past its chunk, the data end
+// inside an event, or there are more track chunks than kMaxChunks.
+bool lireMidiPas(std::string_view octets, FichierMidiPas& f, EchecMidiPas* echec = nullptr);
 
 }  // namespace pitch

@@ -35,27 +35,34 @@ class Lecteur {
   LecturePia lire(FichierPia& f) {
     if (!entete(f) || !codes(f)) return r_;
     // The empty text after the codes; the marks follow when the file goes on.
-    if (!it_.next() || it_.atEnd()) return LecturePia::Ok;
+    if (!suivant() || it_.atEnd()) return LecturePia::Ok;
     return barres(f) ? LecturePia::Ok : r_;
   }
+  // The item (from 1) read last, or missing where the reading stopped.
+  int64_t item() const { return enAttente_ ? items_ - 1 : items_; }
 
  private:
   tl::TextItemReader it_;
   size_t taille_;  // of the file: a code takes at least three bytes
   LecturePia r_ = LecturePia::Ok;
+  int64_t items_ = 0;                 // items taken from the file, a missing one included
   std::optional<int64_t> enAttente_;  // a value read ahead
 
   bool echec(LecturePia r) {
     r_ = r;
     return false;
   }
-  // The next item as a number; nullopt with r_ set (Tronque at the end of
-  // the file, Invalide for an item that is no number).
+  std::optional<std::string> suivant() {
+    ++items_;
+    return it_.next();
+  }
+  // The next item as a number; nullopt with r_ set (Vide or Tronque at the
+  // end of the file, Invalide for an item that is no number).
   std::optional<int64_t> nombre() {
     if (enAttente_) return std::exchange(enAttente_, std::nullopt);
-    auto item = it_.next();
+    auto item = suivant();
     if (!item) {
-      r_ = LecturePia::Tronque;
+      r_ = items_ == 1 ? LecturePia::Vide : LecturePia::Tronque;
       return std::nullopt;
     }
     auto v = entier(*item);
@@ -67,7 +74,7 @@ class Lecteur {
   bool entete(FichierPia& f) {
     auto v = nombre();
     if (v && *v == EtiquetteFormatPia) {
-      auto nom = it_.next();
+      auto nom = suivant();
       if (!nom) return echec(LecturePia::Tronque);
       f.NomPartition = durations::nomPartitionSimple(*nom);
       f.avecNomPartition = true;
@@ -148,10 +155,10 @@ class Lecteur {
         paires = *compte < 0;
       }
       modeConnu = true;
-      if (paires && !secondLu && !valeur()) return false;
-
       const int64_t n = *compte < 0 ? -int64_t{*compte} : *compte;
       if (n > Enr::kMarquesParPiste) return echec(LecturePia::HorsLimites);
+      if (paires && !secondLu && !valeur()) return false;
+
       f.enr.setBarre(k, 0, static_cast<int32_t>(n));
       for (int32_t j = 1;; ++j) {
         auto barre = valeur();
@@ -197,21 +204,29 @@ void reprise(FichierPia& f) {
 
 }  // namespace
 
-LecturePia lirePia(std::string_view octets, FichierPia& f) {
+LecturePia lirePia(std::string_view octets, FichierPia& f, EndroitPia* ou) {
+  // No text holds a nul byte: the file is of another kind.
+  if (const size_t nul = octets.find('\0'); nul != std::string_view::npos) {
+    if (ou) *ou = EndroitPia{0, nul};
+    return LecturePia::PasTexte;
+  }
   FichierPia neuf;
   Lecteur lecteur(octets);
   const LecturePia r = lecteur.lire(neuf);
-  if (r != LecturePia::Ok) return r;
+  if (r != LecturePia::Ok) {
+    if (ou) *ou = EndroitPia{lecteur.item(), 0};
+    return r;
+  }
   reprise(neuf);
   f = std::move(neuf);
   return r;
 }
 
-LecturePia lireFichierPia(const std::filesystem::path& chemin, FichierPia& f, std::error_code* ec) {
+LecturePia lireFichierPia(const std::filesystem::path& chemin, FichierPia& f, std::error_code* ec, EndroitPia* ou) {
   // A folder reads as no bytes, which is no file of this kind.
   auto octets = tl::readWholeFile(chemin, ec);
   if (!octets) return LecturePia::Illisible;
-  return lirePia(*octets, f);
+  return lirePia(*octets, f, ou);
 }
 
 std::string ecrirePia(const FichierPia& f) {

@@ -43,15 +43,25 @@ struct FichierPia {
 enum class LecturePia {
   Ok,
   Illisible,    // the file could not be opened or read
+  Vide,         // no item at all
+  PasTexte,     // a byte no text holds: another kind of file
   Tronque,      // the file ends inside the codes or inside the bar section
   Invalide,     // a value that is no number, or out of its range
   HorsLimites,  // more tracks, codes or marks than the tables hold
 };
 
+// Where a reading that failed stopped.
+struct EndroitPia {
+  int64_t item = 0;  // the item (from 1) being read
+  size_t octet = 0;  // PasTexte: the first byte no text holds (from 0)
+};
+
 // Parses the bytes of a *.Pia into a new object that replaces `f` on
-// success; on failure `f` is left as it was.
-LecturePia lirePia(std::string_view octets, FichierPia& f);
-LecturePia lireFichierPia(const std::filesystem::path& chemin, FichierPia& f, std::error_code* ec = nullptr);
+// success; on failure `f` is left as it was and `ou` tells where the
+// reading stopped.
+LecturePia lirePia(std::string_view octets, FichierPia& f, EndroitPia* ou = nullptr);
+LecturePia lireFichierPia(const std::filesystem::path& chemin, FichierPia& f, std::error_code* ec = nullptr,
+                          EndroitPia* ou = nullptr);
 
 // The file's bytes: the score name, the extreme notes, the codes of tracks
 // 1 to NbrePistes, and the marks of tracks 1 to NbrePistes - 1.

@@ -93,7 +93,7 @@ class Lecteur {
     auto tempo = items_.next();
     auto titre = tempo ? items_.next() : std::nullopt;
     r_.item = tempo ? 2 : 1;
-    if (!titre) return echec(ErreurWek::Vide);
+    if (!titre) return echec(tempo ? ErreurWek::Tronque : ErreurWek::Vide);
     f.TempoGeneral = tl::ValInt(*tempo);
     if (f.TempoGeneral == 0) f.TempoGeneral = 120;
 
@@ -294,6 +294,13 @@ std::vector<int32_t> debutsPhrases(const std::vector<std::string>& parcours, con
 }
 
 LectureWek lireWek(std::string_view octets, FichierWek& f, UsageWek usage) {
+  // No text holds a nul byte (a scrambled item neither): the file is of
+  // another kind.
+  if (const size_t nul = octets.find('\0'); nul != std::string_view::npos) {
+    LectureWek r{ErreurWek::PasTexte};
+    r.octet = nul;
+    return r;
+  }
   FichierWek neuf;
   Lecteur lecteur(octets, usage);
   const LectureWek r = lecteur.lire(neuf);

@@ -71,8 +71,9 @@ enum class ErreurWek {
   Introuvable,    // no such file (entry 66 and the path)
   Indisponible,   // device not available or not ready (entries 64 and 65)
   ErreurFichier,  // another file-system error (entry 66 and the path)
-  Vide,           // the tempo or the header is missing
-  Tronque,        // the file ends inside an item, the route or a row
+  Vide,           // no item at all
+  PasTexte,       // a byte no text holds: another kind of file
+  Tronque,        // the file ends inside an item, the header, the route or a row
   SansFinRoute,   // no end of the route within kMaxItemsParcours items
   TropDeLignes,   // more rows than kMaxLignesWek
 };
@@ -82,6 +83,7 @@ struct LectureWek {
   ErreurWek erreur = ErreurWek::Aucune;
   int64_t item = 0;   // the item (from 1) at which it failed
   int32_t ligne = 0;  // the table row being read, 0 before the rows
+  size_t octet = 0;   // PasTexte: the first byte no text holds (from 0)
   bool ok() const { return erreur == ErreurWek::Aucune; }
 };
 

@@ -31,6 +31,25 @@ bool finitPar(const std::string& s, std::string_view fin) {
 
 }  // namespace
 
+void direLectureWekRefusee(app::Context& a, const std::string& chemin, const LectureWek& r) {
+  const app::Texts& t = a.texts;
+  plat::Dialogs& d = a.svc.dialogs;
+  using R = app::RefusFichier::Raison;
+  app::RefusFichier refus{R::Invalide, r.item, r.ligne, static_cast<int64_t>(r.octet)};
+  switch (r.erreur) {
+    case ErreurWek::Aucune: return;
+    case ErreurWek::Indisponible: d.message(t[64] + "\r\n" + t[65], plat::Buttons::OK, t[361]); return;
+    case ErreurWek::Introuvable:
+    case ErreurWek::ErreurFichier: d.message(t[66] + chemin, plat::Buttons::OK); return;
+    case ErreurWek::Vide: refus.raison = R::Vide; break;
+    case ErreurWek::PasTexte: refus.raison = R::PasTexte; break;
+    case ErreurWek::Tronque: refus.raison = R::Tronque; break;
+    case ErreurWek::SansFinRoute: refus.raison = R::SansFinParcours; break;
+    case ErreurWek::TropDeLignes: refus.raison = R::TropGrand; break;
+  }
+  d.message(t[66] + chemin + "\r\n" + app::raisonRefus(refus, a.Langue), plat::Buttons::OK);
+}
+
 void InsertionWek::insererWek() {
   app::Context& a = v_.app;
   const app::Texts& t = a.texts;
@@ -64,8 +83,7 @@ void InsertionWek::insererWek() {
   }
   if (!r.ok()) {
     // The table stays as it was.
-    if (r.erreur == ErreurWek::Indisponible) d.message(t[64] + "\r\n" + t[65], plat::Buttons::OK, t[361]);
-    else d.message(t[66] + chemin, plat::Buttons::OK);
+    direLectureWekRefusee(a, chemin, r);
     return;
   }
 

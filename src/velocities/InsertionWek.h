@@ -8,9 +8,17 @@
 
 #include "velocities/FichierWek.h"
 
+namespace app {
+class Context;
+}
+
 namespace velocities {
 
 class Velocites;
+
+// The message of a *.Wek at `chemin` that was not read: the file error, or
+// what was wrong with its content and that the work in hand has not changed.
+void direLectureWekRefusee(app::Context& a, const std::string& chemin, const LectureWek& r);
 
 class InsertionWek {
  public:

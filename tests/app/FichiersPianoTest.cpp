@@ -321,15 +321,22 @@ TEST_F(FichiersPiano, NoToTheQuestionKeepsTheRecordingMarkedUntilAFileReplacesIt
 }
 
 TEST_F(FichiersPiano, AFileThatCannotBeReadIsNamedAndTheRecordingInHandStays) {
+  // The message: the first line, what the reader found, the work unchanged.
   struct Cas {
     const char* nom;
     std::string octets;
+    std::string raison;
   } cas[] = {
-      {"cut in the codes", lignes({"25125169", "23", "106", "2", "60", "-60"})},
-      {"garbage", "\x89PNG\r\n\x1a\n"},
-      {"more tracks than the tables", lignes({"25125169", "23", "106", "500", "-31200", "-554432", "\"\""})},
+      {"cut in the codes", lignes({"25125169", "23", "106", "2", "60", "-60"}),
+       "Le fichier est incomplet : il s'arrête à l'élément 7."},
+      {"garbage", "\x89PNG\r\n\x1a\n", "Le fichier est abîmé : l'élément 1 n'est pas ce qui doit s'y trouver."},
+      {"more tracks than the tables", lignes({"25125169", "23", "106", "500", "-31200", "-554432", "\"\""}),
+       "Le fichier a plus de lignes, de pistes ou de valeurs que Trelludio ne peut en lire (élément 4)."},
       {"a mark count beyond the table",
-       lignes({"25125169", "23", "106", "2", "60", "-31200", "-31200", "-554432", "\"\"", "-20000", "0", "-282828"})},
+       lignes({"25125169", "23", "106", "2", "60", "-31200", "-31200", "-554432", "\"\"", "-20000", "0", "-282828"}),
+       "Le fichier a plus de lignes, de pistes ou de valeurs que Trelludio ne peut en lire (élément 10)."},
+      {"empty", "", "Le fichier est vide."},
+      {"binary", std::string("25125169\r\n\0\0", 12), "Ce fichier n'est pas un fichier texte (octet 10)."},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -344,7 +351,7 @@ TEST_F(FichiersPiano, AFileThatCannotBeReadIsNamedAndTheRecordingInHandStays) {
     const std::string p = ecrire("mauvais.Pia", c.octets);
     ouvrir(p);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], a.texts[66] + p);
+    EXPECT_EQ(messages()[0], a.texts[66] + p + "\r\n" + c.raison + "\r\nLe travail en cours n'a pas changé.");
     EXPECT_EQ(e.enr.CodesPiste[1], (std::vector<int16_t>{60, -60, 64, -64, 67, -67}));
     EXPECT_EQ(e.enr.CodesPiste[2], (std::vector<int16_t>{70}));
     EXPECT_EQ(e.NbrePistes, 3);

@@ -265,16 +265,24 @@ TEST_F(Menus, OpeningAsksAboutUnsavedWorkFirst) {
 
 TEST_F(Menus, AFileThatCannotBeReadIsNamedAndTheEntryInHandStays) {
   const std::string entier = octetsExemple("Sonate", 0);
+  // The message: the first line, then what the reader found and that the
+  // work in hand has not changed (a file that is not there: its name alone).
   struct Cas {
     const char* nom;
     std::string octets;
+    std::string raison;
   } cas[] = {
-      {"cut inside the rows", entier.substr(0, entier.find("67"))},
-      {"a row count past the file", "1\r\n2\r\n5\r\n900000\r\n-11\r\n"},
-      {"a word where a number stands", "1\r\n2\r\n5\r\nxyz\r\n"},
-      {"a value past 16 bits", "1\r\n1\r\n1\r\n1\r\n99999\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"},
-      {"empty", ""},
-      {"no file at all", "<absent>"},
+      {"cut inside the rows", entier.substr(0, entier.find("67")),
+       "Le fichier est incomplet : il s'arrête à l'élément 23, ligne 4 du tableau."},
+      {"a row count past the file", "1\r\n2\r\n5\r\n900000\r\n-11\r\n",
+       "Le fichier est incomplet : il s'arrête à l'élément 6, ligne 1 du tableau."},
+      {"a word where a number stands", "1\r\n2\r\n5\r\nxyz\r\n",
+       "Le fichier est abîmé : l'élément 4 n'est pas ce qui doit s'y trouver."},
+      {"a value past 16 bits", "1\r\n1\r\n1\r\n1\r\n99999\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
+       "Le fichier est abîmé : l'élément 5, ligne 1 du tableau n'est pas ce qui doit s'y trouver."},
+      {"empty", "", "Le fichier est vide."},
+      {"binary", std::string("1\r\n\0", 4), "Ce fichier n'est pas un fichier texte (octet 3)."},
+      {"no file at all", "<absent>", ""},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -286,7 +294,8 @@ TEST_F(Menus, AFileThatCannotBeReadIsNamedAndTheEntryInHandStays) {
     const std::string p = c.octets == "<absent>" ? chemin("absent.Key") : ecrire("mauvais.Key", c.octets);
     ouvrir(p);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], a.texts[66] + p);
+    EXPECT_EQ(messages()[0], a.texts[66] + p +
+                                 (c.raison.empty() ? "" : "\r\n" + c.raison + "\r\nLe travail en cours n'a pas changé."));
     EXPECT_EQ(hauteurs(), (std::vector<int32_t>{-11, -44, 70}));
     EXPECT_EQ(a.song.NbreLignes, 3);
     EXPECT_EQ(a.song.LigneCourante, 3);

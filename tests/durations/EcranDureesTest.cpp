@@ -302,13 +302,19 @@ TEST_F(Ecran, AFileThatCannotBeReadLeavesTheSongInHand) {
     std::string chemin;
     std::string message;
     std::string titre;
-  } cas[] = {
+  };
+  // A file read and refused: what the reader found, the work unchanged.
+  auto refuse = [&](const std::string& nom, const std::string& raison) {
+    return a.texts[66] + "  " + chemin(nom) + "\r\n" + raison + "\r\nLe travail en cours n'a pas changé.";
+  };
+  const Cas cas[] = {
       {"no such file", chemin("absent.Dur"), a.texts[66] + chemin("absent.Dur"), ""},
-      {"cut short", ecrire("coupe.Dur", g.substr(0, g.size() / 2)), a.texts[66] + "  " + chemin("coupe.Dur"), ""},
-      {"cut inside its last item", ecrire("fin.Dur", g.substr(0, g.size() - 3)), a.texts[66] + "  " + chemin("fin.Dur"),
-       ""},
+      {"cut short", ecrire("coupe.Dur", g.substr(0, g.size() / 2)),
+       refuse("coupe.Dur", "Le fichier est incomplet : il s'arrête à l'élément 45, ligne 3 du tableau."), ""},
+      {"cut inside its last item", ecrire("fin.Dur", g.substr(0, g.size() - 3)),
+       refuse("fin.Dur", "Le fichier est incomplet : il s'arrête à l'élément 90, ligne 18 du tableau."), ""},
       {"hostile bytes", ecrire("hostile.Dur", std::string("\0\xff\x01\"", 4)),
-       a.texts[66] + "  " + chemin("hostile.Dur"), ""},
+       refuse("hostile.Dur", "Ce fichier n'est pas un fichier texte (octet 0)."), ""},
       {"a folder", chemin("dossier.Dur"), a.texts[66] + "  " + chemin("dossier.Dur"), ""},
       {"not a durations file", ecrire("Menuet.txt", g), a.texts[996], a.texts[154]},
   };

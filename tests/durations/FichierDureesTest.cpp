@@ -330,34 +330,47 @@ TEST(DurFile, ACutOrHostileFileIsRefused) {
   std::string tempi = items({"0", "TempoLocal"});
   for (int i = 0; i <= 10000; ++i) tempi += items({"1", "120", "0"});
   tempi += items({"FinTempoLocal"});
+  // What was wrong, and where: the item the reading stopped at (for a file
+  // cut short, the one missing), the row of the file, the byte.
   struct Cas {
     const char* nom;
     std::string octets;
     LectureDurees attendu;
+    EndroitDurees ou;
   } cas[] = {
-      {"empty", "", LectureDurees::Invalide},
-      {"blanks only", "  \r\n\r\n", LectureDurees::Invalide},
-      {"not a durations file", "Bonjour\r\n", LectureDurees::Invalide},
-      {"an open quote", "\"0", LectureDurees::Tronque},
-      {"no row, not even the trailer", items({"0", "TempoLocal", "FinTempoLocal"}), LectureDurees::Tronque},
-      {"no error-list path", jusqua("\"WegNomErrorKey\"\r\n"), LectureDurees::Tronque},
-      {"in the staccato settings", jusqua("\"Staccato@5\"\r\n\"120\"\r\n"), LectureDurees::Tronque},
-      {"in the listening block", jusqua("\"Ecouter\"\r\n\"1\"\r\n"), LectureDurees::Tronque},
-      {"in the score name", jusqua("\"FichierSco\"\r\n"), LectureDurees::Tronque},
-      {"in a local tempo", jusqua("\"TempoLocal\"\r\n\"1\"\r\n\"120\"\r\n"), LectureDurees::Tronque},
+      {"empty", "", LectureDurees::Vide, {}},
+      {"blanks only", "  \r\n\r\n", LectureDurees::Vide, {}},
+      {"not a durations file", "Bonjour\r\n", LectureDurees::Invalide, {1, 0, 0}},
+      {"an open quote", "\"0", LectureDurees::Tronque, {1, 0, 0}},
+      {"no row, not even the trailer", items({"0", "TempoLocal", "FinTempoLocal"}), LectureDurees::Tronque, {4, 1, 0}},
+      {"no error-list path", jusqua("\"WegNomErrorKey\"\r\n"), LectureDurees::Tronque, {3, 0, 0}},
+      {"in the staccato settings", jusqua("\"Staccato@5\"\r\n\"120\"\r\n"), LectureDurees::Tronque, {6, 0, 0}},
+      {"in the listening block", jusqua("\"Ecouter\"\r\n\"1\"\r\n"), LectureDurees::Tronque, {16, 0, 0}},
+      {"in the score name", jusqua("\"FichierSco\"\r\n"), LectureDurees::Tronque, {27, 0, 0}},
+      {"in a local tempo", jusqua("\"TempoLocal\"\r\n\"1\"\r\n\"120\"\r\n"), LectureDurees::Tronque, {32, 0, 0}},
       {"before the end of the local tempi", jusqua("\"TempoLocal\"\r\n\"1\"\r\n\"120\"\r\n\"0\"\r\n"),
-       LectureDurees::Tronque},
-      {"in a row", jusqua("\"P\"\r\n\"1\"\r\n"), LectureDurees::Tronque},
-      {"inside an item", jusqua("\"P\"\r\n\"1"), LectureDurees::Tronque},
-      {"inside the last item", g.substr(0, g.size() - 3), LectureDurees::Tronque},
-      {"a local tempo cut short", items({"0", "TempoLocal", "1", "120", "FinTempoLocal"}), LectureDurees::Invalide},
-      {"more local tempi than the table holds", tempi, LectureDurees::Invalide},
-      {"bytes of another kind", std::string("\0\xff\x01\"", 4), LectureDurees::Invalide},
+       LectureDurees::Tronque, {33, 0, 0}},
+      {"in a row", jusqua("\"P\"\r\n\"1\"\r\n"), LectureDurees::Tronque, {39, 1, 0}},
+      {"inside an item", jusqua("\"P\"\r\n\"1"), LectureDurees::Tronque, {38, 1, 0}},
+      {"inside the last item", g.substr(0, g.size() - 3), LectureDurees::Tronque, {90, 18, 0}},
+      {"a local tempo cut short", items({"0", "TempoLocal", "1", "120", "FinTempoLocal"}), LectureDurees::Invalide,
+       {5, 0, 0}},
+      {"more local tempi than the table holds", tempi, LectureDurees::HorsLimites, {30003, 0, 0}},
+      {"bytes of another kind", std::string("\0\xff\x01\"", 4), LectureDurees::PasTexte, {0, 0, 0}},
+      {"a nul further on", jusqua("\"FichierSco\"\r\n") + std::string("\"\0\"", 3), LectureDurees::PasTexte,
+       {0, 0, jusqua("\"FichierSco\"\r\n").size() + 1}},
   };
   for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
     FichierDurees f;
-    EXPECT_EQ(lireDurees(c.octets, f), c.attendu) << c.nom;
-    EXPECT_EQ(f.nbreLignes(), 0) << c.nom;
+    EndroitDurees ou;
+    EXPECT_EQ(lireDurees(c.octets, f, &ou), c.attendu);
+    EXPECT_EQ(f.nbreLignes(), 0);
+    if (c.ou.item > 0 || c.attendu == LectureDurees::PasTexte) {
+      EXPECT_EQ(ou.item, c.ou.item);
+      EXPECT_EQ(ou.ligne, c.ou.ligne);
+      EXPECT_EQ(ou.octet, c.ou.octet);
+    }
   }
 }
 

@@ -299,6 +299,20 @@ class InsertionTest : public StructureTest {
     std::ofstream(p, std::ios::binary) << octets;
     return p.string();
   }
+
+  // The two bars on the screen in the Notepad correction, the cursor on the
+  // first note: the trill and staccato column holds `premiere` beside the
+  // first note (row 4) and `troisieme` beside the third (row 6).
+  std::vector<std::string>& colonneBlocNotes(const std::string& premiere, const std::string& troisieme) {
+    charger(deuxMesures(), app::EcranDurees, 4, 2);
+    std::vector<std::string>& colonne = *a.grid.TrilleStaccato();
+    colonne.assign(32000, std::string());
+    colonne[4] = premiere;
+    colonne[6] = troisieme;
+    a.ModeBlocNotes = true;
+    a.grid.setFocusBlocNotes("fg2Dur");
+    return colonne;
+  }
 };
 
 TEST_F(InsertionTest, TenRowsAtRowFiveOfTwenty) {
@@ -372,7 +386,9 @@ TEST_F(InsertionTest, BadChoicesAndFilesChangeNothing) {
   EXPECT_EQ(touche("I"), Suite::Fin);
   lire();
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1], a.texts[66] + "  " + chemin);
+  EXPECT_EQ(messages[1], a.texts[66] + "  " + chemin +
+                            "\r\nLe fichier est incomplet : il s'arrête à l'élément 41, ligne 6 du tableau."
+                            "\r\nLe travail en cours n'a pas changé.");
   EXPECT_EQ(a.song.NbreLignes, 9);
   EXPECT_FALSE(a.song.Modifie);
 }
@@ -438,14 +454,7 @@ TEST_F(InsertionTest, TheErrorListOfTheInsertedFileIsTakenOver) {
 // beside the rows: the inserted rows bring the file's entries, the song's
 // rows below keep theirs.
 TEST_F(InsertionTest, TheTrillAndStaccatoColumnOfTheInsertedFileComesWithItsRows) {
-  charger(deuxMesures(), app::EcranDurees, 4, 2);
-  ASSERT_NE(a.grid.TrilleStaccato(), nullptr);
-  std::vector<std::string>& colonne = *a.grid.TrilleStaccato();
-  colonne.assign(32000, std::string());
-  colonne[4] = "T";   // the song's first note
-  colonne[6] = "S1";  // its third
-  a.ModeBlocNotes = true;
-  a.grid.setFocusBlocNotes("fg2Dur");
+  std::vector<std::string>& colonne = colonneBlocNotes("T", "S1");
   const std::vector<std::string> duFichier = {"", "", "S2", "T"};  // rows 1 to 3 of the file
   durations::EcritureDurees e;
   e.TrilleStaccato = &duFichier;
@@ -456,6 +465,23 @@ TEST_F(InsertionTest, TheTrillAndStaccatoColumnOfTheInsertedFileComesWithItsRows
   EXPECT_EQ(cellule(7, 1), "60 - C5");
   EXPECT_EQ((std::vector<std::string>(colonne.begin() + 1, colonne.begin() + 13)),
             (std::vector<std::string>{"", "", "", "", "S2", "T", "T", "", "S1", "", "", ""}));
+}
+
+// A bound row ("127 Borne") is written with its trill and staccato entry but
+// not inserted: the entries of the rows after it stay beside their rows.
+TEST_F(InsertionTest, ABoundRowLeftOutTakesItsTrillAndStaccatoEntryWithIt) {
+  std::vector<std::string>& colonne = colonneBlocNotes("t", "s");
+  // Rows P, !, C5, the bound row, D5, E5 with the entries "", "", T, B, S1, S2.
+  const std::filesystem::path p = dossier.path() / "borne_trilles.Dur";
+  std::filesystem::copy_file(std::filesystem::path(TRELLUDIO_FIXTURES_DIR) / "borne_trilles.Dur", p);
+  t.dialogs.openSaveAnswers.push_back(p.string());
+  taper("i");
+  ASSERT_EQ(a.song.NbreLignes, 14);
+  const std::vector<std::string> lignes = col1();
+  EXPECT_EQ((std::vector<std::string>(lignes.begin() + 3, lignes.begin() + 9)),
+            (std::vector<std::string>{"P", "!", "60 - C5", "62 - D5", "64 - E5", "60 - C5"}));
+  EXPECT_EQ((std::vector<std::string>(colonne.begin() + 1, colonne.begin() + 15)),
+            (std::vector<std::string>{"", "", "", "", "", "T", "S1", "S2", "t", "", "s", "", "", ""}));
 }
 
 }  // namespace

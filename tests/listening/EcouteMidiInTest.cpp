@@ -4,6 +4,7 @@
 // way back, the captions in another language, and no input device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -315,21 +316,85 @@ TEST_F(EcouteMidiIn, ElsewhereTheListsAndTheMenuKeepTheirOwnHandlers) {
   EXPECT_EQ(t.midiIn.state(), 0);
 }
 
-TEST(EcouteMidiInEntree, NoMidiInputDeviceGivesAMessageAndTheStartScreenStays) {
+// The menus a message names ("menu X" or "menu « X »") that the screen does
+// not show: a caption is shown when a menu of that caption and the menus
+// above it are visible.
+std::vector<std::string> menusNommesCaches(const plat::Form& f, const std::string& message) {
+  auto legende = [](std::string c) {
+    std::erase(c, '&');
+    return c;
+  };
+  auto montre = [&](const plat::MenuItem& m) {
+    for (const plat::MenuItem* i = &m; i;) {
+      if (!i->visible) return false;
+      const plat::MenuItem* parent = nullptr;
+      for (const plat::MenuItem& p : f.menus())
+        if (!i->parent.empty() && p.name == i->parent) parent = &p;
+      i = parent;
+    }
+    return true;
+  };
+  std::vector<std::string> nommes, montres;
+  for (const plat::MenuItem& m : f.menus()) {
+    const std::string c = legende(m.caption);
+    if (c.empty() || (message.find("menu " + c) == std::string::npos &&
+                      message.find("menu « " + c) == std::string::npos))
+      continue;
+    nommes.push_back(c);
+    if (montre(m)) montres.push_back(c);
+  }
+  std::vector<std::string> caches;
+  for (const std::string& c : nommes)
+    if (std::find(montres.begin(), montres.end(), c) == montres.end() &&
+        std::find(caches.begin(), caches.end(), c) == caches.end())
+      caches.push_back(c);
+  return caches;
+}
+
+// Without a MIDI input the start screen's entry opens the device dialog (the
+// start screen has no menu that leads there); with no input still, the
+// message names the way back to this entry, in menus the start screen shows,
+// and the start screen stays.
+TEST(EcouteMidiInEntree, NoMidiInputOpensTheDeviceDialogThenSaysHowToComeBack) {
   TestApp u;
   demarrer(u, false);
-  u->ecoute.midiIn.EcouterSansMiseEnMem();
-  ASSERT_EQ(u.dialogs.shown.size(), 1u) << "no device dialog, one message";
-  EXPECT_EQ(u.dialogs.shown[0].kind, "message");
-  EXPECT_EQ(u.dialogs.shown[0].text, u->texts[574]);
-  EXPECT_EQ(u.dialogs.shown[0].title, u->texts[572]);
-  EXPECT_FALSE(u->texts[574].empty());
+  ASSERT_TRUE(u->form.menu("mnuMidiIn").visible);
+  ASSERT_FALSE(u->form.menu("mnuSynth").visible);
+  u->menuClick("mnuEcouterMidiIn");
+  ASSERT_EQ(u.dialogs.shown.size(), 2u);
+  EXPECT_EQ(u.dialogs.shown[0].kind, "device");
+  EXPECT_EQ(u.dialogs.shown[1].kind, "message");
+  EXPECT_EQ(u.dialogs.shown[1].text,
+            "Aucune entrée MIDI n'a été trouvée. Branchez le clavier MIDI, puis choisissez à nouveau « Ecouter Midi "
+            "In sans mettre en mémoire » dans le menu Midi.");
+  EXPECT_EQ(u.dialogs.shown[1].title, u->texts[572]);
+  EXPECT_EQ(menusNommesCaches(u->form, u.dialogs.shown[1].text), std::vector<std::string>{});
   EXPECT_EQ(u->screen.EcranCourant, app::EcranDepart);
   EXPECT_EQ(u->form.caption, u->texts[108]);
   EXPECT_TRUE(u->form.has("cmdBouton", 16));
   EXPECT_EQ(u->form.ctl("cmdBouton", 0).caption, u->texts[157]);
+  EXPECT_TRUE(u->form.menu("mnuMidiIn").visible);
   EXPECT_EQ(u.midiIn.state(), 0);
   EXPECT_TRUE(u.midiOut.messages().empty());
+}
+
+// The help of the listening screen, reached from the start screen with no
+// MIDI input, names no menu that screen does not show.
+TEST(EcouteMidiInEntree, TheListeningScreensHelpNamesOnlyMenusItShows) {
+  TestApp u;
+  demarrer(u, false);
+  const fs::path dur = u.dir.path() / "home" / "durees.Dur";
+  fs::copy_file(fs::path(TRELLUDIO_FIXTURES_DIR) / "durees.Dur", dur);
+  u->cmdBoutonClick(7);
+  u.dialogs.openSaveAnswers.push_back(dur.string());
+  u->menuClick("mnuOuvrirDur");
+  u->menuClick("mnuEcouter");
+  ASSERT_EQ(u->screen.EcranCourant, app::EcranEcoute);
+  ASSERT_TRUE(u->form.menu("mnuAide").visible);
+  u.dialogs.shown.clear();
+  u->menuClick("mnuAide");
+  ASSERT_EQ(u.dialogs.messages(), std::vector<std::string>{u->texts[445]});
+  EXPECT_EQ(menusNommesCaches(u->form, u->texts[445]), std::vector<std::string>{});
 }
 
 TEST_F(EcouteMidiIn, AChangeOfLanguageReCaptionsTheScreen) {

@@ -304,6 +304,25 @@ TEST_F(ImportDureesTest, ANameThatIsNoTextIsToldAndChangesNothing) {
   EXPECT_FALSE(a.grid.GrilleOccupee() || a.grid.PositionnerBloque() || a.TraitementEnCours || a.voice.ToutMuet);
 }
 
+// A text of more rows than the Notepad grid holds was read: it is refused
+// as such, not as a file that could not be opened, and the durations stay.
+TEST_F(ImportDureesTest, ATextLongerThanTheGridIsToldReadAndRefused) {
+  std::string texte;
+  for (int i = 0; i <= notepad::kMaxRangeesPalm; ++i) texte += "rrrr\r\n";
+  importer(texte, "long.txt");
+  const std::string chemin = (t.dir.path() / "long.txt").string();
+  ASSERT_FALSE(t.dialogs.messages().empty());
+  EXPECT_EQ(t.dialogs.messages().back(), "Le fichier " + chemin +
+                                         " a été lu, mais il est refusé : il a plus de 4999 lignes, le plus que la "
+                                         "grille du Bloc-notes puisse tenir.");
+  EXPECT_EQ(t.dialogs.shown.back().title, a.texts[623]);
+  EXPECT_FALSE(montre(66));
+  EXPECT_FALSE(a.ModeBlocNotes);
+  EXPECT_FALSE(a.blocNotes.ImportBlocNotesEnCours);
+  EXPECT_EQ(a.song.NbreLignes, 10);
+  EXPECT_EQ(col2(4, 7), (std::vector<std::string>{V, V, V, V}));
+}
+
 TEST_F(ImportDureesTest, CancellingTheTextLeavesTheDurLoaded) {
   t.dialogs.openSaveAnswers.push_back(dur());
   t.dialogs.openSaveAnswers.push_back("");

@@ -179,8 +179,8 @@ TEST(KeyFile, ACutOrHostileFileIsRefusedAndTheEntryInHandStays) {
     std::string octets;
     LectureKey attendu;
   } cas[] = {
-      {"empty", "", LectureKey::Tronque},
-      {"blanks only", " \r\n\r\n", LectureKey::Tronque},
+      {"empty", "", LectureKey::Vide},
+      {"blanks only", " \r\n\r\n", LectureKey::Vide},
       {"not a *.Key", "Bonjour\r\n", LectureKey::Invalide},
       {"the header cut", lignes({"1", "2"}), LectureKey::Tronque},
       {"no row count", entete, LectureKey::Tronque},
@@ -199,7 +199,7 @@ TEST(KeyFile, ACutOrHostileFileIsRefusedAndTheEntryInHandStays) {
       {"the score name missing", g.substr(0, g.find("\"Menuet")), LectureKey::Tronque},
       {"the closing word missing", g.substr(0, g.find("\"FinFichierSco")), LectureKey::Tronque},
       {"the score name never closed", g.substr(0, g.find("\"Menuet") + 4), LectureKey::Tronque},
-      {"bytes of another kind", std::string("\0\xff\x01\"", 4), LectureKey::Invalide},
+      {"bytes of another kind", std::string("\0\xff\x01\"", 4), LectureKey::PasTexte},
   };
   for (const Cas& c : cas) {
     FichierKey f = unePiste();

@@ -343,16 +343,25 @@ TEST(FichierMidiPas, FilesThatGiveNoRowsLeaveTheSongInHand) {
     int bas, haut;
     int texte, titre;  // 0: no title
     bool dialogue;     // the track dialog was shown
+    // With text 66: what the reader found, after the file's path.
+    std::string raison = {};
   };
   const std::vector<Cas> cas = {
       {"no note", piste({0, 0xB0, 64, 127, 0, 0xC0, 3}), true, 23, 106, 472, 473, false},
       {"no bounds chosen", piste(note), false, 0, 0, 474, 475, true},
       {"a bound outside 1..127", piste(note), true, 0, 106, 474, 475, true},
       {"bounds the wrong way round", piste(note), true, 106, 23, 474, 475, true},
-      {"a chunk length that lies", longueurFausse, true, 23, 106, 66, 0, false},
+      {"a chunk length that lies", longueurFausse, true, 23, 106, 66, 0, false,
+       "Ce fichier MIDI est abîmé ou incomplet (octet " + std::to_string(longueurFausse.size() - 16) + ")."},
+      // The delta, the first byte of the events.
       {"a variable-length delta that lies", piste({0x81, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 64}), true, 23, 106, 66, 0,
-       false},
-      {"data ending inside an event", piste({0, 0x90, 60, 64, 0, 0x90, 62}, false), true, 23, 106, 66, 0, false},
+       false, "Ce fichier MIDI est abîmé ou incomplet (octet 55)."},
+      // The end of the data, where the second note's velocity should be.
+      {"data ending inside an event", piste({0, 0x90, 60, 64, 0, 0x90, 62}, false), true, 23, 106, 66, 0, false,
+       "Ce fichier MIDI est abîmé ou incomplet (octet 62)."},
+      {"no MIDI file", "Bonjour", true, 23, 106, 66, 0, false,
+       "Ce fichier n'est pas un fichier MIDI : il n'a pas d'en-tête MThd."},
+      {"empty", "", true, 23, 106, 66, 0, false, "Ce fichier n'est pas un fichier MIDI : il n'a pas d'en-tête MThd."},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -374,7 +383,10 @@ TEST(FichierMidiPas, FilesThatGiveNoRowsLeaveTheSongInHand) {
     t.dialogs.shown.clear();
     t.dialogs.openSaveAnswers = {chemin.string()};
     t->cmdBoutonClick(9);
-    ASSERT_EQ(t.dialogs.messages(), std::vector<std::string>{t->texts[c.texte]});
+    const std::string attendu = c.raison.empty() ? t->texts[c.texte]
+                                                 : t->texts[c.texte] + chemin.string() + "\r\n" + c.raison +
+                                                       "\r\nLe travail en cours n'a pas changé.";
+    ASSERT_EQ(t.dialogs.messages(), std::vector<std::string>{attendu});
     EXPECT_EQ(t.dialogs.shown.back().title, c.titre ? t->texts[c.titre] : std::string());
     EXPECT_EQ(bornes.appels, c.dialogue ? 1 : 0);
     EXPECT_EQ(t->screen.EcranCourant, app::EcranDepart);

@@ -206,7 +206,7 @@ TEST(PiaFile, AFileThatIsCutOrHoldsTooMuchIsRefusedWhole) {
     std::string octets;
     LecturePia attendu;
   } cas[] = {
-      {"empty", "", LecturePia::Tronque},
+      {"empty", "", LecturePia::Vide},
       {"cut in the header", lignes({"37273728", "\"Sonate\"", "25125169", "23"}), LecturePia::Tronque},
       {"cut in the codes", tete + lignes({"2", "60", "-60", "-31200"}), LecturePia::Tronque},
       {"cut in the marks", tete + lignes({"2", "60", "-31200", "-31200", "-554432", "\"\"", "-2", "0", "1", "0"}),
@@ -215,7 +215,7 @@ TEST(PiaFile, AFileThatIsCutOrHoldsTooMuchIsRefusedWhole) {
        LecturePia::Tronque},
       {"not a number", tete + lignes({"2", "60", "abc", "-31200", "-554432"}), LecturePia::Invalide},
       {"a text for the track count", lignes({"\"deux\"", "-31200", "-554432"}), LecturePia::Invalide},
-      {"binary bytes", std::string("\x89PNG\r\n\x1a\n\0\0", 10), LecturePia::Invalide},
+      {"binary bytes", std::string("\x89PNG\r\n\x1a\n\0\0", 10), LecturePia::PasTexte},
       {"a code beyond 16 bits", tete + lignes({"2", "40000", "-31200", "-31200", "-554432"}), LecturePia::Invalide},
       {"no track", tete + lignes({"0", "-554432"}), LecturePia::Invalide},
       {"a negative track count", tete + lignes({"-5", "-554432"}), LecturePia::Invalide},

@@ -254,7 +254,8 @@ TEST(WekFile, ABrokenFileIsRefusedAndTheObjectInHandKept) {
     ErreurWek erreur;
   } cas[] = {
       {"nothing", "", ErreurWek::Vide},
-      {"the tempo alone", "120\r\n", ErreurWek::Vide},
+      {"the tempo alone", "120\r\n", ErreurWek::Tronque},
+      {"bytes of another kind", std::string("120\r\n\"\x01\0\"\r\n", 9), ErreurWek::PasTexte},
       {"cut in the header", complet.substr(0, 10), ErreurWek::Tronque},
       {"cut in the route", complet.substr(0, complet.find("\r\n", 60)), ErreurWek::Tronque},
       // Eleven lines before the rows, then three rows and three items.

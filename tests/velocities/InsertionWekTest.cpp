@@ -246,7 +246,11 @@ TEST_F(InsertionWek, NothingChangesUnlessAWholeWekFileWasRead) {
       {"a row past the one after the table", 10, chemin("coupe.Wek"), {"<695>", "<696>"}, true},
       {"the dialog cancelled", 4, "", {"<695>"}, false},
       {"a name not ending in wek", 4, chemin("bloc.txt"), {"<695>"}, false},
-      {"a file cut short", 4, chemin("coupe.Wek"), {"<695>", "<66>" + chemin("coupe.Wek")}, false},
+      {"a file cut short", 4, chemin("coupe.Wek"),
+       {"<695>", "<66>" + chemin("coupe.Wek") +
+                     "\r\nLe fichier est incomplet : il s'arrête à l'élément 34, ligne 4 du tableau."
+                     "\r\nLe travail en cours n'a pas changé."},
+       false},
       {"no such file", 4, chemin("absent.Wek"), {"<695>", "<66>" + chemin("absent.Wek")}, false},
   };
   for (const Cas& c : cas) {

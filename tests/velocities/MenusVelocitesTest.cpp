@@ -189,15 +189,20 @@ TEST_F(MenusVelocites, AFileNotReadWholeLeavesTheSongAsItWas) {
   std::string complet;
   ASSERT_TRUE(tl::readWholeFile(chemin("chant.Wek")).has_value());
   complet = *tl::readWholeFile(chemin("chant.Wek"));
+  // What the reader found, after the first line (none for a file that is
+  // not there).
   struct Cas {
     const char* nom;
     std::string octets;  // written to the file opened; none: no such file
     bool absent;
+    std::string raison;
   } cas[] = {
-      {"cut inside a row", complet.substr(0, complet.size() - 60), false},
-      {"cut inside the last item", complet.substr(0, complet.size() - 4), false},
-      {"only the tempo", "120\r\n", false},
-      {"no such file", "", true},
+      {"cut inside a row", complet.substr(0, complet.size() - 60), false,
+       "Le fichier est incomplet : il s'arrête à l'élément 84, ligne 10 du tableau."},
+      {"cut inside the last item", complet.substr(0, complet.size() - 4), false,
+       "Le fichier est incomplet : il s'arrête à l'élément 95, ligne 11 du tableau."},
+      {"only the tempo", "120\r\n", false, "Le fichier est incomplet : il s'arrête à l'élément 2."},
+      {"no such file", "", true, ""},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -214,7 +219,9 @@ TEST_F(MenusVelocites, AFileNotReadWholeLeavesTheSongAsItWas) {
     const auto recents = a.Recents;
     t.dialogs.shown.clear();
     ouvrir(fichier);
-    EXPECT_EQ(t.dialogs.messages(), std::vector<std::string>{"<66>" + fichier});
+    EXPECT_EQ(t.dialogs.messages(),
+              std::vector<std::string>{"<66>" + fichier + (c.raison.empty() ? "" : "\r\n" + c.raison +
+                                                                              "\r\nLe travail en cours n'a pas changé.")});
     EXPECT_EQ(table(), avant);
     EXPECT_EQ(s.TempoGeneral, 96);
     EXPECT_FALSE(s.Modifie);
