@@ -6,7 +6,7 @@
 # output latency every 5 s; then a MIDI keyboard listened to, printing how
 # long each key's echo took to sound. It fails on any gap in the song.
 #   tools/audio_gaps.sh [build folder] [seconds] [periods, e.g. 64x2]
-#                       [echo's periods, e.g. 128x6; 0x0 for none]
+#                       [echo's periods, e.g. 256x3; 0x0 for none]
 set -eu
 build=${1:-build-test}
 secondes=${2:-300}

@@ -33,16 +33,21 @@ class SynthQueue;
 //
 // While a MIDI keyboard is listened to and no player has scheduled anything
 // for a second, the keys' echo is all that plays: the device then keeps the
-// echo's buffering (17 ms), short enough for a pianist. Each time it runs
-// dry meanwhile (a busy machine), the echo's buffer doubles, up to the
-// players'; the next time a keyboard is listened to it starts short again.
+// echo's buffering (23 ms), short enough for a pianist. The server (with an
+// adjusted latency) then takes 6 ms blocks and keeps 17 ms queued, room for
+// a block it takes late together with the next; 6 periods of 128 frames
+// (17 ms: the same blocks, 12 ms queued) ran dry several times a minute on
+// PulseAudio's null sink.
+// Each time it runs dry meanwhile (a busy machine), the echo's buffer
+// doubles, up to the players'; the next time a keyboard is listened to it
+// starts short again.
 // Without the echo's periods (0), or on FluidSynth's ALSA driver, the
 // players' buffering holds throughout.
 struct AudioBuffering {
   int periodSize = 256;
   int periods = 16;
-  int echoPeriodSize = 128;
-  int echoPeriods = 6;
+  int echoPeriodSize = 256;
+  int echoPeriods = 4;
 };
 
 // The built-in synthesizer: the rendering core playing through an audio
