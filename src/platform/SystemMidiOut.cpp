@@ -107,16 +107,23 @@ double BuiltinSynth::outputLatencyMs() {
 void BuiltinSynth::chooseBuffering() {
   const AudioBuffering& b = buffering_;
   if (b.echoPeriods <= 0 || b.echoPeriodSize <= 0) return;
-  const bool echo = keyboard_ && keyboard_() && now_() > scheduledUntil_.load() + kPlayersQuietMs;
+  const double now = now_();
+  const bool echo = keyboard_ && keyboard_() && now > scheduledUntil_.load() + kPlayersQuietMs;
   const int underflows = pulse_->underflows();
-  bool change = echo != echo_;
-  if (echo && !echo_) echoPeriods_ = b.echoPeriods;
-  // Ran dry with the echo's buffer: twice as long, up to the players'.
-  if (echo && echo_ && underflows > underflowsSeen_) {
-    const int most = std::max(b.echoPeriods, b.periodSize * b.periods / b.echoPeriodSize);
-    change = echoPeriods_ < most;
-    echoPeriods_ = std::min(2 * echoPeriods_, most);
+  const int periods = echoPeriods_;
+  if (echo && !echo_) {
+    echoPeriods_ = b.echoPeriods;
+    echoChangedMs_ = now;
+  } else if (echo && underflows > underflowsSeen_) {
+    // Ran dry with the echo's buffer: twice as long, up to the players'.
+    echoPeriods_ = std::min(2 * echoPeriods_, std::max(b.echoPeriods, b.periodSize * b.periods / b.echoPeriodSize));
+    echoChangedMs_ = now;
+  } else if (echo && echoPeriods_ > b.echoPeriods && now - echoChangedMs_ > b.echoCalmMs) {
+    // Calm again: half as long.
+    echoPeriods_ = std::max(b.echoPeriods, echoPeriods_ / 2);
+    echoChangedMs_ = now;
   }
+  const bool change = echo != echo_ || (echo && echoPeriods_ != periods);
   underflowsSeen_ = underflows;
   echo_ = echo;
   if (!change) return;

@@ -37,10 +37,10 @@ class SynthQueue;
 // adjusted latency) then takes 6 ms blocks and keeps 17 ms queued, room for
 // a block it takes late together with the next; 6 periods of 128 frames
 // (17 ms: the same blocks, 12 ms queued) ran dry several times a minute on
-// PulseAudio's null sink.
-// Each time it runs dry meanwhile (a busy machine), the echo's buffer
-// doubles, up to the players'; the next time a keyboard is listened to it
-// starts short again.
+// PulseAudio's null sink. Each time it runs dry meanwhile (a busy machine;
+// twice in 5 minutes on an idle one), the echo's buffer doubles, up to the
+// players'; after `echoCalmMs` without running dry it halves back, down to
+// where it started, so that a passing load does not leave the echo late.
 // Without the echo's periods (0), or on FluidSynth's ALSA driver, the
 // players' buffering holds throughout.
 struct AudioBuffering {
@@ -48,6 +48,7 @@ struct AudioBuffering {
   int periods = 16;
   int echoPeriodSize = 256;
   int echoPeriods = 4;
+  double echoCalmMs = 30000;
 };
 
 // The built-in synthesizer: the rendering core playing through an audio
@@ -97,11 +98,13 @@ class BuiltinSynth {
   std::function<bool()> keyboard_;
   // The latest due time scheduled (any thread writes it).
   std::atomic<double> scheduledUntil_{-std::numeric_limits<double>::infinity()};
-  // The stream's thread: the echo's buffering in use, its periods now, and
-  // the sound server's count of the times it ran dry when last looked at.
+  // The stream's thread: the echo's buffering in use, its periods now, the
+  // sound server's count of the times it ran dry when last looked at, and
+  // when the echo's buffer last changed.
   bool echo_ = false;
   int echoPeriods_ = 0;
   int underflowsSeen_ = 0;
+  double echoChangedMs_ = 0;
   // One of the two plays: our own PulseAudio stream, or else one of
   // FluidSynth's audio drivers.
   std::unique_ptr<PulseStream> pulse_;

@@ -229,21 +229,31 @@ TEST_F(BuiltinSynthAudio, AKeyboardListenedToIsHeardWithinTheEchosBuffer) {
 }
 
 // On a busy machine the echo's short buffer may run dry: it then doubles,
-// and the keys after it are heard a little later.
-TEST_F(BuiltinSynthAudio, AnEchoThatRunsDryGetsALongerBuffer) {
-  const plat::AudioBuffering buffers;
-  constexpr int kTouches = 30, kEnRetard = 10;
+// and the keys after it are heard a little later; once calm for a while
+// (3 s here) it halves back.
+TEST_F(BuiltinSynthAudio, AnEchoThatRunsDryGetsALongerBufferUntilCalm) {
+  plat::AudioBuffering buffers;
+  buffers.echoCalmMs = 3000;
+  // The audio thread stands still at the 10th key (1.25 s in); the 50th
+  // comes over 6 s in.
+  constexpr int kTouches = 60, kEnRetard = 10, kCalme = 50;
   const son_reel::Echos e = son_reel::jouerEchos(serveur, buffers, true, kTouches, kEnRetard);
   ASSERT_TRUE(e.joue);
   ASSERT_EQ(e.latences.size(), static_cast<size_t>(kTouches));
   const std::vector<double> avant(e.latences.begin(), e.latences.begin() + kEnRetard);
-  const std::vector<double> apres(e.latences.begin() + kEnRetard + 3, e.latences.end());
-  std::printf("echo before the audio thread stood still: %s\n  after: %s; sound server ran dry %d times\n",
-              son_reel::resume(avant).c_str(), son_reel::resume(apres).c_str(), e.sousCharges);
+  const std::vector<double> apres(e.latences.begin() + kEnRetard + 3, e.latences.begin() + kEnRetard + 20);
+  const std::vector<double> calme(e.latences.begin() + kCalme, e.latences.end());
+  std::printf("echo before the audio thread stood still: %s\n  after: %s\n  calm again: %s; sound server ran dry %d times\n",
+              son_reel::resume(avant).c_str(), son_reel::resume(apres).c_str(), son_reel::resume(calme).c_str(),
+              e.sousCharges);
   const double echo = ms(buffers.echoPeriodSize * buffers.echoPeriods);
   EXPECT_GE(e.sousCharges, 1);
   EXPECT_GT(*std::min_element(apres.begin(), apres.end()), 1.5 * echo);
   EXPECT_LT(*std::max_element(apres.begin(), apres.end()), 2 * ms(buffers.periodSize * buffers.periods) + 10);
+  // Unless it ran dry again (a busy machine).
+  if (e.sousCharges == 1) {
+    EXPECT_LT(*std::max_element(calme.begin(), calme.end()), 1.5 * echo);
+  }
 }
 
 }  // namespace
