@@ -10,9 +10,10 @@ ratio and the goal: at most 2x from the short to the long table (but for
 the work that reads the whole table by its nature), and for a key of the
 grid (paint left out) under 100 us on the long one. A measure
 that misses its goal is marked "MISSED"; the other benchmarks are listed
-below with their time, and the memory ones (BM_Memoire...) with their peak
-against the goal of under 100 MB. It only reports: it exits 0 whatever it
-reads.
+below with their time, the memory ones (BM_Memoire...) with their peak
+against the goal of under 100 MB, and the echo of a MIDI keyboard's keys
+(BM_EchoClavier) with its latency, against the goal of 30 ms at most with
+the keyboard listened to. It only reports: it exits 0 whatever it reads.
 """
 import json
 import re
@@ -23,6 +24,7 @@ LONG = "80000"
 RATIO_GOAL = 2.0
 KEY_GOAL_US = 100.0
 MEMORY_GOAL_MB = 100.0
+ECHO_GOAL_MS = 30.0
 # What a key of the grid costs, without the paint of the widget.
 KEYS = re.compile(r"^BM_(Touche|Saisie|Lettre|Annuler|Inserer|Supprimer|Positionner|Fenetre|Edition)")
 # Work over the whole table by its nature (every bar renumbered, a column
@@ -42,6 +44,20 @@ def show(us):
     if us >= 1e3:
         return f"{us / 1e3:.2f} ms"
     return f"{us:.1f} us"
+
+
+def echo(run):
+    """A key's echo: with the keyboard listened to (argument 1) against the
+    goal; without (0) the players' buffering, for comparison."""
+    median, most = float(run.get("echo_ms", 0)), float(run.get("echo_max_ms", 0))
+    text = f"echo of a key: median {median:.1f} ms, max {most:.1f} ms"
+    dry = int(float(run.get("sous_charges", 0)))
+    if dry:
+        text += f", sound server ran dry {dry} times"
+    if run.get("name", "").split("/")[1:2] == ["1"]:
+        ok = 0 < most <= ECHO_GOAL_MS
+        return text + f" (goal <= {ECHO_GOAL_MS:g} ms){'' if ok else '  MISSED'}"
+    return text + " (players' buffering)"
 
 
 def main(argv):
@@ -69,6 +85,9 @@ def main(argv):
             ok = 0 < peak < MEMORY_GOAL_MB
             extra = "".join(f", {k} {float(v):.1f}" for k, v in run.items() if k.endswith("_Mo") and k != "pic_Mo")
             alone.append((name, f"peak {peak:.1f} MB{extra} (goal < {MEMORY_GOAL_MB:g} MB){'' if ok else '  MISSED'}"))
+            continue
+        if name.startswith("BM_EchoClavier"):
+            alone.append((name, echo(run)))
             continue
         parts = name.split("/")
         rows = [i for i, p in enumerate(parts) if p in SHORT or p == LONG]

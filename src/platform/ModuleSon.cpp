@@ -2,11 +2,23 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <vector>
 
 #include "platform/SystemMidiOut.h"
+
+namespace plat {
+namespace {
+
+// The input ports open now, whoever opened them: while one is, a MIDI
+// keyboard is listened to and its keys are echoed, and the built-in
+// synthesizer keeps the echo's short buffer (AudioBuffering).
+std::atomic<int> entreesOuvertes{0};
+
+}  // namespace
+}  // namespace plat
 
 extern "C" __attribute__((visibility("default"))) plat::MidiOutBackend* trelludio_son_sortie(
     const plat::OptionsModuleSon* options) {
@@ -15,6 +27,7 @@ extern "C" __attribute__((visibility("default"))) plat::MidiOutBackend* trelludi
     auto out = std::make_unique<plat::SystemMidiOut>(plat::SystemMidiOut::Options{
         options->builtinSynth, options->alsa, options->soundfont ? options->soundfont : ""});
     out->setClock(options->clock);
+    out->setKeyboard([] { return plat::entreesOuvertes.load() > 0; });
     // The soundfont and the audio device, here on the caller's worker.
     out->hasBuiltinSynth();
     return out.release();
@@ -73,12 +86,14 @@ class PortsEntreeRtMidi : public PortsEntreeMidi {
       return false;
     }
     open_ = true;
+    ++entreesOuvertes;
     return true;
   }
 
   void close() override {
     if (!open_) return;
     open_ = false;
+    --entreesOuvertes;
     try {
       in_.closePort();  // joins the device thread
       in_.cancelCallback();

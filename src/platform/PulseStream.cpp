@@ -20,6 +20,23 @@ constexpr double kStallMs = 60;
 
 void signalLoop(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
 
+uint64_t buffering(int periodSize, int periods) {
+  return static_cast<uint64_t>(periodSize) << 32 | static_cast<uint32_t>(periods);
+}
+
+// What the server is asked for: `tlength` the whole way to the speaker
+// (with PA_STREAM_ADJUST_LATENCY the server sizes its own buffer to fit).
+pa_buffer_attr attributes(uint64_t buffering) {
+  const uint32_t period = static_cast<uint32_t>(buffering >> 32) * kFrameBytes;
+  pa_buffer_attr attr{};
+  attr.maxlength = static_cast<uint32_t>(-1);
+  attr.tlength = period * static_cast<uint32_t>(buffering & 0xFFFFFFFF);
+  attr.prebuf = static_cast<uint32_t>(-1);  // starts once full
+  attr.minreq = period;
+  attr.fragsize = static_cast<uint32_t>(-1);
+  return attr;
+}
+
 }  // namespace
 
 std::unique_ptr<PulseStream> PulseStream::open(const std::string& name, int sampleRate, int periodSize,
@@ -52,13 +69,9 @@ std::unique_ptr<PulseStream> PulseStream::open(const std::string& name, int samp
   const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(sampleRate), 2};
   p->stream_ = pa_stream_new(p->context_, "Synthesizer", &spec, nullptr);
   if (!p->stream_) return nullptr;
-  const uint32_t period = static_cast<uint32_t>(periodSize) * kFrameBytes;
-  pa_buffer_attr attr{};
-  attr.maxlength = static_cast<uint32_t>(-1);
-  attr.tlength = period * static_cast<uint32_t>(periods);
-  attr.prebuf = static_cast<uint32_t>(-1);  // starts once full
-  attr.minreq = period;
-  attr.fragsize = static_cast<uint32_t>(-1);
+  p->applied_ = buffering(periodSize, periods);
+  p->wanted_ = p->applied_;
+  const pa_buffer_attr attr = attributes(p->applied_);
   const size_t most = static_cast<size_t>(periodSize) * static_cast<size_t>(periods);
   p->sampleRate_ = sampleRate;
   p->bufferMs_ = static_cast<double>(most) * 1000.0 / sampleRate;
@@ -110,16 +123,33 @@ void PulseStream::shutdown() {
 
 void PulseStream::onWrite(pa_stream*, size_t bytes, void* self) { static_cast<PulseStream*>(self)->write(bytes); }
 
+void PulseStream::setBuffering(int periodSize, int periods) {
+  if (periodSize > 0 && periods > 0) wanted_ = buffering(periodSize, periods);
+}
+
+void PulseStream::applyBuffering(uint64_t wanted) {
+  applied_ = wanted;
+  const pa_buffer_attr attr = attributes(wanted);
+  bufferMs_ = static_cast<double>(attr.tlength / kFrameBytes) * 1000.0 / sampleRate_;
+  if (pa_operation* o = pa_stream_set_buffer_attr(stream_, &attr, nullptr, nullptr)) pa_operation_unref(o);
+}
+
 void PulseStream::write(size_t bytes) {
   // The server asks for what it played since it last asked: far less than
   // the time since (and less than its buffer) means it stood still itself.
   const auto now = std::chrono::steady_clock::now();
-  if (started_) {
+  // (After a change of buffering it waits for what it holds to play.)
+  if (started_ && !resized_) {
     const double since = std::chrono::duration<double, std::milli>(now - lastRequest_).count();
     const double asked = static_cast<double>(bytes / kFrameBytes) * 1000.0 / sampleRate_;
     if (since > kStallMs && asked < since / 2 && asked < 0.75 * bufferMs_) ++serverStalls_;
   }
   lastRequest_ = now;
+  resized_ = false;
+  if (const uint64_t wanted = wanted_.load(); wanted != applied_) {
+    applyBuffering(wanted);
+    resized_ = true;
+  }
   if (!priorityAsked_) {
     // Where the user may (a desktop's audio group), the stream's thread runs
     // ahead of ordinary work; elsewhere this fails and nothing changes.
@@ -177,13 +207,6 @@ void PulseStream::inspect(const std::function<void(int64_t frames, double latenc
 int PulseStream::serverStalls() {
   pa_threaded_mainloop_lock(loop_);
   const int n = serverStalls_;
-  pa_threaded_mainloop_unlock(loop_);
-  return n;
-}
-
-int PulseStream::underflows() {
-  pa_threaded_mainloop_lock(loop_);
-  const int n = underflows_;
   pa_threaded_mainloop_unlock(loop_);
   return n;
 }

@@ -5,6 +5,7 @@
 // blocking write, with a second thread to wake it), a late wake-up costs
 // only the time it was late, and the buffer stays full to within a period.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -33,20 +34,30 @@ class PulseStream {
   PulseStream(const PulseStream&) = delete;
   PulseStream& operator=(const PulseStream&) = delete;
 
+  // Any thread: from the server's next request on, it keeps `periodSize *
+  // periods` frames in hand and asks for at least `periodSize` at a time. A
+  // smaller buffer takes effect once the server has played what it holds
+  // beyond it; a larger one is filled at once.
+  void setBuffering(int periodSize, int periods);
+  // The times the server ran out of sound (its own count); any thread, the
+  // stream's own included.
+  int underflows() const { return underflows_.load(); }
+
   // For measurements, with the stream's thread held: the frames rendered
   // and handed over so far and the time until the last of them is heard
   // (ms).
   void inspect(const std::function<void(int64_t frames, double latencyMs)>& f);
-  // For measurements: the times the server ran out of sound (its own
-  // count), and the times it stood still itself over 60 ms (asking for far
-  // less sound than the time since it last asked: not its client's fault).
-  int underflows();
+  // For measurements: the times the server stood still itself over 60 ms
+  // (asking for far less sound than the time since it last asked: not its
+  // client's fault).
   int serverStalls();
 
  private:
   PulseStream() = default;
   static void onWrite(pa_stream* s, size_t bytes, void* self);
   void write(size_t bytes);
+  // The stream's thread: asks the server for the buffering wanted.
+  void applyBuffering(uint64_t buffering);
   void shutdown();
 
   pa_threaded_mainloop* loop_ = nullptr;
@@ -56,7 +67,12 @@ class PulseStream {
   std::vector<float> left_, right_;
   int64_t frames_ = 0;  // rendered and handed over (after the first silence)
   bool started_ = false;
-  int underflows_ = 0;
+  // The buffering wanted and the one asked of the server (period size in
+  // the high half, periods in the low one).
+  std::atomic<uint64_t> wanted_{0};
+  uint64_t applied_ = 0;
+  bool resized_ = false;  // asked at the last request
+  std::atomic<int> underflows_{0};
   int serverStalls_ = 0;
   int sampleRate_ = 0;
   double bufferMs_ = 0;

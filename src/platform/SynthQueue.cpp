@@ -21,10 +21,17 @@ constexpr double kDrift = 100e-6;
 // earliest of them. Without it the sound would lag that much for good.
 constexpr double kWindowMs = 500;
 constexpr double kRealignMs = 5;
+
+// The nodes the pool holds from the start: a song's look-ahead and a chord
+// or two fit without the pool growing.
+constexpr int kNodesReserved = 256;
 }  // namespace
 
 SynthQueue::SynthQueue(FluidSynthCore& core, std::function<double()> now)
-    : core_(core), now_(std::move(now)), msPerFrame_(1000.0 / core.sampleRate()) {}
+    : core_(core), now_(std::move(now)), msPerFrame_(1000.0 / core.sampleRate()) {
+  for (int i = 0; i < kNodesReserved; ++i) queue_.emplace(0.0, 0u);
+  queue_.clear();
+}
 
 void SynthQueue::schedule(uint32_t word, double dueMs) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -35,12 +42,14 @@ void SynthQueue::now(uint32_t word) { schedule(word, now_()); }
 
 void SynthQueue::cancelAfter(double dueMs) {
   std::lock_guard<std::mutex> lock(mutex_);
-  std::vector<uint32_t> releases;
-  const auto from = queue_.upper_bound(dueMs);
-  for (auto it = from; it != queue_.end(); ++it)
-    if (isRelease(it->second)) releases.push_back(it->second);
-  queue_.erase(from, queue_.end());
-  for (uint32_t w : releases) queue_.emplace(dueMs, w);
+  // The releases move to `dueMs`, after what is due then, in their order;
+  // their nodes move with them.
+  for (auto it = queue_.upper_bound(dueMs); it != queue_.end();) {
+    auto node = queue_.extract(it++);
+    if (!isRelease(node.mapped())) continue;
+    node.key() = dueMs;
+    queue_.insert(std::move(node));
+  }
 }
 
 void SynthQueue::clear() {
@@ -51,6 +60,18 @@ void SynthQueue::clear() {
 size_t SynthQueue::pending() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return queue_.size();
+}
+
+bool SynthQueue::startNext(double beforeMs, uint32_t& word, double& dueMs) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto first = queue_.begin();
+  if (first == queue_.end() || !(first->first < beforeMs)) return false;
+  dueMs = first->first;
+  word = first->second;
+  queue_.erase(first);
+  core_.message(static_cast<int>(word & 0xFF), static_cast<int>((word >> 8) & 0x7F),
+                static_cast<int>((word >> 16) & 0x7F));
+  return true;
 }
 
 double SynthQueue::frameMs(int64_t frame) const { return origin_ + static_cast<double>(frame) * msPerFrame_; }
@@ -73,34 +94,17 @@ void SynthQueue::render(float* left, float* right, int frames) {
     windowMin_ = std::numeric_limits<double>::infinity();
     windowEnd_ = end + static_cast<int64_t>(kWindowMs / msPerFrame_);
   }
-  // The messages that start in this render: due before the middle of the
-  // block after its last.
-  const double limite = frameMs(end + kBlock / 2);
-  due_.clear();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = queue_.begin();
-    for (; it != queue_.end() && it->first < limite; ++it) due_.emplace_back(it->first, it->second);
-    queue_.erase(queue_.begin(), it);
-  }
-  size_t next = 0;
   for (int done = 0; done < frames;) {
     const int64_t block = frames_ + done;
     // Each message on the block whose start is nearest its due time.
     const double avant = frameMs(block + kBlock / 2);
-    for (; next < due_.size() && due_[next].first < avant; ++next) {
-      const uint32_t w = due_[next].second;
-      core_.message(static_cast<int>(w & 0xFF), static_cast<int>((w >> 8) & 0x7F), static_cast<int>((w >> 16) & 0x7F));
-      if (onDelivered) onDelivered(w, due_[next].first, frameMs(block));
-    }
+    uint32_t w = 0;
+    double due = 0;
+    while (startNext(avant, w, due))
+      if (onDelivered) onDelivered(w, due, frameMs(block));
     const int n = std::min(kBlock, frames - done);
     core_.render(left + done, right + done, n);
     done += n;
-  }
-  // Anything left (handed over during this render) waits for the next one.
-  if (next < due_.size()) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (; next < due_.size(); ++next) queue_.emplace(due_[next].first, due_[next].second);
   }
   frames_ = end;
 }

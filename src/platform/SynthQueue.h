@@ -12,13 +12,23 @@
 // A device that starts or resumes late moves it up (see SynthQueue.cpp).
 // The sound is heard a constant output latency after the frame it is put on,
 // the same for the messages sent at once (echo of the keyboard, auditions).
+//
+// Every message stays in the queue until the block that starts it: the audio
+// thread takes them one at a time, under the lock, and hands each to the
+// synthesizer before it lets go of it. A stop or a clear, from any thread or
+// from inside a render, thus sees every message not yet started, and a
+// message handed over later for the same due time leaves after the ones
+// already there. The lock is held for one message at a time, and the
+// queue's nodes come from a pool of its own, so that a render neither waits
+// long for another thread nor allocates once the pool has grown to the
+// largest queue seen.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory_resource>
 #include <mutex>
-#include <vector>
 
 namespace plat {
 
@@ -37,7 +47,8 @@ class SynthQueue {
   // Any thread. The messages due after `dueMs` that start something are
   // dropped; the releases are moved to `dueMs`.
   void cancelAfter(double dueMs);
-  // Any thread. Drops everything queued.
+  // Any thread. Drops everything queued: nothing queued before the call
+  // reaches the synthesizer after it returns.
   void clear();
   size_t pending() const;
 
@@ -51,7 +62,8 @@ class SynthQueue {
 
   // The audio thread, for measurements: each message as it reaches the
   // synthesizer, with its due time and the clock time of the block that
-  // starts it. Set before the audio runs.
+  // starts it. Set before the audio runs. It runs without the lock: it may
+  // call the queue.
   std::function<void(uint32_t word, double dueMs, double atMs)> onDelivered;
 
   static constexpr int kBlock = 64;
@@ -59,11 +71,16 @@ class SynthQueue {
  private:
   FluidSynthCore& core_;
   std::function<double()> now_;
+  // Takes the first message due before `beforeMs` out of the queue and
+  // hands it to the synthesizer, under the lock; false when there is none.
+  bool startNext(double beforeMs, uint32_t& word, double& dueMs);
+
   mutable std::mutex mutex_;
-  std::multimap<double, uint32_t> queue_;  // by due time, in the order handed over
-  std::vector<std::pair<double, uint32_t>> due_;  // the audio thread's batch
-  int64_t frames_ = 0;         // frames rendered so far
-  double origin_ = 0;          // clock time of frame 0
+  // Where the queue's nodes come from and go back to (under the lock).
+  std::pmr::unsynchronized_pool_resource pool_;
+  std::pmr::multimap<double, uint32_t> queue_{&pool_};  // by due time, in the order handed over
+  int64_t frames_ = 0;                                  // frames rendered so far
+  double origin_ = 0;                                   // clock time of frame 0
   bool originSet_ = false;
   // The earliest clock time of frame 0 the renders of the current window
   // gave, and the frame that ends the window.

@@ -3,6 +3,7 @@
 #include <fluidsynth.h>
 #include <rtmidi/RtMidi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -39,6 +40,13 @@ std::vector<std::string> audioDrivers(fluid_settings_t* settings) {
   return out;
 }
 
+// `bound` raised to `t` (`up`) or lowered to it, whatever other threads do.
+void moveBound(std::atomic<double>& bound, double t, bool up) {
+  double v = bound.load();
+  while ((up ? t > v : t < v) && !bound.compare_exchange_weak(v, t)) {
+  }
+}
+
 }  // namespace
 
 BuiltinSynth::~BuiltinSynth() {
@@ -49,18 +57,23 @@ BuiltinSynth::~BuiltinSynth() {
 
 std::unique_ptr<BuiltinSynth> BuiltinSynth::create(const std::string& soundfont, std::function<double()> now,
                                                    AudioBuffering buffering,
-                                                   std::function<void(uint32_t, double, double)> delivered) {
+                                                   std::function<void(uint32_t, double, double)> delivered,
+                                                   std::function<bool()> keyboard) {
   std::unique_ptr<BuiltinSynth> s(new BuiltinSynth);
   s->core_ = std::make_unique<FluidSynthCore>();
   if (!s->core_->load(soundfont)) return nullptr;
   s->now_ = now;
+  s->buffering_ = buffering;
+  s->keyboard_ = std::move(keyboard);
   s->queue_ = std::make_unique<SynthQueue>(*s->core_, std::move(now));
   s->queue_->onDelivered = std::move(delivered);
   s->name_ = "FluidSynth (" + fs::path(soundfont).stem().string() + ")";
-  SynthQueue* queue = s->queue_.get();
+  BuiltinSynth* self = s.get();
   s->pulse_ = PulseStream::open("Trelludio", static_cast<int>(s->core_->sampleRate()), buffering.periodSize,
-                                buffering.periods,
-                                [queue](float* left, float* right, int frames) { queue->render(left, right, frames); });
+                                buffering.periods, [self](float* left, float* right, int frames) {
+                                  self->queue_->render(left, right, frames);
+                                  self->chooseBuffering();
+                                });
   if (s->pulse_) return s;
   fluid_settings_t* settings = s->core_->settings();
   // FluidSynth's 64-frame periods wake the audio thread every 1.5 ms: on a
@@ -91,15 +104,50 @@ double BuiltinSynth::outputLatencyMs() {
   return out;
 }
 
+void BuiltinSynth::chooseBuffering() {
+  const AudioBuffering& b = buffering_;
+  if (b.echoPeriods <= 0 || b.echoPeriodSize <= 0) return;
+  const double now = now_();
+  const bool echo = keyboard_ && keyboard_() && now > scheduledUntil_.load() + kPlayersQuietMs;
+  const int underflows = pulse_->underflows();
+  const int periods = echoPeriods_;
+  if (echo && !echo_) {
+    echoPeriods_ = b.echoPeriods;
+    echoChangedMs_ = now;
+  } else if (echo && underflows > underflowsSeen_) {
+    // Ran dry with the echo's buffer: twice as long, up to the players'.
+    echoPeriods_ = std::min(2 * echoPeriods_, std::max(b.echoPeriods, b.periodSize * b.periods / b.echoPeriodSize));
+    echoChangedMs_ = now;
+  } else if (echo && echoPeriods_ > b.echoPeriods && now - echoChangedMs_ > b.echoCalmMs) {
+    // Calm again: half as long.
+    echoPeriods_ = std::max(b.echoPeriods, echoPeriods_ / 2);
+    echoChangedMs_ = now;
+  }
+  const bool change = echo != echo_ || (echo && echoPeriods_ != periods);
+  underflowsSeen_ = underflows;
+  echo_ = echo;
+  if (!change) return;
+  if (echo) pulse_->setBuffering(b.echoPeriodSize, echoPeriods_);
+  else pulse_->setBuffering(b.periodSize, b.periods);
+}
+
 int BuiltinSynth::underflows() { return pulse_ ? pulse_->underflows() : -1; }
 int BuiltinSynth::serverStalls() { return pulse_ ? pulse_->serverStalls() : -1; }
 
 void BuiltinSynth::message(uint32_t word) { queue_->now(word); }
-void BuiltinSynth::schedule(uint32_t word, double dueMs) { queue_->schedule(word, dueMs); }
-void BuiltinSynth::cancelAfter(double dueMs) { queue_->cancelAfter(dueMs); }
+void BuiltinSynth::schedule(uint32_t word, double dueMs) {
+  queue_->schedule(word, dueMs);
+  moveBound(scheduledUntil_, dueMs, true);
+}
+void BuiltinSynth::cancelAfter(double dueMs) {
+  queue_->cancelAfter(dueMs);
+  // Nothing is left to start after the stop.
+  moveBound(scheduledUntil_, dueMs, false);
+}
 void BuiltinSynth::silence() {
   queue_->clear();
   core_->silence();
+  moveBound(scheduledUntil_, now_(), false);
 }
 
 SystemMidiOut::SystemMidiOut() : SystemMidiOut(Options{}) {}
@@ -120,7 +168,7 @@ std::unique_ptr<BuiltinSynth> SystemMidiOut::createSynth() const {
   if (!options_.builtinSynth) return nullptr;
   std::string sf = options_.soundfont.empty() ? FluidSynthCore::findSoundfont() : options_.soundfont;
   if (sf.empty()) return nullptr;
-  return BuiltinSynth::create(sf, [this] { return nowMs(); }, buffering_);
+  return BuiltinSynth::create(sf, [this] { return nowMs(); }, buffering_, {}, keyboard_);
 }
 
 void SystemMidiOut::prepareInBackground() {

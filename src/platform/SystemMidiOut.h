@@ -5,8 +5,10 @@
 // can be had). A machine without sound devices lists fewer devices
 // (possibly none); nothing here throws.
 #pragma once
+#include <atomic>
 #include <functional>
 #include <future>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -25,13 +27,28 @@ class SynthQueue;
 // The audio device's buffering: the device (the sound server) keeps
 // `periods` periods of `periodSize` frames (at 44.1 kHz) in hand, its
 // latency, and asks for at least a period at a time. Large enough that the
-// sound never runs dry on a busy machine, where the sound server's threads
-// and the synthesizer's wait for a processor (93 ms: 70 ms still ran dry
-// now and then with twice as many jobs as processors), small enough that a
-// key is heard at once.
+// players' sound never runs dry on a busy machine, where the sound server's
+// threads and the synthesizer's wait for a processor (93 ms: 70 ms still ran
+// dry now and then with twice as many jobs as processors).
+//
+// While a MIDI keyboard is listened to and no player has scheduled anything
+// for a second, the keys' echo is all that plays: the device then keeps the
+// echo's buffering (23 ms), short enough for a pianist. The server (with an
+// adjusted latency) then takes 6 ms blocks and keeps 17 ms queued, room for
+// a block it takes late together with the next; 6 periods of 128 frames
+// (17 ms: the same blocks, 12 ms queued) ran dry several times a minute on
+// PulseAudio's null sink. Each time it runs dry meanwhile (a busy machine;
+// twice in 5 minutes on an idle one), the echo's buffer doubles, up to the
+// players'; after `echoCalmMs` without running dry it halves back, down to
+// where it started, so that a passing load does not leave the echo late.
+// Without the echo's periods (0), or on FluidSynth's ALSA driver, the
+// players' buffering holds throughout.
 struct AudioBuffering {
   int periodSize = 256;
   int periods = 16;
+  int echoPeriodSize = 256;
+  int echoPeriods = 4;
+  double echoCalmMs = 30000;
 };
 
 // The built-in synthesizer: the rendering core playing through an audio
@@ -42,9 +59,12 @@ class BuiltinSynth {
   // A synthesizer that plays, or null when no soundfont or no audio device
   // can be opened. `now` is the application's clock in milliseconds.
   // `delivered`, for measurements, is the queue's `onDelivered`.
+  // `keyboard` tells whether a MIDI keyboard is listened to (read on the
+  // audio thread); none: never.
   static std::unique_ptr<BuiltinSynth> create(const std::string& soundfont, std::function<double()> now,
                                               AudioBuffering buffering = {},
-                                              std::function<void(uint32_t, double, double)> delivered = {});
+                                              std::function<void(uint32_t, double, double)> delivered = {},
+                                              std::function<bool()> keyboard = {});
   std::string name() const { return name_; }
   // A message at once, or on its due time.
   void message(uint32_t word);
@@ -61,12 +81,30 @@ class BuiltinSynth {
   int underflows();
   int serverStalls();
 
+  // How long after the last message scheduled the echo's buffering may
+  // come back.
+  static constexpr double kPlayersQuietMs = 1000;
+
  private:
   BuiltinSynth() = default;
   static int render(void* self, int len, int nfx, float* fx[], int nout, float* out[]);
+  // The PulseAudio stream's thread, after each render: the buffering for
+  // what plays (see AudioBuffering).
+  void chooseBuffering();
   std::unique_ptr<FluidSynthCore> core_;
   std::unique_ptr<SynthQueue> queue_;
   std::function<double()> now_;
+  AudioBuffering buffering_;
+  std::function<bool()> keyboard_;
+  // The latest due time scheduled (any thread writes it).
+  std::atomic<double> scheduledUntil_{-std::numeric_limits<double>::infinity()};
+  // The stream's thread: the echo's buffering in use, its periods now, the
+  // sound server's count of the times it ran dry when last looked at, and
+  // when the echo's buffer last changed.
+  bool echo_ = false;
+  int echoPeriods_ = 0;
+  int underflowsSeen_ = 0;
+  double echoChangedMs_ = 0;
   // One of the two plays: our own PulseAudio stream, or else one of
   // FluidSynth's audio drivers.
   std::unique_ptr<PulseStream> pulse_;
@@ -102,6 +140,10 @@ class SystemMidiOut : public MidiOutBackend {
   void setBuffering(AudioBuffering buffering) { buffering_ = buffering; }
   // The clock that the due times are read on.
   void setClock(const Clock* clock) { clock_ = clock; }
+  // Whether a MIDI keyboard is listened to now (read on the audio thread):
+  // the built-in synthesizer's buffering follows it (AudioBuffering). Set
+  // before the first use of the devices.
+  void setKeyboard(std::function<bool()> keyboard) { keyboard_ = std::move(keyboard); }
   // Sets the built-in synthesizer up (soundfont, audio device) on a worker
   // thread; the first use of the devices waits for it.
   void prepareInBackground();
@@ -127,6 +169,7 @@ class SystemMidiOut : public MidiOutBackend {
   Options options_;
   AudioBuffering buffering_;
   const Clock* clock_ = nullptr;
+  std::function<bool()> keyboard_;
   std::future<std::unique_ptr<BuiltinSynth>> pending_;
   bool probed_ = false;
   std::unique_ptr<BuiltinSynth> synth_;

@@ -4,9 +4,17 @@
 // where it reaches the synthesizer and where its sound starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <random>
+#include <set>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/Devices.h"
@@ -181,6 +189,344 @@ TEST_F(FileFixture, ACancelDropsTheOnsetsAndMovesTheReleasesToIt) {
   }
   EXPECT_EQ(mots, (std::vector<uint32_t>{mot(0x90, 60, 100), mot(0xB0, 64, 127), mot(0x90, 60, 0), mot(0xB0, 64, 0),
                                          mot(0x80, 64, 0)}));
+}
+
+// The queue's own rules, without sound: a synthesizer with no soundfont
+// takes the messages and renders nothing. The clock stands at the end of
+// the frames rendered, plus the render's lateness.
+struct FileMuette {
+  plat::FluidSynthCore core;
+  std::atomic<double> horloge{0};
+  plat::SynthQueue file{core, [this] { return horloge.load(); }};
+  int64_t rendues = 0;
+  std::vector<float> gauche, droite;
+
+  double ms(double trames) const { return trames * 1000.0 / core.sampleRate(); }
+  void rendre(int trames, double retard = 0) {
+    if (gauche.size() < static_cast<size_t>(trames)) {
+      gauche.resize(static_cast<size_t>(trames));
+      droite.resize(static_cast<size_t>(trames));
+    }
+    horloge = ms(static_cast<double>(rendues + trames)) + retard;
+    file.render(gauche.data(), droite.data(), trames);
+    rendues += trames;
+  }
+};
+
+// A stop, a clear or a new message made from inside a render (the delivery
+// observer runs there), at its first message, while the render's later
+// messages are still to start: those last frames of the render included,
+// whose messages start on the block after it.
+TEST(SynthQueue, ACallFromInsideARenderSeesTheMessagesNotStartedYet) {
+  enum class Appel { Arret, Vider, Programmer };
+  struct Programme {
+    uint32_t word;
+    double du;
+  };
+  struct Cas {
+    const char* nom;
+    std::vector<Programme> avant;  // handed over before the render
+    Appel appel;
+    Programme programme;  // Programmer: handed over from inside
+    double arret;         // Arret: the stop's time
+    std::vector<uint32_t> attendus;
+  };
+  // The second render holds frames 512 to 1023: 11.6 to 23.2 ms; its last
+  // block ends at 22.5 ms, the next one's starts at 23.2 ms.
+  const uint32_t a = mot(0x90, 60, 100), b = mot(0x90, 62, 100), c = mot(0x90, 64, 100);
+  const uint32_t finB = mot(0x80, 62, 0), finC = mot(0x80, 64, 0);
+  const std::vector<Programme> chanson = {{a, 12}, {b, 18}, {c, 23}, {finB, 30}, {finC, 40}};
+  const Cas cas[] = {
+      {"a stop drops the onsets after it, this render's included", chanson, Appel::Arret, {}, 15, {a, finB, finC}},
+      {"a clear drops everything not started", chanson, Appel::Vider, {}, 0, {a}},
+      {"a release then a note on the same key and time, at the render's end",
+       {{a, 12}, {finC, 23}},
+       Appel::Programmer,
+       {c, 23},
+       0,
+       {a, finC, c}},
+      {"a release then a note on the same key and time, inside the render",
+       {{a, 12}, {finB, 18}},
+       Appel::Programmer,
+       {b, 18},
+       0,
+       {a, finB, b}},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    FileMuette f;
+    f.rendre(512);
+    for (const Programme& p : k.avant) f.file.schedule(p.word, p.du);
+    std::vector<Livraison> livrees;
+    f.file.onDelivered = [&](uint32_t w, double du, double at) {
+      livrees.push_back({w, du, at});
+      if (livrees.size() != 1) return;
+      switch (k.appel) {
+        case Appel::Arret: f.file.cancelAfter(k.arret); break;
+        case Appel::Vider: f.file.clear(); break;
+        case Appel::Programmer: f.file.schedule(k.programme.word, k.programme.du); break;
+      }
+    };
+    for (int i = 0; i < 8; ++i) f.rendre(512);
+    std::vector<uint32_t> mots;
+    for (const Livraison& l : livrees) {
+      mots.push_back(l.word);
+      EXPECT_LE(std::fabs(l.a - l.du), f.ms(plat::SynthQueue::kBlock / 2) + 1e-9)
+          << std::hex << l.word << " starts on the block nearest its due time";
+    }
+    EXPECT_EQ(mots, k.attendus);
+    EXPECT_EQ(f.file.pending(), 0u);
+  }
+}
+
+// The queue as a plain list: a message starts on the first block whose
+// middle is past its due time, in the order of the due times and, for equal
+// ones, in the order handed over; a stop drops the onsets after it and
+// moves the releases to it (after what is due then); a clear drops all.
+struct Modele {
+  struct Message {
+    double du;
+    uint64_t ordre;
+    uint32_t mot;
+  };
+  std::vector<Message> file;
+  uint64_t suivant = 0;
+
+  void schedule(uint32_t w, double du) { file.push_back({du, suivant++, w}); }
+  void trier() {
+    std::sort(file.begin(), file.end(),
+              [](const Message& x, const Message& y) { return std::tie(x.du, x.ordre) < std::tie(y.du, y.ordre); });
+  }
+  void cancelAfter(double t) {
+    trier();
+    std::vector<Message> restent, deplaces;
+    for (const Message& m : file) {
+      if (m.du <= t) restent.push_back(m);
+      else if (plat::isRelease(m.mot)) deplaces.push_back(m);
+    }
+    for (const Message& m : deplaces) restent.push_back({t, suivant++, m.mot});
+    file = restent;
+  }
+  void clear() { file.clear(); }
+  std::optional<Message> prendre(double avant) {
+    trier();
+    if (file.empty() || !(file.front().du < avant)) return std::nullopt;
+    const Message m = file.front();
+    file.erase(file.begin());
+    return m;
+  }
+};
+
+// One call to the queue and to the model alike.
+struct Appel {
+  enum Genre { Programmer, Arreter, Vider } genre = Programmer;
+  uint32_t word = 0;
+  double t = 0;
+  template <typename File>
+  void faire(File& f) const {
+    switch (genre) {
+      case Programmer: f.schedule(word, t); break;
+      case Arreter: f.cancelAfter(t); break;
+      case Vider: f.clear(); break;
+    }
+  }
+};
+
+uint32_t motAuHasard(std::mt19937& rng) {
+  const int canal = static_cast<int>(rng() % 2), touche = 60 + static_cast<int>(rng() % 4);
+  switch (rng() % 7) {
+    case 0:
+    case 1: return mot(0x90 | canal, touche, 1 + static_cast<int>(rng() % 127));
+    case 2: return mot(0x80 | canal, touche, 64);
+    case 3: return mot(0x90 | canal, touche, 0);
+    case 4: {
+      static constexpr int kControles[] = {64, 66, 67, 7, 123};
+      return mot(0xB0 | canal, kControles[rng() % 5], static_cast<int>(rng() % 128));
+    }
+    case 5: return mot(0xC0 | canal, static_cast<int>(rng() % 128), 0);
+    default: return mot(0xE0 | canal, 0, static_cast<int>(rng() % 128));
+  }
+}
+
+// A due time between `de` and `a` (ms): anywhere, on the edge between two
+// blocks (the middle of one), or the due time of a message queued.
+double duAuHasard(std::mt19937& rng, const FileMuette& f, const Modele& m, double de, double a) {
+  const int genre = static_cast<int>(rng() % 4);
+  if (genre == 0 && !m.file.empty()) return m.file[rng() % m.file.size()].du;
+  if (genre == 1) {
+    const double trame = std::floor((de - f.file.frameMs(0)) * f.core.sampleRate() / 1000.0 / 64) * 64 + 32;
+    return f.file.frameMs(static_cast<int64_t>(trame) + 64 * static_cast<int64_t>(rng() % 8));
+  }
+  return std::uniform_real_distribution<double>(de, a)(rng);
+}
+
+// Seeded random histories of calls, renders of any size, late ones among
+// them, and calls from inside a render (mostly at its first message, where
+// the most of it is still to start), against the model: the same messages
+// start, in the same order, on the same blocks, and as many wait.
+TEST(SynthQueue, FollowsAPlainModelOverRandomHistories) {
+  for (const unsigned graine : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(graine);
+    std::mt19937 rng(graine);
+    FileMuette f;
+    Modele m;
+    for (int pas = 0; pas < 3000; ++pas) {
+      SCOPED_TRACE(pas);
+      const double ici = f.file.frameMs(f.rendues);
+      const int genre = static_cast<int>(rng() % 100);
+      if (genre < 40) {
+        const double du = duAuHasard(rng, f, m, ici - 20, ici + (rng() % 2 ? 30 : 300));
+        const Appel appel{Appel::Programmer, motAuHasard(rng), du};
+        appel.faire(f.file);
+        appel.faire(m);
+      } else if (genre < 50) {
+        const Appel appel{Appel::Arreter, 0, duAuHasard(rng, f, m, ici - 5, ici + 40)};
+        appel.faire(f.file);
+        appel.faire(m);
+      } else if (genre < 52) {
+        f.file.clear();
+        m.clear();
+      } else {
+        const int trames =
+            rng() % 4 == 0 ? 64 * (1 + static_cast<int>(rng() % 16)) : 1 + static_cast<int>(rng() % 1500);
+        const double retard = rng() % 8 == 0 ? std::uniform_real_distribution<double>(0, 8)(rng) : 0;
+        const bool agir = rng() % 2 == 0;
+        const size_t quand = rng() % 4 == 0 ? rng() % 3 : 0;
+        const Modele avant = m;
+        const int64_t debut = f.rendues, fin = f.rendues + trames;
+        std::optional<Appel> dedans;
+        std::vector<Livraison> reelles;
+        f.file.onDelivered = [&](uint32_t w, double du, double at) {
+          reelles.push_back({w, du, at});
+          if (!agir || dedans || reelles.size() != quand + 1) return;
+          // The render's frames, and the start of the next one's first block.
+          const double de = f.file.frameMs(debut), a = f.file.frameMs(fin + plat::SynthQueue::kBlock);
+          Appel appel;
+          switch (rng() % 5) {
+            case 0:
+            case 1: appel = {Appel::Programmer, motAuHasard(rng), duAuHasard(rng, f, avant, de - 5, a)}; break;
+            case 2:
+            case 3: appel = {Appel::Arreter, 0, duAuHasard(rng, f, avant, de, a)}; break;
+            default: appel = {Appel::Vider, 0, 0}; break;
+          }
+          dedans = appel;
+          appel.faire(f.file);
+        };
+        f.rendre(trames, retard);
+        f.file.onDelivered = nullptr;
+        std::vector<Livraison> attendues;
+        for (int64_t bloc = debut; bloc < fin; bloc += plat::SynthQueue::kBlock) {
+          while (auto message = m.prendre(f.file.frameMs(bloc + plat::SynthQueue::kBlock / 2))) {
+            attendues.push_back({message->mot, message->du, f.file.frameMs(bloc)});
+            if (dedans && attendues.size() == quand + 1) dedans->faire(m);
+          }
+        }
+        ASSERT_EQ(reelles.size(), attendues.size());
+        for (size_t i = 0; i < reelles.size(); ++i) {
+          ASSERT_EQ(reelles[i].word, attendues[i].word) << "message " << i;
+          ASSERT_EQ(reelles[i].du, attendues[i].du) << "message " << i;
+          ASSERT_EQ(reelles[i].a, attendues[i].a) << "message " << i;
+        }
+      }
+      ASSERT_EQ(f.file.pending(), m.file.size());
+    }
+  }
+}
+
+// A second thread hands notes over, stops and clears while renders run, as
+// the user-interface thread does while the audio thread renders. Whatever
+// the interleaving: a message starts once at most and never before its
+// block; each key's messages start in the order handed over (a release
+// then the next note on the same key, at the same time, included); after a
+// clear nothing handed over before it is left; a stop ahead drops the
+// onsets after it and keeps the releases.
+TEST(SynthQueue, CallsFromAnotherThreadWhileRendersRun) {
+  constexpr int kTouches = 8, kNotes = 2000;
+  // A note: its key, and its number in the key's notes, in the channel and
+  // the velocity (the note-off's velocity too).
+  auto note = [](int touche, int n, bool fin) { return mot((fin ? 0x80 : 0x90) | n / 127, 60 + touche, 1 + n % 127); };
+  auto numero = [](uint32_t w) { return static_cast<int>(w & 0x0F) * 127 + static_cast<int>((w >> 16) & 0x7F) - 1; };
+  FileMuette f;
+  std::vector<Livraison> livrees;
+  livrees.reserve(2 * kTouches * kNotes);
+  f.file.onDelivered = [&](uint32_t w, double du, double at) { livrees.push_back({w, du, at}); };
+  std::atomic<int> appels{0}, rendus{0};
+  std::atomic<bool> finRendus{false};
+  f.rendre(256);
+  std::thread audio([&] {
+    while (!finRendus) {
+      f.rendre(256);
+      ++rendus;
+      // About three calls a render: the two threads go on together.
+      while (!finRendus && appels.load() < 3 * rendus.load()) std::this_thread::yield();
+    }
+  });
+  double loin = 0;
+  std::thread ui([&] {
+    std::mt19937 rng(7);
+    std::array<double, kTouches> finTouche{};
+    std::array<int, kTouches> notes{};
+    for (int i = 0; i < 3 * 2000; ++i, ++appels) {
+      while (rendus.load() < appels.load() / 3 - 2) std::this_thread::yield();
+      const double ici = f.horloge.load();
+      const int genre = static_cast<int>(rng() % 100);
+      if (genre < 85) {
+        const int k = static_cast<int>(rng() % kTouches);
+        if (notes[k] == kNotes) continue;
+        // The next note on a key starts when the last one ends, or later.
+        const double debut = rng() % 3 == 0
+                                 ? finTouche[k]
+                                 : std::max(finTouche[k], ici + std::uniform_real_distribution<double>(-2, 12)(rng));
+        const double fin = debut + std::uniform_real_distribution<double>(0, 15)(rng);
+        f.file.schedule(note(k, notes[k], false), debut);
+        f.file.schedule(note(k, notes[k], true), fin);
+        finTouche[k] = fin;
+        ++notes[k];
+      } else if (genre < 97) {
+        const double t = ici + std::uniform_real_distribution<double>(0, 8)(rng);
+        f.file.cancelAfter(t);
+        for (double& d : finTouche) d = std::max(d, t);
+      } else {
+        f.file.clear();
+      }
+    }
+    f.file.clear();
+    finRendus = true;
+    // Far ahead of the renders: a stop between the notes' starts and ends.
+    loin = f.horloge.load() + 10000;
+    for (int k = 0; k < kTouches; ++k) {
+      f.file.schedule(note(k, kNotes, false), loin + 1000 + k);
+      f.file.schedule(note(k, kNotes, true), loin + 2000 + k);
+    }
+    f.file.cancelAfter(loin);
+  });
+  ui.join();
+  audio.join();
+  EXPECT_EQ(f.file.pending(), static_cast<size_t>(kTouches)) << "only the releases moved to the stop are left";
+
+  std::set<uint32_t> vus;
+  std::array<int, kTouches> dernier;
+  dernier.fill(-1);
+  for (const Livraison& l : livrees) {
+    EXPECT_TRUE(vus.insert(l.word).second) << std::hex << l.word << " started twice";
+    EXPECT_LT(l.du - l.a, f.ms(plat::SynthQueue::kBlock / 2) + 1e-9) << std::hex << l.word << " started early";
+    const int k = static_cast<int>((l.word >> 8) & 0x7F) - 60;
+    ASSERT_TRUE(k >= 0 && k < kTouches);
+    const int rang = 2 * numero(l.word) + ((l.word & 0xF0) == 0x80 ? 1 : 0);
+    EXPECT_GT(rang, dernier[k]) << std::hex << l.word << " out of the order handed over";
+    dernier[k] = std::max(dernier[k], rang);
+  }
+  EXPECT_GT(livrees.size(), 0u);
+
+  const size_t avantLoin = livrees.size();
+  while (f.horloge.load() < loin + 3000) f.rendre(4096);
+  std::vector<uint32_t> apres, attendus;
+  for (size_t i = avantLoin; i < livrees.size(); ++i) {
+    apres.push_back(livrees[i].word);
+    EXPECT_EQ(livrees[i].du, loin);
+  }
+  for (int k = 0; k < kTouches; ++k) attendus.push_back(note(k, kNotes, true));
+  EXPECT_EQ(apres, attendus);
 }
 
 TEST(Releases, WhatACancelStillPlays) {

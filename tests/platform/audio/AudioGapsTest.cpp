@@ -7,97 +7,31 @@
 //
 // Its own executable, run alone: a sound server and half a minute of sound.
 // By hand (tools/audio_gaps.sh): TRELLUDIO_SONG_SECONDS=300 for a longer
-// song, TRELLUDIO_PERIOD=64x2 for other periods (size x count).
+// song, TRELLUDIO_PERIOD=64x2 for other periods (size x count),
+// TRELLUDIO_ECHO_PERIOD for the echo's.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <algorithm>
-#include <atomic>
 #include <vector>
 
 #include "platform/FluidSynthCore.h"
 #include "platform/SynthQueue.h"
 #include "platform/SystemMidiOut.h"
-
-extern char** environ;
+#include "platform/audio/SonReel.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-pid_t lancer(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
-
-void terminer(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-}
-
-// A PulseAudio server with a null sink "nul", reached through a socket in a
-// folder of its own; the test's process talks to it alone.
-class ServeurPulse {
- public:
-  ServeurPulse() {
-    char modele[] = "/tmp/trelludio-pulse.XXXXXX";
-    dossier_ = mkdtemp(modele);
-    setenv("PULSE_RUNTIME_PATH", dossier_.c_str(), 1);
-    setenv("PULSE_SERVER", ("unix:" + dossier_ + "/native").c_str(), 1);
-    setenv("HOME", dossier_.c_str(), 1);
-    pid_ = lancer({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                   "--log-target=file:" + dossier_ + "/log", "-L", "module-null-sink sink_name=nul rate=44100",
-                   "-L", "module-native-protocol-unix socket=" + dossier_ + "/native auth-anonymous=1"});
-    for (int i = 0; i < 100 && !fs::exists(dossier_ + "/native"); ++i) std::this_thread::sleep_for(100ms);
-  }
-  ~ServeurPulse() {
-    terminer(pid_);
-    std::error_code ec;
-    fs::remove_all(dossier_, ec);
-  }
-  bool pret() const { return pid_ > 0 && fs::exists(dossier_ + "/native"); }
-  std::string fichier(const char* nom) const { return dossier_ + "/" + nom; }
-
- private:
-  std::string dossier_;
-  pid_t pid_ = -1;
-};
-
-// The runs of silence (at least 1.5 ms) between the first and the last loud
-// sample of a recording (16-bit mono): where each starts, in ms from the
-// first loud sample.
-std::vector<double> trous(const std::vector<int16_t>& s) {
-  size_t debut = 0, fin = s.size();
-  while (debut < s.size() && std::abs(s[debut]) < 1000) ++debut;
-  while (fin > debut && std::abs(s[fin - 1]) < 1000) --fin;
-  std::vector<double> out;
-  size_t silence = 0;
-  for (size_t i = debut; i < fin; ++i) {
-    silence = std::abs(s[i]) <= 2 ? silence + 1 : 0;
-    if (silence == 64) out.push_back(static_cast<double>(i - 63 - debut) / 44.1);
-  }
-  return out;
-}
+using son_reel::ServeurPulse;
 
 // What a song played: the gaps recorded, the sound server's own count of
 // the times it ran dry, and for the piano's note-ons the distance from the
@@ -148,10 +82,7 @@ Ecoute jouer(const ServeurPulse& serveur, plat::AudioBuffering buffers, std::chr
     std::lock_guard<std::mutex> lock(mutex);
     (velocite == kVelociteEcho ? e.ecartsEcho : e.ecarts).push_back(at - due);
   };
-  const std::string wav = serveur.fichier("monitor.raw");
-  const pid_t parec = lancer({"parec", "-d", "nul.monitor", "--raw", "--format=s16le", "--rate=44100",
-                              "--channels=1", "--latency-msec=50", wav});
-  std::this_thread::sleep_for(500ms);
+  son_reel::Enregistrement enregistrement(serveur);
   {
     auto synth = plat::BuiltinSynth::create(sf, maintenant, buffers, livre);
     e.joue = synth != nullptr;
@@ -205,32 +136,48 @@ Ecoute jouer(const ServeurPulse& serveur, plat::AudioBuffering buffers, std::chr
           ++e.sousChargesArret;
     }
   }
-  terminer(parec);
-  std::ifstream in(wav, std::ios::binary);
-  std::vector<int16_t> s;
-  int16_t x = 0;
-  while (in.read(reinterpret_cast<char*>(&x), sizeof x)) s.push_back(x);
-  e.trous = trous(s);
+  enregistrement.arreter();
+  e.trous = son_reel::trous(enregistrement.echantillons());
   return e;
 }
 
-std::string resume(std::vector<double> v) {
-  if (v.empty()) return "none";
-  std::sort(v.begin(), v.end());
-  char texte[120];
-  std::snprintf(texte, sizeof texte, "%zu, median %.2f ms, max %.2f ms, late by over 2 ms: %ld", v.size(),
-                v[v.size() / 2], v.back(), std::count_if(v.begin(), v.end(), [](double d) { return d > 2; }));
-  return texte;
+// The count, the median, the max and how many are over 2 ms.
+std::string resume(const std::vector<double>& v) {
+  char texte[60];
+  std::snprintf(texte, sizeof texte, ", late by over 2 ms: %ld",
+                std::count_if(v.begin(), v.end(), [](double d) { return d > 2; }));
+  return son_reel::resume(v) + (v.empty() ? "" : texte);
 }
 
-TEST(BuiltinSynthAudio, ASongOverAHeldNotePlaysWithoutAGapThroughASoundServer) {
+// The buffering asked by hand (tools/audio_gaps.sh): TRELLUDIO_PERIOD for
+// the players', TRELLUDIO_ECHO_PERIOD for the echo's ("0x0": none).
+plat::AudioBuffering buffering() {
+  plat::AudioBuffering b;
+  if (const char* t = std::getenv("TRELLUDIO_PERIOD")) std::sscanf(t, "%dx%d", &b.periodSize, &b.periods);
+  if (const char* t = std::getenv("TRELLUDIO_ECHO_PERIOD")) std::sscanf(t, "%dx%d", &b.echoPeriodSize, &b.echoPeriods);
+  return b;
+}
+
+double ms(int frames) { return 1000.0 * frames / 44100; }
+
+// A whole number given by hand in `variable`, else `defaut`.
+int nombre(const char* variable, int defaut) {
+  const char* t = std::getenv(variable);
+  return t ? std::max(1, std::atoi(t)) : defaut;
+}
+
+// Each test with a sound server of its own.
+struct BuiltinSynthAudio : ::testing::Test {
   ServeurPulse serveur;
-  ASSERT_TRUE(serveur.pret()) << "the PulseAudio server did not start (packages pulseaudio, pulseaudio-utils)";
-  ASSERT_FALSE(plat::FluidSynthCore::findSoundfont().empty());
-  plat::AudioBuffering buffers;
-  if (const char* t = std::getenv("TRELLUDIO_PERIOD")) std::sscanf(t, "%dx%d", &buffers.periodSize, &buffers.periods);
-  int secondes = 30;
-  if (const char* t = std::getenv("TRELLUDIO_SONG_SECONDS")) secondes = std::max(1, std::atoi(t));
+  void SetUp() override {
+    ASSERT_TRUE(serveur.pret()) << "the PulseAudio server did not start (packages pulseaudio, pulseaudio-utils)";
+    ASSERT_FALSE(plat::FluidSynthCore::findSoundfont().empty());
+  }
+};
+
+TEST_F(BuiltinSynthAudio, ASongOverAHeldNotePlaysWithoutAGapThroughASoundServer) {
+  const plat::AudioBuffering buffers = buffering();
+  const int secondes = nombre("TRELLUDIO_SONG_SECONDS", 30);
   const Ecoute e = jouer(serveur, buffers, std::chrono::seconds(secondes));
   ASSERT_TRUE(e.joue);
   std::printf("periods %dx%d, %d s: gaps %zu, sound server ran dry %d times\n", buffers.periodSize,
@@ -254,7 +201,59 @@ TEST(BuiltinSynthAudio, ASongOverAHeldNotePlaysWithoutAGapThroughASoundServer) {
   // A key is heard within the stream's buffering, not after the time the
   // sound server took to start the stream as well.
   ASSERT_FALSE(e.latences.empty());
-  EXPECT_LT(e.latences.back(), 2 * 1000.0 * buffers.periodSize * buffers.periods / 44100 + 10);
+  EXPECT_LT(e.latences.back(), 2 * ms(buffers.periodSize * buffers.periods) + 10);
+}
+
+// While a MIDI keyboard is listened to (the piano screen, "Ecouter Midi In")
+// and no player plays, the stream keeps the echo's short buffer, so that a
+// key is heard at once; once the keyboard is left and a player plays, the
+// players' buffer is back. By hand: TRELLUDIO_ECHO_KEYS for more keys.
+TEST_F(BuiltinSynthAudio, AKeyboardListenedToIsHeardWithinTheEchosBuffer) {
+  const plat::AudioBuffering buffers = buffering();
+  const int touches = nombre("TRELLUDIO_ECHO_KEYS", 80);
+  const son_reel::Echos e = son_reel::jouerEchos(serveur, buffers, true, touches);
+  ASSERT_TRUE(e.joue);
+  std::printf("echo periods %dx%d, %d keys: gaps %zu, sound server ran dry %d times\n", buffers.echoPeriodSize,
+              buffers.echoPeriods, touches, e.trous.size(), e.sousCharges);
+  std::printf("  echo from the key's hand-over to its sound: %s\n", son_reel::resume(e.latences).c_str());
+  std::printf("  the keyboard left, a player playing: output latency (frame to sound) %.1f ms\n", e.latenceJoueurs);
+  ASSERT_EQ(e.latences.size(), static_cast<size_t>(touches));
+  const double echo = ms(buffers.echoPeriodSize * buffers.echoPeriods);
+  const double joueurs = ms(buffers.periodSize * buffers.periods);
+  // The echo's buffer doubles each time the sound runs dry (a busy machine).
+  if (e.sousCharges == 0 && buffers.echoPeriods > 0 && echo < joueurs) {
+    EXPECT_LT(*std::max_element(e.latences.begin(), e.latences.end()), 2 * echo + 10);
+  }
+  EXPECT_GT(e.latenceJoueurs, joueurs / 2);
+  EXPECT_LT(e.latenceJoueurs, 2 * joueurs + 10);
+}
+
+// On a busy machine the echo's short buffer may run dry: it then doubles,
+// and the keys after it are heard a little later; once calm for a while
+// (3 s here) it halves back.
+TEST_F(BuiltinSynthAudio, AnEchoThatRunsDryGetsALongerBufferUntilCalm) {
+  plat::AudioBuffering buffers;
+  buffers.echoCalmMs = 3000;
+  // The audio thread stands still at the 10th key (1.25 s in); the 50th
+  // comes over 6 s in.
+  constexpr int kTouches = 60, kEnRetard = 10, kCalme = 50;
+  const son_reel::Echos e = son_reel::jouerEchos(serveur, buffers, true, kTouches, kEnRetard);
+  ASSERT_TRUE(e.joue);
+  ASSERT_EQ(e.latences.size(), static_cast<size_t>(kTouches));
+  const std::vector<double> avant(e.latences.begin(), e.latences.begin() + kEnRetard);
+  const std::vector<double> apres(e.latences.begin() + kEnRetard + 3, e.latences.begin() + kEnRetard + 20);
+  const std::vector<double> calme(e.latences.begin() + kCalme, e.latences.end());
+  std::printf("echo before the audio thread stood still: %s\n  after: %s\n  calm again: %s; sound server ran dry %d times\n",
+              son_reel::resume(avant).c_str(), son_reel::resume(apres).c_str(), son_reel::resume(calme).c_str(),
+              e.sousCharges);
+  const double echo = ms(buffers.echoPeriodSize * buffers.echoPeriods);
+  EXPECT_GE(e.sousCharges, 1);
+  EXPECT_GT(*std::min_element(apres.begin(), apres.end()), 1.5 * echo);
+  EXPECT_LT(*std::max_element(apres.begin(), apres.end()), 2 * ms(buffers.periodSize * buffers.periods) + 10);
+  // Unless it ran dry again (a busy machine).
+  if (e.sousCharges == 1) {
+    EXPECT_LT(*std::max_element(calme.begin(), calme.end()), 1.5 * echo);
+  }
 }
 
 }  // namespace
