@@ -46,13 +46,7 @@ class EcouteTest : public ::testing::Test {
 
   // The durations screen on `lignes`, numbered, as the user has it.
   void durees(const Table& lignes) {
-    s.table.create(tl::TableGrille::kInitialUpper, 5);
-    for (size_t i = 0; i < lignes.size(); ++i)
-      for (int c = 0; c < 3; ++c) s.table.set(static_cast<int>(i) + 1, c + 1, lignes[i][static_cast<size_t>(c)]);
-    s.LigneCourante = static_cast<int>(lignes.size());
-    a.screen.set(app::EcranDurees);
-    a.ports.durations->PreparerEcranDurees();
-    s.Modifie = false;
+    t.dureesTapees(lignes);
     oublier();
   }
 

@@ -69,13 +69,7 @@ struct ExportMidi : ::testing::Test {
   // The durations screen holding `lignes` (columns 1 to 3) as the user typed
   // them, saved, with a route.
   void tableDurees(const std::vector<std::array<std::string, 3>>& lignes) {
-    s.table.create(tl::TableGrille::kInitialUpper, 5);
-    for (size_t i = 0; i < lignes.size(); ++i)
-      for (int c = 0; c < 3; ++c) s.table.set(static_cast<int>(i) + 1, c + 1, lignes[i][static_cast<size_t>(c)]);
-    s.LigneCourante = static_cast<int>(lignes.size());
-    a.screen.set(app::EcranDurees);
-    a.ports.durations->PreparerEcranDurees();
-    s.Modifie = false;
+    t.dureesTapees(lignes);
     s.ListeParcours.assign(2, "1");
     s.DebutPhrases.assign(2, 0);
     s.NbreParcours = 1;

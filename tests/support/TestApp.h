@@ -10,10 +10,12 @@
 #else
 #include <QCoreApplication>
 #endif
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "platform/Fakes.h"
@@ -104,6 +106,18 @@ struct TestApp {
   app::App& operator*() { return *app; }
   app::App* operator->() { return app.get(); }
   std::filesystem::path programDir() const { return dir.path() / "program"; }
+  // The durations screen holding `lignes` (columns 1 to 3) as the user typed
+  // them, unmodified.
+  void dureesTapees(const std::vector<std::array<std::string, 3>>& lignes) {
+    tl::Song& s = app->song;
+    s.table.create(tl::TableGrille::kInitialUpper, 5);
+    for (size_t i = 0; i < lignes.size(); ++i)
+      for (int c = 0; c < 3; ++c) s.table.set(static_cast<int>(i) + 1, c + 1, lignes[i][static_cast<size_t>(c)]);
+    s.LigneCourante = static_cast<int>(lignes.size());
+    app->screen.set(app::EcranDurees);
+    app->ports.durations->PreparerEcranDurees();
+    s.Modifie = false;
+  }
   // Start-up with a 1200 x 800 window, choosing French in the language dialog.
   void startUp(int width = 1200, int height = 800) {
     dialogs.languages.push_back(0);

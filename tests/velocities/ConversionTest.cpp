@@ -38,13 +38,7 @@ struct Conversion : ::testing::Test {
   }
   // The durations screen on `lignes`, as the user has it before "&Velo".
   void durees(const Table& lignes, int ecran = app::EcranDurees) {
-    s.table.create(tl::TableGrille::kInitialUpper, 5);
-    for (size_t i = 0; i < lignes.size(); ++i)
-      for (int c = 0; c < 3; ++c) s.table.set(static_cast<int>(i) + 1, c + 1, lignes[i][static_cast<size_t>(c)]);
-    s.LigneCourante = static_cast<int>(lignes.size());
-    a.screen.set(app::EcranDurees);
-    a.ports.durations->PreparerEcranDurees();
-    s.Modifie = false;
+    t.dureesTapees(lignes);
     a.screen.set(ecran);
     t.dialogs.shown.clear();
     t.dialogs.beeps = 0;

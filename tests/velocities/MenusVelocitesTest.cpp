@@ -42,13 +42,7 @@ struct MenusVelocites : ::testing::Test {
   // The durations table converted with "&Velo"; the first save goes to
   // `sauverSous` ("" cancels it).
   void convertir(const std::string& sauverSous = "") {
-    s.table.create(tl::TableGrille::kInitialUpper, 5);
-    for (size_t i = 0; i < kChanson.size(); ++i)
-      for (int c = 0; c < 3; ++c) s.table.set(static_cast<int>(i) + 1, c + 1, kChanson[i][static_cast<size_t>(c)]);
-    s.LigneCourante = static_cast<int>(kChanson.size());
-    a.screen.set(app::EcranDurees);
-    a.ports.durations->PreparerEcranDurees();
-    s.Modifie = false;
+    t.dureesTapees(kChanson);
     t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& d) { d.ok(); });
     t.dialogs.openSaveAnswers.push_back(sauverSous);
     a.menuClick("mnuMidi");

@@ -76,12 +76,7 @@ TEST(TempoLocalConversion, TheConversionWritesTheLocalTempi) {
   const std::vector<std::array<std::string, 3>> lignes = {
       {"P", "", ""},        {"M", "4/4", ""},     {"K#0", "", ""}, {"!", "", ""},
       {"60", "480", "480"}, {"62", "480", "480"}, {"!", "", ""},   {"64", "960", "960"}};
-  s.table.create(tl::TableGrille::kInitialUpper, 5);
-  for (size_t i = 0; i < lignes.size(); ++i)
-    for (int c = 0; c < 3; ++c) s.table.set(static_cast<int>(i) + 1, c + 1, lignes[i][static_cast<size_t>(c)]);
-  s.LigneCourante = static_cast<int>(lignes.size());
-  a.screen.set(app::EcranDurees);
-  a.ports.durations->PreparerEcranDurees();
+  t.dureesTapees(lignes);
   s.TempoLocal.assign(10001, tl::TempoLocalEntry{});
   s.TempoLocal[1] = {1, 120, 0};
   s.TempoLocal[2] = {2, 90, -30};
