@@ -7,7 +7,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multim
             espeak-ng sox libsox-fmt-all qt6-translations-l10n
 # Only the tests use these: readers of standard MIDI files that check ours,
 # lld, which links the test binaries faster, and a sound server with a null
-# sink for the built-in synthesizer's audio test.
+# sink for the built-in synthesizer's audio test and its echo benchmark.
 TEST_PACKAGES := python3-mido midicsv lld pulseaudio pulseaudio-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
@@ -52,7 +52,7 @@ test: test-deps
 	    --output-junit ctest-junit.xml; status=$$?; \
 	    python3 ../tools/slowest_tests.py ctest-junit.xml test-reports 10 || true; exit $$status; }
 
-bench: deps
+bench: test-deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRELLUDIO_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target trelludio_bench
 	./build-bench/trelludio_bench --benchmark_filter=-BM_Memoire \

@@ -41,6 +41,7 @@ struct Ecoute {
   bool joue = false;
   std::vector<double> trous;
   int sousCharges = 0;
+  std::vector<double> sousChargesVues;  // when the test saw each
   std::vector<double> ecarts;
   std::vector<double> ecartsEcho;
   // From a message's frame to its sound (ms): every 5 s of the song.
@@ -91,7 +92,7 @@ Ecoute jouer(const ServeurPulse& serveur, plat::AudioBuffering buffers, std::chr
       synth->message(0xC1);            // piano
       synth->message(0x90 | 48 << 8 | 100 << 16);
       std::atomic<bool> fin{false};
-      std::vector<double> sousChargesVues;  // when the test saw each
+      std::vector<double>& sousChargesVues = e.sousChargesVues;
       std::thread veille([&] {
         int vues = 0, arretsVus = 0;
         for (double avant = maintenant(); !fin;) {
@@ -183,6 +184,11 @@ TEST_F(BuiltinSynthAudio, ASongOverAHeldNotePlaysWithoutAGapThroughASoundServer)
   std::printf("periods %dx%d, %d s: gaps %zu, sound server ran dry %d times\n", buffers.periodSize,
               buffers.periods, secondes, e.trous.size(), e.sousCharges);
   for (double t : e.trous) std::printf("  gap at %.1f ms\n", t);
+  if (!e.sousChargesVues.empty()) {
+    std::printf("  ran dry, seen at:");
+    for (double t : e.sousChargesVues) std::printf(" %.0f", t);
+    std::printf(" ms\n");
+  }
   std::printf("  piano onsets from their due time: %s\n", resume(e.ecarts).c_str());
   std::printf("  echoes from their sending: %s\n", resume(e.ecartsEcho).c_str());
   std::printf("  output latency (frame to sound) every 5 s:");
