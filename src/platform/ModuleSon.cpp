@@ -2,23 +2,12 @@
 
 #include <rtmidi/RtMidi.h>
 
-#include <atomic>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/SystemMidiOut.h"
-
-namespace plat {
-namespace {
-
-// The input ports open now, whoever opened them: while one is, a MIDI
-// keyboard is listened to and its keys are echoed, and the built-in
-// synthesizer keeps the echo's short buffer (AudioBuffering).
-std::atomic<int> entreesOuvertes{0};
-
-}  // namespace
-}  // namespace plat
 
 extern "C" __attribute__((visibility("default"))) plat::MidiOutBackend* trelludio_son_sortie(
     const plat::OptionsModuleSon* options) {
@@ -27,7 +16,6 @@ extern "C" __attribute__((visibility("default"))) plat::MidiOutBackend* trelludi
     auto out = std::make_unique<plat::SystemMidiOut>(plat::SystemMidiOut::Options{
         options->builtinSynth, options->alsa, options->soundfont ? options->soundfont : ""});
     out->setClock(options->clock);
-    out->setKeyboard([] { return plat::entreesOuvertes.load() > 0; });
     // The soundfont and the audio device, here on the caller's worker.
     out->hasBuiltinSynth();
     return out.release();
@@ -85,15 +73,13 @@ class PortsEntreeRtMidi : public PortsEntreeMidi {
     } catch (const std::exception&) {
       return false;
     }
-    open_ = true;
-    ++entreesOuvertes;
+    ecoute_.emplace();
     return true;
   }
 
   void close() override {
-    if (!open_) return;
-    open_ = false;
-    --entreesOuvertes;
+    if (!ecoute_) return;
+    ecoute_.reset();
     try {
       in_.closePort();  // joins the device thread
       in_.cancelCallback();
@@ -104,7 +90,8 @@ class PortsEntreeRtMidi : public PortsEntreeMidi {
  private:
   RtMidiIn in_;
   std::function<void(int, int, int)> recevoir_;
-  bool open_ = false;
+  // Held while the port is open: its keys are echoed.
+  std::optional<ClavierEcoute> ecoute_;
 };
 
 }  // namespace

@@ -47,7 +47,14 @@ void moveBound(std::atomic<double>& bound, double t, bool up) {
   }
 }
 
+// The keyboards listened to now.
+std::atomic<int> clavierEcoutes{0};
+
 }  // namespace
+
+ClavierEcoute::ClavierEcoute() { ++clavierEcoutes; }
+ClavierEcoute::~ClavierEcoute() { --clavierEcoutes; }
+bool ClavierEcoute::actif() { return clavierEcoutes.load() > 0; }
 
 BuiltinSynth::~BuiltinSynth() {
   // The stream or the driver pulls from the synth: it goes first.
@@ -57,14 +64,12 @@ BuiltinSynth::~BuiltinSynth() {
 
 std::unique_ptr<BuiltinSynth> BuiltinSynth::create(const std::string& soundfont, std::function<double()> now,
                                                    AudioBuffering buffering,
-                                                   std::function<void(uint32_t, double, double)> delivered,
-                                                   std::function<bool()> keyboard) {
+                                                   std::function<void(uint32_t, double, double)> delivered) {
   std::unique_ptr<BuiltinSynth> s(new BuiltinSynth);
   s->core_ = std::make_unique<FluidSynthCore>();
   if (!s->core_->load(soundfont)) return nullptr;
   s->now_ = now;
   s->buffering_ = buffering;
-  s->keyboard_ = std::move(keyboard);
   s->queue_ = std::make_unique<SynthQueue>(*s->core_, std::move(now));
   s->queue_->onDelivered = std::move(delivered);
   s->name_ = "FluidSynth (" + fs::path(soundfont).stem().string() + ")";
@@ -108,7 +113,7 @@ void BuiltinSynth::chooseBuffering() {
   const AudioBuffering& b = buffering_;
   if (b.echoPeriods <= 0 || b.echoPeriodSize <= 0) return;
   const double now = now_();
-  const bool echo = keyboard_ && keyboard_() && now > scheduledUntil_.load() + kPlayersQuietMs;
+  const bool echo = ClavierEcoute::actif() && now > scheduledUntil_.load() + kPlayersQuietMs;
   const int underflows = pulse_->underflows();
   const int periods = echoPeriods_;
   if (echo && !echo_) {
@@ -168,7 +173,7 @@ std::unique_ptr<BuiltinSynth> SystemMidiOut::createSynth() const {
   if (!options_.builtinSynth) return nullptr;
   std::string sf = options_.soundfont.empty() ? FluidSynthCore::findSoundfont() : options_.soundfont;
   if (sf.empty()) return nullptr;
-  return BuiltinSynth::create(sf, [this] { return nowMs(); }, buffering_, {}, keyboard_);
+  return BuiltinSynth::create(sf, [this] { return nowMs(); }, buffering_);
 }
 
 void SystemMidiOut::prepareInBackground() {

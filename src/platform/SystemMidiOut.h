@@ -51,6 +51,20 @@ struct AudioBuffering {
   double echoCalmMs = 30000;
 };
 
+// A MIDI keyboard listened to: an input port of the sound module holds one
+// while it is open (the piano screen, the pianist's recording, "Ecouter Midi
+// In"). While any is held the built-in synthesizer keeps the echo's
+// buffering (AudioBuffering).
+class ClavierEcoute {
+ public:
+  ClavierEcoute();
+  ~ClavierEcoute();
+  ClavierEcoute(const ClavierEcoute&) = delete;
+  ClavierEcoute& operator=(const ClavierEcoute&) = delete;
+  // Any thread, the audio thread included.
+  static bool actif();
+};
+
 // The built-in synthesizer: the rendering core playing through an audio
 // driver, its messages started by the queue of timed messages.
 class BuiltinSynth {
@@ -59,12 +73,9 @@ class BuiltinSynth {
   // A synthesizer that plays, or null when no soundfont or no audio device
   // can be opened. `now` is the application's clock in milliseconds.
   // `delivered`, for measurements, is the queue's `onDelivered`.
-  // `keyboard` tells whether a MIDI keyboard is listened to (read on the
-  // audio thread); none: never.
   static std::unique_ptr<BuiltinSynth> create(const std::string& soundfont, std::function<double()> now,
                                               AudioBuffering buffering = {},
-                                              std::function<void(uint32_t, double, double)> delivered = {},
-                                              std::function<bool()> keyboard = {});
+                                              std::function<void(uint32_t, double, double)> delivered = {});
   std::string name() const { return name_; }
   // A message at once, or on its due time.
   void message(uint32_t word);
@@ -95,7 +106,6 @@ class BuiltinSynth {
   std::unique_ptr<SynthQueue> queue_;
   std::function<double()> now_;
   AudioBuffering buffering_;
-  std::function<bool()> keyboard_;
   // The latest due time scheduled (any thread writes it).
   std::atomic<double> scheduledUntil_{-std::numeric_limits<double>::infinity()};
   // The stream's thread: the echo's buffering in use, its periods now, the
@@ -140,10 +150,6 @@ class SystemMidiOut : public MidiOutBackend {
   void setBuffering(AudioBuffering buffering) { buffering_ = buffering; }
   // The clock that the due times are read on.
   void setClock(const Clock* clock) { clock_ = clock; }
-  // Whether a MIDI keyboard is listened to now (read on the audio thread):
-  // the built-in synthesizer's buffering follows it (AudioBuffering). Set
-  // before the first use of the devices.
-  void setKeyboard(std::function<bool()> keyboard) { keyboard_ = std::move(keyboard); }
   // Sets the built-in synthesizer up (soundfont, audio device) on a worker
   // thread; the first use of the devices waits for it.
   void prepareInBackground();
@@ -169,7 +175,6 @@ class SystemMidiOut : public MidiOutBackend {
   Options options_;
   AudioBuffering buffering_;
   const Clock* clock_ = nullptr;
-  std::function<bool()> keyboard_;
   std::future<std::unique_ptr<BuiltinSynth>> pending_;
   bool probed_ = false;
   std::unique_ptr<BuiltinSynth> synth_;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -159,7 +160,8 @@ inline Echos jouerEchos(const ServeurPulse& serveur, plat::AudioBuffering buffer
   auto attendre = [&](double jusqua) {
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(jusqua - maintenant()));
   };
-  std::atomic<bool> clavier{false};
+  // Held while the keyboard is listened to, as an open input port holds it.
+  std::optional<plat::ClavierEcoute> clavier;
   // Each key's note-on, from its due time to its block, in the order played
   // (all are due at once: they start in the order handed over).
   std::mutex mutex;
@@ -171,13 +173,12 @@ inline Echos jouerEchos(const ServeurPulse& serveur, plat::AudioBuffering buffer
     ecarts.push_back(at - due);
   };
   Enregistrement enregistrement(serveur);
-  auto synth = plat::BuiltinSynth::create(plat::FluidSynthCore::findSoundfont(), maintenant, buffers, livre,
-                                          [&clavier] { return clavier.load(); });
+  auto synth = plat::BuiltinSynth::create(plat::FluidSynthCore::findSoundfont(), maintenant, buffers, livre);
   e.joue = synth != nullptr;
   if (!synth) return e;
   // The null sink takes over half a second to start a stream.
   std::this_thread::sleep_for(1500ms);
-  clavier = ecoute;
+  if (ecoute) clavier.emplace();
   std::this_thread::sleep_for(1000ms);
   synth->message(0xC0 | 19 << 8);  // church organ: a steady tone
   synth->message(0xC1);            // piano
@@ -206,7 +207,7 @@ inline Echos jouerEchos(const ServeurPulse& serveur, plat::AudioBuffering buffer
   }
   e.trous = trous(enregistrement.echantillons());
   // The keyboard is left; a player starts.
-  clavier = false;
+  clavier.reset();
   const double debut = maintenant() + 40;
   for (int i = 0; i < 12; ++i) {
     attendre(debut + 125 * i - 40);
