@@ -103,10 +103,6 @@ std::string dansLigne(const RefusFichier& r, int langue) {
          enLangue(langue, " du tableau", " van de tabel", " of the table");
 }
 
-}  // namespace
-
-namespace {
-
 // The wording of each reason: its text, what follows it (the byte, or the
 // item and the row), and its end; in French, Dutch and English.
 struct TexteRaison {

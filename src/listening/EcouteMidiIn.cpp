@@ -5,6 +5,7 @@
 #include "context/Context.h"
 #include "listening/Ecoute.h"
 #include "midi/MidiOut.h"
+#include "platform/Form.h"
 
 namespace listening {
 
@@ -80,11 +81,7 @@ void EcouteMidiIn::EcouterSansMiseEnMem() {
   if (a.svc.midiIn.deviceCount() >= 1) out.ouvrirDepuisEcran();
   else out.mnuSynthClick();
   if (!out.MidiInPresent || !ouvrirEntree()) {
-    auto legende = [&](const char* menu) {
-      std::string c = f.menu(menu).caption;
-      std::erase(c, '&');
-      return c;
-    };
+    auto legende = [&](const char* menu) { return plat::withoutAccessKeys(f.menu(menu).caption); };
     a.svc.dialogs.message(app::texteSansEntreeMidi(legende("mnuEcouterMidiIn"), legende("mnuMidiIn"), a.Langue),
                           plat::Buttons::OK, a.texts[572]);
     return;
