@@ -483,6 +483,11 @@ void ImportDurees::Mesure::autreCaractere() {
     const int32_t lignesAvant = s.NbreLignes;
     s.LigneCurseur = auxiliaire - 1;
     g.selectionner(auxiliaire - 1, auxiliaire);
+    // The score pane may still wait for "the key after %" (the *.Dur open
+    // command hands it one with no key-up to follow, a page turn leaves
+    // one): the merge's own Ctrl+T is no key of the user's, and the trill
+    // must not be lost to it.
+    k.setReponseOui("Non");
     k.Fg2KeyUp(0, 84, 2);
     const int32_t ajoutees = std::max(s.NbreLignes - lignesAvant, 0);
     if (g.FinZone() >= auxiliaire) g.setFinZone(g.FinZone() + ajoutees);

@@ -448,6 +448,9 @@ void ImportDurees::arret(int32_t rangee) {
   int32_t vue = std::clamp(g.DebutZone(), 1, std::max(1, NL));
   g.Positionner(vue);
   g.setPositionnerBloque(true);
+  // The counts line says the table as the merge left it (a trill grows its
+  // bar, a signature adds a row), not the *.Dur as it was opened.
+  g.afficherCompteurs();
   s.LigneCurseur = g.DebutZone();
   s.ColonneCurseur = 3;
   if (g.DebutZone() < NL) {

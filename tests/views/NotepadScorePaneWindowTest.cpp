@@ -1,0 +1,224 @@
+// The Notepad durations import beside the scanned score, tried as a user
+// would in the window: the same text of durations against the same pitches,
+// with no score pages in the folder, with the song's score pages there (the
+// pane opens with the *.Dur), and with the pane already beside the grid when
+// the import starts. Each time the trill of the text is placed, the grid and
+// the counts line show the table as the merge left it, and the *.Dur saved at
+// once and after the cursor walked the grid holds that same table; the files
+// of the three ways are the same files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Fakes.h"
+#include "score/FichierSco.h"
+#include "support/TestApp.h"
+#include "views/MainWindow.h"
+#include "views/Utilisateur.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Rangees = std::vector<std::string>;  // "column 1 | column 2 | column 3"
+
+std::string lire(const std::string& chemin) {
+  std::ifstream in(chemin, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The items of a *.Dur, without their quotes.
+std::vector<std::string> items(const std::string& octets) {
+  std::vector<std::string> v;
+  size_t i = 0;
+  while (i < octets.size()) {
+    size_t fin = octets.find("\r\n", i);
+    if (fin == std::string::npos) fin = octets.size();
+    std::string item = octets.substr(i, fin - i);
+    if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
+    v.push_back(item);
+    i = fin + 2;
+  }
+  return v;
+}
+
+// The song-table rows a *.Dur holds: three items a row after the local
+// tempi, the last three items (flats or sharps) left out.
+Rangees rangeesDuFichier(const std::vector<std::string>& v) {
+  Rangees r;
+  size_t i = 0;
+  while (i < v.size() && v[i] != "FinTempoLocal") ++i;
+  for (i += 1; i + 3 < v.size(); i += 3) r.push_back(v[i] + " | " + v[i + 1] + " | " + v[i + 2]);
+  return r;
+}
+
+// The trill and staccato block of a *.Dur: its items, or nothing when the
+// file has none.
+std::optional<std::vector<std::string>> blocTrilles(const std::vector<std::string>& v) {
+  size_t i = 0;
+  while (i < v.size() && v[i] != "Trille&Staccato") ++i;
+  if (i == v.size()) return std::nullopt;
+  std::vector<std::string> bloc;
+  for (++i; i < v.size() && v[i] != "FinDeTrille&Staccato"; ++i) bloc.push_back(v[i]);
+  return bloc;
+}
+
+class Utilisateur : public view_test::Utilisateur {
+ public:
+  // "Valse.Dur", one track in 3/4 whose score is "Valse": bar 1 F5 G5 A5,
+  // bar 2 C5 D5 E5, no durations yet.
+  void ecrireValse34() {
+    std::ofstream f(chemin("Valse.Dur"), std::ios::binary);
+    for (const char* item : {"0", "WegNomErrorKey", "", "Staccato@4", "120", "120", "120", "60", "40", "30", "20", "15",
+                             "8", "Ecouter", "1", "0", "0", "1", "0", "FinEcouter", "FichierSco", "Valse",
+                             "FinFichierSco", "TempoLocal", "1", "120", "0", "FinTempoLocal", "P", "1", "", "M", "3/4",
+                             "", "!", "1 / 1", "", "65 - F5", ",,,,,,,", ",,,,,,,", "67 - G5", ",,,,,,,", ",,,,,,,",
+                             "69 - A5", ",,,,,,,", ",,,,,,,", "!", "2 / 2", "", "60 - C5", ",,,,,,,", ",,,,,,,",
+                             "62 - D5", ",,,,,,,", ",,,,,,,", "64 - E5", ",,,,,,,", ",,,,,,,", "4", "4", "4"})
+      f << '"' << item << "\"\r\n";
+  }
+  // The song's score: "Valse.sco" and its page picture.
+  void ecrirePartition() {
+    score::FichierSco sco;
+    const fs::path page = chemin("Valse1.bmp");
+    plat::FakePictures::writeBmp(page, 40, 60);
+    sco.pages.push_back({page.string(), 0});
+    ASSERT_TRUE(score::enregistrerSco(chemin("Valse.sco"), sco, score::ZoomLargeur));
+  }
+  // "Enregistrer sous ... *.DUR" under `nom`.
+  void enregistrerDur(const std::string& nom) {
+    t.dialogs.openSaveAnswers.push_back(chemin(nom));
+    choisir(t->texts[327], t->texts[329]);
+  }
+  // The rows the grid shows, gathered while the cursor walks the table up
+  // to its first row, then down to its last, with the arrow keys.
+  Rangees grilleParcourue() {
+    std::map<int32_t, std::string> vues;
+    const plat::GridControl& g = t->grid.Fg2(0);
+    auto relever = [&] {
+      for (int rg = 1; rg < g.Rows(); ++rg) {
+        const int32_t r = std::atoi(g.TextMatrix(rg, 0).c_str());
+        if (r >= 1 && r <= t->song.NbreLignes)
+          vues[r] = g.TextMatrix(rg, 1) + " | " + g.TextMatrix(rg, 2) + " | " + g.TextMatrix(rg, 3);
+      }
+    };
+    relever();
+    for (int i = 0; i < 3 * t->song.NbreLignes && t->song.LigneCurseur > 1; ++i) {
+      presser(Qt::Key_Up, QString(), 111);
+      relever();
+    }
+    for (int i = 0; i < 3 * t->song.NbreLignes && t->song.LigneCurseur < t->song.NbreLignes; ++i) {
+      presser(Qt::Key_Down, QString(), 116);
+      relever();
+    }
+    Rangees r;
+    for (const auto& [ligne, texte] : vues) r.push_back(texte);
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST(NotepadScorePaneWindow, TheSameTextGivesTheSameSongWithOrWithoutTheScorePaneAndIsSavedAsShown) {
+  const std::string V = ",,,,,,,";
+  // Bar 1 as the text times it: F5 a dotted quarter trilled with G5 in
+  // thirty-seconds, A5 a quarter and an eighth less a thirty-second.
+  Rangees mesure1 = {"P | 1 | ", "M | 3/4 | ", "! | 1 / 1 | "};
+  for (int i = 0; i < 6; ++i) mesure1.insert(mesure1.end(), {"65 - F5 | 30 | " + V, "67 - G5 | 30 | " + V});
+  mesure1.push_back("69 - A5 | 330 | " + V);
+  struct Texte {
+    const char* texte;
+    bool finit;       // merged to its end; else the merge stops at bar 2
+    Rangees rangees;  // the table the merge leaves
+  };
+  Rangees entier = mesure1, arrete = mesure1;
+  entier.insert(entier.end(), {"! | 2 / 2 | ", "60 - C5 | 240 | " + V, "62 - D5 | 240 | " + V, "64 - E5 | 240 | " + V});
+  arrete.insert(arrete.end(), {"! | 2 / 2 | ", "60 - C5 | " + V + " | " + V, "62 - D5 | " + V + " | " + V,
+                               "64 - E5 | " + V + " | " + V});
+  const std::vector<Texte> textes = {{"retlr+c-t\r\nrrr\r\n", true, entier}, {"retlr+c-t\r\nrr\r\n", false, arrete}};
+  struct Facon {
+    const char* nom;
+    bool pages;          // the song's score pages stand in the folder
+    bool panneauAvant;   // the *.Dur was opened first: the pane stands beside the grid
+  };
+  const std::vector<Facon> facons = {{"no score pages", false, false},
+                                     {"score pages, the pane opened with the import's *.Dur", true, false},
+                                     {"the pane beside the grid before the import", true, true}};
+
+  for (const Texte& x : textes) {
+    std::string premierAussitot, premierApres;
+    for (const Facon& f : facons) {
+      const std::string cas = std::string(x.texte) + " / " + f.nom;
+      Utilisateur u;
+      testing_support::TestApp& t = u.t;
+      u.ecrireValse34();
+      if (f.pages) u.ecrirePartition();
+      std::ofstream(u.chemin("durees.txt"), std::ios::binary) << x.texte;
+      u.cliquer(0);
+      u.cliquer(7);
+      if (f.panneauAvant) {
+        t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Dur"));
+        u.menu("mnuOuvrirDur");
+        ASSERT_TRUE(t->form.ctl("Picture4").visible) << cas;
+      }
+
+      // "Ouvrir ... Bloc-Notes.Dur": the *.Dur, then the text.
+      t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Dur"));
+      t.dialogs.openSaveAnswers.push_back(u.chemin("durees.txt"));
+      u.choisir(t->texts[327], t->texts[665]);
+      ASSERT_EQ(t->form.ctl("Picture4").visible, f.pages) << cas;
+      if (x.finit) {
+        ASSERT_EQ(t.dialogs.messages().back(), t->texts[622]) << cas;
+        EXPECT_FALSE(t->ModeBlocNotes) << cas;
+      } else {
+        ASSERT_EQ(t->blocNotes.MessageBlocNotes, t->texts[631]) << cas;
+        EXPECT_TRUE(t->ModeBlocNotes) << cas;
+      }
+
+      // The counts line as the screen shows it, for the table the merge left.
+      const std::string compteurs = t->form.ctl("lblMax").caption;
+      EXPECT_EQ(compteurs.rfind(t->texts[74] + std::to_string(x.rangees.size()) + "  -  ", 0), 0u)
+          << cas << ": " << compteurs;
+
+      // Saved at once, then after the cursor walked the grid (what the grid
+      // showed noted on the way), then saved again.
+      u.enregistrerDur("Aussitot.Dur");
+      const Rangees montrees = u.grilleParcourue();
+      u.enregistrerDur("Apres.Dur");
+      const std::string aussitot = lire(u.chemin("Aussitot.Dur")), apres = lire(u.chemin("Apres.Dur"));
+      EXPECT_EQ(rangeesDuFichier(items(aussitot)), x.rangees) << cas;
+      EXPECT_EQ(rangeesDuFichier(items(apres)), x.rangees) << cas;
+      EXPECT_EQ(montrees, x.rangees) << cas;
+      // The trill and staccato column goes with the file while the Notepad
+      // mode is on, one entry a row.
+      for (const std::string* octets : {&aussitot, &apres}) {
+        const auto bloc = blocTrilles(items(*octets));
+        EXPECT_EQ(bloc.has_value(), !x.finit) << cas;
+        if (bloc) {
+          EXPECT_EQ(bloc->size(), x.rangees.size()) << cas;
+        }
+      }
+      // The same files whichever way the import went.
+      if (premierAussitot.empty()) {
+        premierAussitot = aussitot;
+        premierApres = apres;
+      } else {
+        EXPECT_EQ(aussitot, premierAussitot) << cas;
+        EXPECT_EQ(apres, premierApres) << cas;
+      }
+
+      // Opened again, the file shows the counts the screen showed.
+      if (x.finit) {
+        t.dialogs.openSaveAnswers.push_back(u.chemin("Aussitot.Dur"));
+        u.menu("mnuOuvrirDur");
+        EXPECT_EQ(t->form.ctl("lblMax").caption, compteurs) << cas;
+      }
+    }
+  }
+}
