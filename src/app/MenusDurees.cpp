@@ -33,7 +33,12 @@ void MenusDurees::mnuOuvrirDurClick() {
     d.beep();
     return;
   }
-  if (a.form.ctl("Picture4").visible) a.grid.ports().score->PartitionKeyPress('%');
+  // The pane turns its page as for a "%" typed on the grid; no key-up of
+  // that key will follow here, so the user's next key stays the user's.
+  if (a.form.ctl("Picture4").visible) {
+    a.grid.ports().score->PartitionKeyPress('%');
+    k.setReponseOui("Non");
+  }
 
   // Unsaved work: Yes keeps it in hand so that the user saves it first.
   const bool blocNotes = a.ModeBlocNotes || k.BlocNotesListeActive();

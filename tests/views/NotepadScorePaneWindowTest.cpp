@@ -222,3 +222,23 @@ TEST(NotepadScorePaneWindow, TheSameTextGivesTheSameSongWithOrWithoutTheScorePan
     }
   }
 }
+
+// "Ouvrir ... *.DUR" with the pane beside the grid turns the pane's page as
+// a "%" typed on the grid would; no key of the user's is pending then, so
+// the user's next key is the user's: Ctrl+W lists the bars at once.
+TEST(NotepadScorePaneWindow, TheFirstKeyAfterOpeningADurBesideThePaneIsTheUsers) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  u.ecrireValse34();
+  u.ecrirePartition();
+  u.cliquer(0);
+  u.cliquer(7);
+  for (int fois = 0; fois < 2; ++fois) {
+    t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Dur"));
+    u.menu("mnuOuvrirDur");
+    ASSERT_TRUE(t->form.ctl("Picture4").visible);
+  }
+  ASSERT_FALSE(t->form.ctl("lstBloc").visible);
+  u.presser(Qt::Key_W, QStringLiteral("\x17"), 25, Qt::ControlModifier);
+  EXPECT_TRUE(t->form.ctl("lstBloc").visible);
+}
