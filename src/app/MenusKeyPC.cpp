@@ -46,7 +46,10 @@ void MenusKeyPC::mnuSousKeyPCClick() {
   App& a = app_;
   const Texts& t = a.texts;
   plat::Dialogs& d = a.svc.dialogs;
-  if (a.song.LigneCourante <= 1) {
+  // Nothing typed beyond the first row. The rows of the entry count, not
+  // the row in hand: moving the grid (a Notepad text replayed ends on row 1)
+  // changes that one.
+  if (a.song.NbreLignes <= 1) {
     d.beep();
     return;
   }

@@ -289,7 +289,11 @@ void ImportVelo::terminer(bool faute) {
   if (arpeges_ && PlacerArpegesPalm()) faute = true;
   a.svc.dialogs.message(t[645], plat::Buttons::OK);
   if (faute) a.svc.dialogs.message(t[646], plat::Buttons::OK);
-  a.form.ctl("lstBloc").visible = false;
+  // The lines marked stay in sight beside the grid; a text that went in
+  // whole puts its list away. Either way "O", which the list's first line
+  // names, hides it or shows it again.
+  a.form.ctl("lstBloc").visible = faute;
+  b_.touchesGrille.setEtatListeBlocNotes(faute ? "Cacher" : "Voir");
   a.ModeBlocNotes = false;
   b_.touchesGrille.setBlocNotesListeActive(true);
   a.form.ctl("lblLabel", 0).visible = true;

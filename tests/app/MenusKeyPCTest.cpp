@@ -205,6 +205,34 @@ TEST_F(Menus, NothingTypedOrACancelledDialogWritesNothing) {
   EXPECT_TRUE(a.Recents[app::App::RecentsKey][0].empty());
 }
 
+// The letters of a Notepad text just replayed leave the grid on the first
+// row: the entry is saved as *.Key all the same, and reads back.
+TEST_F(Menus, ANotepadTextOfLettersJustReplayedIsSavedAsKey) {
+  t.dialogs.openSaveAnswers.push_back(ecrire("lettres.txt", "k+1\r\nfg\r\na\r\n"));
+  a.menuClick("mnuOuvrirKeyPalm");
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranKeyPCNotes);
+  ASSERT_TRUE(a.song.Modifie);
+  const std::vector<int32_t> saisies = hauteurs();
+  ASSERT_EQ(std::vector<int32_t>(saisies.begin(), saisies.begin() + 6),
+            (std::vector<int32_t>{-11, -44, 66, 67, -22, 69}));
+  t.dialogs.shown.clear();
+  t.dialogs.openSaveRequests.clear();
+  t.dialogs.beeps = 0;
+  enregistrer(chemin("lettres.Key"));
+  EXPECT_EQ(t.dialogs.beeps, 0);
+  ASSERT_EQ(t.dialogs.openSaveRequests.size(), 1u) << "the save dialog";
+  EXPECT_EQ(t.dialogs.openSaveRequests[0].title, a.texts[540]);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_FALSE(a.song.Modifie);
+  EXPECT_EQ(a.Recents[app::App::RecentsKey][0], chemin("lettres.Key"));
+
+  // Read back over a fresh entry: the rows replayed.
+  a.menuClick("mnuNouveauKeyPC");
+  ouvrir(chemin("lettres.Key"));
+  EXPECT_EQ(hauteurs(), saisies);
+  EXPECT_EQ(a.song.NbreLignes, 6);
+}
+
 TEST_F(Menus, AFailedWriteIsToldKeepsTheWorkChangedAndTheOldFile) {
   const std::string ancien = ecrire("ancien.Key", octetsExemple("", 0));
   struct Cas {

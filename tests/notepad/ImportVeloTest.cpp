@@ -192,3 +192,30 @@ TEST_F(ImportVeloTest, AFileThatIsNoTextOrCannotBeReadIsToldAndChangesNothing) {
     EXPECT_EQ(t.dialogs.messages().back().find(a.texts[645]), std::string::npos);
   }
 }
+
+// The list after the import: in sight when it holds lines marked (or placed
+// elsewhere), put away when the text went in whole; "O" on the grid hides
+// it or shows it again from either state.
+TEST_F(ImportVeloTest, TheListOfLinesMarkedStaysInSightAndOTogglesIt) {
+  struct Cas {
+    const char* texte;
+    bool enVue;
+  } cas[] = {
+      {"99*1=40\r\n1*3=45\r\n", true},
+      {"1*2=10/2\r\n", true},
+      {"1*3=45\r\n", false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte);
+    SetUp();
+    t.dialogs.shown.clear();
+    importer(texte("velo.txt", c.texte));
+    const plat::Control& lst = a.form.ctl("lstBloc");
+    EXPECT_EQ(lst.visible, c.enVue);
+    EXPECT_EQ(erreurs(), c.enVue);
+    a.gridKeys.Fg2KeyPress(0, 'o');
+    EXPECT_EQ(lst.visible, !c.enVue) << "the first O";
+    a.gridKeys.Fg2KeyPress(0, 'o');
+    EXPECT_EQ(lst.visible, c.enVue) << "the second O";
+  }
+}

@@ -1,8 +1,9 @@
 // The Notepad note-letters import on the computer-keyboard screens, tried at
 // the window: its File-menu entry on the three stages, the title of its
 // dialog, the question about work not saved asked from a later stage as
-// "Nouveau" asks it, and the list of the text clear of the position label
-// on a small and on a large window.
+// "Nouveau" asks it, the list of the text clear of the position label on a
+// small and on a large window, and the letters replayed saved as *.Key at
+// once.
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -130,4 +131,25 @@ TEST(KeyboardNotepadWindow, TheLettersTextIsOfferedOnTheThreeStagesAndAsksBefore
   EXPECT_EQ(h[1], -11);
   EXPECT_EQ(h[2], -44);
   EXPECT_GT(h[3], 0) << "F, the first note of the text";
+}
+
+TEST(KeyboardNotepadWindow, TheLettersJustReplayedAreSavedFromTheFileMenu) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  versLettres(u);
+  u.t.dialogs.openSaveAnswers.push_back(ecrireLettres(u));
+  u.choisir(t->texts[327], t->texts[668]);
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
+  ASSERT_TRUE(t->song.Modifie);
+
+  // At once, the cursor still on the first row: the save dialog, the file.
+  t.dialogs.openSaveRequests.clear();
+  t.dialogs.beeps = 0;
+  t.dialogs.openSaveAnswers.push_back(u.chemin("lettres.Key"));
+  u.menu("mnuSousKeyPC");
+  EXPECT_EQ(t.dialogs.beeps, 0);
+  ASSERT_EQ(t.dialogs.openSaveRequests.size(), 1u);
+  EXPECT_EQ(t.dialogs.openSaveRequests[0].title, t->texts[540]);
+  EXPECT_TRUE(std::ifstream(u.chemin("lettres.Key")).good());
+  EXPECT_FALSE(t->song.Modifie);
 }

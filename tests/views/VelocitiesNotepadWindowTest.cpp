@@ -1,0 +1,104 @@
+// The Notepad velocities import seen at the window: the list of the text
+// beside the grid with the lines it could not place marked "error", "O"
+// (which the list's first line names) hiding it and showing it again, and
+// the red hint under it standing where it stands on a velocities screen the
+// import never touched, on the velocities screens that come later.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QWidget>
+#include <fstream>
+#include <string>
+
+#include "views/Utilisateur.h"
+
+namespace {
+
+using view_test::Utilisateur;
+
+// Where a control's widget stands in the window's canvas; empty when hidden.
+QRect place(Utilisateur& u, const char* nom, int index = -1) {
+  QWidget* w = u.w.widgetFor(nom, index);
+  if (!w || !w->isVisible()) return {};
+  return QRect(w->mapTo(u.w.centralWidget(), QPoint(0, 0)), w->size());
+}
+
+// The red hint under the list as the user sees it: its place and its font.
+struct Indication {
+  QRect place;
+  QFont police;
+  bool operator==(const Indication&) const = default;
+};
+Indication indication(Utilisateur& u) {
+  u.w.sync();
+  auto* l = qobject_cast<QLabel*>(u.w.widgetFor("lblMessage1"));
+  return {place(u, "lblMessage1"), l ? l->font() : QFont()};
+}
+std::string decrire(const Indication& i) {
+  const QRect& r = i.place;
+  return "(" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ") " + std::to_string(r.width()) + " x " +
+         std::to_string(r.height()) + ", " + i.police.toString().toStdString();
+}
+
+void toucheO(Utilisateur& u) { u.presser(Qt::Key_O, "o", 32); }
+
+}  // namespace
+
+TEST(VelocitiesNotepadWindow, TheLinesMarkedStayInSightOHidesAndShowsThemAndTheHintKeepsItsPlace) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  u.ecrireValse();
+  ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Valse.Dur"));
+  ASSERT_NO_FATAL_FAILURE(u.versVelocites("Valse.Wek"));
+  const Indication intacte = indication(u);
+  ASSERT_FALSE(intacte.place.isEmpty()) << "the red hint of the velocities screen";
+
+  // A text with a line that finds no place; the *.Wek dialog cancelled.
+  std::ofstream(u.chemin("velo.txt"), std::ios::binary) << "1*1=44\r\n99*1=77\r\n";
+  t.dialogs.openSaveAnswers.push_back("");
+  t.dialogs.openSaveAnswers.push_back(u.chemin("velo.txt"));
+  t.dialogs.shown.clear();
+  u.choisir(t->texts[327], t->texts[667]);
+  ASSERT_FALSE(t.dialogs.messages().empty());
+  EXPECT_EQ(t.dialogs.messages().back(), t->texts[646]) << "the text held errors";
+
+  // The list stands beside the grid, within the window, clear of the red
+  // hint, with the line marked.
+  const QRect liste = place(u, "lstBloc");
+  ASSERT_FALSE(liste.isEmpty()) << "the list of the text is in sight";
+  EXPECT_TRUE(u.w.centralWidget()->rect().contains(liste));
+  ASSERT_FALSE(place(u, "Fg2", 0).isEmpty());
+  EXPECT_FALSE(liste.intersects(place(u, "Fg2", 0)));
+  EXPECT_FALSE(liste.intersects(indication(u).place));
+  auto* lignes = qobject_cast<QListWidget*>(u.w.widgetFor("lstBloc"));
+  ASSERT_NE(lignes, nullptr);
+  ASSERT_EQ(lignes->count(), 3);
+  EXPECT_EQ(Utilisateur::lu(lignes->item(0)->text()), Utilisateur::lu(t->texts[742]));
+  const std::string marquee = lignes->item(2)->text().toStdString();
+  EXPECT_EQ(marquee.rfind("99*1=77", 0), 0u) << marquee;
+  EXPECT_EQ(marquee.substr(marquee.size() - 5), "error") << marquee;
+
+  // "O" hides it, "O" shows it again.
+  toucheO(u);
+  EXPECT_TRUE(place(u, "lstBloc").isEmpty()) << "the first O";
+  toucheO(u);
+  EXPECT_EQ(place(u, "lstBloc"), liste) << "the second O";
+  EXPECT_EQ(indication(u), intacte) << decrire(indication(u)) << " in place of " << decrire(intacte);
+
+  // Later velocities screens: the velocity file opened again (the changes
+  // given up), then the task of the start screen and the same file.
+  t.dialogs.answers.push_back(plat::Answer::No);
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Wek"));
+  u.menu("mnuOuvrirWik");
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+  EXPECT_EQ(indication(u), intacte) << decrire(indication(u)) << " in place of " << decrire(intacte);
+
+  u.cliquerDansLaBarre(t->form.menu("mnuEcran1").caption);
+  u.cliquer(11);
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Wek"));
+  u.menu("mnuOuvrirWik");
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+  EXPECT_EQ(indication(u), intacte) << decrire(indication(u)) << " in place of " << decrire(intacte);
+  EXPECT_TRUE(place(u, "lstBloc").isEmpty()) << "the list goes with the text's song";
+}
