@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Numbers.h"
@@ -186,8 +188,46 @@ Vec fusionner(const tl::ListeEvenements& e, int pistes, std::vector<int64_t>& te
   return ordre;
 }
 
-// Note-offs ahead of the other events of their instant.
-void noteOffsDevant(Colonnes& c, int32_t n) {
+// Notes of no length in the instant s..e: a note-on and, after it, a
+// note-off of the same track and key. They go to the end of the instant in
+// their order, so that each note-off stays after its own note-on while the
+// others move ahead. Returns the last event of what is left in front.
+int32_t sansLongueurAuBout(Colonnes& c, int32_t s, int32_t e, Vec& tampon) {
+  auto noteOff = [&](int32_t k) { return c.T[u(k)] == GenreNoffM || c.T[u(k)] == GenreNoffA; };
+  auto noteOn = [&](int32_t k) { return c.T[u(k)] == GenreFM || c.T[u(k)] == GenreFA; };
+  // Per track and key, the note-ons of the instant not yet closed in it.
+  std::vector<std::pair<int64_t, int32_t>> ouvertes;
+  std::vector<bool> paire(u(e - s) + 1, false);
+  bool aucune = true;
+  for (int32_t k = s; k <= e; ++k) {
+    const int64_t cle = (static_cast<int64_t>(c.P[u(k)]) << 32) | static_cast<uint32_t>(c.H[u(k)]);
+    if (noteOn(k)) {
+      ouvertes.emplace_back(cle, k);
+    } else if (noteOff(k)) {
+      for (auto it = ouvertes.rbegin(); it != ouvertes.rend(); ++it) {
+        if (it->first != cle) continue;
+        paire[u(it->second - s)] = paire[u(k - s)] = true;
+        aucune = false;
+        ouvertes.erase(std::next(it).base());
+        break;
+      }
+    }
+  }
+  if (aucune) return e;
+  tampon.clear();
+  for (int pass = 0; pass < 2; ++pass)
+    for (int32_t k = s; k <= e; ++k)
+      if (paire[u(k - s)] == (pass == 1)) tampon.push_back(k);
+  for (Vec* v : {&c.T, &c.P, &c.H, &c.V}) {
+    Vec copie(v->begin() + s, v->begin() + e + 1);
+    for (size_t i = 0; i < tampon.size(); ++i) (*v)[u(s) + i] = copie[u(tampon[i] - s)];
+  }
+  return e - static_cast<int32_t>(std::count(paire.begin(), paire.end(), true));
+}
+
+// Note-offs ahead of the other events of their instant; the note-off of a
+// note of no length stays after its own note-on.
+void noteOffsDevant(Colonnes& c, int32_t n, Vec& tampon) {
   auto noteOff = [&](int32_t k) { return c.T[u(k)] == GenreNoffM || c.T[u(k)] == GenreNoffA; };
   auto parcourir = [&](int32_t s, int32_t e, auto&& cherche) {
     int32_t z = e;
@@ -209,8 +249,9 @@ void noteOffsDevant(Colonnes& c, int32_t n) {
     int32_t e = s;
     while (e <= n && c.D[u(e)] <= 0) ++e;
     if (e >= n) break;
-    parcourir(s, e, [&](int32_t k) { return !noteOff(k) && c.H[u(k)] <= 128; });
-    parcourir(s, e, [&](int32_t k) { return c.T[u(k)] == GenreFM; });
+    const int32_t devant = sansLongueurAuBout(c, s, e, tampon);
+    parcourir(s, devant, [&](int32_t k) { return !noteOff(k) && c.H[u(k)] <= 128; });
+    parcourir(s, devant, [&](int32_t k) { return c.T[u(k)] == GenreFM; });
     s = e + 1;
   }
 }
@@ -792,7 +833,7 @@ ResultatMidMem MidMem(tl::ListeEvenements& ev, const ParametresMidMem& p) {
     if (res.passeLiensRompus == 0 && lienRompu(c, n)) res.passeLiensRompus = passe;
 #endif
   };
-  if (!p.ImportGardeOrdre) noteOffsDevant(c, n);
+  if (!p.ImportGardeOrdre) noteOffsDevant(c, n, tampon);
   verifier();  // 1
   refrappes(c, n, tampon);
   verifier();  // 2
