@@ -9,9 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <iterator>
 #include <string>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "common/Numbers.h"
@@ -195,22 +194,24 @@ Vec fusionner(const tl::ListeEvenements& e, int pistes, std::vector<int64_t>& te
 int32_t sansLongueurAuBout(Colonnes& c, int32_t s, int32_t e, Vec& tampon) {
   auto noteOff = [&](int32_t k) { return c.T[u(k)] == GenreNoffM || c.T[u(k)] == GenreNoffA; };
   auto noteOn = [&](int32_t k) { return c.T[u(k)] == GenreFM || c.T[u(k)] == GenreFA; };
+  int32_t k0 = s;
+  while (k0 <= e && !noteOn(k0)) ++k0;
+  int32_t k1 = e;
+  while (k1 > k0 && !noteOff(k1)) --k1;
+  if (k1 <= k0) return e;  // no note-off after a note-on
   // Per track and key, the note-ons of the instant not yet closed in it.
-  std::vector<std::pair<int64_t, int32_t>> ouvertes;
+  std::unordered_map<int64_t, Vec> ouvertes;
   std::vector<bool> paire(u(e - s) + 1, false);
   bool aucune = true;
-  for (int32_t k = s; k <= e; ++k) {
+  for (int32_t k = k0; k <= k1; ++k) {
+    if (!noteOn(k) && !noteOff(k)) continue;
     const int64_t cle = (static_cast<int64_t>(c.P[u(k)]) << 32) | static_cast<uint32_t>(c.H[u(k)]);
     if (noteOn(k)) {
-      ouvertes.emplace_back(cle, k);
-    } else if (noteOff(k)) {
-      for (auto it = ouvertes.rbegin(); it != ouvertes.rend(); ++it) {
-        if (it->first != cle) continue;
-        paire[u(it->second - s)] = paire[u(k - s)] = true;
-        aucune = false;
-        ouvertes.erase(std::next(it).base());
-        break;
-      }
+      ouvertes[cle].push_back(k);
+    } else if (const auto it = ouvertes.find(cle); it != ouvertes.end() && !it->second.empty()) {
+      paire[u(it->second.back() - s)] = paire[u(k - s)] = true;
+      it->second.pop_back();
+      aucune = false;
     }
   }
   if (aucune) return e;
