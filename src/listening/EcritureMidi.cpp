@@ -49,17 +49,13 @@ void Morceau::delta(uint32_t ticks) {
 }
 
 void Morceau::noteOn(int canal, int hauteur, int velocite) {
-  octet(0x90 + (canal & 0x0F)), octet(donnee(hauteur)), octet(donnee(velocite));
+  octet(0x90 + (canal & 0x0F)), octet(donnee(hauteur)), octet(std::clamp(velocite, 1, 127));
 }
 
 void Morceau::noteOff(int canal, int hauteur) { octet(0x80 + (canal & 0x0F)), octet(donnee(hauteur)), octet(64); }
 
 void Morceau::controleur(int canal, int numero, int valeur) {
   octet(0xB0 + (canal & 0x0F)), octet(donnee(numero)), octet(donnee(valeur));
-}
-
-void Morceau::pression(int canal, int hauteur, int valeur) {
-  octet(0xA0 + (canal & 0x0F)), octet(donnee(hauteur)), octet(donnee(valeur));
 }
 
 void Morceau::signatureTemps(int numerateur, int denominateur, int horloges) {
@@ -121,6 +117,32 @@ class NotesSonnantes {
     int hauteur;
   };
   std::vector<Note> notes_;
+};
+
+// The pedals a chunk holds down, by controller.
+class PedalesBaissees {
+ public:
+  void ecrire(Morceau& m, int canal, int numero, bool baissee) {
+    m.controleur(canal, numero, baissee ? 127 : 0);
+    if (baissee) {
+      if (std::find(bas_.begin(), bas_.end(), numero) == bas_.end()) bas_.push_back(numero);
+    } else {
+      bas_.erase(std::remove(bas_.begin(), bas_.end(), numero), bas_.end());
+    }
+  }
+  // Every pedal down lifted, the first `temps` ticks on; `temps` restarts
+  // at 0 when one was.
+  void toutLever(Morceau& m, int canal, uint64_t& temps) {
+    for (int numero : bas_) {
+      m.delta(enTicks(temps));
+      m.controleur(canal, numero, 0);
+      temps = 0;
+    }
+    bas_.clear();
+  }
+
+ private:
+  std::vector<int> bas_;
 };
 
 }  // namespace
@@ -377,9 +399,8 @@ StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const P
     if (pistePedale == 0) pistePedale = piste;
   }
 
-  // Three marks on pitches no note uses, a quarter, a third and half way
-  // through the list: the highest free pitches below 127. A key pressure,
-  // not a note-off: a file never switches off a note it did not switch on.
+  // Three note-offs on pitches no note uses, a quarter, a third and half
+  // way through the list: the highest free pitches below 127.
   std::array<bool, 128> prise{};
   for (int32_t i = 1; i <= n; ++i) {
     const std::string_view c = code(d, i);
@@ -431,15 +452,19 @@ StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const P
     const int canal = canalMorceau(k + 1);
     size_t marque = k == 0 ? 0 : hauteursMarques.size();
     NotesSonnantes sonnent;  // by the table row of the note-on
+    PedalesBaissees pedales;
     uint64_t temps = 0;
     for (int32_t i = 1; i <= n; ++i) {
       const int32_t ligne = at(d.LigneDeveloppe, i);
-      if (const int32_t avant = at(d.LigneDeveloppe, i - 1); i > 1 && ligne >= 1 && avant >= 1 && ligne != avant + 1)
-        sonnent.toutEteindre(m, canal, temps);  // the route jumps
+      if (const int32_t avant = at(d.LigneDeveloppe, i - 1); i > 1 && ligne >= 1 && avant >= 1 && ligne != avant + 1) {
+        // The route jumps.
+        sonnent.toutEteindre(m, canal, temps);
+        pedales.toutLever(m, canal, temps);
+      }
       for (; marque < hauteursMarques.size() && i > seuils[marque]; ++marque) {
         if (hauteursMarques[marque] == 0) continue;
         m.delta(enTicks(temps));
-        m.pression(canal, hauteursMarques[marque], 0);
+        m.noteOff(canal, hauteursMarques[marque]);
         temps = 0;
       }
       const size_t u = static_cast<size_t>(i);
@@ -454,7 +479,7 @@ StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const P
         const int numero = controleurPedale(h);
         if (numero != 0 && (p.melodieSeule || piste == pistePedale)) {
           ecrire();
-          m.controleur(canal, numero, c == "Ped" ? 127 : 0);
+          pedales.ecrire(m, canal, numero, c == "Ped");
         }
       } else if (estNoteOnEcrite(c)) {
         if (h >= 1 && h <= 126 && (p.melodieSeule ? estMelodie(c) : pisteChunk)) {
@@ -472,6 +497,7 @@ StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const P
       if (c != "FMes") temps += static_cast<uint64_t>(std::max(duree(d, i), 0));
     }
     sonnent.toutEteindre(m, canal, temps);
+    pedales.toutLever(m, canal, temps);
     m.finPiste();
     m.fermer();
   }

@@ -32,12 +32,11 @@ class Morceau {
   Morceau(std::string& sortie, std::string_view type);
   void delta(uint32_t ticks);
   void octet(int valeur) { s_.push_back(static_cast<char>(valeur & 0xFF)); }
-  // The channel messages; data bytes are kept within 0..127.
+  // The channel messages; data bytes are kept within 0..127. A note-on's
+  // velocity is 1 at least: one of 0 would be read as a note-off.
   void noteOn(int canal, int hauteur, int velocite);
   void noteOff(int canal, int hauteur);
   void controleur(int canal, int numero, int valeur);
-  // Polyphonic key pressure: A0 + channel, pitch, value.
-  void pression(int canal, int hauteur, int valeur);
   // FF 58 04 nn dd cc 08; dd is the base-2 logarithm of the denominator.
   void signatureTemps(int numerateur, int denominateur, int horloges);
   // FF 59 02 sf 00; flats as their two's complement.
@@ -112,9 +111,10 @@ struct ParametresParcours {
 // note's pitch (a song of one track keeps its melody on track 2 and the
 // note-off rows on track 1); one whose note-on was not played there is left
 // out. Where the route jumps (a table row that does not follow the one
-// before), every chunk switches off what still sounds, and so at its end.
-// Three key pressures on pitches no note uses mark the file as this
-// program's, in the first chunk.
+// before), every chunk switches off what still sounds and lifts the pedals
+// it holds down, and so at its end. Three note-offs on pitches no note uses
+// mark the file as this program's, in the first chunk (a receiver ignores a
+// note-off for a note that is not sounding).
 StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const ParametresParcours& p,
                                       std::string& sortie);
 

@@ -131,7 +131,11 @@ void avancerTempo(std::vector<int32_t>& TempsImport, int64_t ticks) {
 }
 
 void sansDureeEnTete(tl::ListeEvenements& e, std::vector<int32_t>& TempsImport) {
-  if (e.DureeEvenement.size() < 2) return;
+  if (e.DureeEvenement.size() < 2 || e.TypeEvenement.size() < 2) return;
+  const int32_t genre = e.TypeEvenement[1];
+  if (velocities::estGenreNote(genre) || velocities::estNoteOffFusion(genre) || genre == kImportNoteOn ||
+      genre == kImportNoteOff)
+    return;
   avancerTempo(TempsImport, std::max(e.DureeEvenement[1], 0));
   e.DureeEvenement[1] = 0;
 }

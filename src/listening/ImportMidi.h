@@ -47,7 +47,10 @@ void lierFormat0(tl::ListeEvenements& e, int32_t n);
 int32_t barresEtPhrases(tl::ListeEvenements& e, int32_t n, int32_t TempoGeneral);
 // The tempo map without its first `ticks` ticks.
 void avancerTempo(std::vector<int32_t>& TempsImport, int64_t ticks);
-// Entry 1 lasts nothing: the tempo map loses the same ticks at its start.
+// A lead-in dropped: entry 1, when it is no note (a signature, a pedal, the
+// time before the first event), lasts nothing, and the tempo map loses the
+// same ticks at its start. A note there keeps its time: it is the song's
+// first instant, and its duration leads to the next one.
 void sansDureeEnTete(tl::ListeEvenements& e, std::vector<int32_t>& TempsImport);
 // The kinds as the velocities screen shows them (index from 1).
 std::vector<std::string> textesGenresImport(const tl::ListeEvenements& e, int32_t n);

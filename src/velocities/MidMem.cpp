@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/Numbers.h"
@@ -186,8 +187,48 @@ Vec fusionner(const tl::ListeEvenements& e, int pistes, std::vector<int64_t>& te
   return ordre;
 }
 
-// Note-offs ahead of the other events of their instant.
-void noteOffsDevant(Colonnes& c, int32_t n) {
+// Notes of no length in the instant s..e: a note-on and, after it, a
+// note-off of the same track and key. They go to the end of the instant in
+// their order, so that each note-off stays after its own note-on while the
+// others move ahead. Returns the last event of what is left in front.
+int32_t sansLongueurAuBout(Colonnes& c, int32_t s, int32_t e, Vec& tampon) {
+  auto noteOff = [&](int32_t k) { return c.T[u(k)] == GenreNoffM || c.T[u(k)] == GenreNoffA; };
+  auto noteOn = [&](int32_t k) { return c.T[u(k)] == GenreFM || c.T[u(k)] == GenreFA; };
+  int32_t k0 = s;
+  while (k0 <= e && !noteOn(k0)) ++k0;
+  int32_t k1 = e;
+  while (k1 > k0 && !noteOff(k1)) --k1;
+  if (k1 <= k0) return e;  // no note-off after a note-on
+  // Per track and key, the note-ons of the instant not yet closed in it.
+  std::unordered_map<int64_t, Vec> ouvertes;
+  std::vector<bool> paire(u(e - s) + 1, false);
+  bool aucune = true;
+  for (int32_t k = k0; k <= k1; ++k) {
+    if (!noteOn(k) && !noteOff(k)) continue;
+    const int64_t cle = (static_cast<int64_t>(c.P[u(k)]) << 32) | static_cast<uint32_t>(c.H[u(k)]);
+    if (noteOn(k)) {
+      ouvertes[cle].push_back(k);
+    } else if (const auto it = ouvertes.find(cle); it != ouvertes.end() && !it->second.empty()) {
+      paire[u(it->second.back() - s)] = paire[u(k - s)] = true;
+      it->second.pop_back();
+      aucune = false;
+    }
+  }
+  if (aucune) return e;
+  tampon.clear();
+  for (int pass = 0; pass < 2; ++pass)
+    for (int32_t k = s; k <= e; ++k)
+      if (paire[u(k - s)] == (pass == 1)) tampon.push_back(k);
+  for (Vec* v : {&c.T, &c.P, &c.H, &c.V}) {
+    Vec copie(v->begin() + s, v->begin() + e + 1);
+    for (size_t i = 0; i < tampon.size(); ++i) (*v)[u(s) + i] = copie[u(tampon[i] - s)];
+  }
+  return e - static_cast<int32_t>(std::count(paire.begin(), paire.end(), true));
+}
+
+// Note-offs ahead of the other events of their instant; the note-off of a
+// note of no length stays after its own note-on.
+void noteOffsDevant(Colonnes& c, int32_t n, Vec& tampon) {
   auto noteOff = [&](int32_t k) { return c.T[u(k)] == GenreNoffM || c.T[u(k)] == GenreNoffA; };
   auto parcourir = [&](int32_t s, int32_t e, auto&& cherche) {
     int32_t z = e;
@@ -209,8 +250,9 @@ void noteOffsDevant(Colonnes& c, int32_t n) {
     int32_t e = s;
     while (e <= n && c.D[u(e)] <= 0) ++e;
     if (e >= n) break;
-    parcourir(s, e, [&](int32_t k) { return !noteOff(k) && c.H[u(k)] <= 128; });
-    parcourir(s, e, [&](int32_t k) { return c.T[u(k)] == GenreFM; });
+    const int32_t devant = sansLongueurAuBout(c, s, e, tampon);
+    parcourir(s, devant, [&](int32_t k) { return !noteOff(k) && c.H[u(k)] <= 128; });
+    parcourir(s, devant, [&](int32_t k) { return c.T[u(k)] == GenreFM; });
     s = e + 1;
   }
 }
@@ -792,7 +834,7 @@ ResultatMidMem MidMem(tl::ListeEvenements& ev, const ParametresMidMem& p) {
     if (res.passeLiensRompus == 0 && lienRompu(c, n)) res.passeLiensRompus = passe;
 #endif
   };
-  if (!p.ImportGardeOrdre) noteOffsDevant(c, n);
+  if (!p.ImportGardeOrdre) noteOffsDevant(c, n, tampon);
   verifier();  // 1
   refrappes(c, n, tampon);
   verifier();  // 2

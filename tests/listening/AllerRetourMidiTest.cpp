@@ -1,8 +1,10 @@
 // A route written as a MIDI file by the "&Midi" command and imported back by
-// start task 13: the same notes come back, at the same onsets, in the same
-// order. And a file of any division imported, then written: the notes sound
-// at the same seconds, as an outside reader (python3-mido) and our own
-// import read the file written.
+// start task 13: the same notes come back, at the same onsets, with the same
+// lengths, whether or not the route starts with the signatures. And a file
+// of any division imported, then written: the notes sound at the same
+// seconds, as an outside reader (python3-mido) and our own import read the
+// file written; a file as other programs write it (no signature at tick 0,
+// notes of no length) keeps every note, start and end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "common/Numbers.h"
 #include "listening/EcritureMidiLecteurs.h"
 #include "listening/ImportMidiOctets.h"
+#include "listening/NotesTableau.h"
 #include "support/TestApp.h"
 #include "velocities/EcranVelocites.h"
 #include "velocities/TableVelocites.h"
@@ -30,12 +33,21 @@ using velo_test::Rangee;
 const std::vector<Rangee> kTable = {
     {"1", "FMes", "", "2", "4", "", ""},    {"1", "F1E", "1", "", "", "", ""},
     {"1", "FM", "60", "", "0", "80", "120"}, {"2", "FA", "48", "", "240", "50", ""},
-    {"1", "4", "60", "", "0", "", ""},      {"1", "FM", "62", "", "240", "70", ""},
-    {"2", "5", "48", "", "0", "", ""},      {"1", "7", "62", "", "0", "", ""},
+    {"1", "3", "60", "", "0", "", ""},      {"1", "FM", "62", "", "240", "70", ""},
+    {"2", "4", "48", "", "0", "", ""},      {"1", "6", "62", "", "0", "", ""},
     {"1", "F1E", "2", "", "", "", ""},      {"1", "FM", "64", "", "0", "75", ""},
     {"2", "FA", "52", "", "0", "45", ""},   {"2", "FA", "55", "", "480", "45", ""},
-    {"1", "11", "64", "", "0", "", ""},     {"2", "12", "52", "", "0", "", ""},
-    {"2", "13", "55", "", "0", "", ""}};
+    {"1", "10", "64", "", "0", "", ""},     {"2", "11", "52", "", "0", "", ""},
+    {"2", "12", "55", "", "0", "", ""}};
+
+// No signature: the file written has none at tick 0, and its first instant
+// holds one note, alone for a quarter.
+const std::vector<Rangee> kSansSignature = {
+    {"1", "F1E", "1", "", "", "", ""},       {"1", "FM", "60", "", "240", "80", "120"},
+    {"1", "2", "60", "", "0", "", ""},       {"1", "FM", "62", "", "0", "70", ""},
+    {"2", "FA", "48", "", "240", "50", ""},  {"1", "4", "62", "", "0", "", ""},
+    {"2", "5", "48", "", "0", "", ""},       {"1", "F1E", "2", "", "", "", ""},
+    {"1", "FM", "64", "", "480", "75", ""},  {"1", "9", "64", "", "0", "", ""}};
 
 // The pitches of the table's note-ons, grouped by onset (the table's
 // durations summed), each group sorted.
@@ -161,41 +173,69 @@ void importer(testing_support::TestApp& t, const std::string& fichier) {
   t->cmdBoutonClick(13);
 }
 
-}  // namespace
-
-TEST(AllerRetourMidi, ARouteWrittenAndImportedBackGivesTheSameNotes) {
-  testing_support::TestApp t;
+// The program started, on its start screen, with the file `nom` holding
+// `octets` in its home folder; the file's path.
+std::filesystem::path auDepart(testing_support::TestApp& t, const std::string& nom, const std::string& octets) {
   t.startUp();
-  app::App& a = *t;
-  tl::Song& s = a.song;
-  a.cmdBoutonClick(0);
-  velo_test::remplirTableVelocites(a, kTable);
-  s.ListeParcours.assign(2, "");
-  s.DebutPhrases.assign(2, 0);
-  s.ListeParcours[1] = "1";
-  s.NbreParcours = 1;
-  s.PisteReference = 1;
-  a.NomFichier = "aller.Wek";
-  const std::vector<std::vector<int>> avant = attaques(s);
-  ASSERT_EQ(avant, (std::vector<std::vector<int>>{{48, 60}, {62}, {52, 55, 64}}));
+  t->cmdBoutonClick(0);
+  const std::filesystem::path f = t.dir.path() / "home" / nom;
+  std::ofstream(f, std::ios::binary) << octets;
+  return f;
+}
 
-  // Every track, the name, the file.
-  const std::string fichier = (t.dir.path() / "home" / "aller.Mid").string();
+// The "&Midi" command on the velocities screen: every track (No), the
+// song's name, the file chosen.
+void exporter(testing_support::TestApp& t, const std::string& fichier) {
   t.dialogs.answers.push_back(plat::Answer::No);
   t.dialogs.inputs.push_back("Aller");
   t.dialogs.openSaveAnswers.push_back(fichier);
-  a.menuClick("mnuMidiFile");
-  ASSERT_TRUE(std::filesystem::exists(fichier)) << ::testing::PrintToString(t.dialogs.messages());
+  t->menuClick("mnuMidiFile");
+}
 
-  // Back to the start screen without saving, then the import.
-  s.Modifie = false;
-  a.menuClick("mnuEcran1");
-  ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);
-  t.dialogs.openSaveAnswers.push_back(fichier);
-  t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& d) { d.ok(); });
-  a.cmdBoutonClick(13);
-  ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
-  EXPECT_EQ(attaques(s), avant);
+}  // namespace
+
+TEST(AllerRetourMidi, ARouteWrittenAndImportedBackGivesTheSameNotes) {
+  struct Cas {
+    const char* nom;
+    const std::vector<Rangee>& table;
+    std::vector<std::vector<int>> attaques;
+  };
+  for (const Cas& c : {Cas{"a time signature first", kTable, {{48, 60}, {62}, {52, 55, 64}}},
+                       Cas{"no signature, one note first", kSansSignature, {{60}, {48, 62}, {64}}}}) {
+    SCOPED_TRACE(c.nom);
+    testing_support::TestApp t;
+    t.startUp();
+    app::App& a = *t;
+    tl::Song& s = a.song;
+    a.cmdBoutonClick(0);
+    velo_test::remplirTableVelocites(a, c.table);
+    s.ListeParcours.assign(2, "");
+    s.DebutPhrases.assign(2, 0);
+    s.ListeParcours[1] = "1";
+    s.NbreParcours = 1;
+    s.PisteReference = 1;
+    a.NomFichier = "aller.Wek";
+    ASSERT_EQ(attaques(s), c.attaques);
+    const std::vector<midi_test::NoteJouee> notes = midi_test::notesTable(s);
+
+    // Every track, the name, the file.
+    const std::string fichier = (t.dir.path() / "home" / "aller.Mid").string();
+    exporter(t, fichier);
+    ASSERT_TRUE(std::filesystem::exists(fichier)) << ::testing::PrintToString(t.dialogs.messages());
+    if (midi_test::lecteursPresents()) {
+      EXPECT_EQ(midi_test::notesMido(fichier), notes);
+      EXPECT_EQ(midi_test::notesAppariees(fichier), "");
+    }
+
+    // Back to the start screen without saving, then the import.
+    s.Modifie = false;
+    a.menuClick("mnuEcran1");
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);
+    importer(t, fichier);
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(attaques(s), c.attaques);
+    EXPECT_EQ(midi_test::notesTable(s), notes);
+  }
 }
 
 TEST(AllerRetourMidi, AnImportedFileIsWrittenAtItsOwnSpeedWhateverItsDivision) {
@@ -204,14 +244,11 @@ TEST(AllerRetourMidi, AnImportedFileIsWrittenAtItsOwnSpeedWhateverItsDivision) {
   for (int division : {96, 240, 480, 960}) {
     SCOPED_TRACE("division " + std::to_string(division));
     testing_support::TestApp t;
-    t.startUp();
+    const Morceau m = morceau(division);
+    const std::filesystem::path original = auDepart(t, "original.mid", m.octets);
     app::App& a = *t;
     tl::Song& s = a.song;
-    a.cmdBoutonClick(0);
-    const std::filesystem::path maison = t.dir.path() / "home";
-    const std::filesystem::path original = maison / "original.mid";
-    const Morceau m = morceau(division);
-    std::ofstream(original, std::ios::binary) << m.octets;
+    const std::filesystem::path maison = original.parent_path();
     const Attaques& attendues = m.attaques;
     ASSERT_EQ(attendues.size(), 21u);
     // The last note starts two bars in: a bar at 120, then one at 60.
@@ -227,10 +264,7 @@ TEST(AllerRetourMidi, AnImportedFileIsWrittenAtItsOwnSpeedWhateverItsDivision) {
 
     // Every track, the name, the file.
     const std::filesystem::path ecrit = maison / "ecrit.Mid";
-    t.dialogs.answers.push_back(plat::Answer::No);
-    t.dialogs.inputs.push_back("Aller");
-    t.dialogs.openSaveAnswers.push_back(ecrit.string());
-    a.menuClick("mnuMidiFile");
+    exporter(t, ecrit.string());
     ASSERT_TRUE(std::filesystem::exists(ecrit)) << ::testing::PrintToString(t.dialogs.messages());
     if (lecteurs) {
       EXPECT_EQ(midi_test::lectureExterne(ecrit), "");
@@ -245,5 +279,64 @@ TEST(AllerRetourMidi, AnImportedFileIsWrittenAtItsOwnSpeedWhateverItsDivision) {
     ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
     EXPECT_EQ(s.TempoGeneral, 120);
     EXPECT_EQ(attaquesMs(s), attendues);
+  }
+}
+
+// A file as other programs write it: a conductor with tempi and no
+// signature, the first note alone at tick 0, notes of no length (note-on and
+// note-off at one tick: alone, where a note of their key ends, beside a new
+// note). Imported, every note keeps its start and end; written out again,
+// python3-mido plays the same notes, and every note-off ends its own note
+// but the three marks.
+TEST(AllerRetourMidi, AFileFromAnotherProgramKeepsEveryNoteThereAndBack) {
+  ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
+  using midi_test::NoteJouee;
+  // Quarters 0 and 1 at tempo 120 (500 ms), then 60 (1000 ms).
+  const std::vector<NoteJouee> attendues = {{0, 500, 72},       {500, 500, 74},   {500, 1000, 76},
+                                            {500, 2000, 48},    {1000, 2000, 72}, {2000, 2000, 43},
+                                            {2000, 2000, 72},   {2000, 3000, 77}};
+  for (int division : {96, 240, 480, 960}) {
+    SCOPED_TRACE("division " + std::to_string(division));
+    const auto q = static_cast<uint32_t>(division);
+    auto on = [](int canal, int h) {
+      return FichierMidi::Octets{static_cast<uint8_t>(0x90 + canal), static_cast<uint8_t>(h), 0x50};
+    };
+    auto off = [](int canal, int h) {
+      return FichierMidi::Octets{static_cast<uint8_t>(0x80 + canal), static_cast<uint8_t>(h), 0x40};
+    };
+    const std::string octets =
+        FichierMidi(1, division)
+            .piste(piste({{0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}}, {2 * q, {0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}}}))
+            .piste(piste({{0, on(0, 72)},
+                          {q, off(0, 72)},
+                          {q, on(0, 74)},
+                          {q, off(0, 74)},
+                          {q, on(0, 76)},
+                          {2 * q, off(0, 76)},
+                          {2 * q, on(0, 72)},
+                          {3 * q, off(0, 72)},
+                          {3 * q, on(0, 72)},
+                          {3 * q, off(0, 72)},
+                          {3 * q, on(0, 77)},
+                          {4 * q, off(0, 77)}}))
+            .piste(piste({{q, on(1, 48)}, {3 * q, off(1, 48)}, {3 * q, on(1, 43)}, {3 * q, off(1, 43)}}))
+            .octets();
+    testing_support::TestApp t;
+    const std::filesystem::path original = auDepart(t, "dehors.mid", octets);
+    app::App& a = *t;
+    tl::Song& s = a.song;
+    const std::filesystem::path maison = original.parent_path();
+    ASSERT_EQ(midi_test::notesMido(original), attendues) << "the file as made";
+
+    importer(t, original.string());
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::notesTable(s), attendues);
+
+    const std::filesystem::path ecrit = maison / "ecrit.Mid";
+    exporter(t, ecrit.string());
+    ASSERT_TRUE(std::filesystem::exists(ecrit)) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::lectureExterne(ecrit), "");
+    EXPECT_EQ(midi_test::notesAppariees(ecrit), "");
+    EXPECT_EQ(midi_test::notesMido(ecrit), attendues);
   }
 }

@@ -1,16 +1,22 @@
 // What the MIDI file tests share: bytes from hex text, the check that a
 // file is read without complaint by two outside readers, python3-mido and
-// midicsv, and a strict count of its notes through python3-mido.
+// midicsv, a strict count of its notes and pedals through python3-mido, and
+// its notes with their times as python3-mido plays them.
 #pragma once
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <compare>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace midi_test {
 
@@ -74,37 +80,102 @@ inline std::string lectureExterne(const std::filesystem::path& f) {
   return bilan;
 }
 
+// The marks that tell a file is this program's: the route writer puts three
+// note-offs on pitches no note uses into its first note chunk; the
+// durations' writer none.
+inline constexpr int kMarquesParcours = 3;
+
 // "" when every chunk of the file switches off exactly the notes it
-// switches on: read by python3-mido, a note-off (or a note-on of velocity 0)
-// needs a note of its channel and pitch sounding in its own chunk, and no
-// note is left sounding at the chunk's end. Else the faults, one a line.
-inline std::string notesAppariees(const std::filesystem::path& f) {
+// switches on and lifts the pedals it holds down: read by python3-mido, a
+// note-off (or a note-on of velocity 0) needs a note of its channel and
+// pitch sounding in its own chunk, and no note is left sounding nor a pedal
+// (sustain, sostenuto, soft) down at the chunk's end. The only note-offs
+// allowed without their note-on are exactly `marques` marks, in the first
+// note chunk, on pitches no note-on of the file uses. Else the faults, one
+// a line.
+inline std::string notesAppariees(const std::filesystem::path& f, int marques = kMarquesParcours) {
   const std::filesystem::path script = f.string() + ".py", sortie = f.string() + ".txt";
   std::ofstream(script) << R"(import mido, sys
-for k, piste in enumerate(mido.MidiFile(sys.argv[1]).tracks):
+pistes = mido.MidiFile(sys.argv[1]).tracks
+jouees = {m.note for p in pistes for m in p if m.type == 'note_on' and m.velocity > 0}
+marques = 0
+for k, piste in enumerate(pistes):
     sonnent = {}
+    pedales = {}
     for m in piste:
+        if m.type == 'control_change' and m.control in (64, 66, 67):
+            pedales[(m.channel, m.control)] = m.value >= 64
         if m.type not in ('note_on', 'note_off'):
             continue
         cle = (m.channel, m.note)
         if m.type == 'note_on' and m.velocity > 0:
             sonnent[cle] = sonnent.get(cle, 0) + 1
-        elif sonnent.get(cle, 0) == 0:
-            print('chunk %d: a note-off without its note-on, channel %d pitch %d' % (k, m.channel, m.note))
-        else:
+        elif sonnent.get(cle, 0) > 0:
             sonnent[cle] -= 1
+        elif k == 1 and m.type == 'note_off' and m.note not in jouees:
+            marques += 1
+        else:
+            print('chunk %d: a note-off without its note-on, channel %d pitch %d' % (k, m.channel, m.note))
     for (canal, hauteur), n in sorted(sonnent.items()):
         if n:
             print('chunk %d: %d note(s) still sounding at the end, channel %d pitch %d' % (k, n, canal, hauteur))
+    for (canal, numero), bas in sorted(pedales.items()):
+        if bas:
+            print('chunk %d: pedal %d still down at the end, channel %d' % (k, numero, canal))
+if marques != int(sys.argv[2]):
+    print('%d note-off(s) on pitches no note uses, %s expected' % (marques, sys.argv[2]))
 )";
-  const int rc = std::system(("/usr/bin/python3 '" + script.string() + "' '" + f.string() + "' >'" + sortie.string() +
-                              "' 2>&1")
+  const int rc = std::system(("/usr/bin/python3 '" + script.string() + "' '" + f.string() + "' " +
+                              std::to_string(marques) + " >'" + sortie.string() + "' 2>&1")
                                  .c_str());
   std::string bilan = lireFichier(sortie);
   if (rc != 0) bilan += "exit " + std::to_string(rc) + "\n";
   std::filesystem::remove(script);
   std::filesystem::remove(sortie);
   return bilan;
+}
+
+// A note as it sounds: its start and end in milliseconds, its pitch.
+struct NoteJouee {
+  int64_t debut, fin;
+  int hauteur;
+  auto operator<=>(const NoteJouee&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& o, const NoteJouee& n) {
+  return o << n.hauteur << "@" << n.debut << ".." << n.fin;
+}
+
+// The notes of a file as python3-mido plays it, sorted: each note-off (or
+// note-on of velocity 0) ends the earliest sounding note of its channel and
+// pitch; one that ends none is left out.
+inline std::vector<NoteJouee> notesMido(const std::filesystem::path& f) {
+  const std::filesystem::path script = f.string() + ".notes.py", sortie = f.string() + ".notes.txt";
+  std::ofstream(script) << R"(import mido, sys
+t = 0
+sonnent = {}
+for m in mido.MidiFile(sys.argv[1]):
+    t += m.time
+    if m.type not in ('note_on', 'note_off'):
+        continue
+    cle = (m.channel, m.note)
+    if m.type == 'note_on' and m.velocity > 0:
+        sonnent.setdefault(cle, []).append(t)
+    elif sonnent.get(cle):
+        print(round(sonnent[cle].pop(0) * 1000), round(t * 1000), m.note)
+for (canal, hauteur), debuts in sonnent.items():
+    for d in debuts:
+        print(round(d * 1000), -1, hauteur)
+)";
+  std::system(("/usr/bin/python3 '" + script.string() + "' '" + f.string() + "' >'" + sortie.string() + "' 2>&1")
+                  .c_str());
+  std::vector<NoteJouee> v;
+  std::istringstream lu(lireFichier(sortie));
+  NoteJouee n{};
+  while (lu >> n.debut >> n.fin >> n.hauteur) v.push_back(n);
+  std::sort(v.begin(), v.end());
+  std::filesystem::remove(script);
+  std::filesystem::remove(sortie);
+  return v;
 }
 
 }  // namespace midi_test

@@ -324,11 +324,16 @@ TEST(EcritureMidi, WhatWriterBWritesOfEachEvent) {
              {"FA", 2, 50, 50, 240}, {"8", 2, 50}}),
        false,
        {"00 91 30 32 81 70 81 30 40 3C 91 32 32 81 70 81 32 40 00 FF 2F 00"}},
-      {"pedals: sustain, sostenuto, soft, kind 0 none, in the accompaniment's chunk",
+      {"pedals: sustain, sostenuto, soft, kind 0 none, in the accompaniment's chunk; the one left down lifted at "
+       "the end",
        avec({{"FA", 2, 48, 50, 240}, {"Ped", 1, 1}, {"Ped*", 1, 1}, {"Ped", 1, 2}, {"Ped*", 1, 3}, {"Ped", 1, 0},
              {"3", 2, 48}}),
        false,
-       {"00 91 30 32 81 70 B1 40 7F 00 B1 40 00 00 B1 42 7F 00 B1 43 00 00 81 30 40 00 FF 2F 00"}},
+       {"00 91 30 32 81 70 B1 40 7F 00 B1 40 00 00 B1 42 7F 00 B1 43 00 00 81 30 40 00 B1 42 00 00 FF 2F 00"}},
+      {"a note-on of velocity 0 (a ramp run down to nothing) is written with 1",
+       avec({{"FA", 2, 48, 0, 240}, {"3", 2, 48}}),
+       false,
+       {"00 91 30 01 81 70 81 30 40 00 FF 2F 00"}},
       {"pitches 0 and 127 are not written",
        avec({{"FA", 2, 0, 80, 0}, {"FA", 2, 127, 80, 0}, {"FA", 2, 48, 50, 240}, {"5", 2, 48}, {"3", 2, 0}}),
        false,
@@ -337,14 +342,15 @@ TEST(EcritureMidi, WhatWriterBWritesOfEachEvent) {
        {{"FM", 1, 60, 80, 240}, {"FA", 3, 48, 50, 240}, {"1", 1, 60}, {"2", 3, 48}},
        false,
        {"00 FF 2F 00", "81 70 92 30 32 81 70 82 30 40 00 FF 2F 00"}},
-      // Seven events: the marks, key pressures of value 0, go before events
-      // 2, 3 and 4, on pitches 126, 125 and 124, each restarting the delta.
+      // Seven events: the marks, note-offs on pitches 126, 125 and 124, go
+      // before events 2, 3 and 4, each restarting the delta; the pedal left
+      // down is lifted at the end.
       {"the melody alone: FM and FM+ of every track, the pedals, and the marks",
        {{"FM", 1, 60, 80, 240}, {"FA", 2, 48, 50, 240}, {"FM+", 3, 72, 90, 0}, {"Ped", 2, 1}, {"1", 1, 60},
         {"2", 2, 48}, {"3", 3, 72}},
        true,
-       {"00 90 3C 50 81 70 A0 7E 00 81 70 A0 7D 00 00 90 48 5A 00 A0 7C 00 00 B0 40 7F 00 80 3C 40 00 80 48 40 "
-        "00 FF 2F 00"},
+       {"00 90 3C 50 81 70 80 7E 40 81 70 80 7D 40 00 90 48 5A 00 80 7C 40 00 B0 40 7F 00 80 3C 40 00 80 48 40 "
+        "00 B0 40 00 00 FF 2F 00"},
        1},
   };
   for (const Cas& c : cas) {
@@ -362,6 +368,23 @@ TEST(EcritureMidi, WhatWriterBWritesOfEachEvent) {
   }
 }
 
+// The note chunk, in hex, of a one-track route that plays the rows
+// `lignes` of `table` in that order.
+std::string morceauParcours(const std::vector<Dev>& table, const std::vector<int32_t>& lignes) {
+  std::vector<Dev> v;
+  for (int32_t r : lignes) v.push_back(table[static_cast<size_t>(r - 1)]);
+  tl::EvenementsDeveloppes d = developpee(v);
+  for (size_t i = 0; i < lignes.size(); ++i) d.LigneDeveloppe[i + 1] = lignes[i];
+  ParametresParcours p;
+  p.NbrePistes = 1;
+  p.PisteReference = 1;
+  std::string s;
+  EXPECT_EQ(MidiSurHD_Tempo_Pistes(d, p, s), StatutEcriture::Ecrit);
+  const std::vector<std::string> m = morceaux(s);
+  EXPECT_EQ(m.size(), 2u);
+  return m.size() == 2 ? hex(m[1]) : "";
+}
+
 // Where the route jumps, what sounds is switched off; a note-off whose
 // note-on the chunk did not play is left out; a note ends with its own
 // pitch, and what sounds at the end is switched off there.
@@ -369,34 +392,53 @@ TEST(EcritureMidi, WriterBSwitchesOffWhatSoundsAtAJumpAndOnlyThat) {
   struct Cas {
     const char* nom;
     std::vector<int32_t> lignes;  // the table row of each event, in route order
-    std::string attendu;          // the note chunk, the marks (A0) among it
+    std::string attendu;          // the note chunk, the marks (80 7E 40, 80 7D 40, 80 7C 40) among it
   };
   // Rows: 1 a note-on, 2 a phrase mark, 3 its note-off (pitch 61 by
   // mistake), 4 a note whose note-off the table lacks.
   const std::vector<Dev> table = {{"FM", 1, 60, 80, 240}, {"FR"}, {"1", 1, 61, 0, 240}, {"FM", 1, 62, 70, 240}};
   const std::vector<Cas> cas = {
       {"in order", {1, 2, 3, 4},
-       "00 90 3C 50 81 70 A0 7E 00 00 A0 7D 00 00 A0 7C 00 00 80 3C 40 81 70 90 3E 46 81 70 80 3E 40 00 FF 2F 00"},
+       "00 90 3C 50 81 70 80 7E 40 00 80 7D 40 00 80 7C 40 00 80 3C 40 81 70 90 3E 46 81 70 80 3E 40 00 FF 2F 00"},
       {"the first phrase twice", {1, 2, 1, 2, 3, 4},
-       "00 90 3C 50 81 70 A0 7E 00 00 80 3C 40 00 A0 7D 00 00 90 3C 50 81 70 A0 7C 00 00 80 3C 40 "
+       "00 90 3C 50 81 70 80 7E 40 00 80 3C 40 00 80 7D 40 00 90 3C 50 81 70 80 7C 40 00 80 3C 40 "
        "81 70 90 3E 46 81 70 80 3E 40 00 FF 2F 00"},
       {"the second phrase first", {2, 3, 4, 1},
-       "00 A0 7E 00 00 A0 7D 00 81 70 A0 7C 00 00 90 3E 46 81 70 80 3E 40 00 90 3C 50 81 70 80 3C 40 00 FF 2F 00"},
+       "00 80 7E 40 00 80 7D 40 81 70 80 7C 40 00 90 3E 46 81 70 80 3E 40 00 90 3C 50 81 70 80 3C 40 00 FF 2F 00"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    std::vector<Dev> v;
-    for (int32_t r : c.lignes) v.push_back(table[static_cast<size_t>(r - 1)]);
-    tl::EvenementsDeveloppes d = developpee(v);
-    for (size_t i = 0; i < c.lignes.size(); ++i) d.LigneDeveloppe[i + 1] = c.lignes[i];
-    ParametresParcours p;
-    p.NbrePistes = 1;
-    p.PisteReference = 1;
-    std::string s;
-    ASSERT_EQ(MidiSurHD_Tempo_Pistes(d, p, s), StatutEcriture::Ecrit);
-    const std::vector<std::string> m = morceaux(s);
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(hex(m[1]), c.attendu);
+    EXPECT_EQ(morceauParcours(table, c.lignes), c.attendu);
+  }
+}
+
+// The pedals a chunk holds down are lifted where the route jumps, after the
+// notes that still sound, and at the chunk's end: a phrase that presses the
+// sustain and never releases it ends the file with the pedal up.
+TEST(EcritureMidi, WriterBLiftsThePedalsItHoldsAtAJumpAndAtTheEnd) {
+  struct Cas {
+    const char* nom;
+    std::vector<int32_t> lignes;  // the table row of each event, in route order
+    std::string attendu;          // the note chunk
+  };
+  // Rows: 1 the sustain pressed, 2 a note, 3 its note-off, 4 a phrase mark,
+  // 5 the sustain released.
+  const std::vector<Dev> table = {{"Ped", 1, 1}, {"FA", 1, 48, 50, 240}, {"2", 1, 48}, {"FR"}, {"Ped*", 1, 1}};
+  const std::vector<Cas> cas = {
+      {"in order, the pedal released by its row", {1, 2, 3, 4, 5},
+       "00 B0 40 7F 00 80 7E 40 00 80 7D 40 00 90 30 32 81 70 80 7C 40 00 80 30 40 00 B0 40 00 00 FF 2F 00"},
+      {"the first phrase alone: lifted at the end", {1, 2, 3},
+       "00 80 7E 40 00 B0 40 7F 00 80 7D 40 00 80 7C 40 00 90 30 32 81 70 80 30 40 00 B0 40 00 00 FF 2F 00"},
+      {"the first phrase twice: lifted at the jump and at the end", {1, 2, 3, 1, 2, 3},
+       "00 B0 40 7F 00 80 7E 40 00 90 30 32 81 70 80 7D 40 00 80 30 40 00 B0 40 00 00 80 7C 40 00 B0 40 7F "
+       "00 90 30 32 81 70 80 30 40 00 B0 40 00 00 FF 2F 00"},
+      {"a jump while the note sounds: the note, then the pedal", {1, 2, 1, 2, 3},
+       "00 B0 40 7F 00 80 7E 40 00 80 7D 40 00 90 30 32 81 70 80 30 40 00 B0 40 00 00 80 7C 40 00 B0 40 7F "
+       "00 90 30 32 81 70 80 30 40 00 B0 40 00 00 FF 2F 00"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_EQ(morceauParcours(table, c.lignes), c.attendu);
   }
 }
 
@@ -488,25 +530,30 @@ TEST(EcritureMidi, WholeFilesAreTheBytesWorkedOutByHand) {
 TEST(EcritureMidi, EveryFileWrittenIsReadWithoutComplaintByMidoAndMidicsv) {
   ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
   testing_support::TempDir dir;
-  std::vector<std::pair<std::string, std::string>> fichiers = {
-      {"durees", ecrireA(listeDurees(), 1, 1)},
-      {"parcours", ecrireB(kParcours, parametresParcours())},
+  struct Fichier {
+    std::string nom, octets;
+    int marques;  // the route writer's three, writer A's none
+  };
+  std::vector<Fichier> fichiers = {
+      {"durees", ecrireA(listeDurees(), 1, 1), 0},
+      {"parcours", ecrireB(kParcours, parametresParcours()), midi_test::kMarquesParcours},
       {"dix-huit pistes",
-       ecrireA(liste(std::vector<std::vector<Ev>>(18, std::vector<Ev>{{On, 60, 63, 240}, {Off, 60, 64, 0}})), 18, 1)},
+       ecrireA(liste(std::vector<std::vector<Ev>>(18, std::vector<Ev>{{On, 60, 63, 240}, {Off, 60, 64, 0}})), 18, 1),
+       0},
   };
   ParametresParcours melodie = parametresParcours();
   melodie.melodieSeule = true;
   melodie.nomChanson = std::string(300, 'n');
-  fichiers.emplace_back("mélodie, nom long", ecrireB(kParcours, melodie));
-  for (const auto& [nom, octetsFichier] : fichiers) {
-    const fs::path f = dir.path() / (nom + ".mid");
-    ASSERT_TRUE(tl::writeFileAtomically(f, octetsFichier));
-    EXPECT_EQ(midi_test::lectureExterne(f), "") << nom;
-    EXPECT_EQ(midi_test::notesAppariees(f), "") << nom;
+  fichiers.push_back({"mélodie, nom long", ecrireB(kParcours, melodie), midi_test::kMarquesParcours});
+  for (const Fichier& x : fichiers) {
+    const fs::path f = dir.path() / (x.nom + ".mid");
+    ASSERT_TRUE(tl::writeFileAtomically(f, x.octets));
+    EXPECT_EQ(midi_test::lectureExterne(f), "") << x.nom;
+    EXPECT_EQ(midi_test::notesAppariees(f, x.marques), "") << x.nom;
   }
-  for (const char* nom : {"durees.mid", "parcours.mid"}) {
+  for (const auto& [nom, marques] : {std::pair{"durees.mid", 0}, std::pair{"parcours.mid", midi_test::kMarquesParcours}}) {
     EXPECT_EQ(midi_test::lectureExterne(fixture(nom)), "") << nom;
-    EXPECT_EQ(midi_test::notesAppariees(fixture(nom)), "") << nom;
+    EXPECT_EQ(midi_test::notesAppariees(fixture(nom), marques), "") << nom;
   }
 }
 

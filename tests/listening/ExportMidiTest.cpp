@@ -66,6 +66,12 @@ struct ExportMidi : ::testing::Test {
     t.dialogs.openSaveAnswers.push_back(choisi);
     a.menuClick("mnuMidiFile");
   }
+  // The file `nom` written afresh (an old one removed first): its bytes.
+  std::string exporterLire(const std::string& nom, Answer melodie = Answer::No) {
+    fs::remove(chemin(nom));
+    exporter(chemin(nom), melodie);
+    return midi_test::lireFichier(chemin(nom));
+  }
   // The durations screen holding `lignes` (columns 1 to 3) as the user typed
   // them, saved, with a route.
   void tableDurees(const std::vector<std::array<std::string, 3>>& lignes) {
@@ -153,6 +159,49 @@ TEST_F(ExportMidi, ARouteThatJumpsLeavesNoNoteSoundingAndEndsNoNoteItDidNotPlay)
   }
 }
 
+// A velocity ramp run to the last row falls to 0 there: the last note is
+// still written to sound (velocity 1), and its note-off ends it.
+TEST_F(ExportMidi, ARampRunToTheLastRowStillSoundsItsLastNote) {
+  ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
+  table({{"1", "F1E", "1", "", "", "", ""},     {"1", "FM", "60", "", "9600", "80", "120"},
+         {"1", "2", "60", "", "0", ">", ""},    {"1", "FM", "62", "", "9600", "", ""},
+         {"1", "4", "62", "", "0", "", ""},     {"1", "FM", "64", "", "240", "", ""},
+         {"1", "6", "64", "", "0", "", ""}});
+  const std::string f = exporterLire("rampe.Mid");
+  ASSERT_FALSE(f.empty()) << ::testing::PrintToString(t.dialogs.messages());
+  EXPECT_NE(f.find(midi_test::octets("90 40 01")), std::string::npos) << hex(f);
+  EXPECT_EQ(midi_test::lectureExterne(chemin("rampe.Mid")), "");
+  EXPECT_EQ(midi_test::notesAppariees(chemin("rampe.Mid")), "") << hex(f);
+}
+
+// A route that plays a phrase holding the sustain's pedal-down row, and no
+// release, twice: the pedal goes up at the jump and at the end.
+TEST_F(ExportMidi, ARouteThatJumpsOrEndsWithThePedalDownLiftsIt) {
+  ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
+  const std::vector<Rangee> pedale = {
+      {"1", "F1E", "1", "", "0", "", ""},     {"1", "FA", "48", "", "240", "60", "120"},
+      {"1", "2", "48", "", "0", "", ""},      {"0", "FR", "", "", "", "", ""},
+      {"1", "Ped", "1", "", "240", "", ""}};
+  for (const Answer melodie : {Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(melodie == Answer::Yes ? "the melody alone" : "every track");
+    table(pedale);
+    s.ListeParcours = {"", "1@1", "2@1", "2@1"};
+    s.DebutPhrases = {0, 0, 4, 4};
+    s.NbreParcours = 3;
+    // The melody alone: the pedal with a melody note.
+    if (melodie == Answer::Yes) s.table.set(2, 2, "FM");
+    const std::string f = exporterLire("pedale.Mid", melodie);
+    ASSERT_FALSE(f.empty()) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::lectureExterne(chemin("pedale.Mid")), "");
+    EXPECT_EQ(midi_test::notesAppariees(chemin("pedale.Mid")), "") << hex(f);
+    // Down, up at the jump, down again, up at the end.
+    EXPECT_NE(f.find(midi_test::octets("B0 40 7F 81 70 B0 40 00")), std::string::npos) << hex(f);
+    EXPECT_NE(f.find(midi_test::octets("B0 40 7F 81 70 B0 40 00 00 B0 40 7F 81 70 B0 40 00 00 FF 2F 00")),
+              std::string::npos)
+        << hex(f);
+  }
+}
+
 TEST_F(ExportMidi, TheFileIsAlwaysNamedDotMid) {
   struct Cas {
     const char* choisi;
@@ -195,9 +244,7 @@ TEST_F(ExportMidi, ASongOfOneTrackEndsEveryNoteBothWays) {
   for (const Answer melodie : {Answer::No, Answer::Yes}) {
     SCOPED_TRACE(melodie == Answer::Yes ? "the melody alone" : "every track");
     table(unePiste);
-    fs::remove(chemin("une.Mid"));
-    exporter(chemin("une.Mid"), melodie);
-    const std::string f = midi_test::lireFichier(chemin("une.Mid"));
+    const std::string f = exporterLire("une.Mid", melodie);
     ASSERT_FALSE(f.empty()) << ::testing::PrintToString(t.dialogs.messages());
     listening::MidiImporte lu;
     ASSERT_TRUE(listening::lireMidiImport(f, lu).ok());
@@ -390,7 +437,7 @@ TEST_F(ExportMidi, ATrackLeftSilentByTheConversionIsWrittenSilent) {
   const std::string f = midi_test::lireFichier(chemin("deux.mid"));
   ASSERT_FALSE(f.empty()) << ::testing::PrintToString(m);
   EXPECT_EQ(midi_test::lectureExterne(chemin("deux.mid")), "");
-  EXPECT_EQ(midi_test::notesAppariees(chemin("deux.mid")), "");
+  EXPECT_EQ(midi_test::notesAppariees(chemin("deux.mid"), 0), "");
   // The conductor: tempo, 4/4, then 3/4 after the first bar's 960 ticks.
   const size_t conducteur = f.find("MTrk");
   ASSERT_NE(conducteur, std::string::npos);
@@ -423,8 +470,9 @@ TEST_F(ExportMidi, WhenEveryTrackStaysSilentNoFileIsWritten) {
   EXPECT_EQ(lignesDurees(), avant);
 }
 
-// Read without complaint, and no note-off without its note-on: the marks
-// that tell the file is this program's are no note-offs.
+// Read without complaint, and every note-off ends a note of its chunk but
+// the three marks that tell the file is this program's, on pitches no note
+// uses.
 TEST_F(ExportMidi, EveryExportedFileIsReadWithoutComplaintByMidoAndMidicsv) {
   ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
   table();

@@ -17,6 +17,7 @@
 #include "common/Text.h"
 #include "listening/ImportMidi.h"
 #include "listening/ImportMidiOctets.h"
+#include "listening/NotesTableau.h"
 #include "platform/TrackDialog.h"
 #include "support/TestApp.h"
 #include "velocities/EcranVelocites.h"
@@ -172,19 +173,35 @@ TEST(ImportMidi, FormatZeroLinksEachNoteOffToTheLatestSoundingNoteOfItsPitch) {
                                                    velocities::genreLien(1), listening::kImportPed}));
 }
 
-TEST(ImportMidi, EntryOneLosesItsTicksAndTheTempoMapTheSame) {
+// A lead-in (entry 1 no note: the time before the first event, a
+// signature, a pedal) lasts nothing and the tempo map loses the same ticks;
+// a note at entry 1 keeps its time to the next instant, and the tempo map
+// its start.
+TEST(ImportMidi, ALeadInLosesItsTicksAndTheTempoMapTheSameANoteKeepsThem) {
   struct Case {
-    int32_t duree;
+    const char* nom;
+    int32_t genre, duree;
     std::vector<int32_t> avant, apres;
+    int32_t reste;  // entry 1's duration afterwards
   };
-  for (const Case& c : {Case{0, {0, 0, 96}, {0, 0, 96}}, Case{96, {0, 96, 200}, {0, 0, 200}},
-                        Case{150, {0, 96, 200, 10}, {0, 0, 146, 10}}, Case{500, {0, 96, 200}, {0, 0, 0}}}) {
-    tl::ListeEvenements l = liste({{0, c.duree}, {FA, 10}});
+  const int32_t Ped = listening::kImportPed, FMes = velocities::GenreFMes, FM = velocities::GenreFM;
+  for (const Case& c : {Case{"nothing to drop", 0, 0, {0, 0, 96}, {0, 0, 96}, 0},
+                        Case{"empty entry", 0, 96, {0, 96, 200}, {0, 0, 200}, 0},
+                        Case{"into the second stretch", 0, 150, {0, 96, 200, 10}, {0, 0, 146, 10}, 0},
+                        Case{"past the map", 0, 500, {0, 96, 200}, {0, 0, 0}, 0},
+                        Case{"a time signature", FMes, 96, {0, 96, 200}, {0, 0, 200}, 0},
+                        Case{"a pedal", Ped, 96, {0, 96, 200}, {0, 0, 200}, 0},
+                        Case{"an accompaniment note", FA, 96, {0, 96, 200}, {0, 96, 200}, 96},
+                        Case{"a melody note", FM, 240, {0, 96, 200}, {0, 96, 200}, 240},
+                        Case{"a note-off", velocities::genreLien(1), 96, {0, 96, 200}, {0, 96, 200}, 96},
+                        Case{"a note-on of a format-0 file", listening::kImportNoteOn, 96, {0, 96}, {0, 96}, 96}}) {
+    SCOPED_TRACE(c.nom);
+    tl::ListeEvenements l = liste({{c.genre, c.duree}, {FA, 10}});
     std::vector<int32_t> temps = c.avant;
     listening::sansDureeEnTete(l, temps);
-    EXPECT_EQ(l.DureeEvenement[1], 0);
+    EXPECT_EQ(l.DureeEvenement[1], c.reste);
     EXPECT_EQ(l.DureeEvenement[2], 10);
-    EXPECT_EQ(temps, c.apres) << c.duree;
+    EXPECT_EQ(temps, c.apres);
   }
 }
 
@@ -347,6 +364,44 @@ TEST_F(ImportFixture, TempoChangesLandOnTheirNotesAfterALeadIn) {
   EXPECT_TRUE(note == tl::libelleNote(62, a.grid.NomsLettres(), a.grid.NomsBemols()) ||
               note == tl::libelleNote(63, a.grid.NomsLettres(), a.grid.NomsBemols()))
       << note;
+}
+
+// Files as other programs write them: a conductor with a tempo and no
+// signature, the first note at tick 0 with no lead-in, notes of no length
+// (note-on and note-off at one tick). Every note comes back at its own time
+// with its own length, each note-off row naming its own note.
+TEST_F(ImportFixture, NotesKeepTheirTimesWithoutASignatureAtTickZeroAndWithNoLength) {
+  using midi_test::NoteJouee;
+  struct Cas {
+    const char* nom;
+    FichierMidi::Octets piste;
+    std::vector<NoteJouee> notes;  // division 240 at tempo 120: 240 ticks last 500 ms
+  };
+  const std::vector<Cas> cas = {
+      {"C for 240 ticks, then D",
+       {0x00, 0x90, 0x3C, 0x50, 0x81, 0x70, 0x80, 0x3C, 0x40, 0x00, 0x90, 0x3E, 0x50, 0x81, 0x70, 0x80, 0x3E, 0x40},
+       {{0, 500, 60}, {500, 1000, 62}}},
+      {"a C of no length, D, then C",
+       {0x00, 0x90, 0x3C, 0x50, 0x00, 0x80, 0x3C, 0x40, 0x81, 0x70, 0x90, 0x3E, 0x50, 0x81, 0x70, 0x80, 0x3E, 0x40,
+        0x00, 0x90, 0x3C, 0x50, 0x81, 0x70, 0x80, 0x3C, 0x40},
+       {{0, 0, 60}, {500, 1000, 62}, {1000, 1500, 60}}},
+      {"a C of no length where a C ends, beside a chord",
+       {0x00, 0x90, 0x3C, 0x50, 0x81, 0x70, 0x80, 0x3C, 0x40, 0x00, 0x90, 0x3C, 0x50, 0x00, 0x80, 0x3C, 0x40,
+        0x00, 0x90, 0x40, 0x50, 0x00, 0x90, 0x43, 0x50, 0x81, 0x70, 0x80, 0x40, 0x40, 0x00, 0x80, 0x43, 0x40},
+       {{0, 500, 60}, {500, 500, 60}, {500, 1000, 64}, {500, 1000, 67}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    importer(ecrire("dehors.mid", FichierMidi(1, 240).piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20})
+                                      .piste(c.piste).octets()));
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::notesTable(s), c.notes);
+    EXPECT_EQ(lignesDe("NoffM") + lignesDe("NoffA"), 0) << "no note-off row left without its note";
+    // Back to the start screen for the next file.
+    s.Modifie = false;
+    a.menuClick("mnuEcran1");
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);
+  }
 }
 
 TEST_F(ImportFixture, AFormatZeroFileHasItsNotesLinked) {

@@ -23,6 +23,7 @@ struct Options {
   std::vector<int32_t> melodie;  // tracks ticked
   bool import = false;           // screen 18, order kept
   bool instrumentation = false;  // an instrumentation is named
+  bool gardeOrdre = true;        // the import keeps simultaneous events as they come
 };
 
 Textes fusion(const Pistes& pistes, const Options& o) {
@@ -32,7 +33,7 @@ Textes fusion(const Pistes& pistes, const Options& o) {
   p.NbreLignesPisteur = std::min(p.PisteCourante, 90);
   p.PistesChoisies.assign(pistes.size() + 1, 0);
   for (int32_t k : o.melodie) p.PistesChoisies[static_cast<size_t>(k)] = 1;
-  p.ImportGardeOrdre = o.import;
+  p.ImportGardeOrdre = o.import && o.gardeOrdre;
   p.importMidi = o.import;
   p.instrumentationVide = !o.instrumentation;
   const velocities::ResultatMidMem r = velocities::MidMem(e, p);
@@ -126,6 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
             {{{velocities::GenreNoteOn, 20004, 4, 0}, barre(1), on(177, 240), off(177, 0), on(60, 240), off(60, 0)}},
             {{1}, true, true},
             {"FMes4/4 d0", "F1E d0", "FM177 d240", "@3 177 d0", "FM60 d240", "@5 60 d0"}},
+        // Imported as the file's import does (the note-offs of an instant
+        // moved ahead): a note of no length keeps its note-off after its own
+        // note-on, and the note-offs of other notes still go ahead of both.
+        Cas{"ImportedNoteOfNoLengthKeepsItsNoteOffAfterIt",
+            {{on(60, 0), off(60, 240), on(62, 240), off(62, 0), on(60, 240), off(60, 0)}},
+            {{1}, true, true, false},
+            {"FM60 d0", "@1 60 d240", "FM62 d240", "@3 62 d0", "FM60 d240", "@5 60 d0"}},
+        Cas{"ImportedNoteOfNoLengthWhereANoteOfItsKeyEnds",
+            {{on(60, 240), off(60, 0), on(60, 0), off(60, 240), on(62, 240), off(62, 0)}},
+            {{1}, true, true, false},
+            {"FM60 d240", "@1 60 d0", "FM60 d0", "@3 60 d240", "FM62 d240", "@5 62 d0"}},
+        Cas{"ImportedNotesOfNoLengthBesideAChord",
+            {{on(48, 240), on(60, 0), on(64, 0), off(60, 0), off(64, 0), off(48, 0), on(50, 240), off(50, 0)}},
+            {{1}, true, true, false},
+            {"FM48 d240", "@1 48 d0", "FM50 d0", "FM60 d0", "FM64 d0", "@4 60 d0", "@5 64 d240", "@3 50 d0"}},
         Cas{"InstantOrderedAccompanimentRisingMelodyLast",
             {{on(60, 240), off(60, 0), on(72, 480), off(72, 0)},
              {on(40, 240), off(40, 0), on(64, 0), on(48, 480), off(48, 0), off(64, 0)}},

@@ -1,0 +1,48 @@
+// The notes of the velocities table as the program plays them, to compare
+// with the notes of a MIDI file (EcritureMidiLecteurs.h).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/Numbers.h"
+#include "common/Song.h"
+#include "listening/EcritureMidiLecteurs.h"
+#include "velocities/EcranVelocites.h"
+
+namespace midi_test {
+
+// Each note row with the time of its row and of its note-off row (the row
+// whose function code is the note's row), in milliseconds: a tick lasts
+// 250 / TempoGeneral ms at tempo 120, the tempo column's values stretch it
+// from their row on. A note without its note-off row ends at -1; a note-off
+// row that names no note row gives a note of pitch -1. Sorted.
+inline std::vector<NoteJouee> notesTable(const tl::Song& s) {
+  std::vector<NoteJouee> v;
+  std::map<int32_t, size_t> ouvertes;  // note row -> its note in v
+  double ms = 0, tempo = 120;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+    if (tl::Val(s.table.get(r, 7)) > 0) tempo = tl::Val(s.table.get(r, 7));
+    const std::string& f = s.table.get(r, 2);
+    if (velocities::estFonctionNote(f)) {
+      ouvertes[r] = v.size();
+      v.push_back({std::llround(ms), -1, tl::ValInt(s.table.get(r, 3))});
+    } else if (!f.empty() && f.find_first_not_of("0123456789") == std::string::npos) {
+      const auto it = ouvertes.find(tl::ValInt(f));
+      if (it == ouvertes.end()) {
+        v.push_back({std::llround(ms), std::llround(ms), -1});
+      } else {
+        v[it->second].fin = std::llround(ms);
+        ouvertes.erase(it);
+      }
+    }
+    if (f != "FMes") ms += tl::Val(s.table.get(r, 5)) * 250 / s.TempoGeneral * 120 / tempo;
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+}  // namespace midi_test
