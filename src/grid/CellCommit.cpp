@@ -98,7 +98,14 @@ void GridKeys::Fg2LeaveCell(int index) {
         s.table.set(s.LigneCurseur, 3, std::string(tl::trimLeft(texte)));
         s.Modifie = true;
       } else if (s.ColonneCurseur >= 4 && col(s.LigneCurseur, 2) != "FArm") {
-        if (tl::Val(texte) > 0 || texte == "0") fg.setTextArray(g.fgi(fg.Row(), s.ColonneCurseur), tl::Str(tl::Val(texte)));
+        // Left by the mouse: the number goes into the table, not only onto
+        // the screen (a "0" typed over a velocity clears it as the arrows do).
+        if (tl::Val(texte) > 0 || texte == "0") {
+          const std::string nombre = tl::Str(tl::Val(texte));
+          s.table.set(r, s.ColonneCurseur, nombre);
+          s.Modifie = true;
+          fg.setTextArray(g.fgi(fg.Row(), s.ColonneCurseur), nombre);
+        }
       }
       fermerEditeur();
     }

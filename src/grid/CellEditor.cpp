@@ -4,6 +4,7 @@
 // arrows, edits free text on "FI" rows and drives the F9 accent series.
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "context/Context.h"
 #include "common/Cp1252.h"
@@ -18,6 +19,45 @@ namespace grid {
 
 bool mesureValide(const std::string& text) { return tl::chiffrageValide(tl::withoutBlanks(text)); }
 
+namespace {
+
+bool chiffres(std::string_view t) {
+  return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What a cell of the velocities table can hold, as it is typed (UTF-8): the
+// numbers of Piste, Durée, Velo and Tempo digits only; Velo% an accent with
+// its leading minus, or on a key signature's row its "#" or "b"; Fct and
+// Note (codes, labels, the free text of an "FI" row) any character that
+// prints. A key that types no character (Tab, Ctrl+letter) puts nothing in
+// any cell.
+bool texteAdmisVelocites(std::string_view t, int colonne, std::string_view fct) {
+  if (std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 127; }))
+    return false;
+  switch (colonne) {
+    case 1:
+    case 5:
+    case 6:
+    case 7:
+      return chiffres(t);
+    case 4: {
+      const bool armature = tl::trim(fct) == "FArm";
+      if (!t.empty() && (armature ? t[0] == '#' || t[0] == 'b' : t[0] == '-')) t.remove_prefix(1);
+      return chiffres(t);
+    }
+    default:
+      return true;
+  }
+}
+
+// Whether the cursor cell of the velocities table can hold `texte`.
+bool admisDansCelluleVelo(const app::Context& a, std::string_view texte) {
+  const tl::Song& s = a.song;
+  return texteAdmisVelocites(texte, s.ColonneCurseur, s.table.get(s.LigneCurseur, 2));
+}
+
+}  // namespace
+
 bool GridKeys::editeurVisible() const { return app_.form.ctl("txtEdit").visible; }
 std::string GridKeys::texteEditeur() const { return app_.form.ctl("txtEdit").caption; }
 
@@ -28,6 +68,14 @@ void GridKeys::setTexteEditeur(const std::string& t) {
 
 void GridKeys::ouvrirEditeur(const std::string& text) {
   app::Context& a = app_;
+  if (a.screen.EcranCourant == app::EcranVelocites && !admisDansCelluleVelo(a, text)) {
+    // A character the cell cannot hold opens nothing; one that prints is
+    // answered with a beep, a key that types none (Tab, Ctrl+letter) is
+    // left to its key up.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= ' '; }))
+      a.svc.dialogs.beep();
+    return;
+  }
   plat::GridControl& g = grid_.Fg2(0);
   plat::Control& e = a.form.ctl("txtEdit");
   const plat::Rect& grille = a.form.ctl("Fg2", 0).r;
@@ -77,6 +125,10 @@ void GridKeys::txtEditKeyPress(int& keyAscii) {
   } else if (keyAscii >= ' ' && keyAscii < 256) {
     t.insert(tl::byteOfCharacter(t, caret), tl::cp1252ToUtf8(std::string(1, static_cast<char>(keyAscii))));
     ++caret;
+    if (ecran == app::EcranVelocites && !admisDansCelluleVelo(app_, t)) {
+      app_.svc.dialogs.beep();  // a letter where the column holds numbers
+      return;
+    }
   } else {
     return;
   }

@@ -456,10 +456,15 @@ void EcranVelocites::ComposerSigneEgal() {
     return plusHaute;
   };
   if (marquer() == 101) {
-    // One track only: the melody goes to a track of its own.
+    // One track only: the melody goes to a track of its own. A note-off
+    // (its Fct the row of its note-on, above it) goes with its note.
     for (int32_t r = 1; r <= n; ++r) {
       const std::string& f = s.table.get(r, 2);
-      s.table.set(r, 1, f == "FM" || f == "FM+" || f == "FA-" ? "2" : "1");
+      const int32_t noteOn = tl::ValInt(f);
+      if (noteOn >= 1 && noteOn < r && tl::Val(f) > 0)
+        s.table.set(r, 1, s.table.get(noteOn, 1));
+      else
+        s.table.set(r, 1, f == "FM" || f == "FM+" || f == "FA-" ? "2" : "1");
     }
     marquer();
   }

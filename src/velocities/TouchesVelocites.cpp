@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "context/Context.h"
+#include "common/Cp1252.h"
 #include "common/Numbers.h"
 #include "common/Song.h"
 #include "common/Text.h"
@@ -132,9 +133,11 @@ void TouchesVelocites::VervolgFg2KeyPressTempo(const std::string& car, int keyAs
 void TouchesVelocites::ouvrirEditeur(const std::string& car, int keyAscii) {
   (void)car;
   std::string texte;
-  if (keyAscii != vk::Back && keyAscii > 0 && keyAscii < 256) texte = std::string(1, static_cast<char>(keyAscii));
+  if (keyAscii != vk::Back && keyAscii > 0 && keyAscii < 256)
+    texte = tl::cp1252ToUtf8(std::string(1, static_cast<char>(keyAscii)));
+  // The editor refuses a character its cell cannot hold and stays closed.
   v_.touchesGrille.ouvrirEditeur(texte);
-  song().Modifie = true;
+  if (v_.touchesGrille.editeurVisible()) song().Modifie = true;
 }
 
 // --- Relative-velocity mode ----------------------------------------------------------

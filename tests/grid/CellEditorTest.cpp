@@ -406,6 +406,45 @@ TEST_F(VelocitesTest, TypedCharactersAboveAsciiAreStoredAsUtf8) {
   EXPECT_EQ(cellule(3, 3), "w\xC3\xA9");
 }
 
+TEST_F(VelocitesTest, TheEditorTakesWhatItsColumnHolds) {
+  // Numbers in Piste, Velo%, Durée, Velo and Tempo (an accent with its
+  // leading minus, a key signature with its "#" or "b"); codes and free text
+  // in Fct and Note. A refused character that prints beeps; one that types
+  // nothing (Tab, Ctrl+letter) goes into no cell and beeps not.
+  struct Cas {
+    std::string fct;
+    int colonne;
+    std::string tape, texte;
+    int bips;
+  };
+  const std::vector<Cas> cas = {
+      {"FM", 1, "a2", "2", 1},        {"FM", 4, "-12", "-12", 0},   {"FM", 4, "1-2b", "12", 2},
+      {"FM", 5, "5i9", "59", 1},      {"FM", 6, "4 0", "40", 1},    {"FM", 7, "\t9\x1a", "9", 0},
+      {"FArm", 4, "b2", "b2", 0},     {"FArm", 4, "#3", "#3", 0},   {"FArm", 4, "-x", "", 2},
+      {"FMes", 5, "8/", "8", 1},      {"FM", 2, "FA+", "FA+", 0},   {"FI", 3, "do\tre mi", "dore mi", 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.fct + ", column " + std::to_string(c.colonne) + ": " + c.tape);
+    charger({{"1", c.fct, "60 C5"}, {"1", "FM", "62 D5"}}, app::EcranVelocites, 1, c.colonne);
+    a.gridKeys.ouvrirEditeur("");
+    a.gridKeys.setIgnorerToucheSuivante(false);
+    a.gridKeys.setTexteEditeur("");
+    t.dialogs.beeps = 0;
+    taper(c.tape);
+    EXPECT_EQ(editeur().caption, c.texte);
+    EXPECT_EQ(t.dialogs.beeps, c.bips);
+  }
+  // Nor does a refused character open the editor.
+  a.gridKeys.fermerEditeur();
+  chargerVelo(1, 5);
+  t.dialogs.beeps = 0;
+  for (const char* texte : {"x", "\t", " "}) a.gridKeys.ouvrirEditeur(texte);
+  EXPECT_FALSE(editeur().visible);
+  EXPECT_EQ(t.dialogs.beeps, 2);
+  a.gridKeys.ouvrirEditeur("7");
+  EXPECT_TRUE(editeur().visible);
+}
+
 TEST_F(VelocitesTest, EscLeavesTheCellAsItWas) {
   chargerVelo(1, 4);
   a.gridKeys.ouvrirEditeur("77");

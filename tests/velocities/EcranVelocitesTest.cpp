@@ -74,7 +74,8 @@ TEST_F(EcranVelocites, ConversionFillWritesOneRowPerEvent) {
   EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
   ASSERT_EQ(s.NbreLignes, 12);
   EXPECT_EQ(s.table.columns(), 8);
-  // The song has only track 1: its melody rows go to track 2.
+  // The song has only track 1: its melody rows go to track 2, and each
+  // note-off with its note.
   const std::vector<Ligne> attendu = {
       {"1", "F1E", "1 / 1", "", "0", "0", "0"},  // the bar label
       {"1", "FMes", "", "3", "4", "0", "0"},
@@ -87,7 +88,7 @@ TEST_F(EcranVelocites, ConversionFillWritesOneRowPerEvent) {
       {"2", "FM", note(64), "0", "240", "0", "0"},
       {"1", "7", note(48), "0", "0", "0", "0"},
       {"1", "Ped", "0", "0", "0", "0", "0"},
-      {"1", "9", note(64), "0", "0", "0", "0"},
+      {"2", "9", note(64), "0", "0", "0", "0"},
   };
   for (int32_t r = 1; r <= 12; ++r) {
     EXPECT_EQ(ligne(r), attendu[static_cast<size_t>(r - 1)]) << "row " << r;
@@ -177,14 +178,15 @@ TEST_F(EcranVelocites, BackFromPhrasesGivesTheGradualMarksBack) {
       {"2", "FM", note(60), ">", "240", "70", "0"},
       {"1", "FI", "hello", "", "0", "0", "0"},
       {"1", "FArm", "", "b2", "0", "0", "0"},
-      {"1", "2", note(60), "5", "0", ">", "90"},
+      {"2", "2", note(60), "5", "0", ">", "90"},
   };
   for (int32_t r = 1; r <= 5; ++r) EXPECT_EQ(ligne(r), attendu[static_cast<size_t>(r - 1)]) << "row " << r;
   EXPECT_EQ(s.MarquesLigne[2], "A2");
   EXPECT_EQ(s.table.get(6, 2), "stays");
 }
 
-// A MIDI import: rows cut where the tempo changes inside an event.
+// A MIDI import: rows cut where the tempo changes inside an event. One track:
+// its melody goes to track 2, the note-offs with their notes.
 TEST_F(EcranVelocites, ImportFillCutsRowsAtTempoChanges) {
   const std::vector<Ev> evs = {{"FM", 1, 60, 80, 480}, {"FM", 1, 62, 70, 240}, {"1", 1, 60, 0, 0}, {"2", 1, 62, 0, 0}};
   struct Cas {
@@ -199,22 +201,22 @@ TEST_F(EcranVelocites, ImportFillCutsRowsAtTempoChanges) {
        {{"2", "FM", note(60), "0", "240", "80", "120"},
         {"1", "", "", "0", "240", "", "90"},
         {"2", "FM", note(62), "0", "240", "70", "0"},
-        {"1", "1", note(60), "0", "0", "0", "0"},
-        {"1", "3", note(62), "0", "0", "0", "0"}}},
+        {"2", "1", note(60), "0", "0", "0", "0"},
+        {"2", "3", note(62), "0", "0", "0", "0"}}},
       {"at the boundary",
        {0, 480, 100000},
        {0, 120, 90},
        {{"2", "FM", note(60), "0", "480", "80", "120"},
         {"2", "FM", note(62), "0", "240", "70", "90"},
-        {"1", "1", note(60), "0", "0", "0", "0"},
-        {"1", "2", note(62), "0", "0", "0", "0"}}},
+        {"2", "1", note(60), "0", "0", "0", "0"},
+        {"2", "2", note(62), "0", "0", "0", "0"}}},
       {"after the song",
        {0, 100000, 100000},
        {0, 120, 90},
        {{"2", "FM", note(60), "0", "480", "80", "120"},
         {"2", "FM", note(62), "0", "240", "70", "0"},
-        {"1", "1", note(60), "0", "0", "0", "0"},
-        {"1", "2", note(62), "0", "", "0", "0"}}},
+        {"2", "1", note(60), "0", "0", "0", "0"},
+        {"2", "2", note(62), "0", "", "0", "0"}}},
   };
   for (const Cas& c : cas) {
     evenements(evs);

@@ -113,6 +113,33 @@ TEST_F(TouchesVelocitesTest, BarRowsTakeOnlyVeloAndTempo) {
   EXPECT_EQ(a.gridKeys.texteEditeur(), "5");
 }
 
+TEST_F(TouchesVelocitesTest, AKeyTheCellCannotHoldOpensNothing) {
+  // A letter where numbers go beeps; a key that types no character (Tab,
+  // Ctrl+Z) is silent; neither opens the editor or marks the work changed. A
+  // character above ASCII opens the free text of an "FI" row as itself.
+  struct Cas {
+    int32_t ligne;
+    int colonne;
+    int touche;
+    bool ouvert;
+    int bips;
+    std::string texte;
+  };
+  for (const Cas& c : {Cas{1, 5, 'b', false, 1, ""}, Cas{1, 7, '\t', false, 0, ""}, Cas{1, 4, 26, false, 0, ""},
+                       Cas{1, 6, '7', true, 0, "7"}, Cas{2, 3, 0xE9, true, 0, "\xC3\xA9"}}) {
+    SCOPED_TRACE("column " + std::to_string(c.colonne) + ", key " + std::to_string(c.touche));
+    a.gridKeys.fermerEditeur();
+    charger({note(60), {"1", "FI", "", "0", "0", "0", "0"}}, c.ligne, c.colonne);
+    a.gridKeys.fermerEditeur();
+    a.gridKeys.setTexteEditeur("");
+    a.gridKeys.Fg2KeyPress(0, c.touche);
+    EXPECT_EQ(a.form.ctl("txtEdit").visible, c.ouvert);
+    EXPECT_EQ(a.song.Modifie, c.ouvert);
+    EXPECT_EQ(t.dialogs.beeps, c.bips);
+    EXPECT_EQ(a.gridKeys.texteEditeur(), c.texte);
+  }
+}
+
 TEST_F(TouchesVelocitesTest, EnterMovesByColumnAndRowKind) {
   struct Cas {
     Rangee rangee;

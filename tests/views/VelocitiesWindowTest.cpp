@@ -9,7 +9,11 @@
 #include <fstream>
 #include <initializer_list>
 
+#include "common/SafeFile.h"
+#include "platform/qt/GridWidget.h"
+#include "support/LecteurQvx.h"
 #include "support/TestApp.h"
+#include "velocities/Brouilleur.h"
 #include "views/MainWindow.h"
 #include "views/Utilisateur.h"
 
@@ -27,7 +31,117 @@ class Utilisateur : public view_test::Utilisateur {
                              "60 - C5", "960", "", "64 - E5", ",,,,,,,", "", "67 - G5", ",,,,,,,", "960"});
   }
   void touche(Qt::Key k, quint32 scan) { presser(k, QString(), scan); }
+  // "Valse.Dur" opened and converted by "&Velo", saved as "Valse.Wek".
+  void valseEnVelocites() {
+    ecrireValse();
+    ASSERT_NO_FATAL_FAILURE(ouvrirDurees("Valse.Dur"));
+    ASSERT_NO_FATAL_FAILURE(versVelocites("Valse.Wek"));
+  }
+  // The route of the one phrase, then "Faire *.Qvx" into `nom`.Qvx.
+  void faireQvx(const std::string& nom) {
+    menu("mnuParcours");
+    ASSERT_EQ(t->screen.EcranCourant, app::EcranParcours);
+    ctrlCliquerLigne("lstPiste", 0, 1);
+    cliquer(0);
+    ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+    ASSERT_EQ(t->song.NbreParcours, 1);
+    t.dialogs.openSaveAnswers.push_back(chemin(nom + ".Wek"));
+    menu("mnuSousWik");
+    t.dialogs.answers.push_back(plat::Answer::No);  // no title taken from another song
+    for (const char* reponse : {"Valse", "1 piano", "Moi"}) t.dialogs.inputs.push_back(reponse);
+    t.dialogs.openSaveAnswers.push_back(chemin(nom + ".Wek"));
+    t.dialogs.openSaveAnswers.push_back(chemin(nom));
+    menu("mnuFichierSortie");
+  }
+  // Text typed key by key: besides the keys of the shared table, Tab and I.
+  void taperTouches(const std::string& texte) {
+    for (char c : texte) {
+      if (c == '\t') presser(Qt::Key_Tab, "\t", 23);
+      else if (c == 'i') presser(Qt::Key_I, "i", 31);
+      else taper(std::string(1, c));
+    }
+  }
+  // The cursor moved to a cell with the arrow keys.
+  void allerA(int32_t ligne, int colonne) {
+    tl::Song& s = t->song;
+    for (int i = 0; i < 200 && s.LigneCurseur > ligne; ++i) touche(Qt::Key_Up, 111);
+    for (int i = 0; i < 200 && s.LigneCurseur < ligne; ++i) touche(Qt::Key_Down, 116);
+    for (int i = 0; i < 10 && s.ColonneCurseur > colonne; ++i) touche(Qt::Key_Left, 113);
+    for (int i = 0; i < 10 && s.ColonneCurseur < colonne; ++i) touche(Qt::Key_Right, 114);
+    ASSERT_EQ(s.LigneCurseur, ligne);
+    ASSERT_EQ(s.ColonneCurseur, colonne);
+  }
+  // A click on the cell of table row `ligne`, column `colonne`, where the
+  // grid shows it.
+  void cliquerCellule(int32_t ligne, int colonne) {
+    auto* grille = qobject_cast<plat::GridWidget*>(w.widgetFor("Fg2", 0));
+    ASSERT_NE(grille, nullptr);
+    const plat::GridControl& fg = t->grid.Fg2(0);
+    for (int y = 0; y < grille->height(); ++y)
+      for (int x = 0; x < grille->width(); ++x) {
+        int r = 0, c = 0;
+        if (!fg.hitTest(static_cast<int>(x * grille->echelleX()), static_cast<int>(y * grille->echelleY()), r, c) ||
+            c != colonne || r < fg.FixedRows() || t->grid.ligneAffichee(r) != ligne)
+          continue;
+        const QPoint p(x + 2, y + 2);
+        QMouseEvent bas(QEvent::MouseButtonPress, p, grille->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(grille, &bas);
+        QMouseEvent haut(QEvent::MouseButtonRelease, p, grille->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(grille, &haut);
+        w.sync();
+        return;
+      }
+    FAIL() << "row " << ligne << " column " << colonne << " is not on the screen";
+  }
 };
+
+// A *.Wek read by its documented layout (docs/FORMAT-WEK.md), apart from the
+// program's reader: every line a quoted item ended by CR LF, the items
+// unscrambled with the key of the header, the table's rows of eight items.
+struct LectureWek {
+  bool itemsSains = true;  // quoted, CR LF, and no control byte but the escape before a byte above 246
+  std::vector<std::string> items;
+  std::vector<std::vector<std::string>> rangees;  // Piste … Tempo and the mark
+};
+
+LectureWek lireWek(const std::string& chemin) {
+  LectureWek w;
+  const auto octets = tl::readWholeFile(chemin);
+  if (!octets) {
+    w.itemsSains = false;
+    return w;
+  }
+  const std::string_view f(*octets);
+  for (size_t i = 0; i < f.size();) {
+    const size_t fin = f.find("\r\n", i);
+    std::string_view l = f.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i);
+    i = fin == std::string_view::npos ? f.size() : fin + 2;
+    if (fin == std::string_view::npos) w.itemsSains = false;
+    if (!w.items.empty()) {
+      if (l.size() < 2 || l.front() != '"' || l.back() != '"') w.itemsSains = false;
+      else l = l.substr(1, l.size() - 2);
+      for (size_t k = 0; k < l.size(); ++k) {
+        const auto b = static_cast<unsigned char>(l[k]);
+        if (b == '"') w.itemsSains = false;
+        if (b >= 0x20) continue;
+        if (b != velocities::kEchappement || k + 1 >= l.size() || static_cast<unsigned char>(l[k + 1]) <= 246)
+          w.itemsSains = false;
+        ++k;
+      }
+    }
+    w.items.emplace_back(l);
+  }
+  if (w.items.size() < 2) return w;
+  const auto cle = velocities::cleEntete(w.items[1]);
+  if (!cle) return w;
+  for (size_t k = 1; k < w.items.size(); ++k) velocities::ExtraireA1(w.items[k], *cle);
+  size_t k = 2;
+  while (k < w.items.size() && w.items[k].find("FinDePRM") == std::string::npos) ++k;
+  for (++k; k + 8 <= w.items.size() - 8; k += 8) w.rangees.emplace_back(w.items.begin() + k, w.items.begin() + k + 8);
+  return w;
+}
 
 }  // namespace
 
@@ -183,4 +297,124 @@ TEST(VelocitiesWindow, AChordSpreadIntoAnArpeggioIsSavedAndRemovedAgain) {
   EXPECT_EQ(s.table.get(premiere + 2, 3), "67 - G5");
   EXPECT_EQ(s.table.get(premiere + 2, 5), "960");
   EXPECT_EQ(marquees(), 0);
+}
+
+// Keys that type no character put nothing into a cell, and a column of
+// numbers takes digits only: Tab then 9 in Tempo writes 9, and the file saved
+// holds no control byte; a letter typed where numbers go is refused with a
+// beep.
+TEST(VelocitiesWindow, ACellTakesOnlyWhatItsColumnHolds) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  tl::Song& s = t->song;
+  ASSERT_NO_FATAL_FAILURE(u.valseEnVelocites());
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Wek"));
+  u.menu("mnuOuvrirWik");
+  ASSERT_EQ(s.LigneCurseur, 1);
+
+  // End: the Tempo column, showing 120. Tab, 9, Enter.
+  u.touche(Qt::Key_End, 115);
+  ASSERT_EQ(s.ColonneCurseur, 7);
+  ASSERT_EQ(s.table.get(1, 7), "120");
+  u.taperTouches("\t");
+  EXPECT_FALSE(t->form.ctl("txtEdit").visible) << "Tab opened the editor";
+  u.taperTouches("9\r");
+  EXPECT_EQ(s.table.get(1, 7), "9");
+  t.dialogs.openSaveAnswers.push_back(u.chemin("Tempo.Wek"));
+  u.menu("mnuSousWik");
+  const LectureWek wek = lireWek(u.chemin("Tempo.Wek"));
+  EXPECT_TRUE(wek.itemsSains);
+  ASSERT_FALSE(wek.rangees.empty());
+  EXPECT_EQ(wek.rangees[0][6], "9");
+  for (const std::string& item : wek.items)
+    for (char c : item) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << item;
+
+  // Letters where the column holds numbers: a beep, and the digits typed
+  // around them stand alone.
+  struct Cas {
+    int32_t ligne;
+    int colonne;
+    std::string touches, cellule;
+  };
+  ASSERT_EQ(s.table.get(4, 2), "FM");
+  ASSERT_EQ(s.table.get(6, 2), "FM");
+  for (const Cas& c : {Cas{4, 5, "5i9\r", "59"}, Cas{4, 4, "b", "0"}, Cas{6, 6, "4x0\r", "40"}, Cas{6, 7, "\t7\r", "7"}}) {
+    SCOPED_TRACE("row " + std::to_string(c.ligne) + " column " + std::to_string(c.colonne) + ": " + c.touches);
+    ASSERT_NO_FATAL_FAILURE(u.allerA(c.ligne, c.colonne));
+    const int bips = t.dialogs.beeps;
+    u.taperTouches(c.touches);
+    EXPECT_EQ(s.table.get(c.ligne, c.colonne), c.cellule);
+    EXPECT_EQ(t.dialogs.beeps, bips + (c.touches.find_first_of("ibx") != std::string::npos ? 1 : 0));
+    EXPECT_FALSE(t->form.ctl("txtEdit").visible);
+  }
+}
+
+// A one-track song converted by "&Velo": its melody goes to a track of its
+// own, and each note-off stays on the track of its note, in the table, in
+// the *.Wek and in the *.Qvx.
+TEST(VelocitiesWindow, ANoteOffStaysOnTheTrackOfItsNote) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  tl::Song& s = t->song;
+  ASSERT_NO_FATAL_FAILURE(u.valseEnVelocites());
+
+  // The *.Wek the conversion saved: every note-off on its note's track, the
+  // melody on track 2.
+  const LectureWek wek = lireWek(u.chemin("Valse.Wek"));
+  ASSERT_EQ(wek.rangees.size(), static_cast<size_t>(s.NbreLignes));
+  int noteOffs = 0;
+  for (size_t r = 0; r < wek.rangees.size(); ++r) {
+    const std::vector<std::string>& l = wek.rangees[r];
+    if (l[1] == "FM") {
+      EXPECT_EQ(l[0], "2") << "row " << r + 1;
+    }
+    const int32_t on = tl::ValInt(l[1]);
+    if (on < 1) continue;
+    ++noteOffs;
+    ASSERT_LE(static_cast<size_t>(on), wek.rangees.size());
+    EXPECT_EQ(l[0], wek.rangees[static_cast<size_t>(on) - 1][0]) << "note-off row " << r + 1 << " of row " << on;
+  }
+  EXPECT_EQ(noteOffs, 3);
+
+  // The performance file: the melody's notes and their releases on track 2.
+  ASSERT_NO_FATAL_FAILURE(u.faireQvx("Valse"));
+  const auto octets = tl::readWholeFile(u.chemin("Valse.Qvx"));
+  ASSERT_TRUE(octets) << ::testing::PrintToString(t.dialogs.messages());
+  const testing_support::LectureQvx q = testing_support::lireQvx(*octets);
+  int notes = 0, relachees = 0;
+  for (const std::string& l : q.rangees) {
+    std::string fct = l.substr(2, 5);
+    fct.erase(fct.find_last_not_of(' ') + 1);
+    if (fct != "FM" && fct != "FMn") continue;
+    (fct == "FM" ? notes : relachees) += 1;
+    EXPECT_EQ(l.substr(0, 2), "2 ") << l;
+  }
+  EXPECT_EQ(notes, 3);
+  EXPECT_EQ(relachees, 3);
+}
+
+// A velocity typed on a note-off row holds from that row on; a 0 typed over
+// it and left with a click on another cell clears it in the table, as the
+// grid shows.
+TEST(VelocitiesWindow, AZeroTypedOverAVelocityAndLeftWithTheMouseClearsIt) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  tl::Song& s = t->song;
+  ASSERT_NO_FATAL_FAILURE(u.valseEnVelocites());
+  ASSERT_EQ(tl::ValInt(s.table.get(5, 2)), 4);  // the note-off of row 4
+  ASSERT_NO_FATAL_FAILURE(u.allerA(5, 6));
+  u.taper("1\r");
+  ASSERT_EQ(s.table.get(5, 6), "1");
+  ASSERT_NO_FATAL_FAILURE(u.allerA(5, 6));
+  u.taper("0");
+  ASSERT_TRUE(t->form.ctl("txtEdit").visible);
+  ASSERT_NO_FATAL_FAILURE(u.cliquerCellule(7, 6));
+  EXPECT_FALSE(t->form.ctl("txtEdit").visible);
+  EXPECT_EQ(s.LigneCurseur, 7);
+  EXPECT_EQ(s.table.get(5, 6), "0");
+  // The grid, filled again from the table, shows it.
+  ASSERT_NO_FATAL_FAILURE(u.allerA(1, 6));
+  ASSERT_NO_FATAL_FAILURE(u.allerA(5, 6));
+  const plat::GridControl& fg = t->grid.Fg2(0);
+  EXPECT_EQ(fg.TextMatrix(fg.Row(), 6), "0");
 }
