@@ -243,7 +243,9 @@ TEST_F(StartFixture, ThePianistsRecordingWithoutAMidiInputSaysSoAndStartsTheInpu
   // Still none in the device dialog: said again.
   t.dialogs.shown.clear();
   a().menuClick("mnuSynth");
-  EXPECT_EQ(t.dialogs.messages().back(), "<574>");
+  const std::vector<std::string> dits = t.dialogs.messages();
+  ASSERT_FALSE(dits.empty());
+  EXPECT_EQ(dits.back(), "<574>");
 
   // The keyboard plugged in and its input chosen: the playing is logged.
   t.midiIn.names = {"Clavier"};
