@@ -170,6 +170,12 @@ class App : public Context {
   // was really read or written, then montrerRecents for its list.
   enum ListeRecents { RecentsPia = 0, RecentsPartition = 1, RecentsKey = 2, RecentsDur = 3, RecentsWek = 4 };
   std::array<std::array<std::string, 4>, 5> Recents;
+  // Per list, the file of that kind last read or written since the start
+  // screen was built (ajouterRecent keeps it; "" none). The way back records
+  // it, and a save dialog writes over it without asking: a name the work
+  // merely carries (taken from a MIDI file, or from the file of an earlier
+  // stage) is neither.
+  std::array<std::string, 5> FichiersEnMain;
   // Set by a recent-file menu item: the next open handler takes entry
   // IndexRecent (1..4) of its list instead of showing the open dialog.
   bool OuvertureRecent = false;

@@ -116,7 +116,8 @@ void FichiersPiano::EnregistrerPit() {
   // Proposed: the file in hand, else the last *.Pia used.
   const std::string nomAvant = a.NomFichier, dossierAvant = a.DossierFichier;
   const std::string propose = nomAvant.empty() ? a.Recents[App::RecentsPia][0] : nomAvant;
-  const std::string enCours = nomAvant.empty() ? std::string() : dossierAvant + nomAvant + ".Pia";
+  // Only the *.Pia read or written here is replaced without a question.
+  const std::string enCours = fichierEnMain(a, App::RecentsPia);
   const std::string choisi = a.dialogueFichier(t[178], t[1032], "&*.pia", propose, true, enCours);
   if (choisi.empty()) {
     a.NomFichier = nomAvant;

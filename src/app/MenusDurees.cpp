@@ -114,7 +114,8 @@ bool MenusDurees::MenuSousDurClick() {
   }
   if (k.ValeurRelais() == kEcritureDureesEchouee) k.setValeurRelais(0);
   const std::string nomAvant = a.NomFichier, dossierAvant = a.DossierFichier;
-  const std::string enCours = nomAvant.empty() ? std::string() : dossierAvant + nomAvant + ".Dur";
+  // Only the *.Dur read or written here is replaced without a question.
+  const std::string enCours = fichierEnMain(a, App::RecentsDur);
   const std::string choisi = a.dialogueFichier(t[408], t[1032], "&*.Dur", nomAvant, true, enCours);
   if (choisi.empty()) return true;
 

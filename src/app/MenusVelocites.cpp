@@ -118,7 +118,8 @@ bool MenusVelocites::HDwik() {
     nomEtWeg(propose, dossier);
   }
   if (!propose.empty()) propose = std::filesystem::path(propose).stem().string() + ".Wek";
-  const std::string enCours = nomAvant.empty() ? std::string() : dossierAvant + nomAvant + ".Wek";
+  // Only the *.Wek read or written here is replaced without a question.
+  const std::string enCours = fichierEnMain(a, App::RecentsWek);
   if (!DossierWek.empty()) a.DossierFichier = DossierWek;
   const std::string choisi = a.dialogueFichier(t[254], t[1032], "&*.Wek", propose, true, enCours);
   if (choisi.empty()) {

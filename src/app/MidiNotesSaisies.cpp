@@ -75,6 +75,10 @@ void MidiNotesSaisies::lire(const std::string& chemin) {
   s.PisteCourante = fichier.chunks.empty() ? 1 : pitch::FichierMidiPas::piste(fichier.chunks.size() - 1);
   a.grid.setEcrireAuCurseur(false);
 
+  // The durations take the file's name (a *.Dur of that name is proposed
+  // when they are saved).
+  a.NomFichier = chemin;
+  a.NomEtWeg();
   for (int i = 1; i <= 6; ++i) f.unload("lblLabel", i);
   f.ctl("lblLabel", 0).visible = true;
   for (int i = 1; i <= 16; ++i) f.unload("cmdBouton", i);

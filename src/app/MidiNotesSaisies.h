@@ -17,8 +17,9 @@ class App;
 class MidiNotesSaisies {
  public:
   explicit MidiNotesSaisies(App& app) : app_(app) {}
-  // The file chosen in the open dialog. A file that cannot be read changes
-  // nothing of the song in hand.
+  // The file chosen in the open dialog. A file that cannot be read, or
+  // whose command keys are not chosen, changes nothing of the song in hand
+  // nor of its name (NomFichier).
   void lire(const std::string& chemin);
   // Who asks for the file's command keys: the track dialog unless set.
   pitch::ChoixBornesImport* choixBornes = nullptr;

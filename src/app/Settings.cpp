@@ -98,6 +98,12 @@ void avancerRecent(std::array<std::string, 4>& liste, const std::string& chemin)
 void ajouterRecent(App& app, int liste, const std::string& chemin) {
   if (liste < 0 || liste >= static_cast<int>(app.Recents.size())) return;
   avancerRecent(app.Recents[static_cast<size_t>(liste)], chemin);
+  if (!chemin.empty()) app.FichiersEnMain[static_cast<size_t>(liste)] = chemin;
+}
+
+std::string fichierEnMain(const App& app, int liste) {
+  if (liste < 0 || liste >= static_cast<int>(app.FichiersEnMain.size())) return {};
+  return app.FichiersEnMain[static_cast<size_t>(liste)];
 }
 
 int listeRecentsEcran(int ecran) {

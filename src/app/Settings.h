@@ -21,7 +21,12 @@ bool EnregistrerLyr(App& app);
 // found, the others move down and the fourth is dropped. An empty path, or
 // one that the settings file could not hold, leaves the list unchanged.
 void avancerRecent(std::array<std::string, 4>& liste, const std::string& chemin);
+// A file of that list's kind was read or written: to the front of the list,
+// and the file in hand of its kind.
 void ajouterRecent(App& app, int liste, const std::string& chemin);
+// The file of that kind read or written since the start screen was built;
+// "" when there is none.
+std::string fichierEnMain(const App& app, int liste);
 
 // The list a screen shows in its File menu; -1 for the screens without one.
 int listeRecentsEcran(int ecran);

@@ -49,8 +49,9 @@ void App::EcranEntree() {
   for (int i = 0; i <= 3; ++i) form.menu("mnuFichierRecent", i).visible = false;
   form.menu("mnuBarreFichierRecent").visible = false;
   form.menu("mnuBarreQuitter").visible = false;
-  // The state of the previous song.
+  // The state of the previous song; no file is in hand.
   song.Modifie = false;
+  FichiersEnMain.fill(std::string());
   etatPiano.BorneBasse = etatPiano.NoteExtremeBasse;
   etatPiano.BorneHaute = etatPiano.NoteExtremeHaute;
   song.clearRoute();
@@ -128,13 +129,15 @@ void App::EcranEntree() {
 
 void App::MenuEcran1_Click() {
   const int quitte = screen.EcranCourant;
-  // The current file to the front of its recent list.
+  // The current file to the front of its recent list: the file of the
+  // screen's kind read or written since the start screen, not the last path
+  // chosen in a dialog (a MIDI file, a file of another screen) nor a name the
+  // work carries without a file.
   {
-    if (quitte == EcranSaisiePiano && !CheminChoisi.empty()) ajouterRecent(*this, RecentsPia, CheminChoisi);
-    else if (quitte == EcranDurees && !NomFichier.empty()) ajouterRecent(*this, RecentsDur, DossierFichier + NomFichier + ".Dur");
-    else if (quitte == EcranVelocites && !NomFichier.empty()) ajouterRecent(*this, RecentsWek, DossierFichier + NomFichier + ".Wek");
-    else if (quitte >= EcranKeyPCNotes && quitte <= EcranKeyPCAccords && !CheminChoisi.empty())
-      ajouterRecent(*this, RecentsKey, CheminChoisi);
+    const bool avecListe = quitte == EcranSaisiePiano || quitte == EcranDurees || quitte == EcranVelocites ||
+                           (quitte >= EcranKeyPCNotes && quitte <= EcranKeyPCAccords);
+    const int liste = avecListe ? listeRecentsEcran(quitte) : -1;
+    if (liste >= 0) avancerRecent(Recents[static_cast<size_t>(liste)], fichierEnMain(*this, liste));
   }
   // Unsaved entries of the mouse-entry screen
   if (quitte == EcranSaisieSouris) {

@@ -142,9 +142,8 @@ void TachesDepart::LireMidiNotesSaisies() {
   a.ParametresDialogue.hintIgnored = t[1022];
   const std::string chemin = a.dialogueFichier(t[406], t[1027], "&*.mid");
   if (chemin.empty()) return;
-  a.NomFichier = chemin;
-  a.NomEtWeg();
-  // Only a file whose name ends in "mid".
+  // Only a file whose name ends in "mid". The work takes its name only
+  // once the rows are on the durations screen (the reader names it).
   if (chemin.size() < 3) return;
   if (tl::lowerAscii(chemin.substr(chemin.size() - 3)) != "mid") return;
   a.midiNotesSaisies.lire(chemin);

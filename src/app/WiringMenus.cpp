@@ -64,6 +64,11 @@ void App::wireScreenMenus() {
     midiOut.mnuSynthClick();
     // The MIDI keyboard heard follows the devices chosen
     if (screen.EcranCourant == EcranEcouteMidiIn) ecoute.midiIn.peripheriquesChoisis();
+    // The pianist's recording without its input: the input chosen starts.
+    if (screen.EcranCourant == EcranEnregistrementPianiste && svc.midiIn.state() != 2) {
+      demarrerEntreeMidi();
+      if (svc.midiIn.state() != 2) svc.dialogs.message(texts[574], plat::Buttons::OK, texts[573]);
+    }
   };
   menus["mnuBemolMuet"] = [this](int) { voice.mnuBemolMuet(); };
   menus["mnuToutMuet"] = [this](int) { voice.mnuToutMuet(); };

@@ -365,11 +365,12 @@ void ExportMidi::optMKeyPress(int keyAscii) {
   const std::filesystem::path cheminChoisi(choisi);
   const std::string nom = avantPoint(cheminChoisi.filename().string());
   const std::filesystem::path chemin = cheminChoisi.parent_path() / (nom + ".Mid");
-  if (choisi.find(".Mid") == std::string::npos) d.message(t[994] + nom + ".Mid", Buttons::OK);
 
   std::string octets;
   MidiSurHD_Tempo_Pistes(liste, p, octets);
   if (ecrire(chemin, octets)) {
+    // The name written, once it is written.
+    if (choisi.find(".Mid") == std::string::npos) d.message(t[994] + nom + ".Mid", Buttons::OK);
     fenetre_->fichierEcrit(chemin.string());
     d.message(t[258] + "\r\n\r\n" + chemin.string() + "\r\n\r\n" + t[259], Buttons::OK, t[260]);
   }

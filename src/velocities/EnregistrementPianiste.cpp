@@ -62,6 +62,9 @@ void EnregistrementPianiste::demarrer() {
   b1.visible = true;
 
   v_.fenetre.demarrerEcoutePianiste();
+  // Nothing can be logged without a MIDI input: the screen says so, and its
+  // menu "S&ynth" starts the input chosen there.
+  if (a.svc.midiIn.state() != 2) a.svc.dialogs.message(t[574], plat::Buttons::OK, t[573]);
 }
 
 void EnregistrementPianiste::clic(int index) {

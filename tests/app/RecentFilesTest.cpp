@@ -33,15 +33,27 @@ TEST(RecentFiles, MoveToTheFront) {
   }
 }
 
-TEST(RecentFiles, TheWayBackToTheStartScreenRecordsTheCurrentFile) {
+TEST(RecentFiles, TheWayBackToTheStartScreenRecordsTheFileReadOrWritten) {
   TestApp t;
   t.startUp();
+  const Liste autres{"/a.Dur", "/b.Dur", "/c.Dur", "/d.Dur"};
+  // A name the durations carry (from the file they came from) is no file.
   t->screen.set(app::EcranDurees);
   t->DossierFichier = "/music/";
   t->NomFichier = "Song";
-  t->Recents[app::App::RecentsDur] = {"/a.Dur", "/b.Dur", "/c.Dur", "/d.Dur"};
+  t->Recents[app::App::RecentsDur] = autres;
   t->MenuEcran1_Click();
-  EXPECT_EQ(t->Recents[app::App::RecentsDur], (Liste{"/music/Song.Dur", "/a.Dur", "/b.Dur", "/c.Dur"}));
+  EXPECT_EQ(t->Recents[app::App::RecentsDur], autres);
+
+  // The durations written: their file goes first, however the list stands.
+  t.dureesTapees({{"P", "1", ""}, {"60 - C5", "240", "240"}});
+  const std::string song = (t.dir.path() / "home" / "Song.Dur").string();
+  t.dialogs.openSaveAnswers = {song};
+  t->menuClick("mnuSousDur");
+  ASSERT_EQ(t->Recents[app::App::RecentsDur][0], song);
+  t->Recents[app::App::RecentsDur] = autres;
+  t->MenuEcran1_Click();
+  EXPECT_EQ(t->Recents[app::App::RecentsDur], (Liste{song, "/a.Dur", "/b.Dur", "/c.Dur"}));
 
   // A piano screen left after a cancelled dialog (no current file) adds nothing.
   t->screen.set(app::EcranSaisiePiano);

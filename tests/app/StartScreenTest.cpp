@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -87,31 +88,44 @@ TEST(WayBack, FromAHelpPageWithUnsavedWorkAsksByTheScreenUnderneath) {
   EXPECT_EQ(t->screen.EcranCourant, 39);
 }
 
+// The current file is the file of the screen's kind read or written there
+// (its reader or writer calls ajouterRecent), not the last path chosen in a
+// dialog nor the name the work carries.
 TEST(WayBack, RecordsTheCurrentFileInItsRecentList) {
+  using app::App;
   struct Case {
+    const char* nom;
     int screen;
-    std::string chemin, dossier, nom;
+    std::string chemin, nom_;  // CheminChoisi, NomFichier
+    int listeEnMain;
+    std::string enMain;  // the file read or written; "" none
     int liste;
     std::string attendu;  // "" : no entry
-  } cases[] = {{3, "", "/music/", "Song", 3, "/music/Song.Dur"},
-               {4, "", "/music/", "Song", 4, "/music/Song.Wek"},
-               {1, "/m/a.Pia", "", "", 0, "/m/a.Pia"},
-               {1, "", "", "", 0, ""},  // a cancelled file dialog: no entry
-               {30, "/m/k.Key", "", "", 2, "/m/k.Key"},
-               {3, "", "/music/", "", 3, ""}};
+  } cases[] = {
+      {"durations read", 3, "", "Song", App::RecentsDur, "/music/Song.Dur", App::RecentsDur, "/music/Song.Dur"},
+      {"velocities written", 4, "", "Song", App::RecentsWek, "/music/Song.Wek", App::RecentsWek, "/music/Song.Wek"},
+      {"piano file read", 1, "/m/a.Pia", "a", App::RecentsPia, "/m/a.Pia", App::RecentsPia, "/m/a.Pia"},
+      {"a cancelled file dialog", 1, "", "", App::RecentsPia, "", App::RecentsPia, ""},
+      {"a MIDI file chosen last", 1, "/m/x.mid", "x", App::RecentsPia, "", App::RecentsPia, ""},
+      {"a file of another kind in hand", 1, "/m/k.Key", "k", App::RecentsKey, "/m/k.Key", App::RecentsPia, ""},
+      {"keyboard file read", 30, "/m/k.Key", "k", App::RecentsKey, "/m/k.Key", App::RecentsKey, "/m/k.Key"},
+      {"a name carried, no file", 3, "", "Song", App::RecentsDur, "", App::RecentsDur, ""},
+  };
   for (const Case& c : cases) {
     TestApp t;
     onWorkScreen(t, c.screen);
     t->song.Modifie = false;
+    if (!c.enMain.empty()) app::ajouterRecent(*t, c.listeEnMain, c.enMain);
+    t->Recents = {};  // the lists as the settings file left them
     t->CheminChoisi = c.chemin;
-    t->DossierFichier = c.dossier;
-    t->NomFichier = c.nom;
-    const auto avant = t->Recents;
+    t->DossierFichier = "/music/";
+    t->NomFichier = c.nom_;
     t->MenuEcran1_Click();
-    auto attendu = avant;
-    if (!c.attendu.empty()) app::avancerRecent(attendu[static_cast<size_t>(c.liste)], c.attendu);
-    EXPECT_EQ(t->Recents, attendu) << c.screen;
+    std::array<std::array<std::string, 4>, 5> attendu{};
+    if (!c.attendu.empty()) attendu[static_cast<size_t>(c.liste)][0] = c.attendu;
+    EXPECT_EQ(t->Recents, attendu) << c.nom;
     EXPECT_EQ(t->screen.EcranCourant, 0);
+    EXPECT_EQ(app::fichierEnMain(*t, c.listeEnMain), "") << c.nom << ": the start screen has no file in hand";
   }
 }
 

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <deque>
 #include <filesystem>
 
 #include "common/NoteNames.h"
 #include "common/SafeFile.h"
 #include "pitch/FichierMidiPasOctets.h"
 #include "pitch/Pisteur.h"
+#include "platform/OpenSave.h"
 #include "platform/TrackDialog.h"
 #include "support/PortDoubles.h"
 #include "support/TestApp.h"
@@ -107,7 +109,7 @@ TEST_F(StartFixture, MidiFileOfEnteredNotesGoesThroughTheOpenDialog) {
   a().cmdBoutonClick(9);
   EXPECT_TRUE(t.dialogs.messages().empty()) << "a name not ending in mid is not read";
   a().cmdBoutonClick(9);
-  EXPECT_EQ(a().NomFichier, "Notes");
+  EXPECT_EQ(a().NomFichier, "") << "a file not read names nothing";
   EXPECT_EQ(a().DossierFichier, "/m/");
   EXPECT_TRUE(a().ReglagesLus);
   // The reader tried the file, which is not there.
@@ -139,6 +141,7 @@ TEST_F(StartFixture, MidiFileOfEnteredNotesGoesThroughTheOpenDialog) {
   EXPECT_EQ(hautes, (std::vector<std::string>{tl::libelleNote(106, n, false), tl::libelleNote(62, n, false),
                                               tl::libelleNote(60, n, false), tl::libelleNote(2, n, false)}));
   EXPECT_EQ(a().screen.EcranCourant, app::EcranDurees);
+  EXPECT_EQ(a().NomFichier, "Pas");
   const tl::Song& s = a().song;
   // Column 1 of each row: the track, the first bar the durations screen
   // opens, the notes and the bar line tapped between them.
@@ -190,4 +193,84 @@ TEST_F(StartFixture, NewPianoFileMenuGoesBackThenStartsTheRecording) {
   a().menuClick("mnuNouveauPia");
   EXPECT_EQ(piano, 1);
   EXPECT_EQ(a().screen.EcranCourant, app::EcranSaisiePiano);
+}
+
+TEST_F(StartFixture, DurationsReadFromAMidiFileReplaceADurOfTheirNameOnlyWhenTheUserSaysSo) {
+  testing_support::MidiPas m(1);
+  m.piste(testing_support::MidiPas::tempo());
+  m.piste({0, 0x90, 60, 64, 10, 0x80, 60, 0, 0, 0x90, 2, 64, 10, 2, 0, 0, 0x90, 106, 64, 10, 106, 0});
+  const std::filesystem::path dossier = t.dir.path() / "home";
+  ASSERT_TRUE(tl::writeFileAtomically(dossier / "Pas.mid", m.octets()));
+  // The durations of another song of that name, typed earlier.
+  ASSERT_TRUE(tl::writeFileAtomically(dossier / "Pas.Dur", "autre"));
+  t.dialogs.openSaveAnswers = {(dossier / "Pas.mid").string()};
+  t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& d) {
+    d.option(1, 0);
+    d.option(2, 0);
+    d.ok();
+  });
+  a().cmdBoutonClick(9);
+  ASSERT_EQ(a().screen.EcranCourant, app::EcranDurees);
+
+  // "Enregistrer sous ... *.Dur" proposes Pas.Dur: replacing it is asked.
+  auto enregistrer = [&](std::deque<plat::Answer> reponses) {
+    t.dialogs.shown.clear();
+    t.dialogs.answers = std::move(reponses);
+    t.dialogs.openSaveScripts.push_back([](plat::OpenSaveModel& d) { d.action(); });
+    a().menuClick("mnuSousDur");
+    int questions = 0;
+    for (const auto& s : t.dialogs.shown) questions += s.buttons == plat::Buttons::YesNo;
+    return questions;
+  };
+  EXPECT_EQ(enregistrer({plat::Answer::No}), 1);
+  EXPECT_EQ(tl::readWholeFile(dossier / "Pas.Dur"), "autre");
+  EXPECT_EQ(a().Recents[app::App::RecentsDur][0], "");
+  EXPECT_EQ(enregistrer({plat::Answer::Yes}), 1);
+  EXPECT_NE(tl::readWholeFile(dossier / "Pas.Dur"), "autre");
+  // Written, it is the file in hand: saved again without a question.
+  EXPECT_EQ(enregistrer({}), 0);
+  EXPECT_EQ(a().Recents[app::App::RecentsDur][0], (dossier / "Pas.Dur").string());
+}
+
+TEST_F(StartFixture, ThePianistsRecordingWithoutAMidiInputSaysSoAndStartsTheInputChosenInSynth) {
+  ASSERT_FALSE(a().midiOut.MidiInPresent);
+  a().cmdBoutonClick(15);
+  ASSERT_EQ(a().screen.EcranCourant, app::EcranEnregistrementPianiste);
+  ASSERT_FALSE(t.dialogs.shown.empty());
+  EXPECT_EQ(t.dialogs.shown.back().text, "<574>");
+  EXPECT_EQ(t.dialogs.shown.back().title, "<573>");
+
+  // Still none in the device dialog: said again.
+  t.dialogs.shown.clear();
+  a().menuClick("mnuSynth");
+  const std::vector<std::string> dits = t.dialogs.messages();
+  ASSERT_FALSE(dits.empty());
+  EXPECT_EQ(dits.back(), "<574>");
+
+  // The keyboard plugged in and its input chosen: the playing is logged.
+  t.midiIn.names = {"Clavier"};
+  t.dialogs.devices.push_back({true, 0, 0});
+  t.dialogs.shown.clear();
+  a().menuClick("mnuSynth");
+  EXPECT_EQ(t.midiIn.state(), 2);
+  for (const std::string& m : t.dialogs.messages()) EXPECT_NE(m, "<574>");
+  t.midiIn.deliver(144, 60, 100);
+  EXPECT_EQ(a().etatPiano.log.NbreLog, 2);
+}
+
+// The box that opens the pianist's recording, shown on the start screen,
+// tells what the recording does, not the way to it.
+TEST(StartTasks, ThePianistsRecordingOpensOnWhatItDoes) {
+  TestApp t;
+  t.startUp();
+  t->cmdBoutonClick(0);
+  t.midiIn.names = {"Clavier"};
+  t->midiOut.MidiInPresent = true;
+  t.dialogs.shown.clear();
+  t.dialogs.answers.push_back(plat::Answer::Cancel);
+  t->cmdBoutonClick(15);
+  ASSERT_EQ(t.dialogs.shown.size(), 1u);
+  const std::string& texte = t.dialogs.shown[0].text;
+  EXPECT_EQ(texte.find("écran de départ"), std::string::npos) << texte;
+  EXPECT_NE(texte.find(t->texts[1050]), std::string::npos) << texte;
 }

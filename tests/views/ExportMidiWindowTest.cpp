@@ -5,6 +5,7 @@
 // python3-mido and midicsv.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ class Utilisateur : public view_test::Utilisateur {
     ctrlCliquerLigne("lstPiste", 0, phrase);
     cliquer(0);
     ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+  }
+  // "Valse.Dur" written, opened, and through "&Velo" saved as "Valse.Wek".
+  void valseEnVelocites() {
+    ecrireValse();
+    ASSERT_NO_FATAL_FAILURE(ouvrirDurees("Valse.Dur"));
+    ASSERT_NO_FATAL_FAILURE(versVelocites("Valse.Wek"));
   }
 };
 
@@ -62,9 +69,7 @@ TEST(ExportMidiWindow, ADurationsFileGoesThroughTheVelocitiesToAMidiFile) {
     SCOPED_TRACE(c.nom);
     Utilisateur u;
     testing_support::TestApp& t = u.t;
-    u.ecrireValse();
-    ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Valse.Dur"));
-    ASSERT_NO_FATAL_FAILURE(u.versVelocites("Valse.Wek"));
+    ASSERT_NO_FATAL_FAILURE(u.valseEnVelocites());
 
     // Without a route the menu says so and writes nothing.
     t.dialogs.shown.clear();
@@ -103,5 +108,43 @@ TEST(ExportMidiWindow, ADurationsFileGoesThroughTheVelocitiesToAMidiFile) {
     EXPECT_EQ(notesLues(f), (std::vector<int32_t>{60, -60, 62, -62, 64, -64}));
     EXPECT_NE(octets->find("Valse, Moi"), std::string::npos);
     EXPECT_EQ(midi_test::lectureExterne(ecrit), "");
+  }
+}
+
+// "Le nom du fichier enregistré est : " names a file written: after the
+// writing, and not at all when the file could not be written.
+TEST(ExportMidiWindow, TheNameWrittenIsToldOnceTheFileIsWritten) {
+  struct Cas {
+    const char* nom;
+    std::string choisi;
+    bool ecrit;
+  };
+  const std::vector<Cas> cas = {
+      {"written", "Valse", true},
+      {"a folder that is not there", "absent/Valse", false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Utilisateur u;
+    testing_support::TestApp& t = u.t;
+    ASSERT_NO_FATAL_FAILURE(u.valseEnVelocites());
+    ASSERT_NO_FATAL_FAILURE(u.parcours(1));
+    t.dialogs.shown.clear();
+    t.dialogs.answers.push_back(plat::Answer::No);
+    t.dialogs.inputs.push_back("Valse, Moi");
+    t.dialogs.openSaveAnswers.push_back(u.chemin(c.choisi));
+    u.menu("mnuMidiFile");
+    const fs::path chemin = fs::path(u.chemin(c.choisi)).parent_path() / "Valse.Mid";
+    EXPECT_EQ(fs::exists(chemin), c.ecrit);
+    const std::vector<std::string> messages = t.dialogs.messages();
+    const auto nomDit = std::find(messages.begin(), messages.end(), t->texts[994] + "Valse.Mid");
+    if (!c.ecrit) {
+      EXPECT_EQ(nomDit, messages.end()) << ::testing::PrintToString(messages);
+      EXPECT_EQ(messages.back(), t->texts[66] + chemin.string());
+      continue;
+    }
+    ASSERT_NE(nomDit, messages.end()) << ::testing::PrintToString(messages);
+    // Right before the end of the writing is told.
+    ASSERT_EQ(nomDit + 2, messages.end()) << ::testing::PrintToString(messages);
   }
 }

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/SafeFile.h"
+#include "pitch/FichierMidiPasOctets.h"
+#include "platform/OpenSave.h"
 #include "platform/TrackDialog.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
@@ -30,6 +34,18 @@ class Utilisateur : public view_test::Utilisateur {
     attendues.push_back(lu(t->texts[335]));
     ASSERT_GE(vues.size(), attendues.size()) << ecran;
     EXPECT_EQ(Lignes(vues.end() - static_cast<std::ptrdiff_t>(attendues.size()), vues.end()), attendues) << ecran;
+  }
+  // From the start screen to the computer-keyboard screen, "une_piste.Key"
+  // opened there.
+  void ouvrirUnePisteKey() {
+    for (const char* f : {"clefsol.bmp", "cleffa.bmp", "clefut.bmp"})
+      fs::copy_file(fs::path(TRELLUDIO_SOURCE_DATA_DIR) / f, t.programDir() / f);
+    fs::copy_file(fs::path(TRELLUDIO_FIXTURES_DIR) / "une_piste.Key", chemin("une_piste.Key"));
+    cliquer(0);
+    cliquer(5);
+    ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
+    t.dialogs.openSaveAnswers = {chemin("une_piste.Key")};
+    menu("mnuOuvrirKeyPC");
   }
 };
 
@@ -101,15 +117,8 @@ TEST(RecentFilesWindow, VelocitiesScreenAfterTheMidiImportAndItsSave) {
 TEST(RecentFilesWindow, EachComputerKeyboardStageAfterAnOpen) {
   Utilisateur u;
   testing_support::TestApp& t = u.t;
-  for (const char* f : {"clefsol.bmp", "cleffa.bmp", "clefut.bmp"})
-    fs::copy_file(fs::path(TRELLUDIO_SOURCE_DATA_DIR) / f, t.programDir() / f);
   t->Recents[app::App::RecentsKey] = {u.chemin("Ancien.Key"), "", "", ""};
-  fs::copy_file(fs::path(TRELLUDIO_FIXTURES_DIR) / "une_piste.Key", u.chemin("une_piste.Key"));
-  u.cliquer(0);
-  u.cliquer(5);
-  ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
-  t.dialogs.openSaveAnswers = {u.chemin("une_piste.Key")};
-  u.menu("mnuOuvrirKeyPC");
+  ASSERT_NO_FATAL_FAILURE(u.ouvrirUnePisteKey());
   u.recentsPuisQuitter("letters A to G", {"1  une_piste", "2  Ancien"});
   u.cliquer("cmdRecord");
   ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCOctaves);
@@ -132,4 +141,80 @@ TEST(RecentFilesWindow, MouseEntryScreenAfterAnOpen) {
   u.cliquer(3);
   ASSERT_EQ(t->screen.EcranCourant, app::EcranSaisieSouris);
   u.recentsPuisQuitter("mouse entry", {"1  Valse", "2  Menuet", "3  Ancien"});
+}
+
+// A recent list holds only the files of its kind that were read or written,
+// and a save dialog replaces without asking only such a file: not a MIDI file
+// chosen last, nor the name a song carries from the file it came from.
+TEST(RecentFilesWindow, AMidiFileOfEnteredNotesLeftAtItsCommandKeysNamesNothing) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  t->Recents[app::App::RecentsPia] = {u.chemin("Ancien.Pia"), "", "", ""};
+  testing_support::MidiPas m(1);
+  m.piste(testing_support::MidiPas::tempo());
+  m.piste({0, 0x90, 60, 64, 10, 0x80, 60, 0, 0, 0x90, 2, 64, 10, 2, 0, 0, 0x90, 106, 64, 10, 106, 0});
+  std::ofstream(u.chemin("Pas.mid"), std::ios::binary) << m.octets();
+  u.cliquer(0);
+  t.dialogs.openSaveAnswers = {u.chemin("Pas.mid")};
+  t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& d) { d.cancel(); });
+  u.cliquer(9);
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranDepart);
+  ASSERT_EQ(t.dialogs.shown.back().text, t->texts[474]);
+
+  // "Notes au Piano": a new recording, of no file.
+  u.cliquer(1);
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranSaisiePiano);
+  EXPECT_EQ(u.w.windowTitle().toStdString(), t->texts[182]);
+  u.recentsPuisQuitter("piano", {"1  Ancien"});
+  u.menu("mnuEcran1");
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranDepart);
+  EXPECT_EQ(t->Recents[app::App::RecentsPia], (std::array<std::string, 4>{u.chemin("Ancien.Pia"), "", "", ""}));
+}
+
+TEST(RecentFilesWindow, AComputerKeyboardFileStaysOutOfThePianoList) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  t->Recents[app::App::RecentsPia] = {u.chemin("Ancien.Pia"), "", "", ""};
+  ASSERT_NO_FATAL_FAILURE(u.ouvrirUnePisteKey());
+  u.menu("mnuEcran1");
+  u.cliquer(1);
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranSaisiePiano);
+  u.recentsPuisQuitter("piano", {"1  Ancien"});
+  u.menu("mnuEcran1");
+  EXPECT_EQ(t->Recents[app::App::RecentsPia], (std::array<std::string, 4>{u.chemin("Ancien.Pia"), "", "", ""}));
+  EXPECT_EQ(t->Recents[app::App::RecentsKey][0], u.chemin("une_piste.Key"));
+}
+
+TEST(RecentFilesWindow, TheImportedSongsWekIsNeitherRecentNorReplacedUntilSaved) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  t->Recents[app::App::RecentsWek] = {u.chemin("Ancien.Wek"), "", "", ""};
+  fs::copy_file(fs::path(TRELLUDIO_FIXTURES_DIR) / "midi-import" / "chanson.mid", u.chemin("chanson.mid"));
+  // The velocities of another song of that name, made earlier.
+  std::ofstream(u.chemin("chanson.Wek"), std::ios::binary) << "autre chanson";
+  auto importer = [&] {
+    t.dialogs.openSaveAnswers = {u.chemin("chanson.mid")};
+    t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& d) { d.ok(); });
+    u.cliquer(13);  // the *.Qvx command asks for the title: none given
+    ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+  };
+  u.cliquer(0);
+  ASSERT_NO_FATAL_FAILURE(importer());
+  // Back to the start screen without saving: nothing was read or written.
+  t.dialogs.answers = {plat::Answer::No};
+  u.menu("mnuEcran1");
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranDepart);
+  EXPECT_EQ(t->Recents[app::App::RecentsWek], (std::array<std::string, 4>{u.chemin("Ancien.Wek"), "", "", ""}));
+
+  // Saved under the name proposed, that other file is replaced only if the
+  // user says so.
+  ASSERT_NO_FATAL_FAILURE(importer());
+  t.dialogs.shown.clear();
+  t.dialogs.answers = {plat::Answer::No};
+  t.dialogs.openSaveScripts.push_back([](plat::OpenSaveModel& d) { d.action(); });
+  u.choisir(t->texts[327], t->texts[331]);
+  ASSERT_EQ(t.dialogs.openSaveRequests.back().name, "chanson.Wek");
+  ASSERT_GE(t.dialogs.shown.size(), 2u);
+  EXPECT_EQ(t.dialogs.shown[1].buttons, plat::Buttons::YesNo) << t.dialogs.shown[1].text;
+  EXPECT_EQ(tl::readWholeFile(u.chemin("chanson.Wek")), "autre chanson");
 }
