@@ -181,7 +181,7 @@ void PulseStream::write(size_t bytes) {
       left_.resize(frames);
       right_.resize(frames);
     }
-    render_(left_.data(), right_.data(), static_cast<int>(frames));
+    render_(*this, left_.data(), right_.data(), static_cast<int>(frames));
     float* out = static_cast<float*>(data);
     for (size_t i = 0; i < frames; ++i) {
       out[2 * i] = left_[i];

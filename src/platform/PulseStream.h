@@ -21,8 +21,10 @@ namespace plat {
 
 class PulseStream {
  public:
-  // Renders `frames` stereo frames into two buffers (the stream's thread).
-  using Render = std::function<void(float* left, float* right, int frames)>;
+  // Renders `frames` stereo frames into two buffers (the stream's thread,
+  // which passes the stream itself: it may change the buffering from there,
+  // while the stream is being opened or closed too).
+  using Render = std::function<void(PulseStream& stream, float* left, float* right, int frames)>;
 
   // A stream playing `render` at `sampleRate`, the server keeping
   // `periodSize * periods` frames in hand (its latency) and asking for at

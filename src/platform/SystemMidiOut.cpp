@@ -75,9 +75,9 @@ std::unique_ptr<BuiltinSynth> BuiltinSynth::create(const std::string& soundfont,
   s->name_ = "FluidSynth (" + fs::path(soundfont).stem().string() + ")";
   BuiltinSynth* self = s.get();
   s->pulse_ = PulseStream::open("Trelludio", static_cast<int>(s->core_->sampleRate()), buffering.periodSize,
-                                buffering.periods, [self](float* left, float* right, int frames) {
+                                buffering.periods, [self](PulseStream& stream, float* left, float* right, int frames) {
                                   self->queue_->render(left, right, frames);
-                                  self->chooseBuffering();
+                                  self->chooseBuffering(stream);
                                 });
   if (s->pulse_) return s;
   fluid_settings_t* settings = s->core_->settings();
@@ -109,12 +109,12 @@ double BuiltinSynth::outputLatencyMs() {
   return out;
 }
 
-void BuiltinSynth::chooseBuffering() {
+void BuiltinSynth::chooseBuffering(PulseStream& stream) {
   const AudioBuffering& b = buffering_;
   if (b.echoPeriods <= 0 || b.echoPeriodSize <= 0) return;
   const double now = now_();
   const bool echo = ClavierEcoute::actif() && now > scheduledUntil_.load() + kPlayersQuietMs;
-  const int underflows = pulse_->underflows();
+  const int underflows = stream.underflows();
   const int periods = echoPeriods_;
   if (echo && !echo_) {
     echoPeriods_ = b.echoPeriods;
@@ -132,8 +132,8 @@ void BuiltinSynth::chooseBuffering() {
   underflowsSeen_ = underflows;
   echo_ = echo;
   if (!change) return;
-  if (echo) pulse_->setBuffering(b.echoPeriodSize, echoPeriods_);
-  else pulse_->setBuffering(b.periodSize, b.periods);
+  if (echo) stream.setBuffering(b.echoPeriodSize, echoPeriods_);
+  else stream.setBuffering(b.periodSize, b.periods);
 }
 
 int BuiltinSynth::underflows() { return pulse_ ? pulse_->underflows() : -1; }

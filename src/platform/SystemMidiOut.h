@@ -100,8 +100,10 @@ class BuiltinSynth {
   BuiltinSynth() = default;
   static int render(void* self, int len, int nfx, float* fx[], int nout, float* out[]);
   // The PulseAudio stream's thread, after each render: the buffering for
-  // what plays (see AudioBuffering).
-  void chooseBuffering();
+  // what plays (see AudioBuffering). The stream comes from its thread:
+  // `pulse_` is not set yet while the stream opens, nor any more while it
+  // closes.
+  void chooseBuffering(PulseStream& stream);
   std::unique_ptr<FluidSynthCore> core_;
   std::unique_ptr<SynthQueue> queue_;
   std::function<double()> now_;

@@ -234,6 +234,34 @@ TEST_F(BuiltinSynthAudio, AKeyboardListenedToIsHeardWithinTheEchosBuffer) {
   EXPECT_LT(e.latenceJoueurs, 2 * joueurs + 10);
 }
 
+// The synthesizer closed (the program quitting, the device changed) while
+// its stream's thread renders: the render finishes, and the echo's choice of
+// buffering after it still reaches the stream, which closes after it.
+TEST_F(BuiltinSynthAudio, ASynthClosedWhileItRendersLetsTheRenderFinish) {
+  const auto t0 = std::chrono::steady_clock::now();
+  auto maintenant = [t0] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  // The render that starts the note stands still until the synthesizer is
+  // being closed, then a little longer.
+  std::atomic<bool> rendu{false}, fermeture{false};
+  auto livre = [&](uint32_t w, double, double) {
+    if ((w & 0xF0) != 0x90) return;
+    rendu = true;
+    while (!fermeture) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(100ms);
+  };
+  plat::ClavierEcoute clavier;
+  auto synth = plat::BuiltinSynth::create(plat::FluidSynthCore::findSoundfont(), maintenant, {}, livre);
+  ASSERT_NE(synth, nullptr);
+  synth->message(0x90 | 60 << 8 | 90 << 16);
+  // The null sink takes over half a second to start a stream.
+  for (int i = 0; i < 1000 && !rendu; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(rendu) << "the stream never rendered";
+  fermeture = true;
+  synth.reset();
+}
+
 // On a busy machine the echo's short buffer may run dry: it then doubles,
 // and the keys after it are heard a little later; once calm for a while
 // (3 s here) it halves back.
