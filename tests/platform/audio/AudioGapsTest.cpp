@@ -255,11 +255,16 @@ TEST_F(BuiltinSynthAudio, AKeyboardListenedToIsHeardWithinTheEchosBuffer) {
       e.joueurs.latencyMs, e.joueurs.askedMs, e.joueurs.givenMs);
   ASSERT_EQ(e.latences.size(), static_cast<size_t>(touches));
   attendreChaqueToucheDansSonTampon(e);
-  // The echo's buffering all along (doubled when the server ran dry).
+  // The echo's buffering all along (doubled when the server ran dry), asked
+  // of the server at its next request after it changes.
   if (buffers.echoPeriods > 0) {
-    for (const auto& s : e.sorties) {
-      EXPECT_GE(s.echoPeriods, buffers.echoPeriods);
-      EXPECT_NEAR(s.askedMs, ms(buffers.echoPeriodSize * s.echoPeriods), 0.01);
+    for (size_t k = 0; k < e.sorties.size(); ++k) {
+      const auto& s = e.sorties[k];
+      const int avant = e.sorties[k > 0 ? k - 1 : 0].echoPeriods;
+      EXPECT_GE(s.echoPeriods, buffers.echoPeriods) << "key " << k;
+      EXPECT_TRUE(std::fabs(s.askedMs - ms(buffers.echoPeriodSize * s.echoPeriods)) < 0.01 ||
+                  std::fabs(s.askedMs - ms(buffers.echoPeriodSize * avant)) < 0.01)
+          << "key " << k << " asked " << s.askedMs << " ms";
     }
   }
   const double joueurs = ms(buffers.periodSize * buffers.periods);
