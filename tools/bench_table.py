@@ -13,7 +13,9 @@ that misses its goal is marked "MISSED"; the other benchmarks are listed
 below with their time, the memory ones (BM_Memoire...) with their peak
 against the goal of under 100 MB, and the echo of a MIDI keyboard's keys
 (BM_EchoClavier) with its latency, against the goal of 30 ms at most with
-the keyboard listened to. It only reports: it exits 0 whatever it reads.
+the keyboard listened to, beside the latency the stream asked of the sound
+server and the one it was given. It only reports: it exits 0 whatever it
+reads.
 """
 import json
 import re
@@ -48,12 +50,22 @@ def show(us):
 
 def echo(run):
     """A key's echo: with the keyboard listened to (argument 1) against the
-    goal; without (0) the players' buffering, for comparison."""
+    goal; without (0) the players' buffering, for comparison. Beside it the
+    latency the stream asked of the sound server and the one it was given,
+    and the times the server ran dry since the keyboard was listened to
+    (each lapse doubles the echo's buffer)."""
     median, most = float(run.get("echo_ms", 0)), float(run.get("echo_max_ms", 0))
     text = f"echo of a key: median {median:.1f} ms, max {most:.1f} ms"
+    if "donne_ms" in run:
+        asked, given = float(run.get("demande_ms", 0)), float(run.get("donne_ms", 0))
+        text += f"; stream asked {asked:.1f} ms, given {given:.1f} ms"
+        given_most = float(run.get("donne_max_ms", 0))
+        if given_most > given + 0.05:
+            text += f" (up to {given_most:.1f} ms)"
     dry = int(float(run.get("sous_charges", 0)))
     if dry:
-        text += f", sound server ran dry {dry} times"
+        doubled = int(float(run.get("doublements", 0)))
+        text += f"; sound server ran dry {dry} times, the echo's buffer doubled {doubled} times"
     if run.get("name", "").split("/")[1:2] == ["1"]:
         ok = 0 < most <= ECHO_GOAL_MS
         return text + f" (goal <= {ECHO_GOAL_MS:g} ms){'' if ok else '  MISSED'}"

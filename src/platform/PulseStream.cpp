@@ -181,7 +181,7 @@ void PulseStream::write(size_t bytes) {
       left_.resize(frames);
       right_.resize(frames);
     }
-    render_(left_.data(), right_.data(), static_cast<int>(frames));
+    render_(*this, left_.data(), right_.data(), static_cast<int>(frames));
     float* out = static_cast<float*>(data);
     for (size_t i = 0; i < frames; ++i) {
       out[2 * i] = left_[i];
@@ -193,14 +193,26 @@ void PulseStream::write(size_t bytes) {
   }
 }
 
-void PulseStream::inspect(const std::function<void(int64_t frames, double latencyMs)>& f) {
+void PulseStream::inspect(const std::function<void(const Measure&)>& f) {
   pa_threaded_mainloop_lock(loop_);
+  auto answered = [](pa_stream*, int, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); };
+  if (pa_operation* o = pa_stream_update_timing_info(stream_, answered, loop_)) {
+    // (A stream that fails meanwhile signals too: its state callback.)
+    while (pa_operation_get_state(o) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop_);
+    pa_operation_unref(o);
+  }
+  Measure m;
+  m.frames = frames_;
   pa_usec_t usec = 0;
   int negative = 0;
-  double latency = 0;
   if (pa_stream_get_latency(stream_, &usec, &negative) == 0)
-    latency = (negative ? -1.0 : 1.0) * static_cast<double>(usec) / 1000.0;
-  f(frames_, latency);
+    m.latencyMs = (negative ? -1.0 : 1.0) * static_cast<double>(usec) / 1000.0;
+  m.askedMs = bufferMs_;
+  if (const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream_))
+    m.givenMs = static_cast<double>(attr->tlength / kFrameBytes) * 1000.0 / sampleRate_;
+  if (const pa_timing_info* timing = pa_stream_get_timing_info(stream_))
+    m.givenMs += static_cast<double>(timing->configured_sink_usec) / 1000.0;
+  f(m);
   pa_threaded_mainloop_unlock(loop_);
 }
 

@@ -21,8 +21,10 @@ namespace plat {
 
 class PulseStream {
  public:
-  // Renders `frames` stereo frames into two buffers (the stream's thread).
-  using Render = std::function<void(float* left, float* right, int frames)>;
+  // Renders `frames` stereo frames into two buffers (the stream's thread,
+  // which passes the stream itself: it may change the buffering from there,
+  // while the stream is being opened or closed too).
+  using Render = std::function<void(PulseStream& stream, float* left, float* right, int frames)>;
 
   // A stream playing `render` at `sampleRate`, the server keeping
   // `periodSize * periods` frames in hand (its latency) and asking for at
@@ -43,10 +45,20 @@ class PulseStream {
   // stream's own included.
   int underflows() const { return underflows_.load(); }
 
-  // For measurements, with the stream's thread held: the frames rendered
-  // and handed over so far and the time until the last of them is heard
-  // (ms).
-  void inspect(const std::function<void(int64_t frames, double latencyMs)>& f);
+  // For measurements: the stream as the server sees it.
+  struct Measure {
+    int64_t frames = 0;    // rendered and handed over so far
+    double latencyMs = 0;  // until the last of them is heard
+    double askedMs = 0;    // the latency asked of the server (the whole way)
+    // The one it gave: its own buffer for the stream and the latency it
+    // set its sink to for it (with an adjusted latency it may give more).
+    double givenMs = 0;
+  };
+  // For measurements, from another thread than the stream's: asks the server
+  // for its timing anew (between the updates libpulse asks for by itself,
+  // up to 1.5 s apart, its latency drifts by a few ms a second on a busy
+  // machine), then hands the measure over with the stream's thread held.
+  void inspect(const std::function<void(const Measure&)>& f);
   // For measurements: the times the server stood still itself over 60 ms
   // (asking for far less sound than the time since it last asked: not its
   // client's fault).

@@ -73,11 +73,12 @@ std::unique_ptr<BuiltinSynth> BuiltinSynth::create(const std::string& soundfont,
   s->queue_ = std::make_unique<SynthQueue>(*s->core_, std::move(now));
   s->queue_->onDelivered = std::move(delivered);
   s->name_ = "FluidSynth (" + fs::path(soundfont).stem().string() + ")";
+  s->echo_ = std::make_unique<EchoBuffering>(buffering, 1000.0 / s->core_->sampleRate());
   BuiltinSynth* self = s.get();
   s->pulse_ = PulseStream::open("Trelludio", static_cast<int>(s->core_->sampleRate()), buffering.periodSize,
-                                buffering.periods, [self](float* left, float* right, int frames) {
+                                buffering.periods, [self](PulseStream& stream, float* left, float* right, int frames) {
                                   self->queue_->render(left, right, frames);
-                                  self->chooseBuffering();
+                                  self->chooseBuffering(stream);
                                 });
   if (s->pulse_) return s;
   fluid_settings_t* settings = s->core_->settings();
@@ -100,40 +101,62 @@ int BuiltinSynth::render(void* self, int len, int, float*[], int nout, float* ou
   return FLUID_OK;
 }
 
-double BuiltinSynth::outputLatencyMs() {
-  if (!pulse_) return 0;
-  double out = 0;
-  // The last frame handed over is heard `latency` from now; the queue put
-  // it on its own clock time.
-  pulse_->inspect([&](int64_t frames, double latency) { out = now_() + latency - queue_->frameMs(frames); });
-  return out;
+BuiltinSynth::OutputMeasure BuiltinSynth::measure() {
+  OutputMeasure m;
+  if (!pulse_) return m;
+  pulse_->inspect([&](const PulseStream::Measure& stream) {
+    // The last frame handed over is heard `latency` from now; the queue put
+    // it on its own clock time.
+    m.latencyMs = now_() + stream.latencyMs - queue_->frameMs(stream.frames);
+    m.askedMs = stream.askedMs;
+    m.givenMs = stream.givenMs;
+    m.echoPeriods = echo_->periods();
+    m.echoDoublings = echo_->doublings();
+    m.echoHalvings = echo_->halvings();
+  });
+  m.underflows = pulse_->underflows();
+  return m;
 }
 
-void BuiltinSynth::chooseBuffering() {
-  const AudioBuffering& b = buffering_;
-  if (b.echoPeriods <= 0 || b.echoPeriodSize <= 0) return;
+void BuiltinSynth::chooseBuffering(PulseStream& stream) {
   const double now = now_();
   const bool echo = ClavierEcoute::actif() && now > scheduledUntil_.load() + kPlayersQuietMs;
-  const int underflows = pulse_->underflows();
-  const int periods = echoPeriods_;
-  if (echo && !echo_) {
-    echoPeriods_ = b.echoPeriods;
-    echoChangedMs_ = now;
-  } else if (echo && underflows > underflowsSeen_) {
-    // Ran dry with the echo's buffer: twice as long, up to the players'.
-    echoPeriods_ = std::min(2 * echoPeriods_, std::max(b.echoPeriods, b.periodSize * b.periods / b.echoPeriodSize));
-    echoChangedMs_ = now;
-  } else if (echo && echoPeriods_ > b.echoPeriods && now - echoChangedMs_ > b.echoCalmMs) {
-    // Calm again: half as long.
-    echoPeriods_ = std::max(b.echoPeriods, echoPeriods_ / 2);
-    echoChangedMs_ = now;
-  }
-  const bool change = echo != echo_ || (echo && echoPeriods_ != periods);
+  const int before = echo_->periods();
+  const int periods = echo_->update(now, echo, stream.underflows());
+  if (periods == before) return;
+  if (periods > 0) stream.setBuffering(buffering_.echoPeriodSize, periods);
+  else stream.setBuffering(buffering_.periodSize, buffering_.periods);
+}
+
+EchoBuffering::EchoBuffering(const AudioBuffering& buffering, double msPerFrame)
+    : b_(buffering), msPerFrame_(msPerFrame) {}
+
+int EchoBuffering::update(double nowMs, bool echo, int underflows) {
+  const bool ranDry = underflows > underflowsSeen_;
   underflowsSeen_ = underflows;
-  echo_ = echo;
-  if (!change) return;
-  if (echo) pulse_->setBuffering(b.echoPeriodSize, echoPeriods_);
-  else pulse_->setBuffering(b.periodSize, b.periods);
+  if (b_.echoPeriods <= 0 || b_.echoPeriodSize <= 0 || !echo) {
+    periods_ = 0;
+    return 0;
+  }
+  if (periods_ == 0) {
+    periods_ = b_.echoPeriods;
+    changedMs_ = nowMs;
+  } else if (ranDry) {
+    // Twice as long, up to the players'.
+    const int most = std::max(b_.echoPeriods, b_.periodSize * b_.periods / b_.echoPeriodSize);
+    if (nowMs >= settledMs_ && periods_ < most) {
+      periods_ = std::min(2 * periods_, most);
+      ++doublings_;
+      settledMs_ = nowMs + 2 * periods_ * b_.echoPeriodSize * msPerFrame_;
+    }
+    changedMs_ = nowMs;
+  } else if (periods_ > b_.echoPeriods && nowMs - changedMs_ > b_.echoCalmMs) {
+    // Calm again: half as long.
+    periods_ = std::max(b_.echoPeriods, periods_ / 2);
+    ++halvings_;
+    changedMs_ = nowMs;
+  }
+  return periods_;
 }
 
 int BuiltinSynth::underflows() { return pulse_ ? pulse_->underflows() : -1; }

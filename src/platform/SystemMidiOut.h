@@ -51,6 +51,36 @@ struct AudioBuffering {
   double echoCalmMs = 30000;
 };
 
+// The echo's buffering as the sound runs (AudioBuffering), chosen by the
+// stream's thread after each render. The server often reports running dry
+// twice within a few ms of one lapse (it runs dry again while it fills up
+// after it): what it reports before the doubled buffer has played twice
+// over belongs to the lapse that doubled it, and doubles nothing more.
+class EchoBuffering {
+ public:
+  // `msPerFrame`: a frame's length at the synthesizer's rate.
+  EchoBuffering(const AudioBuffering& buffering, double msPerFrame);
+  // The echo's periods from now on, or 0 for the players' buffering, from
+  // whether the echo is all that plays and the server's count of the times
+  // it ran dry.
+  int update(double nowMs, bool echo, int underflows);
+  int periods() const { return periods_; }
+  // The times the echo's buffer grew, and shrank.
+  int doublings() const { return doublings_; }
+  int halvings() const { return halvings_; }
+
+ private:
+  AudioBuffering b_;
+  double msPerFrame_;
+  int periods_ = 0;
+  int underflowsSeen_ = 0;
+  int doublings_ = 0, halvings_ = 0;
+  // The last change, or the last time it ran dry; when the last doubled
+  // buffer has played twice over.
+  double changedMs_ = 0;
+  double settledMs_ = -std::numeric_limits<double>::infinity();
+};
+
 // A MIDI keyboard listened to: an input port of the sound module holds one
 // while it is open (the piano screen, the pianist's recording, "Ecouter Midi
 // In"). While any is held the built-in synthesizer keeps the echo's
@@ -85,10 +115,24 @@ class BuiltinSynth {
   SynthQueue& queue() { return *queue_; }
 
   // For measurements, on the PulseAudio stream (0 or -1 on another audio
-  // driver): the time from a message's frame to its sound (what a key's
-  // echo waits, the queue's own rounding aside), the times the sound server
-  // ran dry, and the times it stood still itself (PulseStream).
-  double outputLatencyMs();
+  // driver), as the sound server answers when asked (PulseStream::inspect).
+  struct OutputMeasure {
+    // From a message's frame to its sound (what a key's echo waits, the
+    // queue's own rounding aside).
+    double latencyMs = 0;
+    // The latency asked of the server and the one it gave.
+    double askedMs = 0;
+    double givenMs = 0;
+    int underflows = -1;  // the times the server ran dry
+    // The echo's periods now (0: the players' buffering) and the times its
+    // buffer doubled and halved so far.
+    int echoPeriods = 0;
+    int echoDoublings = 0;
+    int echoHalvings = 0;
+  };
+  OutputMeasure measure();
+  // The times the sound server ran dry, and the times it stood still itself
+  // (PulseStream).
   int underflows();
   int serverStalls();
 
@@ -100,21 +144,18 @@ class BuiltinSynth {
   BuiltinSynth() = default;
   static int render(void* self, int len, int nfx, float* fx[], int nout, float* out[]);
   // The PulseAudio stream's thread, after each render: the buffering for
-  // what plays (see AudioBuffering).
-  void chooseBuffering();
+  // what plays (see AudioBuffering). The stream comes from its thread:
+  // `pulse_` is not set yet while the stream opens, nor any more while it
+  // closes.
+  void chooseBuffering(PulseStream& stream);
   std::unique_ptr<FluidSynthCore> core_;
   std::unique_ptr<SynthQueue> queue_;
   std::function<double()> now_;
   AudioBuffering buffering_;
   // The latest due time scheduled (any thread writes it).
   std::atomic<double> scheduledUntil_{-std::numeric_limits<double>::infinity()};
-  // The stream's thread: the echo's buffering in use, its periods now, the
-  // sound server's count of the times it ran dry when last looked at, and
-  // when the echo's buffer last changed.
-  bool echo_ = false;
-  int echoPeriods_ = 0;
-  int underflowsSeen_ = 0;
-  double echoChangedMs_ = 0;
+  // The stream's thread (created with the stream).
+  std::unique_ptr<EchoBuffering> echo_;
   // One of the two plays: our own PulseAudio stream, or else one of
   // FluidSynth's audio drivers.
   std::unique_ptr<PulseStream> pulse_;

@@ -1,7 +1,8 @@
 // The built-in synthesizer's queue of timed messages, rendered offline: a
 // manual clock stands for the application's, renders stand for the audio
 // device pulling periods (late ones included), and each message is checked
-// where it reaches the synthesizer and where its sound starts.
+// where it reaches the synthesizer and where its sound starts; and the
+// echo's buffering chosen after each render.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/Devices.h"
 #include "platform/FluidSynthCore.h"
 #include "platform/SynthQueue.h"
+#include "platform/SystemMidiOut.h"
 
 namespace {
 
@@ -538,6 +540,64 @@ TEST(Releases, WhatACancelStillPlays) {
              {0xBF, 120, 0, true},   {0xB0, 7, 0, false},   {0xC0, 0, 0, false},  {0xE0, 0, 64, false}};
   for (const Cas& c : cas)
     EXPECT_EQ(plat::isRelease(mot(c.status, c.d1, c.d2)), c.release) << c.status << " " << c.d1 << " " << c.d2;
+}
+
+// The echo's buffering through a run of renders: whether the echo is all
+// that plays and the sound server's count of the times it ran dry, at each
+// render's time (ms), and the echo's periods then (0: the players'
+// buffering). The players' buffer is 16 periods of the echo's; a doubled
+// buffer of 8 periods (46 ms) has played twice over 93 ms after it doubled.
+TEST(EchoBuffering, DoublesWhenItRunsDryAndHalvesBackWhenCalm) {
+  struct Rendu {
+    double ms;
+    bool echo;
+    int sousCharges;
+    int periodes;
+  };
+  struct Cas {
+    const char* nom;
+    std::vector<Rendu> rendus;
+  };
+  const std::vector<Cas> cas = {
+      {"the echo's periods while the echo plays, the players' outside",
+       {{0, false, 0, 0}, {10, true, 0, 4}, {20, false, 0, 0}, {30, true, 0, 4}}},
+      {"a run-dry seen as the echo starts doubles nothing", {{0, false, 0, 0}, {10, true, 1, 4}, {20, true, 1, 4}}},
+      {"each run-dry doubles, up to the players'",
+       {{0, true, 0, 4}, {100, true, 1, 8}, {1000, true, 2, 16}, {2000, true, 3, 16}}},
+      {"what the server reports while the doubled buffer fills belongs to the lapse that doubled it",
+       {{0, true, 0, 4}, {100, true, 1, 8}, {110, true, 2, 8}, {190, true, 3, 8}, {200, true, 4, 16}}},
+      {"calm for the calm time: half as long, down to where it started",
+       {{0, true, 0, 4},
+        {100, true, 1, 8},
+        {1000, true, 2, 16},
+        {31000, true, 2, 16},
+        {31001, true, 2, 8},
+        {61001, true, 2, 8},
+        {61002, true, 2, 4},
+        {200000, true, 2, 4}}},
+      {"a run-dry starts the calm again, one that doubles nothing too",
+       {{0, true, 0, 4}, {100, true, 1, 8}, {150, true, 2, 8}, {30120, true, 2, 8}, {30151, true, 2, 4}}},
+      {"the keyboard left and listened to again: where it starts",
+       {{0, true, 0, 4}, {100, true, 1, 8}, {200, false, 1, 0}, {300, false, 2, 0}, {400, true, 2, 4}}},
+  };
+  for (const Cas& c : cas) {
+    plat::EchoBuffering tampon(plat::AudioBuffering{}, 1000.0 / 44100);
+    int avant = 0, doublements = 0, moities = 0;
+    for (const Rendu& r : c.rendus) {
+      EXPECT_EQ(tampon.update(r.ms, r.echo, r.sousCharges), r.periodes) << c.nom << ", at " << r.ms << " ms";
+      if (avant > 0 && r.periodes > avant) ++doublements;
+      if (avant > 0 && r.periodes > 0 && r.periodes < avant) ++moities;
+      avant = r.periodes;
+    }
+    EXPECT_EQ(tampon.doublings(), doublements) << c.nom;
+    EXPECT_EQ(tampon.halvings(), moities) << c.nom;
+  }
+  // Without the echo's periods the players' buffering holds throughout.
+  plat::AudioBuffering sansEcho;
+  sansEcho.echoPeriods = 0;
+  plat::EchoBuffering tampon(sansEcho, 1000.0 / 44100);
+  EXPECT_EQ(tampon.update(0, true, 0), 0);
+  EXPECT_EQ(tampon.update(100, true, 1), 0);
 }
 
 }  // namespace

@@ -44,8 +44,9 @@ struct Ecoute {
   std::vector<double> sousChargesVues;  // when the test saw each
   std::vector<double> ecarts;
   std::vector<double> ecartsEcho;
-  // From a message's frame to its sound (ms): every 5 s of the song.
-  std::vector<double> latences;
+  // The stream every 5 s of the song: from a message's frame to its sound,
+  // and the buffer the sound server gave it.
+  std::vector<plat::BuiltinSynth::OutputMeasure> latences;
   // The times this process stood still (start, end) and the times the
   // sound server did (when the test saw it); the times the server ran dry
   // just after one of them.
@@ -121,7 +122,7 @@ Ecoute jouer(const ServeurPulse& serveur, plat::AudioBuffering buffers, std::chr
         else
           synth->schedule(on, due);
         synth->schedule(off, due + 100);
-        if (i % 40 == 0) e.latences.push_back(synth->outputLatencyMs());
+        if (i % 40 == 0) e.latences.push_back(synth->measure());
       }
       std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(debut + pas * kPas - maintenant()));
       synth->message(0x80 | 48 << 8);
@@ -192,8 +193,9 @@ TEST_F(BuiltinSynthAudio, ASongOverAHeldNotePlaysWithoutAGapThroughASoundServer)
   std::printf("  piano onsets from their due time: %s\n", resume(e.ecarts).c_str());
   std::printf("  echoes from their sending: %s\n", resume(e.ecartsEcho).c_str());
   std::printf("  output latency (frame to sound) every 5 s:");
-  for (double l : e.latences) std::printf(" %.1f", l);
-  std::printf(" ms\n");
+  for (const auto& l : e.latences) std::printf(" %.1f", l.latencyMs);
+  std::printf(" ms; the stream asked %.1f ms, given %.1f ms\n", e.latences.empty() ? 0 : e.latences.back().askedMs,
+              e.latences.empty() ? 0 : e.latences.back().givenMs);
   std::printf("  this process stood still %zu times:", e.arrets.size());
   for (const auto& [debut, fin] : e.arrets) std::printf(" %.0f ms at %.0f", fin - debut, debut);
   std::printf("; the sound server %zu times:", e.arretsServeur.size());
@@ -204,10 +206,36 @@ TEST_F(BuiltinSynthAudio, ASongOverAHeldNotePlaysWithoutAGapThroughASoundServer)
   EXPECT_EQ(e.sousCharges - e.sousChargesArret, 0);
   EXPECT_LE(e.trous.size(), static_cast<size_t>(e.sousChargesArret));
   EXPECT_FALSE(e.ecarts.empty());
-  // A key is heard within the stream's buffering, not after the time the
-  // sound server took to start the stream as well.
+  // A key is heard within the buffer the server gave the stream, not after
+  // the time it took to start the stream as well.
   ASSERT_FALSE(e.latences.empty());
-  EXPECT_LT(e.latences.back(), 2 * ms(buffers.periodSize * buffers.periods) + 10);
+  EXPECT_LT(e.latences.back().latencyMs, 2 * e.latences.back().givenMs + 10);
+}
+
+// Each key is heard within the buffer the sound server gave the stream as
+// it was played (longer than the one asked when the server wants so, and
+// doubled each time it ran dry: by the next key), not the players' nor that
+// plus the time the server took to start the stream; the key at which the
+// audio thread stood still (`arret`) that much later.
+void attendreChaqueToucheDansSonTampon(const son_reel::Echos& e, int arret = -1) {
+  ASSERT_EQ(e.latences.size(), e.sorties.size());
+  for (size_t k = 0; k < e.latences.size(); ++k) {
+    const double donne = std::max(e.sorties[k].givenMs, e.sorties[std::min(k + 1, e.sorties.size() - 1)].givenMs);
+    const double arretMs = static_cast<int>(k) == arret ? son_reel::kArretAudioMs : 0;
+    EXPECT_LT(e.latences[k], 2 * donne + 10 + arretMs) << "key " << k;
+  }
+}
+
+std::string resumeTampons(const son_reel::Echos& e) {
+  std::vector<double> demandes, donnes;
+  for (const auto& s : e.sorties) {
+    demandes.push_back(s.askedMs);
+    donnes.push_back(s.givenMs);
+  }
+  const int doublements = e.sorties.empty() ? 0 : e.sorties.back().echoDoublings;
+  return "stream asked " + son_reel::resume(demandes) + "; given " + son_reel::resume(donnes) +
+         "; sound server ran dry " + std::to_string(e.sousCharges) + " times since the keyboard was listened to, " +
+         "the echo's buffer doubled " + std::to_string(doublements) + " times";
 }
 
 // While a MIDI keyboard is listened to (the piano screen, "Ecouter Midi In")
@@ -219,47 +247,122 @@ TEST_F(BuiltinSynthAudio, AKeyboardListenedToIsHeardWithinTheEchosBuffer) {
   const int touches = nombre("TRELLUDIO_ECHO_KEYS", 80);
   const son_reel::Echos e = son_reel::jouerEchos(serveur, buffers, true, touches);
   ASSERT_TRUE(e.joue);
-  std::printf("echo periods %dx%d, %d keys: gaps %zu, sound server ran dry %d times\n", buffers.echoPeriodSize,
-              buffers.echoPeriods, touches, e.trous.size(), e.sousCharges);
+  std::printf("echo periods %dx%d, %d keys: gaps %zu\n  %s\n", buffers.echoPeriodSize, buffers.echoPeriods, touches,
+              e.trous.size(), resumeTampons(e).c_str());
   std::printf("  echo from the key's hand-over to its sound: %s\n", son_reel::resume(e.latences).c_str());
-  std::printf("  the keyboard left, a player playing: output latency (frame to sound) %.1f ms\n", e.latenceJoueurs);
+  std::printf(
+      "  the keyboard left, a player playing: output latency (frame to sound) %.1f ms, asked %.1f ms, given %.1f ms\n",
+      e.joueurs.latencyMs, e.joueurs.askedMs, e.joueurs.givenMs);
   ASSERT_EQ(e.latences.size(), static_cast<size_t>(touches));
-  const double echo = ms(buffers.echoPeriodSize * buffers.echoPeriods);
-  const double joueurs = ms(buffers.periodSize * buffers.periods);
-  // The echo's buffer doubles each time the sound runs dry (a busy machine).
-  if (e.sousCharges == 0 && buffers.echoPeriods > 0 && echo < joueurs) {
-    EXPECT_LT(*std::max_element(e.latences.begin(), e.latences.end()), 2 * echo + 10);
+  attendreChaqueToucheDansSonTampon(e);
+  // The echo's buffering all along (doubled when the server ran dry), asked
+  // of the server at its next request after it changes.
+  if (buffers.echoPeriods > 0) {
+    for (size_t k = 0; k < e.sorties.size(); ++k) {
+      const auto& s = e.sorties[k];
+      const int avant = e.sorties[k > 0 ? k - 1 : 0].echoPeriods;
+      EXPECT_GE(s.echoPeriods, buffers.echoPeriods) << "key " << k;
+      EXPECT_TRUE(std::fabs(s.askedMs - ms(buffers.echoPeriodSize * s.echoPeriods)) < 0.01 ||
+                  std::fabs(s.askedMs - ms(buffers.echoPeriodSize * avant)) < 0.01)
+          << "key " << k << " asked " << s.askedMs << " ms";
+    }
   }
-  EXPECT_GT(e.latenceJoueurs, joueurs / 2);
-  EXPECT_LT(e.latenceJoueurs, 2 * joueurs + 10);
+  const double joueurs = ms(buffers.periodSize * buffers.periods);
+  EXPECT_EQ(e.joueurs.echoPeriods, 0);
+  EXPECT_NEAR(e.joueurs.askedMs, joueurs, 0.01);
+  EXPECT_GT(e.joueurs.latencyMs, joueurs / 2);
+  EXPECT_LT(e.joueurs.latencyMs, 2 * e.joueurs.givenMs + 10);
+}
+
+// The synthesizer closed (the program quitting, the device changed) while
+// its stream's thread renders: the render finishes, and the echo's choice of
+// buffering after it still reaches the stream, which closes after it.
+TEST_F(BuiltinSynthAudio, ASynthClosedWhileItRendersLetsTheRenderFinish) {
+  const auto t0 = std::chrono::steady_clock::now();
+  auto maintenant = [t0] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  // The render that starts the note stands still until the synthesizer is
+  // being closed, then a little longer.
+  std::atomic<bool> rendu{false}, fermeture{false};
+  auto livre = [&](uint32_t w, double, double) {
+    if ((w & 0xF0) != 0x90) return;
+    rendu = true;
+    while (!fermeture) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(100ms);
+  };
+  plat::ClavierEcoute clavier;
+  auto synth = plat::BuiltinSynth::create(plat::FluidSynthCore::findSoundfont(), maintenant, {}, livre);
+  ASSERT_NE(synth, nullptr);
+  synth->message(0x90 | 60 << 8 | 90 << 16);
+  // The null sink takes over half a second to start a stream.
+  for (int i = 0; i < 1000 && !rendu; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(rendu) << "the stream never rendered";
+  fermeture = true;
+  synth.reset();
+}
+
+double mediane(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 // On a busy machine the echo's short buffer may run dry: it then doubles,
 // and the keys after it are heard a little later; once calm for a while
-// (3 s here) it halves back.
+// (2 s here) it halves back. The audio thread stands still longer than the
+// echo's buffer at the first key from the 10th on that finds that buffer
+// where it starts (the server may have run dry before, a busy machine);
+// the keys go on until the buffer is back there for 16 keys (40 s at most):
+// the queue follows a shorter buffer within a second.
 TEST_F(BuiltinSynthAudio, AnEchoThatRunsDryGetsALongerBufferUntilCalm) {
   plat::AudioBuffering buffers;
-  buffers.echoCalmMs = 3000;
-  // The audio thread stands still at the 10th key (1.25 s in); the 50th
-  // comes over 6 s in.
-  constexpr int kTouches = 60, kEnRetard = 10, kCalme = 50;
-  const son_reel::Echos e = son_reel::jouerEchos(serveur, buffers, true, kTouches, kEnRetard);
+  buffers.echoCalmMs = 2000;
+  constexpr int kPremier = 10, kApres = 3, kCalmes = 16, kTouchesMax = 320;
+  const int base = buffers.echoPeriods;
+  int arret = -1;  // the key that stood still
+  auto enRetard = [&](const son_reel::Echos& e) {
+    const int k = static_cast<int>(e.sorties.size());
+    if (k < kPremier || e.sorties.back().echoPeriods != base) return false;
+    arret = k;
+    return true;
+  };
+  auto revenu = [&](const son_reel::Echos& e) {
+    const int k = static_cast<int>(e.sorties.size());
+    return arret >= 0 && k >= arret + kApres + kCalmes &&
+           std::all_of(e.sorties.end() - kCalmes, e.sorties.end(),
+                       [&](const auto& s) { return s.echoPeriods == base; });
+  };
+  const son_reel::Echos e = son_reel::jouerEchos(serveur, buffers, true, kTouchesMax, enRetard, revenu);
   ASSERT_TRUE(e.joue);
-  ASSERT_EQ(e.latences.size(), static_cast<size_t>(kTouches));
-  const std::vector<double> avant(e.latences.begin(), e.latences.begin() + kEnRetard);
-  const std::vector<double> apres(e.latences.begin() + kEnRetard + 3, e.latences.begin() + kEnRetard + 20);
-  const std::vector<double> calme(e.latences.begin() + kCalme, e.latences.end());
-  std::printf("echo before the audio thread stood still: %s\n  after: %s\n  calm again: %s; sound server ran dry %d times\n",
-              son_reel::resume(avant).c_str(), son_reel::resume(apres).c_str(), son_reel::resume(calme).c_str(),
-              e.sousCharges);
-  const double echo = ms(buffers.echoPeriodSize * buffers.echoPeriods);
-  EXPECT_GE(e.sousCharges, 1);
-  EXPECT_GT(*std::min_element(apres.begin(), apres.end()), 1.5 * echo);
-  EXPECT_LT(*std::max_element(apres.begin(), apres.end()), 2 * ms(buffers.periodSize * buffers.periods) + 10);
-  // Unless it ran dry again (a busy machine).
-  if (e.sousCharges == 1) {
-    EXPECT_LT(*std::max_element(calme.begin(), calme.end()), 1.5 * echo);
-  }
+  ASSERT_GE(arret, kPremier) << "the echo's buffer never came back where it starts before the stall";
+  const int n = static_cast<int>(e.sorties.size());
+  ASSERT_GE(n, arret + kApres + 1);
+  const auto& avant = e.sorties[arret - 1];
+  const auto& apres = e.sorties[arret + kApres];
+  const auto& fin = e.sorties.back();
+  const std::vector<double> echosApres(e.latences.begin() + arret + kApres,
+                                       e.latences.begin() + std::min(n, arret + kApres + 6));
+  const std::vector<double> echosCalmes(e.latences.end() - std::min(n, kCalmes / 2), e.latences.end());
+  std::printf("the audio thread stood still at key %d of %d: echo periods before %d, after %d, at the end %d\n", arret,
+              n, avant.echoPeriods, apres.echoPeriods, fin.echoPeriods);
+  std::printf("  given: before %.1f ms, after %.1f ms, at the end %.1f ms\n", avant.givenMs, apres.givenMs,
+              fin.givenMs);
+  std::printf("  echo after: %s\n  calm again: %s\n  %s\n", son_reel::resume(echosApres).c_str(),
+              son_reel::resume(echosCalmes).c_str(), resumeTampons(e).c_str());
+  attendreChaqueToucheDansSonTampon(e, arret);
+  // The stall ran dry: the buffer doubled, the server gave the stream the
+  // longer one, and the keys were heard later.
+  EXPECT_GT(apres.underflows, avant.underflows);
+  EXPECT_GT(apres.echoPeriods, base);
+  EXPECT_GT(apres.givenMs, 1.5 * avant.givenMs);
+  EXPECT_GT(mediane(echosApres), 1.5 * avant.givenMs);
+  // Calm again: it halved back as many times as it doubled, to where it
+  // started, and the keys are heard sooner again.
+  ASSERT_TRUE(revenu(e)) << "the echo's buffer did not halve back in " << n << " keys";
+  EXPECT_EQ(fin.echoHalvings, fin.echoDoublings);
+  EXPECT_LT(fin.givenMs, apres.givenMs);
+  EXPECT_LT(mediane(echosCalmes), mediane(echosApres));
 }
 
 }  // namespace

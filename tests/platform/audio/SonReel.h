@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -131,26 +132,36 @@ inline std::string resume(std::vector<double> v) {
 // What a MIDI keyboard's keys gave.
 struct Echos {
   bool joue = false;
-  // Per key: from its hand-over to its sound leaving the server (ms): from
-  // its due time to the clock time of the block that starts it, plus the
-  // time from that frame to its sound, read just after it was handed over.
+  // Per key, read just after it was handed over: the stream as the sound
+  // server answers (the buffer it gave, the times it ran dry, the echo's
+  // buffer), and from the key's hand-over to its sound leaving the server
+  // (ms): from its due time to the clock time of the block that starts it,
+  // plus the time from that frame to its sound.
+  std::vector<plat::BuiltinSynth::OutputMeasure> sorties;
   std::vector<double> latences;
   std::vector<double> trous;  // in the recording of the keys
-  int sousCharges = 0;        // the times the sound server ran dry meanwhile
-  // From a frame to its sound once the keyboard is no longer listened to and
-  // a player has scheduled its notes for a second and a half.
-  double latenceJoueurs = 0;
+  // The times the sound server ran dry since the keyboard was listened to
+  // (each lapse doubles the echo's buffer, before the first key too).
+  int sousCharges = 0;
+  // Once the keyboard is no longer listened to and a player has scheduled
+  // its notes for a second and a half.
+  plat::BuiltinSynth::OutputMeasure joueurs;
 };
+
+// How long the audio thread stands still as it starts a key when asked to:
+// longer than the echo's buffer where it starts, so that the sound runs dry.
+constexpr double kArretAudioMs = 60;
 
 // The synthesizer set up as the program does, with the keyboard not listened
 // to yet; once the stream plays, the keyboard is listened to (when
-// `ecoute`) and after a second `touches` keys are played over a held organ
-// note, one every 100 to 150 ms, each echoed at once (the notes sent at once
-// on the piano screen and on "Ecouter Midi In"). Then the keyboard is left
-// and a player schedules notes, 40 ms ahead. With `enRetard` the audio
-// thread stands still 60 ms as it starts that key (a busy machine).
+// `ecoute`) and after a second up to `touches` keys are played over a held
+// organ note, one every 100 to 150 ms, each echoed at once (the notes sent
+// at once on the piano screen and on "Ecouter Midi In"), until `assez` says
+// so after a key. Then the keyboard is left and a player schedules notes,
+// 40 ms ahead. The audio thread stands still (a busy machine) as it starts
+// each key for which `enRetard` says so before it is played.
 inline Echos jouerEchos(const ServeurPulse& serveur, plat::AudioBuffering buffers, bool ecoute, int touches,
-                        int enRetard = -1) {
+                        std::function<bool(const Echos&)> enRetard = {}, std::function<bool(const Echos&)> assez = {}) {
   using namespace std::chrono_literals;
   Echos e;
   const auto t0 = std::chrono::steady_clock::now();
@@ -166,10 +177,12 @@ inline Echos jouerEchos(const ServeurPulse& serveur, plat::AudioBuffering buffer
   // (all are due at once: they start in the order handed over).
   std::mutex mutex;
   std::vector<double> ecarts;
+  std::atomic<int> retard{-1};  // the key whose start stands still
   auto livre = [&](uint32_t w, double due, double at) {
     if ((w & 0xFF) != 0x91 || ((w >> 16) & 0x7F) == 0) return;
     std::lock_guard<std::mutex> lock(mutex);
-    if (static_cast<int>(ecarts.size()) == enRetard) std::this_thread::sleep_for(60ms);
+    if (static_cast<int>(ecarts.size()) == retard.load())
+      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kArretAudioMs));
     ecarts.push_back(at - due);
   };
   Enregistrement enregistrement(serveur);
@@ -179,19 +192,19 @@ inline Echos jouerEchos(const ServeurPulse& serveur, plat::AudioBuffering buffer
   // The null sink takes over half a second to start a stream.
   std::this_thread::sleep_for(1500ms);
   if (ecoute) clavier.emplace();
+  const int sousChargesAvant = synth->underflows();
   std::this_thread::sleep_for(1000ms);
   synth->message(0xC0 | 19 << 8);  // church organ: a steady tone
   synth->message(0xC1);            // piano
   synth->message(0x90 | 48 << 8 | 100 << 16);
   std::mt19937 rng(5);
-  const int sousChargesAvant = synth->underflows();
-  std::vector<double> sortie;  // from a frame to its sound, per key
   double t = maintenant() + 200;
-  for (int i = 0; i < touches; ++i) {
+  for (int i = 0; i < touches && !(assez && !e.sorties.empty() && assez(e)); ++i) {
+    if (enRetard && retard.load() < 0 && enRetard(e)) retard = i;
     attendre(t);
     const uint32_t touche = 60 + static_cast<uint32_t>(i % 12);
     synth->message(0x91 | touche << 8 | 90 << 16);
-    sortie.push_back(synth->outputLatencyMs());
+    e.sorties.push_back(synth->measure());
     attendre(maintenant() + 80);
     synth->message(0x81 | touche << 8);
     t += std::uniform_real_distribution<double>(100, 150)(rng);
@@ -203,7 +216,8 @@ inline Echos jouerEchos(const ServeurPulse& serveur, plat::AudioBuffering buffer
   enregistrement.arreter();
   {
     std::lock_guard<std::mutex> lock(mutex);
-    for (size_t k = 0; k < ecarts.size() && k < sortie.size(); ++k) e.latences.push_back(ecarts[k] + sortie[k]);
+    for (size_t k = 0; k < ecarts.size() && k < e.sorties.size(); ++k)
+      e.latences.push_back(ecarts[k] + e.sorties[k].latencyMs);
   }
   e.trous = trous(enregistrement.echantillons());
   // The keyboard is left; a player starts.
@@ -214,7 +228,7 @@ inline Echos jouerEchos(const ServeurPulse& serveur, plat::AudioBuffering buffer
     synth->schedule(0x92 | static_cast<uint32_t>(60 + i % 8) << 8 | 90 << 16, debut + 125 * i);
     synth->schedule(0x82 | static_cast<uint32_t>(60 + i % 8) << 8, debut + 125 * i + 100);
   }
-  e.latenceJoueurs = synth->outputLatencyMs();
+  e.joueurs = synth->measure();
   return e;
 }
 
