@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/qt/QtDialogs.h"
+#include "support/Attente.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 
@@ -59,7 +60,7 @@ struct PremierEcran {
       if (d && pendant(*d)) d->reject();
     });
     garde.start(0);
-    for (int i = 0; i < 500 && choix == -2; ++i) QTest::qWait(10);
+    testing_support::attendreQue([this] { return choix != -2; });
     garde.stop();
   }
 };
@@ -119,7 +120,6 @@ TEST(FirstScreen, WindowBufferIsMadeAsTheWindowShows) {
   EXPECT_EQ(w.backingStore()->size(), w.size());
   const QPaintDevice* avant = w.backingStore()->paintDevice();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  for (int i = 0; i < 100 && !peintures.peinte(&w); ++i) QTest::qWait(10);
-  ASSERT_TRUE(peintures.peinte(&w));
+  ASSERT_TRUE(testing_support::attendreQue([&] { return peintures.peinte(&w); }));
   EXPECT_EQ(w.backingStore()->paintDevice(), avant);
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/Attente.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 
@@ -84,8 +85,7 @@ TEST(WindowSync, ShownWindowHasEveryControlsWidgetOnceItHasPainted) {
       if (!w.widgetFor(c.name, c.index)) return false;
     return true;
   };
-  for (int i = 0; i < 200 && !tousFaits(); ++i) QTest::qWait(10);
-  ASSERT_TRUE(tousFaits());
+  ASSERT_TRUE(testing_support::attendreQue(tousFaits));
 
   // The controls under each widget, in the order of its children (the
   // stacking order, bottom first).

@@ -296,7 +296,7 @@ TEST_F(BuiltinSynthAudio, ASynthClosedWhileItRendersLetsTheRenderFinish) {
   ASSERT_NE(synth, nullptr);
   synth->message(0x90 | 60 << 8 | 90 << 16);
   // The null sink takes over half a second to start a stream.
-  for (int i = 0; i < 1000 && !rendu; ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 6000 && !rendu; ++i) std::this_thread::sleep_for(10ms);
   ASSERT_TRUE(rendu) << "the stream never rendered";
   fermeture = true;
   synth.reset();

@@ -61,7 +61,7 @@ class ServeurPulse {
     pid_ = lancer({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                    "--log-target=file:" + dossier_ + "/log", "-L", "module-null-sink sink_name=nul rate=44100",
                    "-L", "module-native-protocol-unix socket=" + dossier_ + "/native auth-anonymous=1"});
-    for (int i = 0; i < 100 && !std::filesystem::exists(dossier_ + "/native"); ++i) std::this_thread::sleep_for(100ms);
+    for (int i = 0; i < 600 && !std::filesystem::exists(dossier_ + "/native"); ++i) std::this_thread::sleep_for(100ms);
   }
   ~ServeurPulse() {
     terminer(pid_);

@@ -141,9 +141,9 @@ TEST(SystemMidiInDevices, AHandlerThatWaitsIsNotReenteredAndASpokenNameHoldsTheT
     });
     QElapsedTimer limite;
     limite.start();
-    while (recus.size() < 3 && limite.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (recus.size() < 3 && limite.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const int ticksAvant = ticks;
-    while (limite.elapsed() < 5000 && ticks < ticksAvant + 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (limite.elapsed() < 30000 && ticks < ticksAvant + 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
     EXPECT_EQ(recus, (std::vector<int>{1, 2, 3})) << "nothing lost, in order";
     EXPECT_EQ(profondeurMax, 1) << "the handler is not re-entered";

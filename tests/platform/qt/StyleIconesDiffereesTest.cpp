@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/qt/StyleIconesDifferees.h"
+#include "support/Attente.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 
@@ -39,9 +40,9 @@ TEST(StyleIconesDifferees, TheOverflowIconIsReadWhenTheButtonShowsAndIsTheStyles
   w->resize(60, 400);
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-  QTest::qWait(20);
-  ASSERT_TRUE(bouton->isVisible());
-  EXPECT_EQ(plat::StyleIconesDifferees::iconesEnAttente(), avant);
+  // Shown and drawn once the window's events have run.
+  ASSERT_TRUE(testing_support::attendreQue(
+      [&] { return bouton->isVisible() && plat::StyleIconesDifferees::iconesEnAttente() == avant; }));
   std::unique_ptr<QStyle> base(QStyleFactory::create(style->baseStyle()->name()));
   ASSERT_NE(base, nullptr);
   const QImage attendue = image(base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton), 16);
