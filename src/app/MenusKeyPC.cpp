@@ -272,6 +272,7 @@ void MenusKeyPC::SuiteKeyPc() {
   const pitch::ResultatRemise res =
       pitch::remettreAuxDurees(e.entrees, e.NbreEntreesKeyPC, g.NomsLettres(), g.NomsBemols(), s, etendue);
   g.setEcrireAuCurseur(false);
+  g.setNomsBemols(res.NomsBemols);  // the names go on as the cursor's key signature has them
   s.NbreLignes = res.NbreLignes;
   s.ColonneCurseur = 1;
   if (res.derniereNote > 0) s.LigneCurseur = res.derniereNote;

@@ -50,6 +50,10 @@ void MidiNotesSaisies::lire(const std::string& chemin) {
     return;
   }
 
+  // The notes are named with the sharps or the flats of the file's key
+  // signature, from its extreme notes on.
+  if (fichier.armature) a.grid.setNomsBemols(*fichier.armature < 0);
+
   // The command keys: the highest low one and the lowest high one.
   int borneBasse = 0, borneHaute = 0;
   pitch::ChoixBornesImport& choix = choixBornes ? *choixBornes : a.pisteur;

@@ -73,23 +73,21 @@ void DurationSteps::plusMoinsNote(int sens) {
 }
 
 // A key-signature row: "+" adds a sharp or takes a flat away, "-" the
-// reverse; passing between "K#0" and "Kb1" switches the note names.
+// reverse. The note names follow the key signature changed: flats under
+// flats, sharps otherwise (switched with F7 when they were the others).
 void DurationSteps::plusMoinsArmature(const std::string& c1, int sens) {
   tl::Song& s = app_.song;
   std::string nouveau;
-  bool f7 = false;
   if (c1 == "K") {
     nouveau = "K#0";
-    f7 = grid_.NomsBemols();
   } else if (c1.size() >= 2 && (c1[1] == '#' || c1[1] == 'b')) {
     const int n = static_cast<int>(tl::Val(c1.substr(2, 1)));
     if (c1[1] == '#') {
       if (sens > 0 && n >= 0 && n <= 6) nouveau = "K#" + std::to_string(n + 1);
       if (sens < 0 && n >= 1 && n <= 7) nouveau = "K#" + std::to_string(n - 1);
-      if (sens < 0 && n == 0) nouveau = "Kb1", f7 = true;
+      if (sens < 0 && n == 0) nouveau = "Kb1";
     } else if (n == 1) {
       nouveau = sens > 0 ? "K#0" : "Kb2";
-      f7 = sens > 0;
     } else {
       if (sens > 0 && n >= 2 && n <= 7) nouveau = "Kb" + std::to_string(n - 1);
       if (sens < 0 && n >= 2 && n <= 6) nouveau = "Kb" + std::to_string(n + 1);
@@ -98,7 +96,7 @@ void DurationSteps::plusMoinsArmature(const std::string& c1, int sens) {
   if (nouveau.empty()) return;
   s.table.set(s.LigneCurseur, 1, nouveau);
   s.Modifie = true;
-  if (f7) dieseBemolApresArmature(app_, grid_, keys_);
+  if ((nouveau[1] == 'b') != grid_.NomsBemols()) dieseBemolApresArmature(app_, grid_, keys_);
 }
 
 // Columns 2 and 3: the start of a sum or a difference of durations, whose

@@ -50,7 +50,8 @@ uint32_t grandBoutiste(std::string_view o, size_t pos) {
 
 // The events of one track chunk, up to its end or its end-of-track event;
 // on failure `c` stands where the reading stopped.
-bool lireChunk(CurseurMidi& c, std::vector<EvenementMidiPas>& evenements, NotesExtremesMidi& notes) {
+bool lireChunk(CurseurMidi& c, std::vector<EvenementMidiPas>& evenements, NotesExtremesMidi& notes,
+               std::optional<int>& armature) {
   // The status of the last channel message, for running status (0: none).
   uint8_t courant = 0;
   while (!c.fin()) {
@@ -99,7 +100,18 @@ bool lireChunk(CurseurMidi& c, std::vector<EvenementMidiPas>& evenements, NotesE
         break;
       case 0xFF: {
         uint8_t type = 0;
-        if (!c.octet(type) || !c.Avancer()) return false;
+        if (!c.octet(type)) return false;
+        if (type == 0x59 && !armature) {
+          // A key signature: its first byte, sharps (1..7) or flats (-1..-7).
+          CurseurMidi donnees = c;
+          uint32_t longueur = 0;
+          uint8_t dieses = 0;
+          if (donnees.Tijd(longueur) && longueur >= 1 && donnees.octet(dieses)) {
+            const int n = static_cast<int8_t>(dieses);
+            if (n >= -7 && n <= 7) armature = n;
+          }
+        }
+        if (!c.Avancer()) return false;
         if (type == 0x2F) return true;  // end of track
         break;
       }
@@ -143,7 +155,7 @@ bool lireMidiPas(std::string_view octets, FichierMidiPas& f, EchecMidiPas* echec
       if (neuf.chunks.size() == FichierMidiPas::kMaxChunks) return refus(pos);
       neuf.chunks.emplace_back();
       CurseurMidi c(octets, debut, fin);
-      if (!lireChunk(c, neuf.chunks.back(), neuf.notes)) return refus(c.position());
+      if (!lireChunk(c, neuf.chunks.back(), neuf.notes, neuf.armature)) return refus(c.position());
     }
     pos = fin;
   }

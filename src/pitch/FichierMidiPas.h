@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +80,9 @@ struct FichierMidiPas {
   int format = 0;
   std::vector<std::vector<EvenementMidiPas>> chunks;
   NotesExtremesMidi notes;
+  // The file's first key signature: the number of sharps (above 0) or of
+  // flats (below 0); none when the file gives none.
+  std::optional<int> armature;
 
   // The track of chunk i (from 0).
   static int piste(size_t chunk) { return chunk < 2 ? 1 : static_cast<int>(chunk); }

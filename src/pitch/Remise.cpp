@@ -97,6 +97,8 @@ ResultatRemise remettreAuxDurees(const EntreesKeyPC& e, int32_t n, bool nomsLett
   int32_t o = 0;         // the last row written
   int32_t ouvert = 0;    // the mark of the chord open, 0 none
   bool silence = false;  // the last entry converted was a rest
+  bool bemols = nomsBemols;  // the names of the key signature in force
+  res.NomsBemols = nomsBemols;
   auto ligne = [&](std::string c1, std::string c2, std::string c3) {
     ++o;
     s.table.set(o, 0, std::to_string(o));
@@ -115,6 +117,7 @@ ResultatRemise remettreAuxDurees(const EntreesKeyPC& e, int32_t n, bool nomsLett
     if (h == CodeNouvellePiste || h == CodeBarreMesure || h == CodeArmature) {
       fermer();
       ligne(h == CodeNouvellePiste ? "P" : h == CodeBarreMesure ? "!" : libelleArmature(m), {}, {});
+      if (h == CodeArmature) bemols = m < 0;
       silence = false;
     } else if (h == CodeSilence) {
       if (!silence) {
@@ -136,8 +139,9 @@ ResultatRemise remettreAuxDurees(const EntreesKeyPC& e, int32_t n, bool nomsLett
         fermer();
         c3 = V;
       }
-      ligne(tl::libelleNote(h, nomsLettres, nomsBemols), std::move(c2), std::move(c3));
+      ligne(tl::libelleNote(h, nomsLettres, bemols), std::move(c2), std::move(c3));
       res.derniereNote = o;
+      res.NomsBemols = bemols;
       ouvert = marqueAccord(m) ? m : 0;
     }
   }

@@ -41,13 +41,16 @@ EtatLu afficherEntrees(const EntreesKeyPC& e, int32_t n, int32_t ligneCourante, 
 struct ResultatRemise {
   int32_t NbreLignes = 0;  // rows written
   int32_t derniereNote = 0;  // the last note row written, 0 none
+  bool NomsBemols = false;  // the names of the last note written: its key signature's
 };
 
 // Placeholder of a duration still to be typed.
 inline constexpr const char* kDureeATaper = ",,,,,,,";
 
 // Entries 1..n become rows 1, 2, ... of the durations table: "P", "!", the
-// key signatures, one "S" for a run of rests, a row a note with its own
+// key signatures, one "S" for a run of rests, a row a note named with the
+// sharps or the flats of the key signature in force (`nomsBemols` before
+// the first one), with its own
 // duration (column 2) and the time to the next onset (column 3) to be typed:
 // every member of a non-homogeneous chord has its own duration, a
 // homogeneous chord one (on its first row), and a chord asks the time to

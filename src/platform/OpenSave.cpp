@@ -89,18 +89,24 @@ struct Messages {
   const char* deleteFailed;
   const char* folderFailed;
   const char* notAName;
+  const char* noFolder1;
+  const char* noFolder2;
+  const char* folderUnreadable;
 };
 constexpr Messages kMessages[3] = {
     {"Le fichier « ", " » existe déjà.\r\nVoulez-vous le remplacer ?", "Remplacer le fichier",
      "Voulez-vous supprimer le fichier « ", " » ?", "Supprimer le fichier",
      "Impossible de supprimer le fichier ", "Impossible de créer le dossier ",
-     " : un nom ne peut contenir « / » ni être « . » ou « .. »."},
+     " : un nom ne peut contenir « / » ni être « . » ou « .. ».", "Le dossier « ", " » n'existe pas.",
+     "Impossible d'ouvrir le dossier "},
     {"Het bestand \"", "\" bestaat al.\r\nWilt u het vervangen?", "Bestand vervangen",
      "Wilt u het bestand \"", "\" verwijderen?", "Bestand verwijderen", "Kan het bestand niet verwijderen: ",
-     "Kan de map niet maken: ", ": een naam mag geen \"/\" bevatten en niet \".\" of \"..\" zijn."},
+     "Kan de map niet maken: ", ": een naam mag geen \"/\" bevatten en niet \".\" of \"..\" zijn.",
+     "De map \"", "\" bestaat niet.", "Kan de map niet openen: "},
     {"The file \"", "\" already exists.\r\nDo you want to replace it?", "Replace file",
      "Do you want to delete the file \"", "\"?", "Delete file", "Cannot delete the file ",
-     "Cannot create the folder ", ": a name cannot hold \"/\" nor be \".\" or \"..\"."}};
+     "Cannot create the folder ", ": a name cannot hold \"/\" nor be \".\" or \"..\".", "The folder \"",
+     "\" does not exist.", "Cannot open the folder "}};
 
 const Messages& messages(int langue) { return kMessages[langue >= 0 && langue <= 2 ? langue : 0]; }
 
@@ -374,6 +380,40 @@ void OpenSaveModel::choosePlace(int i) {
   if (!openFolder(places_[static_cast<size_t>(i)])) return;
   placeIndex_ = i;
   req_.drive = places_[static_cast<size_t>(i)];
+}
+
+bool OpenSaveModel::typePlace(const std::string& typed) {
+  const std::string text(tl::trim(typed));
+  focus_ = Focus::Places;
+  if (text.empty()) return false;
+  fs::path p(text);
+  if (text == "~" || text.rfind("~/", 0) == 0) p = fs::path(req_.home) / text.substr(std::min<size_t>(2, text.size()));
+  else if (p.is_relative()) p = fs::path(folder_) / p;
+  const std::string path = withoutSlash(p.lexically_normal().string());
+  const Messages& m = messages(req_.langue);
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    if (!openFolder(path)) {
+      tell(m.folderUnreadable + path);
+      return false;
+    }
+    placeIndex_ = placeOf(places_, folder_);
+    focus_ = Focus::Folders;
+    return true;
+  }
+  const fs::path fichier(path);
+  if (fs::is_regular_file(fichier, ec) && fs::is_directory(fichier.parent_path(), ec) &&
+      openFolder(fichier.parent_path().string())) {
+    placeIndex_ = placeOf(places_, folder_);
+    nameBox = fichier.filename().string();
+    nameSelected_ = false;
+    for (size_t i = 0; i < files_.size(); ++i)
+      if (files_[i] == nameBox) fileIndex_ = static_cast<int>(i);
+    focus_ = Focus::Name;
+    return true;
+  }
+  tell(m.noFolder1 + text + m.noFolder2);
+  return false;
 }
 
 void OpenSaveModel::highlightFolder(int i) {

@@ -91,7 +91,7 @@ class OpenSaveModel {
  public:
   using Ask = std::function<Answer(const std::string& text, Buttons buttons, const std::string& title)>;
   enum class Outcome { Stay, Accepted, Cancelled };
-  enum class Focus { Name, Action, Folders, Files };
+  enum class Focus { Name, Action, Folders, Files, Places };
 
   // Lays the dialog out from the request (AfficherFrmOpenSave). `ask` shows
   // the questions and messages of the dialog; without one, questions are
@@ -127,6 +127,12 @@ class OpenSaveModel {
 
   // The user's actions.
   void choosePlace(int i);
+  // A path typed in the place box, then Enter: a folder is opened and
+  // listed; a file's path opens its folder with the file's name in the name
+  // box. A path without a leading "/" is taken in the open folder, "~" is the
+  // home folder. A path that leads to no folder is said, and nothing changes:
+  // false.
+  bool typePlace(const std::string& typed);
   void highlightFolder(int i);
   void folderKey(int keyCode);  // Enter (13) or Right (39) opens the highlighted folder
   void openHighlightedFolder();

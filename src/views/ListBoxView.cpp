@@ -3,7 +3,9 @@
 // (the click table of the App; the keys of lstFct and lstBloc, and the key
 // tables of the App for the other lists). As list
 // boxes do, a change of the selected entry by the keys or by the program
-// raises Click as a mouse click does.
+// raises Click as a mouse click does. A list shown comes over the controls
+// it is placed on, so that the mouse reaches it where the window shows it
+// (the extreme notes of the piano screen over its help frame).
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -40,6 +42,12 @@ class ListeTouches : public QListWidget {
     connect(this, &QListWidget::itemClicked, this, [this] {
       if (currentRow() == rangeeAvantSouris_) cliquer();
     });
+  }
+
+  void setVisible(bool visible) override {
+    const bool montree = visible && isHidden();
+    QListWidget::setVisible(visible);
+    if (montree) raise();
   }
 
  protected:

@@ -5,10 +5,13 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/NoteNames.h"
+#include "common/Numbers.h"
 #include "common/SafeFile.h"
 #include "pitch/Decodeur.h"
 #include "pitch/FichierMidiPas.h"
@@ -395,6 +398,73 @@ TEST(FichierMidiPas, FilesThatGiveNoRowsLeaveTheSongInHand) {
     EXPECT_EQ(s.LigneCourante, 2);
     for (int32_t r = 0; r <= 4; ++r)
       for (int col = 0; col <= 3; ++col) EXPECT_EQ(s.table.get(r, col), avant.get(r, col)) << r << "," << col;
+  }
+}
+
+// The notes of a step-entered file are named with the sharps or the flats
+// of its key signature, whatever names were in use before: in the track
+// dialog's extreme notes and in the rows. A file without a key signature
+// keeps the names in use. Only the first key signature counts.
+TEST(FichierMidiPas, NotesAreNamedByTheFileKeySignature) {
+  auto fichier = [](std::optional<int8_t> dieses, std::optional<int8_t> ensuite = std::nullopt) {
+    Octets tempo = {0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20};
+    for (auto k : {dieses, ensuite})
+      if (k) tempo.insert(tempo.end(), {0, 0xFF, 0x59, 2, static_cast<uint8_t>(*k), 0});
+    Octets notes;
+    for (int k : {21, 61, 66, 70, 108}) notes.insert(notes.end(), {0, 0x90, static_cast<uint8_t>(k), 80, 5, 0x80,
+                                                                  static_cast<uint8_t>(k), 0});
+    MidiPas m(1);
+    m.piste(tempo);
+    m.piste(notes);
+    return m.octets();
+  };
+  struct Cas {
+    const char* nom;
+    std::string octets;
+    bool avant;  // the names in use before: flats
+    std::optional<int> armature;
+    bool bemols;  // the names expected
+  };
+  const Cas cas[] = {
+      {"D major, flats in use", fichier(2), true, 2, false},
+      {"F major, sharps in use", fichier(-1), false, -1, true},
+      {"C major, flats in use", fichier(0), true, 0, false},
+      {"D major then F major", fichier(2, -1), true, 2, false},
+      {"no key signature, flats in use", fichier(std::nullopt), true, std::nullopt, true},
+      {"no key signature, sharps in use", fichier(std::nullopt), false, std::nullopt, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    pitch::FichierMidiPas f;
+    ASSERT_TRUE(pitch::lireMidiPas(c.octets, f));
+    EXPECT_EQ(f.armature, c.armature);
+
+    TestApp t;
+    t.startUp();
+    t->cmdBoutonClick(0);  // the splash's OK: the start screen
+    t->grid.setNomsBemols(c.avant);
+    const std::filesystem::path chemin = t.dir.path() / "pas.mid";
+    ASSERT_TRUE(tl::writeFileAtomically(chemin, c.octets));
+    t.dialogs.openSaveAnswers = {chemin.string()};
+    std::vector<std::string> basses, hautes;
+    t.dialogs.trackScripts.push_back([&](plat::TrackDialogSession& s) {
+      basses = s.model.frame1.options;
+      hautes = s.model.frame2.options;
+      s.option(1, 0);  // 21
+      s.option(2, 0);  // 108
+      s.ok();
+    });
+    t->cmdBoutonClick(9);
+    const auto nom = [&](int n) { return tl::libelleNote(n, t->grid.NomsLettres(), c.bemols); };
+    EXPECT_EQ(basses, (std::vector<std::string>{nom(21), nom(61), nom(66), nom(70), nom(108)}));
+    EXPECT_EQ(hautes, (std::vector<std::string>{nom(108), nom(70), nom(66), nom(61), nom(21)}));
+    std::vector<std::string> notes;
+    for (int32_t r = 1; r <= t->song.NbreLignes; ++r) {
+      const int32_t n = tl::ValInt(t->song.table.get(r, 1));
+      if (n >= 1 && n <= 126) notes.push_back(t->song.table.get(r, 1));
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{nom(61), nom(66), nom(70)}));
+    EXPECT_EQ(t->grid.NomsBemols(), c.bemols) << "the names go on as the file has them";
   }
 }
 

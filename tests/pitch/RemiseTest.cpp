@@ -144,6 +144,32 @@ TEST(Remise, OnlyTheEntriesCountedAreConverted) {
   EXPECT_EQ(pitch::remettreAuxDurees(e, 0, true, false, s, 0).NbreLignes, 0);
 }
 
+// Each note is named with the sharps or the flats of the key signature in
+// force in its track, whatever names were in use; those before the first
+// key signature keep them. The names of the last note are handed back.
+TEST(Remise, NotesAreNamedByTheirKeySignature) {
+  const pitch::EntreesKeyPC e = entrees({{P}, {K, 2}, {66}, {61}, {P}, {K, -1}, {70}, {P}, {K, 0}, {66}});
+  for (bool enUsage : {false, true}) {
+    SCOPED_TRACE(enUsage ? "flats in use" : "sharps in use");
+    tl::Song s;
+    const pitch::ResultatRemise r = pitch::remettreAuxDurees(e, 10, true, enUsage, s, 0);
+    ASSERT_EQ(r.NbreLignes, 10);
+    EXPECT_EQ(s.table.get(3, 1), "66 - F#5");
+    EXPECT_EQ(s.table.get(4, 1), "61 - C#5");
+    EXPECT_EQ(s.table.get(7, 1), "70 - Bb5");
+    EXPECT_EQ(s.table.get(10, 1), "66 - F#5") << "no accidental in the key: sharps";
+    EXPECT_FALSE(r.NomsBemols);
+  }
+  tl::Song s;
+  EXPECT_TRUE(pitch::remettreAuxDurees(e, 7, true, false, s, 0).NomsBemols) << "the last note under one flat";
+  const pitch::EntreesKeyPC sansArmature = entrees({{P}, {61}});
+  for (bool enUsage : {false, true}) {
+    const pitch::ResultatRemise r = pitch::remettreAuxDurees(sansArmature, 2, true, enUsage, s, 0);
+    EXPECT_EQ(s.table.get(2, 1), tl::libelleNote(61, true, enUsage));
+    EXPECT_EQ(r.NomsBemols, enUsage);
+  }
+}
+
 TEST(Remise, TheRowsOfAnEntryReadAsTheScreensShowThem) {
   tl::Song s;
   salir(s, 10);

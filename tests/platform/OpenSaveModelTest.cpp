@@ -317,6 +317,58 @@ TEST_F(OpenSaveFixture, WithoutAnyoneToAskNothingIsReplacedOrDeleted) {
   EXPECT_TRUE(fs::exists(dir.path() / "Air.Dur"));
 }
 
+// A path typed in the place box and Enter: a folder is listed and named in
+// the box, a file opens its folder with its name in the name box; a path
+// that leads nowhere is said and leaves the dialog as it was.
+TEST_F(OpenSaveFixture, APathTypedInThePlaceBoxOpensThatFolder) {
+  fs::create_directories(dir.path() / "home" / "Chants");
+  fs::create_directories(dir.path() / "Ailleurs");
+  touch(dir.path() / "home" / "Chants" / "Valse.Dur");
+  touch(dir.path() / "Ailleurs" / "Air.Dur");
+  const std::string chants = (dir.path() / "home" / "Chants").string();
+  const std::string ailleurs = (dir.path() / "Ailleurs").string();
+  struct Case {
+    std::string typed;
+    bool opened;
+    std::string folder;  // open afterwards
+    std::vector<std::string> files;
+    std::string nameBox;
+    std::string place;  // the place shown with it
+  };
+  const std::string home = (dir.path() / "home").string();
+  const std::vector<Case> cases = {
+      {ailleurs, true, ailleurs, {"Air.Dur"}, "Chant.Dur", folder()},
+      {"  " + ailleurs + "/ ", true, ailleurs, {"Air.Dur"}, "Chant.Dur", folder()},
+      {"~/Chants", true, chants, {"Valse.Dur"}, "Chant.Dur", home},
+      {"Ailleurs", true, ailleurs, {"Air.Dur"}, "Chant.Dur", folder()},  // within the open folder
+      {ailleurs + "/../home/Chants", true, chants, {"Valse.Dur"}, "Chant.Dur", home},
+      {chants + "/Valse.Dur", true, chants, {"Valse.Dur"}, "Valse.Dur", home},
+      {ailleurs + "/Nulle part", false, folder(), {}, "Chant.Dur", folder()},
+      {"", false, folder(), {}, "Chant.Dur", folder()},
+  };
+  for (const Case& c : cases) {
+    asked.clear();
+    OpenSaveRequest r = request("&*.Dur", "Chant");
+    r.home = home;
+    r.places = {home, folder(), "/"};
+    OpenSaveModel m(r, ask());
+    ASSERT_EQ(m.folder(), folder());
+    EXPECT_EQ(m.typePlace(c.typed), c.opened) << c.typed;
+    EXPECT_EQ(m.folder(), c.folder) << c.typed;
+    EXPECT_EQ(m.files(), c.files) << c.typed;
+    EXPECT_EQ(m.nameBox, c.nameBox) << c.typed;
+    ASSERT_GE(m.placeIndex(), 0) << c.typed;
+    EXPECT_EQ(m.places()[static_cast<size_t>(m.placeIndex())], c.place) << c.typed;
+    if (c.opened || c.typed.empty()) {
+      EXPECT_TRUE(asked.empty()) << c.typed;
+    } else {
+      ASSERT_EQ(asked.size(), 1u) << c.typed;
+      EXPECT_EQ(asked[0], "Le dossier « " + c.typed + " » n'existe pas.");
+      EXPECT_EQ(m.focus(), OpenSaveModel::Focus::Places) << "the path can be typed again";
+    }
+  }
+}
+
 TEST_F(OpenSaveFixture, MissingStartFolderFallsBackToHome) {
   auto r = request("&*.Dur");
   r.folder = folder() + "/does/not/exist";

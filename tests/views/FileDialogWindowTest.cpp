@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -83,6 +84,21 @@ class Utilisateur : public view_test::Utilisateur {
   static void entree(QDialog& d) { touche(d.findChild<QLineEdit*>("txtOpenSave"), Qt::Key_Return, "\r"); }
   static void echap(QDialog& d) { touche(&d, Qt::Key_Escape); }
 
+  // "Valse.Dur" put two levels below the home folder: that folder.
+  fs::path rangerValse() {
+    const fs::path chants = t.dir.path() / "home" / "Musique" / "Chants";
+    fs::create_directories(chants);
+    ecrireValse();
+    fs::rename(chemin("Valse.Dur"), chants / "Valse.Dur");
+    return chants;
+  }
+  // From the splash to the durations screen, with no song.
+  void versDurees() {
+    cliquer(0);
+    cliquer(7);
+    ASSERT_EQ(t->screen.EcranCourant, app::EcranDurees);
+  }
+
 };
 
 }  // namespace
@@ -93,14 +109,9 @@ class Utilisateur : public view_test::Utilisateur {
 TEST(FileDialogWindow, TheFolderListedIsTheOneShownAndTheOneATypedNameIsLookedUpIn) {
   Utilisateur u;
   testing_support::TestApp& t = u.t;
-  const fs::path dernier = t.dir.path() / "home" / "Musique" / "Chants";
-  fs::create_directories(dernier);
-  u.ecrireValse();
-  fs::rename(u.chemin("Valse.Dur"), dernier / "Valse.Dur");
+  const fs::path dernier = u.rangerValse();
   t->DossierFichier = dernier.string() + "/";  // the last folder, as the settings file keeps it
-  u.cliquer(0);
-  u.cliquer(7);
-  ASSERT_EQ(t->screen.EcranCourant, app::EcranDurees);
+  ASSERT_NO_FATAL_FAILURE(u.versDurees());
 
   u.vraisDialogues();
   t.dialogs.shown.clear();
@@ -112,6 +123,76 @@ TEST(FileDialogWindow, TheFolderListedIsTheOneShownAndTheOneATypedNameIsLookedUp
   EXPECT_EQ(vu->fichiers, QStringList{"Valse.Dur"});
   EXPECT_EQ(t.dialogs.messages(), std::vector<std::string>{}) << "the file typed is found";
   EXPECT_EQ(t->DossierFichier, dernier.string() + "/");
+  EXPECT_EQ(t->NomFichier, "Valse");
+  EXPECT_EQ(t->song.table.get(1, 1), "P");
+}
+
+// A folder's path typed in the place box (clicked, all selected, typed,
+// Enter) lists that folder and names it in the box; the dialog stays. A path
+// that leads nowhere is said, and the dialog goes on showing the folder it
+// had.
+TEST(FileDialogWindow, AFolderTypedInThePlaceBoxIsListedThere) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  const fs::path chants = u.rangerValse();
+  t->DossierFichier = t.dir.path().string() + "/home/";
+  ASSERT_NO_FATAL_FAILURE(u.versDurees());
+
+  struct Etat {
+    std::string boite;
+    QStringList fichiers;
+    bool ouvert = false;
+  };
+  auto lire = [](QDialog& d) {
+    Etat e;
+    e.boite = d.findChild<QComboBox*>("drvOpenSave")->currentText().toStdString();
+    auto* liste = d.findChild<QListWidget*>("lstOpenSave2");
+    for (int i = 0; i < liste->count(); ++i) e.fichiers << liste->item(i)->text();
+    e.ouvert = d.isVisible();
+    return e;
+  };
+  // The place box clicked, all its text selected and `chemin` typed over it.
+  auto taperLieu = [](QDialog& d, const std::string& chemin) {
+    auto* lieu = d.findChild<QComboBox*>("drvOpenSave");
+    QTest::mouseClick(d.windowHandle(), Qt::LeftButton, Qt::NoModifier, lieu->mapTo(&d, QPoint(10, lieu->height() / 2)));
+    QTest::keyClick(d.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (char c : chemin) QTest::keyClick(d.windowHandle(), c);
+  };
+  Etat lu, apresErreur;
+  std::vector<std::string> messagesVus;
+  auto vu = u.auDialogue([&](QDialog& d) {
+    taperLieu(d, chants.string());
+    QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+    lu = lire(d);
+    taperLieu(d, (chants / "Nulle part").string());
+    // The message of a path that leads nowhere, read and answered.
+    QTimer boite;
+    QObject::connect(&boite, &QTimer::timeout, [&] {
+      if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        messagesVus.push_back(m->text().toStdString());
+        m->accept();
+      }
+    });
+    boite.start(10);
+    QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+    boite.stop();
+    apresErreur = lire(d);
+    Utilisateur::taperNom(d, "Valse.Dur");
+  });
+  u.vraisDialogues();
+  u.menu("mnuOuvrirDur");
+  Utilisateur::apres();
+  ASSERT_TRUE(vu->montre);
+  EXPECT_EQ(vu->dossier, t.dir.path().string() + "/home");
+  EXPECT_TRUE(lu.ouvert) << "Enter in the place box leaves the dialog open";
+  EXPECT_EQ(lu.boite, chants.string());
+  EXPECT_EQ(lu.fichiers, QStringList{"Valse.Dur"});
+  ASSERT_EQ(messagesVus.size(), 1u);
+  EXPECT_EQ(messagesVus[0], "Le dossier « " + (chants / "Nulle part").string() + " » n'existe pas.");
+  EXPECT_TRUE(apresErreur.ouvert);
+  EXPECT_EQ(apresErreur.boite, chants.string());
+  EXPECT_EQ(apresErreur.fichiers, QStringList{"Valse.Dur"});
+  EXPECT_EQ(t->DossierFichier, chants.string() + "/");
   EXPECT_EQ(t->NomFichier, "Valse");
   EXPECT_EQ(t->song.table.get(1, 1), "P");
 }

@@ -66,12 +66,13 @@ OpenSaveDialog::OpenSaveDialog(OpenSaveRequest& request, QWidget* parent) : QDia
   hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   hint_->setTextFormat(Qt::PlainText);
   // The place list shows the open folder in full: the folder whose files
-  // are listed, where a typed name is looked up and a file is written.
+  // are listed, where a typed name is looked up and a file is written. A
+  // folder's path typed there and Enter open that folder.
   places_ = new QComboBox(this);
   places_->setObjectName("drvOpenSave");
   places_->setEditable(true);
   places_->setInsertPolicy(QComboBox::NoInsert);
-  places_->lineEdit()->setReadOnly(true);
+  places_->setCompleter(nullptr);  // the path as typed, not a place it begins like
   folders_ = new QListWidget(this);
   folders_->setObjectName("dirOpenSave");
   files_ = new QListWidget(this);
@@ -97,6 +98,8 @@ OpenSaveDialog::OpenSaveDialog(OpenSaveRequest& request, QWidget* parent) : QDia
   newDir_->setAutoDefault(false);
   kill_->setAutoDefault(false);
   folders_->installEventFilter(this);
+  places_->installEventFilter(this);
+  places_->lineEdit()->installEventFilter(this);
 
   connect(places_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
     if (syncing_) return;
@@ -203,6 +206,10 @@ void OpenSaveDialog::sync() {
     case OpenSaveModel::Focus::Action: action_->setFocus(); break;
     case OpenSaveModel::Focus::Folders: folders_->setFocus(); break;
     case OpenSaveModel::Focus::Files: files_->setFocus(); break;
+    case OpenSaveModel::Focus::Places:
+      places_->setFocus();
+      places_->lineEdit()->selectAll();
+      break;
   }
   syncing_ = false;
 }
@@ -227,6 +234,15 @@ void OpenSaveDialog::closeEvent(QCloseEvent* e) {
 }
 
 bool OpenSaveDialog::eventFilter(QObject* o, QEvent* e) {
+  if ((o == places_ || o == places_->lineEdit()) && e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      // Enter opens the folder typed; it does not press the action button.
+      model_->typePlace(places_->currentText().toStdString());
+      sync();
+      return true;
+    }
+  }
   if (o == folders_ && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Right) {
