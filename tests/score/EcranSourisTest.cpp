@@ -383,6 +383,32 @@ TEST_F(EcranSourisTest, UnsavedEntriesAreAskedAboutOnLeavingAndClosing) {
   }
 }
 
+// On the last page, Yes to saving the entries first keeps the screen, the
+// entries and their unsaved state, so that the File menu saves them; the
+// hand-over is not asked.
+TEST_F(EcranSourisTest, YesToSavingOnTheLastPageKeepsTheEntriesForTheFileMenu) {
+  tache3(page("p1.bmp"));
+  portee();
+  clic(1, 5000, 3000);
+  ASSERT_TRUE(app.song.Modifie);
+  const FichierSca entrees = s.doc;
+  d.shown.clear();
+  d.answers.push_back(Answer::Yes);
+  app.controlClicks["lblLabel"](5);
+  EXPECT_EQ(d.messages(), std::vector<std::string>{app.texts[126]});
+  EXPECT_EQ(d.shown.back().title, app.texts[127]);
+  EXPECT_EQ(app.screen.EcranCourant, app::EcranSaisieSouris);
+  EXPECT_EQ(s.doc, entrees);
+  EXPECT_TRUE(app.song.Modifie);
+  EXPECT_TRUE(app.form.menu("mnuSousSca").visible);
+  d.openSaveAnswers.push_back((dossier / "Gardees").string());
+  app.menuClick("mnuSousSca");
+  FichierSca relu;
+  ASSERT_TRUE(score::lireFichierSca(dossier / "Gardees.sca", relu));
+  EXPECT_EQ(relu, entrees);
+  EXPECT_FALSE(app.song.Modifie);
+}
+
 TEST_F(EcranSourisTest, TheEntriesGrowByWholeStepsAndLoseNothing) {
   tache3(page("p1.bmp"));
   portee();
