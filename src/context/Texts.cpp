@@ -151,8 +151,19 @@ constexpr TexteRaison kRaisons[] = {
       "This MIDI file is damaged or incomplete (byte "},
      TexteRaison::Octet,
      {").", ").", ")."}},
+    // AutreVersion
+    {{"Ce fichier n'a pas été écrit par cette version de Trelludio : il est brouillé autrement, ou d'un autre genre.",
+      "Dit bestand is niet door deze versie van Trelludio geschreven: het is anders versleuteld, of van een andere soort.",
+      "This file was not written by this version of Trelludio: it is scrambled otherwise, or of another kind."},
+     TexteRaison::Rien,
+     {"", "", ""}},
+    // TropVolumineux
+    {{"Le fichier est trop volumineux pour que Trelludio le lise.", "Het bestand is te groot om door Trelludio gelezen te worden.",
+      "The file is too big for Trelludio to read."},
+     TexteRaison::Rien,
+     {"", "", ""}},
 };
-static_assert(std::size(kRaisons) == static_cast<size_t>(RefusFichier::Raison::MidiAbime) + 1);
+static_assert(std::size(kRaisons) == static_cast<size_t>(RefusFichier::Raison::TropVolumineux) + 1);
 
 const char* enLangue(int langue, const char* const (&textes)[3]) {
   return enLangue(langue, textes[0], textes[1], textes[2]);
@@ -160,14 +171,26 @@ const char* enLangue(int langue, const char* const (&textes)[3]) {
 
 }  // namespace
 
-std::string raisonRefus(const RefusFichier& r, int langue) {
+std::string causeRefus(const RefusFichier& r, int langue) {
   const TexteRaison& t = kRaisons[static_cast<size_t>(r.raison)];
   std::string cause = enLangue(langue, t.texte);
   if (t.suite == TexteRaison::Octet) cause += std::to_string(r.octet);
   if (t.suite == TexteRaison::Element) cause += std::to_string(r.element) + dansLigne(r, langue);
-  return cause + enLangue(langue, t.fin) + "\r\n" +
-         enLangue(langue, "Le travail en cours n'a pas changé.", "Het werk in uitvoering is niet veranderd.",
+  return cause + enLangue(langue, t.fin);
+}
+
+std::string travailInchange(int langue) {
+  return enLangue(langue, "Le travail en cours n'a pas changé.", "Het werk in uitvoering is niet veranderd.",
                   "The work in hand has not changed.");
+}
+
+std::string partitionInchangee(int langue) {
+  return enLangue(langue, "La partition en cours n'a pas changé.", "De partituur in gebruik is niet veranderd.",
+                  "The score in hand has not changed.");
+}
+
+std::string raisonRefus(const RefusFichier& r, int langue) {
+  return causeRefus(r, langue) + "\r\n" + travailInchange(langue);
 }
 
 std::string texteBlocNotesRefuse(const std::string& chemin, int32_t lignesMax, int langue) {

@@ -45,6 +45,8 @@ struct RefusFichier {
     SansFinParcours,  // no end of the route up to item `element`
     PasMidi,          // no MIDI header
     MidiAbime,        // a MIDI file damaged or cut short at `octet`
+    AutreVersion,     // its items do not read as this program writes them (another scrambling)
+    TropVolumineux,   // bigger than any such file: refused unread
   };
   Raison raison = Raison::Invalide;
   int64_t element = 0;  // the item (from 1) where the reading stopped
@@ -53,21 +55,34 @@ struct RefusFichier {
 };
 
 // The reason of a reader's refusal, for readers whose results name these
-// cases `Vide`, `PasTexte`, `Tronque` and, when they have it, `HorsLimites`;
-// any other refusal of the content is `Invalide`.
+// cases `Tronque` and, when they have them, `Vide`, `PasTexte` and
+// `HorsLimites`; any other refusal of the content is `Invalide`. A reader
+// without `Vide` that stops at its first item found the file empty; limits
+// passed before any item (`element` 0) mean a file too big to read.
 template <class Lecture>
 RefusFichier refusLecture(Lecture r, int64_t element, int32_t ligne, size_t octet) {
   using R = RefusFichier::Raison;
   RefusFichier refus{R::Invalide, element, ligne, static_cast<int64_t>(octet)};
-  if (r == Lecture::Vide) refus.raison = R::Vide;
-  if (r == Lecture::PasTexte) refus.raison = R::PasTexte;
   if (r == Lecture::Tronque) refus.raison = R::Tronque;
+  if constexpr (requires { Lecture::Vide; }) {
+    if (r == Lecture::Vide) refus.raison = R::Vide;
+  } else {
+    if (r == Lecture::Tronque && element <= 1) refus.raison = R::Vide;
+  }
+  if constexpr (requires { Lecture::PasTexte; })
+    if (r == Lecture::PasTexte) refus.raison = R::PasTexte;
   if constexpr (requires { Lecture::HorsLimites; })
-    if (r == Lecture::HorsLimites) refus.raison = R::TropGrand;
+    if (r == Lecture::HorsLimites) refus.raison = element > 0 ? R::TropGrand : R::TropVolumineux;
   return refus;
 }
 
 // The program's own texts, in language `langue` (0 French, 1 Dutch, 2 English).
+// What a reader found in a refused work file, one line.
+std::string causeRefus(const RefusFichier& r, int langue);
+// The line that ends every message about a refused work file.
+std::string travailInchange(int langue);
+// The same for a refused score file: the score pages and marks in hand stay.
+std::string partitionInchangee(int langue);
 // The lines that follow the first line of the message about a refused work
 // file: what its reader found, and that the work in hand has not changed.
 std::string raisonRefus(const RefusFichier& r, int langue);

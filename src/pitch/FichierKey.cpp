@@ -29,8 +29,6 @@ std::optional<int64_t> entier(std::string_view t, int64_t bas, int64_t haut) {
   return v;
 }
 
-constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
-constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
 constexpr int64_t kMin16 = std::numeric_limits<int16_t>::min();
 constexpr int64_t kMax16 = std::numeric_limits<int16_t>::max();
 
@@ -55,12 +53,19 @@ LectureKey lire(tl::TextItemReader& it, size_t taille, FichierKey& f, EndroitKey
     return v;
   };
 
-  int32_t* entete[] = {&f.NbrePistes, &f.NumeroMesure, &f.LigneCourante};
-  for (int32_t* v : entete) {
-    auto n = nombre(kMin32, kMax32);
-    if (!n) return r;
-    *v = static_cast<int32_t>(*n);
-  }
+  // The header holds what the screens write. The track being typed counts
+  // from 1 and is a P or bar row's track, kept in the rows' 16 bits; the
+  // bar being typed is a row's bar number, 16 bits as well. The row in hand
+  // is taken within the rows when the entry is taken up.
+  auto piste = nombre(1, kMax16);
+  if (!piste) return r;
+  f.NbrePistes = static_cast<int32_t>(*piste);
+  auto mesure = nombre(kMin16, kMax16);
+  if (!mesure) return r;
+  f.NumeroMesure = static_cast<int32_t>(*mesure);
+  auto courante = nombre(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  if (!courante) return r;
+  f.LigneCourante = static_cast<int32_t>(*courante);
   auto n = nombre(0, kMaxLignesKey);
   if (!n) return r;
   f.NbreLignes = static_cast<int32_t>(*n);
@@ -84,7 +89,8 @@ LectureKey lire(tl::TextItemReader& it, size_t taille, FichierKey& f, EndroitKey
   f.avecOctaveKeyPC = octave.has_value();
   f.avecNomPartition = false;
   if (!octave) return LectureKey::Ok;
-  auto o = entier(*octave, kMin32, kMax32);
+  // The row octave entry resumes at: 0 before any, never below.
+  auto o = entier(*octave, 0, kMaxLignesKey + 1);
   if (!o) return LectureKey::Invalide;
   f.OctaveKeyPC = static_cast<int32_t>(*o);
 

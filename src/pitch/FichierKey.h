@@ -45,12 +45,13 @@ struct EntreesKeyPC {
 
 // Everything a *.Key holds.
 struct FichierKey {
-  int32_t NbrePistes = 0;     // the track being typed
-  int32_t NumeroMesure = 0;   // the bar being typed
-  int32_t LigneCourante = 0;  // the row in hand
-  int32_t NbreLignes = 0;     // rows of the entry
+  // The ranges a file is read with: what the screens ever hold.
+  int32_t NbrePistes = 0;     // the track being typed, 1 .. 32767
+  int32_t NumeroMesure = 0;   // the bar being typed, 16 bits
+  int32_t LigneCourante = 0;  // the row in hand, 32 bits (taken within the rows by the screens)
+  int32_t NbreLignes = 0;     // rows of the entry, 0 .. kMaxLignesKey
   EntreesKeyPC entrees;       // rows 1 to NbreLignes
-  int32_t OctaveKeyPC = 0;    // the row at which octave entry resumes
+  int32_t OctaveKeyPC = 0;    // the row at which octave entry resumes, 0 .. kMaxLignesKey + 1
   std::string NomPartition;   // the score's base name, without any folder
   // Whether the file read held these items; when it did not, the values are
   // the ones of the object the file was read into.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "context/Context.h"
 #include "common/Numbers.h"
@@ -133,6 +134,17 @@ void EcranSouris::Traduire() {
   AfficherNoteLue();
 }
 
+namespace {
+
+// What the reader found in a *.Sca it refused, as every refused work file
+// says it; nullopt for a file that could not be read at all.
+std::optional<app::RefusFichier> refusSca(const ResultatSca& r) {
+  if (r.raison == LectureSca::Illisible || r.raison == LectureSca::ImageManquante) return std::nullopt;
+  return app::refusLecture(r.raison, r.item, 0, 0);
+}
+
+}  // namespace
+
 bool EcranSouris::lireSca(const std::string& chemin) {
   const app::Texts& t = app_.texts;
   FichierSca lu;
@@ -140,17 +152,16 @@ bool EcranSouris::lireSca(const std::string& chemin) {
   if (r.raison == LectureSca::ImageManquante) {
     std::string noms;
     for (const std::string& m : r.manquantes) noms += "\r\n" + m;
-    app_.svc.dialogs.message(t[421] + noms + "\r\n\r\n" + t[420] + "\r\n" + chemin + "\r\n\r\n" + t[419],
+    app_.svc.dialogs.message(t[421] + noms + "\r\n\r\n" + t[420] + "\r\n" + chemin + "\r\n\r\n" + t[419] + "\r\n" +
+                                 app::travailInchange(app_.Langue),
                              plat::Buttons::OK, t[418], plat::Icon::Warning);
     return false;
   }
   if (!r) {
-    static const char* const kRaisons[] = {"", "fichier illisible", "fichier tronqué", "valeur incorrecte",
-                                           "fichier trop grand", ""};
-    std::string texte = t[422] + "\r\n" + chemin + "\r\n(" + kRaisons[static_cast<int>(r.raison)];
-    if (r.item > 0) texte += ", valeur " + std::to_string(r.item);
-    texte += ")";
-    app_.svc.dialogs.message(texte, plat::Buttons::OK, t[418], plat::Icon::Warning);
+    // A file that could not be read says no more than its name.
+    const std::optional<app::RefusFichier> refus = refusSca(r);
+    app_.svc.dialogs.message(t[422] + "\r\n" + chemin + (refus ? "\r\n" + app::raisonRefus(*refus, app_.Langue) : ""),
+                             plat::Buttons::OK, t[418], plat::Icon::Warning);
     return false;
   }
   doc = std::move(lu);

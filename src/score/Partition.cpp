@@ -128,9 +128,10 @@ void Partition::menuPartition() {
   activerMenus(false);
 }
 
-void Partition::signalerImage(const std::string& fichier, const plat::PictureInfo& info) {
+void Partition::signalerImage(const std::string& fichier, const plat::PictureInfo& info, bool serieRefusee) {
   std::string texte = app_.texts[825] + fichier + app_.texts[826];
   if (!info.reason.empty()) texte += "\r\n(" + info.reason + ")";
+  if (serieRefusee) texte += "\r\n" + app::partitionInchangee(app_.Langue);
   app_.svc.dialogs.message(texte, plat::Buttons::OK, app_.texts[827], plat::Icon::Warning);
 }
 
@@ -143,7 +144,7 @@ bool Partition::chargerPages(const std::vector<PageSco>& neuves, int32_t montree
     const plat::PictureInfo t = images.size(p.fichier);
     if (!t.ok()) {
       // A missing, foreign or oversized picture: said, and nothing replaced.
-      signalerImage(p.fichier, t);
+      signalerImage(p.fichier, t, true);
       return false;
     }
     hauteurs.push_back(arrondi(t.heightUnits()));
@@ -153,7 +154,7 @@ bool Partition::chargerPages(const std::vector<PageSco>& neuves, int32_t montree
   if (montree >= 1 && montree <= static_cast<int32_t>(neuves.size())) {
     const std::string& f = neuves[static_cast<size_t>(montree - 1)].fichier;
     if (const plat::PictureInfo t = images.load(f); !t.ok()) {
-      signalerImage(f, t);
+      signalerImage(f, t, true);
       return false;
     }
   }

@@ -221,10 +221,12 @@ class Partition : public grid::ScorePanePort, public app::ScoreFiles {
   void positionnerGrille(int32_t mesure);  // the grid to bar `mesure`, and the position label
   bool ouvrirSeriePartitions(bool continuer);
   // The sizes of a new series' pages, and the page `montree` decoded; a
-  // picture that fails is said (false).
+  // picture that fails is said, with that the series in hand stays (false).
   bool chargerPages(const std::vector<PageSco>& neuves, int32_t montree, std::vector<int32_t>& hauteurs,
                     std::vector<int32_t>& largeurs);
-  void signalerImage(const std::string& fichier, const plat::PictureInfo& info);
+  // A page picture that cannot be shown; `serieRefusee` when a new series
+  // is refused for it and the one in hand stays.
+  void signalerImage(const std::string& fichier, const plat::PictureInfo& info, bool serieRefusee = false);
   // The marks' font: "Terminal", else the last "Courier" or "Courier New",
   // else the first family there is.
   void choisirPolice();

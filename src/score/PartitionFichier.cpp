@@ -1,6 +1,7 @@
 // The score file *.sco from the menus and the work files, and the pane laid
 // out beside each work screen.
 #include <filesystem>
+#include <optional>
 
 #include "context/Context.h"
 #include "durations/Durees.h"
@@ -47,16 +48,11 @@ void Partition::EnregistrerSousSco() {
 }
 
 namespace {
-std::string raisonLecture(const ResultatSco& r) {
-  switch (r.raison) {
-    case LectureSco::Illisible: return "illisible";
-    case LectureSco::Tronque: return "fichier incomplet";
-    case LectureSco::AucunePage: return "aucune page";
-    case LectureSco::Invalide: return "valeur invalide";
-    case LectureSco::NomRefuse: return "nom de page refusé";
-    case LectureSco::HorsLimites: return "trop de pages ou de marques";
-    default: return {};
-  }
+// What the reader found in a *.sco it refused, as every refused work file
+// says it; nullopt for a file that could not be read at all.
+std::optional<app::RefusFichier> refusSco(const ResultatSco& r) {
+  if (r.raison == LectureSco::Illisible || r.raison == LectureSco::ImageManquante) return std::nullopt;
+  return app::refusLecture(r.raison, r.item, 0, 0);
 }
 }  // namespace
 
@@ -77,12 +73,17 @@ void Partition::lireSco(const std::string& choisi) {
     const ResultatSco r = lireFichierSco(chemin, ZoomPartition, neuf);
     std::vector<int32_t> hauteurs, largeurs;
     if (!r) {
+      // The series and marks in hand stay; a file that could not be read
+      // says no more than its name.
+      const std::string inchangee = "\r\n" + app::partitionInchangee(a.Langue);
+      const std::optional<app::RefusFichier> refus = refusSco(r);
       if (r.raison == LectureSco::ImageManquante)
-        a.svc.dialogs.message(a.texts[825] + r.fichier + a.texts[826], plat::Buttons::OK, a.texts[827],
+        a.svc.dialogs.message(a.texts[825] + r.fichier + a.texts[826] + inchangee, plat::Buttons::OK, a.texts[827],
                               plat::Icon::Warning);
       else
-        a.svc.dialogs.message(a.texts[66] + chemin.string() + "\r\n" + raisonLecture(r), plat::Buttons::OK,
-                              a.texts[827], plat::Icon::Warning);
+        a.svc.dialogs.message(a.texts[66] + chemin.string() +
+                                  (refus ? "\r\n" + app::causeRefus(*refus, a.Langue) + inchangee : std::string()),
+                              plat::Buttons::OK, a.texts[827], plat::Icon::Warning);
     } else if (chargerPages(neuf.pages, 1, hauteurs, largeurs)) {
       // The whole file was read: the series and marks in hand give way.
       pages = std::move(neuf.pages);

@@ -122,11 +122,17 @@ class Lecteur {
   // star and the cursor row it holds.
   bool parametres(FichierWek& f) {
     std::string item;
+    bool blocSco = false;
+    // A plain file in which neither the score block nor the end of the
+    // route ever came does not read as this format: it is scrambled in a
+    // way this program does not know, or is no *.Wek.
+    auto sansFin = [&](ErreurWek e) { return echec(!cle_ && !blocSco ? ErreurWek::AutreVersion : e); };
     for (int32_t n = 1;; ++n) {
-      if (n >= kMaxItemsParcours) return echec(ErreurWek::SansFinRoute);
-      if (!requis(item)) return false;
+      if (n >= kMaxItemsParcours) return sansFin(ErreurWek::SansFinRoute);
+      if (!requis(item)) return sansFin(ErreurWek::Tronque);
       // The score block; the item after it takes its place.
       while (tl::withoutBlanks(item) == "FichierSco") {
+        blocSco = true;
         std::string fin;
         if (!requis(f.NomPartition) || !requis(fin) || !requis(item)) return false;
       }

@@ -76,6 +76,10 @@ enum class ErreurWek {
   Tronque,        // the file ends inside an item, the header, the route or a row
   SansFinRoute,   // no end of the route within kMaxItemsParcours items
   TropDeLignes,   // more rows than kMaxLignesWek
+  // Not scrambled as this program scrambles, and read plain its items hold
+  // neither the score block nor the end of the route: a file scrambled
+  // otherwise (another version's), or no *.Wek at all.
+  AutreVersion,
 };
 
 // A reading's outcome: where it stopped when it failed.

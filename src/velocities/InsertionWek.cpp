@@ -46,6 +46,7 @@ void direLectureWekRefusee(app::Context& a, const std::string& chemin, const Lec
     case ErreurWek::Tronque: refus.raison = R::Tronque; break;
     case ErreurWek::SansFinRoute: refus.raison = R::SansFinParcours; break;
     case ErreurWek::TropDeLignes: refus.raison = R::TropGrand; break;
+    case ErreurWek::AutreVersion: refus.raison = R::AutreVersion; break;
   }
   d.message(t[66] + chemin + "\r\n" + app::raisonRefus(refus, a.Langue), plat::Buttons::OK);
 }

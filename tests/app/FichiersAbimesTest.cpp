@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,7 @@ std::string lignes(const std::vector<std::string>& v) {
 // A *.Wek of a bar row and three notes, plain: the tempo, the title, the
 // author, the score block, one route entry and its end (items 1 to 8), then
 // eight items a row.
-std::string wekExemple() {
+velocities::FichierWek valse() {
   velocities::FichierWek f;
   f.TempoGeneral = 120;
   f.TitreChanson = "Valse";
@@ -44,7 +43,27 @@ std::string wekExemple() {
     l.colonnes = {"1", "FM", note, "0", "240", "64", "120"};
     f.lignes.push_back(l);
   }
-  return velocities::ecrireWek(f, "");
+  return f;
+}
+std::string wekExemple() { return velocities::ecrireWek(valse(), ""); }
+
+// The same as another scrambler leaves it: every item but the tempo shifted
+// by two and written backwards, behind marker words of its own.
+std::string wekBrouilleAutrement() {
+  velocities::FichierWek f = valse();
+  f.TitreChanson = "MotsAutres" + f.TitreChanson;
+  const std::string clair = velocities::ecrireWek(f, "");
+  std::string o;
+  for (size_t debut = 0, fin; (fin = clair.find("\r\n", debut)) != std::string::npos; debut = fin + 2) {
+    std::string item = clair.substr(debut, fin - debut);
+    if (debut > 0) {
+      std::string dedans(item.rbegin() + 1, item.rend() - 1);
+      for (char& c : dedans) c = static_cast<char>(static_cast<unsigned char>(c) + 2);
+      item = "\"" + dedans + "\"";
+    }
+    o += item + "\r\n";
+  }
+  return o;
 }
 
 // A *.Key of five rows: its four counts, then six numbers a row.
@@ -91,10 +110,58 @@ struct Format {
   const char* menu;   // File menu entry
   const char* nomFichier;
   std::string bon;    // a whole file, opened first
-  std::string coupe;  // the same cut short
   bool deuxBlancs;    // the first line: entry 66, two blanks and the path
-  const char* coupeDit;  // the reason of the cut file
 };
+
+// A damaged file and the reason its refusal gives.
+struct Degat {
+  const char* nom;
+  std::string octets;
+  std::string raison;
+};
+
+// On the screen of the format's task, with a whole file of the format in
+// hand, each damaged file opened through the File menu is refused with one
+// message (entry 66, the path, the reason, that the work in hand has not
+// changed) and leaves everything in hand as it was.
+void refuseEtGarde(const Format& f, const std::vector<Degat>& degats) {
+  SCOPED_TRACE(f.nom);
+  TestApp t;
+  app::App& a = *t;
+  t.startUp();
+  a.cmdBoutonClick(0);  // the start screen
+  a.cmdBoutonClick(f.tache);
+  // The work in hand: a whole file of the format.
+  const fs::path bon = t.dir.path() / "home" / (std::string("bon") + fs::path(f.nomFichier).extension().string());
+  std::ofstream(bon, std::ios::binary) << f.bon;
+  t.dialogs.shown.clear();
+  t.dialogs.openSaveAnswers.push_back(bon.string());
+  a.menuClick(f.menu);
+  ASSERT_TRUE(t.dialogs.messages().empty()) << t.dialogs.messages()[0];
+  const std::string avant = enMain(a);
+
+  for (const Degat& d : degats) {
+    SCOPED_TRACE(d.nom);
+    const fs::path abime = t.dir.path() / "home" / f.nomFichier;
+    std::ofstream(abime, std::ios::binary | std::ios::trunc) << d.octets;
+    t.dialogs.shown.clear();
+    t.dialogs.openSaveAnswers.push_back(abime.string());
+    a.menuClick(f.menu);
+    ASSERT_EQ(t.dialogs.messages().size(), 1u);
+    EXPECT_EQ(t.dialogs.messages()[0], a.texts[66] + (f.deuxBlancs ? "  " : "") + abime.string() + "\r\n" + d.raison +
+                                           "\r\nLe travail en cours n'a pas changé.");
+    EXPECT_EQ(enMain(a), avant);
+  }
+}
+
+const Format kDurees{"durations", 7, "mnuOuvrirDur", "abime.Dur", "", true};
+const Format kVelocites{"velocities", 11, "mnuOuvrirWik", "abime.Wek", "", false};
+const Format kClavier{"computer keyboard", 5, "mnuOuvrirKeyPC", "abime.Key", "", false};
+
+Format avec(Format f, std::string bon) {
+  f.bon = std::move(bon);
+  return f;
+}
 
 }  // namespace
 
@@ -119,56 +186,47 @@ TEST(FichiersAbimes, EachFormatSaysWhatIsWrongAndKeepsTheWorkInHand) {
   // Cut inside the codes, after the second one (item 8).
   const std::string piaCoupe = kPia.substr(0, kPia.find("64\r\n"));
 
-  const std::vector<Format> formats = {
-      {"durations", 7, "mnuOuvrirDur", "abime.Dur", dur, durCoupe, true,
-       "Le fichier est incomplet : il s'arrête à l'élément 54, ligne 6 du tableau."},
-      {"velocities", 11, "mnuOuvrirWik", "abime.Wek", wek, wekCoupe, false,
-       "Le fichier est incomplet : il s'arrête à l'élément 20, ligne 2 du tableau."},
-      {"computer keyboard", 5, "mnuOuvrirKeyPC", "abime.Key", key, keyCoupe, false,
-       "Le fichier est incomplet : il s'arrête à l'élément 24, ligne 4 du tableau."},
-      {"piano", 1, "mnuOuvrirPit", "abime.Pia", kPia, piaCoupe, false,
+  struct Cas {
+    Format format;
+    std::string coupe;     // the whole file cut short
+    std::string coupeDit;  // the reason of the cut file
+  };
+  const std::vector<Cas> cas = {
+      {avec(kDurees, dur), durCoupe, "Le fichier est incomplet : il s'arrête à l'élément 54, ligne 6 du tableau."},
+      {avec(kVelocites, wek), wekCoupe, "Le fichier est incomplet : il s'arrête à l'élément 20, ligne 2 du tableau."},
+      {avec(kClavier, key), keyCoupe, "Le fichier est incomplet : il s'arrête à l'élément 24, ligne 4 du tableau."},
+      {{"piano", 1, "mnuOuvrirPit", "abime.Pia", kPia, false}, piaCoupe,
        "Le fichier est incomplet : il s'arrête à l'élément 9."},
   };
-  struct Degat {
-    const char* nom;
-    std::function<std::string(const Format&)> octets;
-    std::function<std::string(const Format&)> raison;
-  };
-  const std::vector<Degat> degats = {
-      {"cut short", [](const Format& f) { return f.coupe; }, [](const Format& f) { return std::string(f.coupeDit); }},
-      {"empty", [](const Format&) { return std::string(); },
-       [](const Format&) { return std::string("Le fichier est vide."); }},
-      {"binary", [](const Format&) { return kBinaire; },
-       [](const Format&) { return std::string("Ce fichier n'est pas un fichier texte (octet 8)."); }},
-  };
+  for (const Cas& c : cas)
+    refuseEtGarde(c.format, {{"cut short", c.coupe, c.coupeDit},
+                             {"empty", "", "Le fichier est vide."},
+                             {"binary", kBinaire, "Ce fichier n'est pas un fichier texte (octet 8)."}});
+}
 
-  for (const Format& f : formats) {
-    SCOPED_TRACE(f.nom);
-    TestApp t;
-    app::App& a = *t;
-    t.startUp();
-    a.cmdBoutonClick(0);  // the start screen
-    a.cmdBoutonClick(f.tache);
-    // The work in hand: a whole file of the format.
-    const fs::path bon = t.dir.path() / "home" / (std::string("bon") + fs::path(f.nomFichier).extension().string());
-    std::ofstream(bon, std::ios::binary) << f.bon;
-    t.dialogs.shown.clear();
-    t.dialogs.openSaveAnswers.push_back(bon.string());
-    a.menuClick(f.menu);
-    ASSERT_TRUE(t.dialogs.messages().empty()) << t.dialogs.messages()[0];
-    const std::string avant = enMain(a);
+// A whole *.Wek scrambled by another scrambler than this program's, and a
+// *.Key whose header holds what no screen holds, are refused as such.
+TEST(FichiersAbimes, AFileThisVersionDidNotWriteOrAHeaderNoScreenHoldsIsRefused) {
+  refuseEtGarde(avec(kVelocites, wekExemple()),
+                {{"scrambled otherwise", wekBrouilleAutrement(),
+                  "Ce fichier n'a pas été écrit par cette version de Trelludio : il est brouillé autrement, ou d'un "
+                  "autre genre."}});
 
-    for (const Degat& d : degats) {
-      SCOPED_TRACE(d.nom);
-      const fs::path abime = t.dir.path() / "home" / f.nomFichier;
-      std::ofstream(abime, std::ios::binary | std::ios::trunc) << d.octets(f);
-      t.dialogs.shown.clear();
-      t.dialogs.openSaveAnswers.push_back(abime.string());
-      a.menuClick(f.menu);
-      ASSERT_EQ(t.dialogs.messages().size(), 1u);
-      EXPECT_EQ(t.dialogs.messages()[0], a.texts[66] + (f.deuxBlancs ? "  " : "") + abime.string() + "\r\n" +
-                                             d.raison(f) + "\r\nLe travail en cours n'a pas changé.");
-      EXPECT_EQ(enMain(a), avant);
-    }
-  }
+  const std::string key = keyExemple();
+  // An item of the header (track, bar, row in hand, rows) or the octave row
+  // replaced.
+  auto avecEntete = [&](size_t element, const std::string& valeur) {
+    std::string o = key;
+    size_t debut = 0;
+    for (size_t i = 1; i < element; ++i) debut = o.find("\r\n", debut) + 2;
+    return o.replace(debut, o.find("\r\n", debut) - debut, valeur);
+  };
+  auto abime = [](size_t element) {
+    return "Le fichier est abîmé : l'élément " + std::to_string(element) + " n'est pas ce qui doit s'y trouver.";
+  };
+  constexpr size_t kOctave = 4 + 6 * 5 + 1;
+  refuseEtGarde(avec(kClavier, key), {{"the largest 32-bit track", avecEntete(1, "2147483647"), abime(1)},
+                                      {"a negative track", avecEntete(1, "-5"), abime(1)},
+                                      {"a bar past 16 bits", avecEntete(2, "40000"), abime(2)},
+                                      {"an octave row below 0", avecEntete(kOctave, "-2"), abime(kOctave)}});
 }

@@ -195,6 +195,13 @@ TEST(KeyFile, ACutOrHostileFileIsRefusedAndTheEntryInHandStays) {
       {"a word for a number", uneLigne("\"P\""), LectureKey::Invalide},
       {"two signs", uneLigne("+-5"), LectureKey::Invalide},
       {"a header past 32 bits", lignes({"2147483648", "2", "3", "0"}), LectureKey::Invalide},
+      // The header holds what no screen holds.
+      {"track 0", lignes({"0", "2", "3", "0"}), LectureKey::Invalide},
+      {"a negative track", lignes({"-5", "2", "3", "0"}), LectureKey::Invalide},
+      {"a track past 16 bits", lignes({"32768", "2", "3", "0"}), LectureKey::Invalide},
+      {"the largest 32-bit track", lignes({"2147483647", "2", "3", "0"}), LectureKey::Invalide},
+      {"a bar past 16 bits", lignes({"1", "32768", "3", "0"}), LectureKey::Invalide},
+      {"an octave row below 0", lignes({"1", "2", "3", "0", "-1"}), LectureKey::Invalide},
       {"a word for the octave row", g.substr(0, g.find("0\r\n\"FichierSco")) + "\"x\"\r\n", LectureKey::Invalide},
       {"the score name missing", g.substr(0, g.find("\"Menuet")), LectureKey::Tronque},
       {"the closing word missing", g.substr(0, g.find("\"FinFichierSco")), LectureKey::Tronque},
@@ -208,6 +215,25 @@ TEST(KeyFile, ACutOrHostileFileIsRefusedAndTheEntryInHandStays) {
     FichierKey attendu = unePiste();
     attendu.OctaveKeyPC = 9;
     memeFichier(f, attendu, c.nom);
+  }
+}
+
+// The header's values at the ends of what the screens may hold are read.
+TEST(KeyFile, TheHeaderReadsWithinWhatTheScreensHold) {
+  struct Cas {
+    const char* nom;
+    std::vector<std::string> entete;  // track, bar, row in hand, rows (none), octave row
+  } cas[] = {
+      {"the highest track and bar, no octave row yet", {"32767", "32767", "0", "0", "0"}},
+      {"the lowest bar, rows in hand and octave past the rows", {"1", "-32768", "-3", "0", "1000001"}},
+  };
+  for (const Cas& c : cas) {
+    FichierKey f;
+    ASSERT_EQ(lireKey(lignes(c.entete), f), LectureKey::Ok) << c.nom;
+    EXPECT_EQ(f.NbrePistes, std::stoi(c.entete[0])) << c.nom;
+    EXPECT_EQ(f.NumeroMesure, std::stoi(c.entete[1])) << c.nom;
+    EXPECT_EQ(f.LigneCourante, std::stoi(c.entete[2])) << c.nom;
+    EXPECT_EQ(f.OctaveKeyPC, std::stoi(c.entete[4])) << c.nom;
   }
 }
 

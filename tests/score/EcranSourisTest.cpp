@@ -287,31 +287,39 @@ TEST_F(EcranSourisTest, NothingEnteredIsNotSaved) {
   EXPECT_TRUE(d.openSaveRequests.size() == 1);  // only the set-up's
 }
 
-// A *.Sca that cannot be used is said, with its reason, and the program
-// stays on the start screen with nothing changed.
+// A *.Sca that cannot be used is said, with what its reader found and that
+// the work in hand has not changed, and the program stays on the start
+// screen with nothing changed.
 TEST_F(EcranSourisTest, AMalformedScaGivesAMessageAndChangesNothing) {
+  const fs::path sca = dossier / "Mauvais.sca";
+  const std::string refus = app.texts[422] + "\r\n" + sca.string() + "\r\n";
   struct Cas {
     const char* nom;
     std::string contenu;
-    int titre;
+    std::string message;
   } cas[] = {
-      {"cut in its header", "1\r\n1\r\n1\r\n", 418},
-      {"a page shown past the series", "1\r\n5\r\n1\r\n1\r\n\"Page1.bmp\"\r\n0\r\n", 418},
+      {"cut in its header", "1\r\n1\r\n1\r\n", refus + "Le fichier est incomplet : il s'arrête à l'élément 4."},
+      {"empty", "", refus + "Le fichier est vide."},
+      {"a page shown past the series", "1\r\n5\r\n1\r\n1\r\n\"Page1.bmp\"\r\n0\r\n",
+       refus + "Le fichier est abîmé : l'élément 2 n'est pas ce qui doit s'y trouver."},
       {"an entry on a staff that does not exist",
-       "1\r\n1\r\n1\r\n1\r\n\"Page1.bmp\"\r\n0\r\n2000\r\n77\r\n3\r\n100\r\n0\r\n1\r\n", 418},
-      {"a picture that is nowhere", "1\r\n1\r\n1\r\n1\r\n\"C:\\x\\Absente.bmp\"\r\n0\r\n", 418},
-      {"not a number", "1\r\nun\r\n", 418},
+       "1\r\n1\r\n1\r\n1\r\n\"Page1.bmp\"\r\n0\r\n2000\r\n77\r\n3\r\n100\r\n0\r\n1\r\n",
+       refus + "Le fichier est abîmé : l'élément 12 n'est pas ce qui doit s'y trouver."},
+      {"a picture that is nowhere", "1\r\n1\r\n1\r\n1\r\n\"C:\\x\\Absente.bmp\"\r\n0\r\n",
+       app.texts[421] + "\r\nC:\\x\\Absente.bmp\r\n\r\n" + app.texts[420] + "\r\n" + sca.string() + "\r\n\r\n" +
+           app.texts[419]},
+      {"not a number", "1\r\nun\r\n", refus + "Le fichier est abîmé : l'élément 2 n'est pas ce qui doit s'y trouver."},
   };
   page("Page1.bmp");
   const auto recents = app.Recents;
   for (const Cas& c : cas) {
-    const fs::path sca = dossier / "Mauvais.sca";
-    std::ofstream(sca, std::ios::binary) << c.contenu;
+    std::ofstream(sca, std::ios::binary | std::ios::trunc) << c.contenu;
     const size_t vus = d.messages().size();
     tache3(sca);
     EXPECT_EQ(app.screen.EcranCourant, app::EcranDepart) << c.nom;
-    ASSERT_GT(d.messages().size(), vus) << c.nom;
-    EXPECT_EQ(d.shown.back().title, app.texts[c.titre]) << c.nom;
+    ASSERT_EQ(d.messages().size(), vus + 1) << c.nom;
+    EXPECT_EQ(d.shown.back().text, c.message + "\r\nLe travail en cours n'a pas changé.") << c.nom;
+    EXPECT_EQ(d.shown.back().title, app.texts[418]) << c.nom;
     EXPECT_EQ(s.NbrePagesSca(), 0) << c.nom;
     EXPECT_EQ(lire(sca), c.contenu) << c.nom;
     EXPECT_EQ(app.Recents, recents) << c.nom;
@@ -373,6 +381,32 @@ TEST_F(EcranSourisTest, UnsavedEntriesAreAskedAboutOnLeavingAndClosing) {
     if (c.fermer) EXPECT_EQ(ferme, !c.reste) << c.nom;
     else EXPECT_EQ(a.screen.EcranCourant, c.reste ? app::EcranSaisieSouris : app::EcranDepart) << c.nom;
   }
+}
+
+// On the last page, Yes to saving the entries first keeps the screen, the
+// entries and their unsaved state, so that the File menu saves them; the
+// hand-over is not asked.
+TEST_F(EcranSourisTest, YesToSavingOnTheLastPageKeepsTheEntriesForTheFileMenu) {
+  tache3(page("p1.bmp"));
+  portee();
+  clic(1, 5000, 3000);
+  ASSERT_TRUE(app.song.Modifie);
+  const FichierSca entrees = s.doc;
+  d.shown.clear();
+  d.answers.push_back(Answer::Yes);
+  app.controlClicks["lblLabel"](5);
+  EXPECT_EQ(d.messages(), std::vector<std::string>{app.texts[126]});
+  EXPECT_EQ(d.shown.back().title, app.texts[127]);
+  EXPECT_EQ(app.screen.EcranCourant, app::EcranSaisieSouris);
+  EXPECT_EQ(s.doc, entrees);
+  EXPECT_TRUE(app.song.Modifie);
+  EXPECT_TRUE(app.form.menu("mnuSousSca").visible);
+  d.openSaveAnswers.push_back((dossier / "Gardees").string());
+  app.menuClick("mnuSousSca");
+  FichierSca relu;
+  ASSERT_TRUE(score::lireFichierSca(dossier / "Gardees.sca", relu));
+  EXPECT_EQ(relu, entrees);
+  EXPECT_FALSE(app.song.Modifie);
 }
 
 TEST_F(EcranSourisTest, TheEntriesGrowByWholeStepsAndLoseNothing) {

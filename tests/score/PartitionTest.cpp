@@ -177,6 +177,7 @@ TEST_F(PartitionTest, APictureThatFailsIsSaidWithItsReasonAndNothingIsReplaced) 
     ASSERT_FALSE(d.shown.empty()) << c.quoi;
     EXPECT_EQ(d.shown.back().title, app.texts[827]) << c.quoi;
     EXPECT_NE(d.shown.back().text.find(c.raison), std::string::npos) << c.quoi << ": " << d.shown.back().text;
+    EXPECT_TRUE(d.shown.back().text.ends_with("\r\nLa partition en cours n'a pas changé.")) << c.quoi;
     EXPECT_EQ(fs::path(pa.pages[0].fichier).filename(), "Page1.bmp") << c.quoi;
     EXPECT_EQ(pa.NbreInscriptions(), 1) << c.quoi;
     t.pictures.answers.clear();
@@ -445,19 +446,32 @@ TEST_F(PartitionTest, AFailedWriteIsSaidAndTheMarksStayUnsaved) {
   EXPECT_FALSE(pa.ScoModifie);
 }
 
+// A score file refused from the menu says what its reader found and that
+// the score in hand has not changed; the series and marks stay.
 TEST_F(PartitionTest, AScoreFileThatLiesChangesNothing) {
   serie(1, {marque("1", 1, .1f)});
+  const fs::path faux = dossier / "Faux.sco";
+  const std::string ouvrir = app.texts[66] + faux.string() + "\r\n";
   struct Cas {
     const char* nom;
     std::string octets;
+    std::string message;
   };
-  for (const Cas& c : {Cas{"missing picture", "\"F\"\r\n\"1\"\r\n\"Absent1.bmp\"\r\n\"0\"\r\n\"0\"\r\n"},
-                       Cas{"truncated", "\"F\"\r\n\"2\"\r\n\"Page1.bmp\"\r\n"},
-                       Cas{"leaves the folder", "\"F\"\r\n\"1\"\r\n\"../x.bmp\"\r\n\"0\"\r\n\"0\"\r\n"}}) {
-    std::ofstream(dossier / "Faux.sco", std::ios::binary) << c.octets;
+  for (const Cas& c :
+       {Cas{"missing picture", "\"F\"\r\n\"1\"\r\n\"Absent1.bmp\"\r\n\"0\"\r\n\"0\"\r\n",
+            app.texts[825] + (dossier / "Absent1.bmp").string() + app.texts[826]},
+        Cas{"truncated", "\"F\"\r\n\"2\"\r\n\"Page1.bmp\"\r\n",
+            ouvrir + "Le fichier est incomplet : il s'arrête à l'élément 4."},
+        Cas{"empty", "", ouvrir + "Le fichier est vide."},
+        Cas{"leaves the folder", "\"F\"\r\n\"1\"\r\n\"../x.bmp\"\r\n\"0\"\r\n\"0\"\r\n",
+            ouvrir + "Le fichier est abîmé : l'élément 3 n'est pas ce qui doit s'y trouver."}}) {
+    std::ofstream(faux, std::ios::binary | std::ios::trunc) << c.octets;
     d.shown.clear();
-    pa.lireSco((dossier / "Faux.sco").string());
-    EXPECT_EQ(d.shown.size(), 1u) << c.nom;
+    d.openSaveAnswers.push_back(faux.string());
+    app.menuClick("mnuOuvrirPartition");
+    ASSERT_EQ(d.messages().size(), 1u) << c.nom;
+    EXPECT_EQ(d.messages()[0], c.message + "\r\nLa partition en cours n'a pas changé.") << c.nom;
+    EXPECT_EQ(d.shown.back().title, app.texts[827]) << c.nom;
     EXPECT_EQ(pa.NbreInscriptions(), 1) << c.nom;
     EXPECT_EQ(fs::path(pa.pages[0].fichier).filename(), "Page1.bmp") << c.nom;
   }

@@ -246,8 +246,13 @@ TEST(WekFile, RowReferencesFollowTheBarRowPutAtTheTop) {
 TEST(WekFile, ABrokenFileIsRefusedAndTheObjectInHandKept) {
   const std::string complet = ecrireWek(chanson(), "45678");
   const std::string clair = ecrireWek(chanson(), "");
-  std::string sansFin = lignes({"120"}) + items({"Titre", "0"});
+  std::string sansFin = lignes({"120"}) + items({"Titre", "0", "FichierSco", "valse", "FinFichierSco"});
   for (int i = 0; i < kMaxItemsParcours; ++i) sansFin += "\"1\"\r\n";
+  // Neither the score block nor the end of the route, up to the route's
+  // item limit: not a file this program wrote (a file scrambled otherwise
+  // reads so).
+  std::string etranger = lignes({"120"}) + items({"Titre", "0"});
+  for (int i = 0; i < kMaxItemsParcours; ++i) etranger += "\"x1\"\r\n";
   struct Cas {
     const char* nom;
     std::string octets;
@@ -264,6 +269,10 @@ TEST(WekFile, ABrokenFileIsRefusedAndTheObjectInHandKept) {
       {"one item short", complet.substr(0, complet.size() - 5), ErreurWek::Tronque},
       {"plain, cut inside a row", premieresLignes(clair, 11 + 8 * 5 + 1), ErreurWek::Tronque},
       {"no end of the route", sansFin, ErreurWek::SansFinRoute},
+      {"plain, cut in the route after the score block", premieresLignes(clair, 8), ErreurWek::Tronque},
+      {"plain, neither score block nor end of route", lignes({"120"}) + items({"Titre", "0", "1", "2"}),
+       ErreurWek::AutreVersion},
+      {"plain, nothing of this format up to the route's item limit", etranger, ErreurWek::AutreVersion},
   };
   for (const Cas& c : cas) {
     FichierWek f = chanson();
