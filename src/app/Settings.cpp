@@ -175,9 +175,7 @@ void mnuFichierRecentClick(App& app, int index) {
     // A recent *.sca opens on the mouse-entry screen, as its set-up opens one
     case App::RecentsPartition:
       if (app.souris.garderTravail()) break;
-      app.song.Modifie = false;  // the entries in hand are given up
-      app.souris.quitter();
-      app.souris.demarrer();
+      app.souris.ouvrirRecent();
       break;
     default: break;
   }

@@ -7,7 +7,9 @@
 // that writes the durations table.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Form.h"
@@ -164,6 +166,9 @@ class EcranSouris {
   bool garderTravail();
   // The screen's controls go (back to the start screen).
   void quitter();
+  // Opens the *.Sca chosen in the File menu's recent files: the entries in
+  // hand are given up only once the file is read; false when none was.
+  bool ouvrirRecent();
   // The captions of the screen in the current language.
   void Traduire();
   bool TraitsAffiches = false;  // the box of a deleted chord is drawn
@@ -189,7 +194,12 @@ class EcranSouris {
 
   plat::Control& vue();
   bool nouvelleSerie(const std::string& premier);
-  bool lireSca(const std::string& chemin);
+  // Reads a *.Sca into lu, or says why it is refused; the screen is left as
+  // it was either way.
+  bool lireSca(const std::string& chemin, FichierSca& lu);
+  void prendreSca(FichierSca&& lu);
+  // A *.Sca the recent files chose, read before the screen was set up again.
+  std::optional<std::pair<std::string, FichierSca>> scaLu_;
   void placerControles();
   void remplirPistes();
   void legende();

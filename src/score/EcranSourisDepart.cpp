@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "context/Context.h"
 #include "common/Numbers.h"
@@ -145,9 +146,8 @@ std::optional<app::RefusFichier> refusSca(const ResultatSca& r) {
 
 }  // namespace
 
-bool EcranSouris::lireSca(const std::string& chemin) {
+bool EcranSouris::lireSca(const std::string& chemin, FichierSca& lu) {
   const app::Texts& t = app_.texts;
-  FichierSca lu;
   const ResultatSca r = lireFichierSca(chemin, lu);
   if (r.raison == LectureSca::ImageManquante) {
     std::string noms;
@@ -164,8 +164,25 @@ bool EcranSouris::lireSca(const std::string& chemin) {
                              plat::Buttons::OK, t[418], plat::Icon::Warning);
     return false;
   }
+  return true;
+}
+
+void EcranSouris::prendreSca(FichierSca&& lu) {
   doc = std::move(lu);
   doc.notes.reserve((doc.notes.size() + kMargeEntrees) / kPasEntrees * kPasEntrees + kPasEntrees);
+}
+
+bool EcranSouris::ouvrirRecent() {
+  if (!fenetre) return false;
+  const std::string chemin = fenetre->recentChoisi();
+  if (chemin.empty()) return false;
+  FichierSca lu;
+  // A file refused leaves the screen and its entries as they were.
+  if (!lireSca(chemin, lu)) return false;
+  app_.song.Modifie = false;  // the entries in hand are given up
+  quitter();
+  scaLu_ = {chemin, std::move(lu)};
+  demarrer();
   return true;
 }
 
@@ -223,12 +240,23 @@ void EcranSouris::demarrer() {
   XDernierCoin = YDernierCoin = -1;
   mesure = {};
 
-  std::string chemin = fenetre->recentChoisi();
+  std::optional<std::pair<std::string, FichierSca>> dejaLu = std::exchange(scaLu_, std::nullopt);
+  std::string chemin = dejaLu ? dejaLu->first : fenetre->recentChoisi();
   if (chemin.empty()) chemin = fenetre->dialogueFichier(t[359], t[1027], "&*.bmp;*.jpg;*.sca", false);
   const bool sca = chemin.size() > 4 && (chemin.compare(chemin.size() - 4, 4, ".sca") == 0 ||
                                          chemin.compare(chemin.size() - 4, 4, ".Sca") == 0 ||
                                          chemin.compare(chemin.size() - 4, 4, ".SCA") == 0);
-  const bool lu = chemin.empty() ? false : sca ? lireSca(chemin) : nouvelleSerie(chemin);
+  bool lu = false;
+  if (dejaLu) {
+    prendreSca(std::move(dejaLu->second));
+    lu = true;
+  } else if (sca) {
+    FichierSca fichier;
+    lu = lireSca(chemin, fichier);
+    if (lu) prendreSca(std::move(fichier));
+  } else if (!chemin.empty()) {
+    lu = nouvelleSerie(chemin);
+  }
   if (!lu) {
     quitter();
     fenetre->ecranDepart();

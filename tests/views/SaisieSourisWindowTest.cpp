@@ -467,6 +467,42 @@ TEST(SaisieSourisWindow, TheScaListedInTheFileMenuOpensAgain) {
   EXPECT_EQ(us.codes(), (std::vector<int32_t>{64, 67}));
 }
 
+// A listed *.sca that can no longer be read (damaged since it was saved) is
+// refused with its reason, and the entries in hand stay on the screen, still
+// to be saved, even after No to saving them first.
+TEST(SaisieSourisWindow, AListedScaThatIsRefusedLeavesTheEntriesInHand) {
+  Utilisateur us;
+  testing_support::TestApp& t = us.t;
+  us.premiereNote();
+  if (HasFatalFailure()) return;
+  t.dialogs.openSaveAnswers = {us.chemin("Valse.sca")};
+  us.menu("mnuSousSca");
+  ASSERT_TRUE(fs::exists(us.dossier() / "Valse.sca"));
+  {
+    const auto taille = fs::file_size(us.dossier() / "Valse.sca");
+    fs::resize_file(us.dossier() / "Valse.sca", taille / 2);
+  }
+  us.cliquerNote(kSol4, kHautPage1);
+  ASSERT_EQ(us.codes(), (std::vector<int32_t>{64, 67}));
+  const std::string titre = t->form.caption;
+  t.dialogs.shown.clear();
+  t.dialogs.answers = {plat::Answer::No, plat::Answer::OK};
+  us.menu("mnuFichierRecent", 0);
+  const std::vector<std::string> vus = t.dialogs.messages();
+  ASSERT_EQ(vus.size(), 2u);
+  EXPECT_EQ(vus[0], t->texts[126]);
+  EXPECT_EQ(vus[1].rfind(t->texts[422], 0), 0u) << vus[1];
+  EXPECT_NE(vus[1].find("Valse.sca"), std::string::npos) << vus[1];
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranSaisieSouris);
+  EXPECT_EQ(us.codes(), (std::vector<int32_t>{64, 67}));
+  EXPECT_TRUE(t->song.Modifie) << "the entries are still to be saved";
+  EXPECT_EQ(t->form.caption, titre);
+  EXPECT_TRUE(t->form.ctl("Picture2").visible);
+  // The screen works as before: a note is read.
+  us.cliquerNote(kSol4, kHautPage1);
+  EXPECT_EQ(us.codes(), (std::vector<int32_t>{64, 67, 67}));
+}
+
 // The help beside the view says "Ctrl + et Ctrl - : la monter ou la
 // descendre": the last note moves by one staff step, once a press, and the
 // Ctrl held for it leaves no bar line. The same with the "+" typed with Shift
