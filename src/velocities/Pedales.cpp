@@ -91,6 +91,10 @@ void Pedales::afficherBloc() {
   app::Context& a = v_.app;
   tl::Song& s = a.song;
   plat::Control& bloc = a.form.ctl("lstBloc");
+  const bool gardee = a.ModeBlocNotes || v_.touchesGrille.BlocNotesListeActive();
+  if (gardee && !listeCachee_ && !std::equal(bloc.items.begin(), bloc.items.end(), std::begin(kTypesPedale),
+                                             std::end(kTypesPedale)))
+    listeCachee_ = ListeCachee{bloc.items, bloc.r, bloc.listIndex, bloc.visible};
   bloc.r = {200, 6500, 2700, 1400};
   a.form.ctl("lstFct").visible = false;
   bloc.items.assign(std::begin(kTypesPedale), std::end(kTypesPedale));
@@ -155,6 +159,13 @@ void Pedales::quitterPedale() {
   plat::Control& bloc = v_.app.form.ctl("lstBloc");
   bloc.visible = false;
   bloc.listIndex = -1;
+  if (listeCachee_) {
+    bloc.items = std::move(listeCachee_->items);
+    bloc.r = listeCachee_->r;
+    bloc.listIndex = listeCachee_->listIndex;
+    bloc.visible = listeCachee_->visible;
+    listeCachee_.reset();
+  }
   v_.ecran.Decor();
 }
 

@@ -2,7 +2,11 @@
 // velocities grid and the check that every note is closed.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/Form.h"
 
 namespace velocities {
 
@@ -38,6 +42,15 @@ class Pedales {
   void quitterPedale();
   void ecrireType(int type);
   Velocites& v_;
+  // What the side list held before the kinds took it (a Notepad import's
+  // lines), given back when the kinds go.
+  struct ListeCachee {
+    std::vector<std::string> items;
+    plat::Rect r;
+    int listIndex = -1;
+    bool visible = false;
+  };
+  std::optional<ListeCachee> listeCachee_;
 };
 
 }  // namespace velocities

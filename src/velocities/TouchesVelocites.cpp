@@ -393,7 +393,9 @@ void TouchesVelocites::plusMoinsNote(bool plus) {
   grid::GridKeys& touches = v_.touchesGrille;
   if (fct == "Ped" || fct == "Ped*") {
     plat::Control& bloc = app().form.ctl("lstBloc");
-    if (bloc.visible) {
+    // (The side list may hold a Notepad import's lines instead of the kinds.)
+    if (bloc.visible && std::equal(bloc.items.begin(), bloc.items.end(), std::begin(kTypesPedale),
+                                   std::end(kTypesPedale))) {
       const int dernier = static_cast<int>(bloc.items.size()) - 1;
       if (plus && bloc.listIndex < dernier) ++bloc.listIndex;
       if (!plus && bloc.listIndex > 0) --bloc.listIndex;

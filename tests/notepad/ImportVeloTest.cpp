@@ -219,3 +219,41 @@ TEST_F(ImportVeloTest, TheListOfLinesMarkedStaysInSightAndOTogglesIt) {
     EXPECT_EQ(lst.visible, c.enVue) << "the second O";
   }
 }
+
+// A pedal's kinds take the side list while they are chosen; once the pedal
+// is placed, the import's lines are back as they were (in sight or put away
+// with "O"), and "O" still toggles them.
+TEST_F(ImportVeloTest, APedalsKindsGiveTheListOfLinesBackOnceChosen) {
+  for (const bool cacheeAvant : {false, true}) {
+    SCOPED_TRACE(cacheeAvant ? "the list put away first" : "the list in sight");
+    SetUp();
+    std::vector<Rangee> rangees = chanson();
+    rangees.push_back({"1", "Ped", "", "", "", "", ""});  // 15
+    rangees.push_back(note("FM", 64, 1, 480));             // 16
+    velo_test::remplirTableVelocites(a, rangees);
+    a.song.Modifie = false;
+    importer(texte("velo.txt", "99*1=40\r\n1*3=45\r\n"));
+    const plat::Control& lst = a.form.ctl("lstBloc");
+    ASSERT_TRUE(lst.visible);
+    const std::vector<std::string> lignes = lst.items;
+    ASSERT_EQ(lignes.size(), 3u);
+    if (cacheeAvant) a.gridKeys.Fg2KeyPress(0, 'o');
+    ASSERT_EQ(lst.visible, !cacheeAvant);
+    a.song.LigneCurseur = 15;
+    a.song.ColonneCurseur = 3;
+    a.grid.selectionnerLigne(15);
+    a.grid.Positionner(15);
+    a.form.setFocus("Fg2", 0);
+    a.gridKeys.Fg2KeyPress(0, '+');
+    ASSERT_TRUE(lst.visible);
+    ASSERT_EQ(lst.items, (std::vector<std::string>{"Sustain", "Sostenuto", "Soft"}));
+    a.gridKeys.Fg2KeyPress(0, '\r');
+    EXPECT_EQ(cell(15, 3), "1");
+    EXPECT_EQ(a.song.LigneCurseur, 16);
+    EXPECT_EQ(lst.items, lignes);
+    EXPECT_EQ(lst.visible, !cacheeAvant);
+    a.gridKeys.Fg2KeyPress(0, 'o');
+    EXPECT_EQ(lst.visible, cacheeAvant) << "O";
+    EXPECT_EQ(lst.items, lignes);
+  }
+}
