@@ -9,7 +9,7 @@
 // the server and the one it was given (median over the keys, and the
 // largest given); the times the sound server ran dry since the keyboard was
 // listened to, the first key's second of wait included, and the times the
-// echo's buffer doubled for it.
+// echo's buffer grew for it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,7 +47,7 @@ void BM_EchoClavier(benchmark::State& state) {
   state.counters["donne_ms"] = mediane(donnes);
   state.counters["donne_max_ms"] = *std::max_element(donnes.begin(), donnes.end());
   state.counters["sous_charges"] = e.sousCharges;
-  state.counters["doublements"] = e.sorties.back().echoDoublings;
+  state.counters["agrandissements"] = e.sorties.back().echoGrowths;
 }
 BENCHMARK(BM_EchoClavier)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

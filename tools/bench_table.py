@@ -53,7 +53,7 @@ def echo(run):
     goal; without (0) the players' buffering, for comparison. Beside it the
     latency the stream asked of the sound server and the one it was given,
     and the times the server ran dry since the keyboard was listened to
-    (each lapse doubles the echo's buffer)."""
+    (each lapse grows the echo's buffer)."""
     median, most = float(run.get("echo_ms", 0)), float(run.get("echo_max_ms", 0))
     text = f"echo of a key: median {median:.1f} ms, max {most:.1f} ms"
     if "donne_ms" in run:
@@ -64,8 +64,8 @@ def echo(run):
             text += f" (up to {given_most:.1f} ms)"
     dry = int(float(run.get("sous_charges", 0)))
     if dry:
-        doubled = int(float(run.get("doublements", 0)))
-        text += f"; sound server ran dry {dry} times, the echo's buffer doubled {doubled} times"
+        grown = int(float(run.get("agrandissements", 0)))
+        text += f"; sound server ran dry {dry} times, the echo's buffer grew {grown} times"
     if run.get("name", "").split("/")[1:2] == ["1"]:
         ok = 0 < most <= ECHO_GOAL_MS
         return text + f" (goal <= {ECHO_GOAL_MS:g} ms){'' if ok else '  MISSED'}"

@@ -111,7 +111,7 @@ BuiltinSynth::OutputMeasure BuiltinSynth::measure() {
     m.askedMs = stream.askedMs;
     m.givenMs = stream.givenMs;
     m.echoPeriods = echo_->periods();
-    m.echoDoublings = echo_->doublings();
+    m.echoGrowths = echo_->growths();
     m.echoHalvings = echo_->halvings();
   });
   m.underflows = pulse_->underflows();
@@ -142,11 +142,13 @@ int EchoBuffering::update(double nowMs, bool echo, int underflows) {
     periods_ = b_.echoPeriods;
     changedMs_ = nowMs;
   } else if (ranDry) {
-    // Twice as long, up to the players'.
+    // A lapse where the echo's buffer starts costs one period more (a
+    // passing load leaves the echo within 30 ms); another before it is calm
+    // again means a load that lasts: twice as long. Up to the players'.
     const int most = std::max(b_.echoPeriods, b_.periodSize * b_.periods / b_.echoPeriodSize);
     if (nowMs >= settledMs_ && periods_ < most) {
-      periods_ = std::min(2 * periods_, most);
-      ++doublings_;
+      periods_ = std::min(periods_ > b_.echoPeriods ? 2 * periods_ : periods_ + 1, most);
+      ++growths_;
       settledMs_ = nowMs + 2 * periods_ * b_.echoPeriodSize * msPerFrame_;
     }
     changedMs_ = nowMs;

@@ -37,10 +37,11 @@ class SynthQueue;
 // adjusted latency) then takes 6 ms blocks and keeps 17 ms queued, room for
 // a block it takes late together with the next; 6 periods of 128 frames
 // (17 ms: the same blocks, 12 ms queued) ran dry several times a minute on
-// PulseAudio's null sink. Each time it runs dry meanwhile (a busy machine;
-// twice in 5 minutes on an idle one), the echo's buffer doubles, up to the
-// players'; after `echoCalmMs` without running dry it halves back, down to
-// where it started, so that a passing load does not leave the echo late.
+// PulseAudio's null sink. When it runs dry meanwhile (a busy machine; now
+// and then on an idle one too), the echo's buffer takes one period more (29
+// ms); when it runs dry again before it is calm, the buffer doubles, up to
+// the players'; after `echoCalmMs` without running dry it halves back, down
+// to where it started, so that a passing load does not leave the echo late.
 // Without the echo's periods (0), or on FluidSynth's ALSA driver, the
 // players' buffering holds throughout.
 struct AudioBuffering {
@@ -54,8 +55,8 @@ struct AudioBuffering {
 // The echo's buffering as the sound runs (AudioBuffering), chosen by the
 // stream's thread after each render. The server often reports running dry
 // twice within a few ms of one lapse (it runs dry again while it fills up
-// after it): what it reports before the doubled buffer has played twice
-// over belongs to the lapse that doubled it, and doubles nothing more.
+// after it): what it reports before the grown buffer has played twice
+// over belongs to the lapse that grew it, and grows nothing more.
 class EchoBuffering {
  public:
   // `msPerFrame`: a frame's length at the synthesizer's rate.
@@ -66,7 +67,7 @@ class EchoBuffering {
   int update(double nowMs, bool echo, int underflows);
   int periods() const { return periods_; }
   // The times the echo's buffer grew, and shrank.
-  int doublings() const { return doublings_; }
+  int growths() const { return growths_; }
   int halvings() const { return halvings_; }
 
  private:
@@ -74,8 +75,8 @@ class EchoBuffering {
   double msPerFrame_;
   int periods_ = 0;
   int underflowsSeen_ = 0;
-  int doublings_ = 0, halvings_ = 0;
-  // The last change, or the last time it ran dry; when the last doubled
+  int growths_ = 0, halvings_ = 0;
+  // The last change, or the last time it ran dry; when the last grown
   // buffer has played twice over.
   double changedMs_ = 0;
   double settledMs_ = -std::numeric_limits<double>::infinity();
@@ -125,9 +126,9 @@ class BuiltinSynth {
     double givenMs = 0;
     int underflows = -1;  // the times the server ran dry
     // The echo's periods now (0: the players' buffering) and the times its
-    // buffer doubled and halved so far.
+    // buffer grew and halved so far.
     int echoPeriods = 0;
-    int echoDoublings = 0;
+    int echoGrowths = 0;
     int echoHalvings = 0;
   };
   OutputMeasure measure();

@@ -545,9 +545,9 @@ TEST(Releases, WhatACancelStillPlays) {
 // The echo's buffering through a run of renders: whether the echo is all
 // that plays and the sound server's count of the times it ran dry, at each
 // render's time (ms), and the echo's periods then (0: the players'
-// buffering). The players' buffer is 16 periods of the echo's; a doubled
-// buffer of 8 periods (46 ms) has played twice over 93 ms after it doubled.
-TEST(EchoBuffering, DoublesWhenItRunsDryAndHalvesBackWhenCalm) {
+// buffering). The players' buffer is 16 periods of the echo's; a buffer
+// grown to 5 periods (29 ms) has played twice over 58 ms after it grew.
+TEST(EchoBuffering, GrowsWhenItRunsDryAndHalvesBackWhenCalm) {
   struct Rendu {
     double ms;
     bool echo;
@@ -561,35 +561,37 @@ TEST(EchoBuffering, DoublesWhenItRunsDryAndHalvesBackWhenCalm) {
   const std::vector<Cas> cas = {
       {"the echo's periods while the echo plays, the players' outside",
        {{0, false, 0, 0}, {10, true, 0, 4}, {20, false, 0, 0}, {30, true, 0, 4}}},
-      {"a run-dry seen as the echo starts doubles nothing", {{0, false, 0, 0}, {10, true, 1, 4}, {20, true, 1, 4}}},
-      {"each run-dry doubles, up to the players'",
-       {{0, true, 0, 4}, {100, true, 1, 8}, {1000, true, 2, 16}, {2000, true, 3, 16}}},
-      {"what the server reports while the doubled buffer fills belongs to the lapse that doubled it",
-       {{0, true, 0, 4}, {100, true, 1, 8}, {110, true, 2, 8}, {190, true, 3, 8}, {200, true, 4, 16}}},
+      {"a run-dry seen as the echo starts grows nothing", {{0, false, 0, 0}, {10, true, 1, 4}, {20, true, 1, 4}}},
+      {"a first run-dry adds a period; each later one before it is calm doubles, up to the players'",
+       {{0, true, 0, 4}, {100, true, 1, 5}, {1000, true, 2, 10}, {2000, true, 3, 16}, {3000, true, 4, 16}}},
+      {"what the server reports while the grown buffer fills belongs to the lapse that grew it",
+       {{0, true, 0, 4}, {100, true, 1, 5}, {110, true, 2, 5}, {150, true, 3, 5}, {200, true, 4, 10}}},
       {"calm for the calm time: half as long, down to where it started",
        {{0, true, 0, 4},
-        {100, true, 1, 8},
-        {1000, true, 2, 16},
-        {31000, true, 2, 16},
-        {31001, true, 2, 8},
-        {61001, true, 2, 8},
+        {100, true, 1, 5},
+        {1000, true, 2, 10},
+        {31000, true, 2, 10},
+        {31001, true, 2, 5},
+        {61001, true, 2, 5},
         {61002, true, 2, 4},
         {200000, true, 2, 4}}},
-      {"a run-dry starts the calm again, one that doubles nothing too",
-       {{0, true, 0, 4}, {100, true, 1, 8}, {150, true, 2, 8}, {30120, true, 2, 8}, {30151, true, 2, 4}}},
+      {"a run-dry starts the calm again, one that grows nothing too",
+       {{0, true, 0, 4}, {100, true, 1, 5}, {150, true, 2, 5}, {30120, true, 2, 5}, {30151, true, 2, 4}}},
+      {"a lapse once calm again costs one period only",
+       {{0, true, 0, 4}, {100, true, 1, 5}, {30101, true, 1, 4}, {30200, true, 2, 5}}},
       {"the keyboard left and listened to again: where it starts",
-       {{0, true, 0, 4}, {100, true, 1, 8}, {200, false, 1, 0}, {300, false, 2, 0}, {400, true, 2, 4}}},
+       {{0, true, 0, 4}, {100, true, 1, 5}, {200, false, 1, 0}, {300, false, 2, 0}, {400, true, 2, 4}}},
   };
   for (const Cas& c : cas) {
     plat::EchoBuffering tampon(plat::AudioBuffering{}, 1000.0 / 44100);
-    int avant = 0, doublements = 0, moities = 0;
+    int avant = 0, agrandissements = 0, moities = 0;
     for (const Rendu& r : c.rendus) {
       EXPECT_EQ(tampon.update(r.ms, r.echo, r.sousCharges), r.periodes) << c.nom << ", at " << r.ms << " ms";
-      if (avant > 0 && r.periodes > avant) ++doublements;
+      if (avant > 0 && r.periodes > avant) ++agrandissements;
       if (avant > 0 && r.periodes > 0 && r.periodes < avant) ++moities;
       avant = r.periodes;
     }
-    EXPECT_EQ(tampon.doublings(), doublements) << c.nom;
+    EXPECT_EQ(tampon.growths(), agrandissements) << c.nom;
     EXPECT_EQ(tampon.halvings(), moities) << c.nom;
   }
   // Without the echo's periods the players' buffering holds throughout.

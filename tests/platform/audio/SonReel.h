@@ -141,7 +141,7 @@ struct Echos {
   std::vector<double> latences;
   std::vector<double> trous;  // in the recording of the keys
   // The times the sound server ran dry since the keyboard was listened to
-  // (each lapse doubles the echo's buffer, before the first key too).
+  // (each lapse grows the echo's buffer, before the first key too).
   int sousCharges = 0;
   // Once the keyboard is no longer listened to and a player has scheduled
   // its notes for a second and a half.
