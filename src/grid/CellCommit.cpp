@@ -76,8 +76,8 @@ void GridKeys::Fg2LeaveCell(int index) {
     const std::string fct = col(r, 2);
     if (fct == "Ped" || fct == "Ped*") {
       if (s.ColonneCurseur == 3) {
-        a.form.ctl("lstBloc").visible = false;
-        ports().velocities->Decor();
+        DemandePedale_ = "CacherBloc";
+        ports().velocities->SuitePoserPed();
         s.LigneCourante = r;
         ports().velocities->CompleterLignePed();
         if (fct == "Ped") grid_.Positionner(int32_t(r));
@@ -87,8 +87,8 @@ void GridKeys::Fg2LeaveCell(int index) {
           DemandePedale_ = "AfficherBloc";
           ports().velocities->SuitePoserPed();
         }
-        a.form.ctl("lstBloc").visible = false;
-        ports().velocities->Decor();
+        DemandePedale_ = "CacherBloc";
+        ports().velocities->SuitePoserPed();
       }
     }
     if (s.ColonneCurseur == 4 || s.ColonneCurseur == 2) ColonneQuittee_ = s.ColonneCurseur;

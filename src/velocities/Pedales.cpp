@@ -76,6 +76,7 @@ void Pedales::CompleterLignePed() {
 void Pedales::SuitePoserPed() {
   const std::string& demande = v_.touchesGrille.DemandePedale();
   if (demande.find("AfficherBloc") != std::string::npos) afficherBloc();
+  if (demande.find("CacherBloc") != std::string::npos) quitterPedale();
   if (demande.find("PoserPed") != std::string::npos) poserPed();
   if (demande.find("SortirEtoilePed") != std::string::npos) {
     tl::Song& s = v_.app.song;

@@ -27,8 +27,9 @@ class Pedales {
   // Completes row LigneCourante: Piste "1" and "0" in the empty value cells.
   void CompleterLignePed();
   // Goes on with the pedal request (DemandePedale): "AfficherBloc" shows the
-  // kind list, "PoserPed" checks and confirms a Ped row, "SortirEtoilePed"
-  // leaves a Ped* row.
+  // kind list, "CacherBloc" puts it away (the list it replaced back),
+  // "PoserPed" checks and confirms a Ped row, "SortirEtoilePed" leaves a
+  // Ped* row.
   void SuitePoserPed();
   // An empty row at LigneCurseur.
   void Inserer_Tempo();

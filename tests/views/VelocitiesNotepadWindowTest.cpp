@@ -43,23 +43,34 @@ std::string decrire(const Indication& i) {
 
 void toucheO(Utilisateur& u) { u.presser(Qt::Key_O, "o", 32); }
 
-}  // namespace
-
-TEST(VelocitiesNotepadWindow, TheLinesMarkedStayInSightOHidesAndShowsThemAndTheHintKeepsItsPlace) {
-  Utilisateur u;
-  testing_support::TestApp& t = u.t;
+// The waltz on the velocities screen.
+void versVelocites(Utilisateur& u) {
   u.ecrireValse();
   ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Valse.Dur"));
   ASSERT_NO_FATAL_FAILURE(u.versVelocites("Valse.Wek"));
-  const Indication intacte = indication(u);
-  ASSERT_FALSE(intacte.place.isEmpty()) << "the red hint of the velocities screen";
+}
 
-  // A text with a line that finds no place; the *.Wek dialog cancelled.
+// A text with a line that finds no place, imported; the *.Wek dialog
+// cancelled.
+void importerTexte(Utilisateur& u) {
+  testing_support::TestApp& t = u.t;
   std::ofstream(u.chemin("velo.txt"), std::ios::binary) << "1*1=44\r\n99*1=77\r\n";
   t.dialogs.openSaveAnswers.push_back("");
   t.dialogs.openSaveAnswers.push_back(u.chemin("velo.txt"));
   t.dialogs.shown.clear();
   u.choisir(t->texts[327], t->texts[667]);
+}
+
+}  // namespace
+
+TEST(VelocitiesNotepadWindow, TheLinesMarkedStayInSightOHidesAndShowsThemAndTheHintKeepsItsPlace) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  ASSERT_NO_FATAL_FAILURE(versVelocites(u));
+  const Indication intacte = indication(u);
+  ASSERT_FALSE(intacte.place.isEmpty()) << "the red hint of the velocities screen";
+
+  importerTexte(u);
   ASSERT_FALSE(t.dialogs.messages().empty());
   EXPECT_EQ(t.dialogs.messages().back(), t->texts[646]) << "the text held errors";
 
@@ -101,4 +112,53 @@ TEST(VelocitiesNotepadWindow, TheLinesMarkedStayInSightOHidesAndShowsThemAndTheH
   ASSERT_EQ(t->screen.EcranCourant, app::EcranVelocites);
   EXPECT_EQ(indication(u), intacte) << decrire(indication(u)) << " in place of " << decrire(intacte);
   EXPECT_TRUE(place(u, "lstBloc").isEmpty()) << "the list goes with the text's song";
+}
+
+// A pedal placed meanwhile (Insert, then its kind chosen in the list that
+// stands in the text's place while the cursor is on the kind) gives the list
+// beside the grid back to the text's lines, whether the kind is confirmed
+// with Enter or the cursor leaves it.
+TEST(VelocitiesNotepadWindow, APedalPlacedMeanwhileGivesTheListBackToTheLines) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  ASSERT_NO_FATAL_FAILURE(versVelocites(u));
+  importerTexte(u);
+  const QRect liste = place(u, "lstBloc");
+  ASSERT_FALSE(liste.isEmpty());
+  auto* lignes = qobject_cast<QListWidget*>(u.w.widgetFor("lstBloc"));
+  ASSERT_NE(lignes, nullptr);
+  auto texte = [&] {
+    QStringList l;
+    for (int i = 0; i < lignes->count(); ++i) l << lignes->item(i)->text();
+    return l;
+  };
+  const QStringList duTexte = texte();
+  ASSERT_EQ(duTexte.size(), 3);
+  const QStringList types{"Sustain", "Sostenuto", "Soft"};
+
+  // A sustain pedal inserted below the first bar line; the cursor back on
+  // its kind shows the kinds, "+" takes the next, Enter places it.
+  for (int i = 0; i < 3; ++i) u.presser(Qt::Key_Down, "", 116);
+  const int32_t ligne = t->song.LigneCurseur;
+  u.presser(Qt::Key_Insert, "", 118);
+  ASSERT_EQ(t->song.table.get(ligne, 2), "Ped") << "row " << ligne;
+  EXPECT_EQ(texte(), duTexte);
+  while (t->song.LigneCurseur > ligne) u.presser(Qt::Key_Up, "", 111);
+  while (t->song.ColonneCurseur < 3) u.presser(Qt::Key_Right, "", 114);
+  ASSERT_EQ(texte(), types);
+  EXPECT_FALSE(place(u, "lstBloc").isEmpty());
+  u.presser(Qt::Key_Plus, "+", 21, Qt::ShiftModifier);
+  u.presser(Qt::Key_Return, "\r", 36);
+  EXPECT_EQ(t->song.table.get(ligne, 3), "2");
+  EXPECT_EQ(texte(), duTexte);
+  EXPECT_EQ(place(u, "lstBloc"), liste);
+
+  // Back on the kind, then away from it with the arrow.
+  while (t->song.LigneCurseur > ligne) u.presser(Qt::Key_Up, "", 111);
+  while (t->song.ColonneCurseur < 3) u.presser(Qt::Key_Right, "", 114);
+  ASSERT_EQ(texte(), types);
+  u.presser(Qt::Key_Left, "", 113);
+  EXPECT_EQ(texte(), duTexte);
+  EXPECT_EQ(place(u, "lstBloc"), liste);
+  EXPECT_EQ(t->song.table.get(ligne, 3), "2");
 }
