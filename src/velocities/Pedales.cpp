@@ -92,10 +92,13 @@ void Pedales::afficherBloc() {
   app::Context& a = v_.app;
   tl::Song& s = a.song;
   plat::Control& bloc = a.form.ctl("lstBloc");
-  const bool gardee = a.ModeBlocNotes || v_.touchesGrille.BlocNotesListeActive();
-  if (gardee && !listeCachee_ && !std::equal(bloc.items.begin(), bloc.items.end(), std::begin(kTypesPedale),
-                                             std::end(kTypesPedale)))
-    listeCachee_ = ListeCachee{bloc.items, bloc.r, bloc.listIndex, bloc.visible};
+  // A Notepad import's lines are kept to be given back; whatever else the
+  // list held (and a copy kept before) goes.
+  if (!std::equal(bloc.items.begin(), bloc.items.end(), std::begin(kTypesPedale), std::end(kTypesPedale))) {
+    listeCachee_.reset();
+    if (a.ModeBlocNotes || v_.touchesGrille.BlocNotesListeActive())
+      listeCachee_ = ListeCachee{bloc.items, bloc.r, bloc.listIndex, bloc.visible};
+  }
   bloc.r = {200, 6500, 2700, 1400};
   a.form.ctl("lstFct").visible = false;
   bloc.items.assign(std::begin(kTypesPedale), std::end(kTypesPedale));
