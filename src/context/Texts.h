@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,16 @@ RefusFichier refusLecture(Lecture r, int64_t element, int32_t ligne, size_t octe
   if constexpr (requires { Lecture::HorsLimites; })
     if (r == Lecture::HorsLimites) refus.raison = element > 0 ? R::TropGrand : R::TropVolumineux;
   return refus;
+}
+
+// What a reader that can also fail to open a file, or miss a page picture,
+// found in a file it refused for its content; nullopt for those two cases,
+// which the caller says otherwise.
+template <class Resultat>
+std::optional<RefusFichier> refusContenu(const Resultat& r) {
+  using Lecture = decltype(r.raison);
+  if (r.raison == Lecture::Illisible || r.raison == Lecture::ImageManquante) return std::nullopt;
+  return refusLecture(r.raison, r.item, 0, 0);
 }
 
 // The program's own texts, in language `langue` (0 French, 1 Dutch, 2 English).

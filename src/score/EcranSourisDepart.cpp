@@ -135,17 +135,6 @@ void EcranSouris::Traduire() {
   AfficherNoteLue();
 }
 
-namespace {
-
-// What the reader found in a *.Sca it refused, as every refused work file
-// says it; nullopt for a file that could not be read at all.
-std::optional<app::RefusFichier> refusSca(const ResultatSca& r) {
-  if (r.raison == LectureSca::Illisible || r.raison == LectureSca::ImageManquante) return std::nullopt;
-  return app::refusLecture(r.raison, r.item, 0, 0);
-}
-
-}  // namespace
-
 bool EcranSouris::lireSca(const std::string& chemin, FichierSca& lu) {
   const app::Texts& t = app_.texts;
   const ResultatSca r = lireFichierSca(chemin, lu);
@@ -159,7 +148,7 @@ bool EcranSouris::lireSca(const std::string& chemin, FichierSca& lu) {
   }
   if (!r) {
     // A file that could not be read says no more than its name.
-    const std::optional<app::RefusFichier> refus = refusSca(r);
+    const std::optional<app::RefusFichier> refus = app::refusContenu(r);
     app_.svc.dialogs.message(t[422] + "\r\n" + chemin + (refus ? "\r\n" + app::raisonRefus(*refus, app_.Langue) : ""),
                              plat::Buttons::OK, t[418], plat::Icon::Warning);
     return false;

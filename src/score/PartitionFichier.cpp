@@ -47,15 +47,6 @@ void Partition::EnregistrerSousSco() {
   ScoModifie = false;
 }
 
-namespace {
-// What the reader found in a *.sco it refused, as every refused work file
-// says it; nullopt for a file that could not be read at all.
-std::optional<app::RefusFichier> refusSco(const ResultatSco& r) {
-  if (r.raison == LectureSco::Illisible || r.raison == LectureSco::ImageManquante) return std::nullopt;
-  return app::refusLecture(r.raison, r.item, 0, 0);
-}
-}  // namespace
-
 void Partition::lireSco(const std::string& choisi) {
   app::Context& a = app_;
   plat::Form& f = a.form;
@@ -76,7 +67,7 @@ void Partition::lireSco(const std::string& choisi) {
       // The series and marks in hand stay; a file that could not be read
       // says no more than its name.
       const std::string inchangee = "\r\n" + app::partitionInchangee(a.Langue);
-      const std::optional<app::RefusFichier> refus = refusSco(r);
+      const std::optional<app::RefusFichier> refus = app::refusContenu(r);
       if (r.raison == LectureSco::ImageManquante)
         a.svc.dialogs.message(a.texts[825] + r.fichier + a.texts[826] + inchangee, plat::Buttons::OK, a.texts[827],
                               plat::Icon::Warning);
