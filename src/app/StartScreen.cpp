@@ -134,9 +134,8 @@ void App::MenuEcran1_Click() {
   // chosen in a dialog (a MIDI file, a file of another screen) nor a name the
   // work carries without a file.
   {
-    const bool avecListe = quitte == EcranSaisiePiano || quitte == EcranDurees || quitte == EcranVelocites ||
-                           (quitte >= EcranKeyPCNotes && quitte <= EcranKeyPCAccords);
-    const int liste = avecListe ? listeRecentsEcran(quitte) : -1;
+    // (The mouse-entry screen lists its *.sca as it reads or writes one.)
+    const int liste = quitte == EcranSaisieSouris ? -1 : listeRecentsEcran(quitte);
     if (liste >= 0) avancerRecent(Recents[static_cast<size_t>(liste)], fichierEnMain(*this, liste));
   }
   // Unsaved entries of the mouse-entry screen

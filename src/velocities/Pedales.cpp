@@ -94,7 +94,7 @@ void Pedales::afficherBloc() {
   plat::Control& bloc = a.form.ctl("lstBloc");
   // A Notepad import's lines are kept to be given back; whatever else the
   // list held (and a copy kept before) goes.
-  if (!std::equal(bloc.items.begin(), bloc.items.end(), std::begin(kTypesPedale), std::end(kTypesPedale))) {
+  if (!listeDesTypes(bloc)) {
     listeCachee_.reset();
     if (a.ModeBlocNotes || v_.touchesGrille.BlocNotesListeActive())
       listeCachee_ = ListeCachee{bloc.items, bloc.r, bloc.listIndex, bloc.visible};
@@ -129,7 +129,7 @@ void Pedales::poserPed() {
   app::Context& a = v_.app;
   tl::Song& s = a.song;
   const plat::Control& bloc = a.form.ctl("lstBloc");
-  if (bloc.visible && bloc.listIndex >= 0 && bloc.listIndex < 3 && bloc.items.size() == 3)
+  if (bloc.visible && bloc.listIndex >= 0 && bloc.listIndex < 3 && listeDesTypes(bloc))
     ecrireType(bloc.listIndex + 1);
   const int type = typePedale(s.table.get(s.LigneCurseur, 3));
   std::array<int32_t, 4> ouvertes{};

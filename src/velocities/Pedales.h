@@ -1,7 +1,9 @@
 // Pedal rows (placement, completion, pairing), row insertion on the
 // velocities grid and the check that every note is closed.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,12 @@ class Velocites;
 
 // The pedal kinds of the side list, in list order (kind 1, 2, 3).
 inline constexpr const char* kTypesPedale[] = {"Sustain", "Sostenuto", "Soft"};
+
+// Whether the side list holds the kinds (it holds a Notepad import's lines,
+// the bar totals, ... otherwise).
+inline bool listeDesTypes(const plat::Control& bloc) {
+  return std::equal(bloc.items.begin(), bloc.items.end(), std::begin(kTypesPedale), std::end(kTypesPedale));
+}
 
 class Pedales {
  public:

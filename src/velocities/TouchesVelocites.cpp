@@ -394,8 +394,7 @@ void TouchesVelocites::plusMoinsNote(bool plus) {
   if (fct == "Ped" || fct == "Ped*") {
     plat::Control& bloc = app().form.ctl("lstBloc");
     // (The side list may hold a Notepad import's lines instead of the kinds.)
-    if (bloc.visible && std::equal(bloc.items.begin(), bloc.items.end(), std::begin(kTypesPedale),
-                                   std::end(kTypesPedale))) {
+    if (bloc.visible && listeDesTypes(bloc)) {
       const int dernier = static_cast<int>(bloc.items.size()) - 1;
       if (plus && bloc.listIndex < dernier) ++bloc.listIndex;
       if (!plus && bloc.listIndex > 0) --bloc.listIndex;
