@@ -208,13 +208,7 @@ TEST(AllerRetourMidi, ARouteWrittenAndImportedBackGivesTheSameNotes) {
     app::App& a = *t;
     tl::Song& s = a.song;
     a.cmdBoutonClick(0);
-    velo_test::remplirTableVelocites(a, c.table);
-    s.ListeParcours.assign(2, "");
-    s.DebutPhrases.assign(2, 0);
-    s.ListeParcours[1] = "1";
-    s.NbreParcours = 1;
-    s.PisteReference = 1;
-    a.NomFichier = "aller.Wek";
+    velo_test::remplirTableUnePhrase(a, c.table, "aller.Wek");
     ASSERT_EQ(attaques(s), c.attaques);
     const std::vector<midi_test::NoteJouee> notes = midi_test::notesTable(s);
 

@@ -49,13 +49,7 @@ struct ExportMidi : ::testing::Test {
 
   // The table on the velocities screen with a route of its one phrase.
   void table(const std::vector<Rangee>& rows = kTable) {
-    velo_test::remplirTableVelocites(a, rows);
-    s.ListeParcours.assign(2, "");
-    s.DebutPhrases.assign(2, 0);
-    s.ListeParcours[1] = "1";
-    s.NbreParcours = 1;
-    s.PisteReference = 1;
-    a.NomFichier = "chanson.Wek";
+    velo_test::remplirTableUnePhrase(a, rows, "chanson.Wek");
     t.dialogs.shown.clear();
     t.dialogs.beeps = 0;
   }

@@ -40,4 +40,17 @@ inline void remplirTableVelocites(app::App& a, const std::vector<Rangee>& rows) 
   a.form.ctl("Fg2", 0).visible = true;
 }
 
+// The same, with a route of the table's one phrase played once, track 1 the
+// reference, and the work named `nom` (as a *.Wek opened names it).
+inline void remplirTableUnePhrase(app::App& a, const std::vector<Rangee>& rows, const std::string& nom) {
+  remplirTableVelocites(a, rows);
+  tl::Song& s = a.song;
+  s.ListeParcours.assign(2, "");
+  s.DebutPhrases.assign(2, 0);
+  s.ListeParcours[1] = "1";
+  s.NbreParcours = 1;
+  s.PisteReference = 1;
+  a.NomFichier = nom;
+}
+
 }  // namespace velo_test
