@@ -19,7 +19,35 @@ GridControl::GridControl() {
 
 void GridControl::touch() {
   ++version_;
-  if (redraw_ && changed) changed();
+  if (!redraw_ || views_.empty()) return;
+  // A repaint request may add or remove views: those added wait for the
+  // next change, those removed are only emptied until the outermost call
+  // is done with the list.
+  ++repainting_;
+  const size_t n = views_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (views_[i].repaint) views_[i].repaint();
+  if (--repainting_ == 0)
+    std::erase_if(views_, [](const View& v) { return !v.repaint; });
+}
+
+int GridControl::addView(std::function<void()> repaint) {
+  const int id = nextViewId_++;
+  views_.push_back({id, std::move(repaint)});
+  return id;
+}
+
+void GridControl::removeView(int id) {
+  auto it = std::find_if(views_.begin(), views_.end(), [id](const View& v) { return v.id == id; });
+  if (it == views_.end()) return;
+  if (repainting_ > 0)
+    it->repaint = nullptr;
+  else
+    views_.erase(it);
+}
+
+size_t GridControl::viewCount() const {
+  return std::count_if(views_.begin(), views_.end(), [](const View& v) { return bool(v.repaint); });
 }
 
 void GridControl::resize(int rows, int cols) {

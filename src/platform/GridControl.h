@@ -150,8 +150,13 @@ class GridControl {
   std::function<void(int& keyAscii)> KeyPress;
   std::function<void(int& keyCode, int shift)> KeyUp;
 
-  // The view's repaint request: called after changes while Redraw is on.
-  std::function<void()> changed;
+  // The views' repaint requests, called after changes while Redraw is on.
+  // Each view adds its own and takes away exactly that one when it goes, so
+  // that views may come and go in any order (the window deletes an unloaded
+  // grid's widget later, while a new one may already show the same model).
+  int addView(std::function<void()> repaint);
+  void removeView(int id);
+  size_t viewCount() const;
   // Grows on every change (the view repaints when it moved).
   uint64_t version() const { return version_; }
   // Grows when a cell's text changes or cells come and go (not on moves or
@@ -167,6 +172,13 @@ class GridControl {
   std::vector<int> rowHeights_, colWidths_;
   GridCell scratch_;
   uint64_t version_ = 0;
+  struct View {
+    int id;
+    std::function<void()> repaint;  // empty once removed during a repaint
+  };
+  std::vector<View> views_;
+  int nextViewId_ = 1;
+  int repainting_ = 0;  // depth of touch() calling the views
   uint64_t textVersion_ = 0;
   int defaultRowHeight_ = 240, defaultColWidth_ = 1000;
 

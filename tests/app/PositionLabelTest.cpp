@@ -63,15 +63,15 @@ TEST_F(PositionFixture, DurationsScreenShowsTrackAndBar) {
   a().screen.set(app::EcranDurees);
   std::string pendantPeinture;
   int repeints = 0;
-  a().grid.Fg2(0).changed = [&] {
+  const int vue = a().grid.Fg2(0).addView([&] {
     ++repeints;
     a().Situation(4);
     pendantPeinture = label();
-  };
+  });
   a().grid.RougePaint();
   ASSERT_GT(repeints, 0);
   EXPECT_EQ(pendantPeinture, "avant");
-  a().grid.Fg2(0).changed = nullptr;
+  a().grid.Fg2(0).removeView(vue);
 }
 
 TEST_F(PositionFixture, DurationsScreenUsesTheScoreBarNamesWhenAScoreIsLoaded) {

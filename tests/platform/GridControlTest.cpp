@@ -2,6 +2,11 @@
 // visible rows from the geometry, keyboard moves and the wheel.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,3 +161,64 @@ TEST_F(GrilleControle, MouseClickMovesShiftClickSelectsThenClickFollows) {
 }
 
 }  // namespace
+
+// Views come and go in any order (the window deletes an unloaded grid's
+// widget later, while the next one already shows the model): a change calls
+// every view still there, once, and none that has gone. Seeded random
+// histories of adds, removals and changes against a plain set of the views
+// alive; now and then a view removes another or adds a new one while it
+// repaints.
+TEST(GridControlViews, AChangeCallsEveryViewStillThereAndNoneGone) {
+  for (unsigned graine = 1; graine <= 200; ++graine) {
+    std::mt19937 rng(graine);
+    plat::GridControl g;
+    std::map<int, int> appels;         // view id -> calls during the last change
+    std::set<int> vivantes;            // the plain model
+    std::set<int> ajouteesPendant;     // added by a view during the last change
+    std::function<int()> nouvelle = [&]() -> int {
+      auto id = std::make_shared<int>(0);
+      *id = g.addView([&, id] {
+        ++appels[*id];
+        ASSERT_TRUE(vivantes.count(*id)) << "seed " << graine << ": a view that has gone was called";
+        const unsigned de = rng() % 20;
+        if (de == 0 && vivantes.size() > 1) {
+          auto it = std::next(vivantes.begin(), static_cast<long>(rng() % vivantes.size()));
+          if (*it != *id) {
+            g.removeView(*it);
+            vivantes.erase(it);
+          }
+        } else if (de == 1) {
+          ajouteesPendant.insert(nouvelle());
+        }
+      });
+      vivantes.insert(*id);
+      return *id;
+    };
+    for (int pas = 0; pas < 300; ++pas) {
+      const unsigned de = rng() % 10;
+      if (de < 3) {
+        nouvelle();
+      } else if (de < 5 && !vivantes.empty()) {
+        auto it = std::next(vivantes.begin(), static_cast<long>(rng() % vivantes.size()));
+        g.removeView(*it);
+        vivantes.erase(it);
+      } else {
+        const std::set<int> avant = vivantes;
+        appels.clear();
+        ajouteesPendant.clear();
+        g.setTextMatrix(1, 1, std::to_string(pas));
+        // Each view there before the change was called once, unless another
+        // removed it during this change before its turn; one added during the
+        // change waits for the next.
+        for (int id : avant) {
+          if (vivantes.count(id))
+            EXPECT_EQ(appels[id], 1) << "seed " << graine << " step " << pas << " view " << id;
+          else
+            EXPECT_LE(appels[id], 1) << "seed " << graine << " step " << pas << " view " << id;
+        }
+        for (int id : ajouteesPendant) EXPECT_EQ(appels[id], 0) << "seed " << graine << " step " << pas;
+      }
+      ASSERT_EQ(g.viewCount(), vivantes.size()) << "seed " << graine << " step " << pas;
+    }
+  }
+}

@@ -3,6 +3,8 @@
 // on the next sync, however many syncs came between.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QTest>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "support/Attente.h"
 #include "support/TestApp.h"
+#include "platform/qt/GridWidget.h"
 #include "views/MainWindow.h"
 
 using testing_support::TestApp;
@@ -104,4 +107,59 @@ TEST(WindowSync, ShownWindowHasEveryControlsWidgetOnceItHasPainted) {
     EXPECT_EQ(enfants(w, t2->form, w.widgetFor(c.name, c.index)),
               enfants(tout, t->form, tout.widgetFor(c.name, c.index)));
   }
+}
+
+// The window deletes an unloaded control's widget later (deleteLater), and
+// syncs before every modal dialog: a grid unloaded and loaded again before
+// that (a second Notepad durations import while the first waits at a bar)
+// has two widgets over one model for a while. Whatever the order in which
+// they go, the model never keeps the repaint request of a deleted widget,
+// and the widget on screen is repainted by its model.
+TEST(WindowSync, AGridLoadedAgainBeforeItsOldWidgetIsDeletedRepaintsOnlyTheLiveOne) {
+  TestApp t;
+  app::MainWindow w(*t);
+  w.resize(1200, 830);
+  t.startUp(w.innerSize().width(), w.innerSize().height());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  plat::GridControl& g = *t->grille(1);
+  auto charger = [&] {
+    plat::Control& c = t->form.load("Fg2", 1);
+    c.r = {6000, 1000, 5000, 4000};
+    c.visible = true;
+    w.sync();
+  };
+  auto decharger = [&] {
+    t->form.unload("Fg2", 1);
+    w.sync();
+  };
+  auto supprimerDifferes = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+
+  charger();
+  decharger();  // the first widget only marked for deletion
+  charger();    // a second one over the same model
+  supprimerDifferes();
+  EXPECT_EQ(g.viewCount(), 1u);
+
+  // A change of the model repaints the widget on screen.
+  auto* vue = qobject_cast<plat::GridWidget*>(w.widgetFor("Fg2", 1));
+  ASSERT_NE(vue, nullptr);
+  struct Peintures : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++n;
+      return false;
+    }
+  } peintures;
+  ASSERT_TRUE(testing_support::attendreQue([&] { return vue->isVisible(); }));
+  QTest::qWait(20);
+  vue->installEventFilter(&peintures);
+  g.setTextMatrix(1, 1, "C4");
+  EXPECT_TRUE(testing_support::attendreQue([&] { return peintures.n > 0; }));
+  vue->removeEventFilter(&peintures);
+
+  decharger();
+  supprimerDifferes();
+  EXPECT_EQ(g.viewCount(), 0u);
+  g.Clear();  // would call the deleted widget if its request were left behind
 }

@@ -51,11 +51,10 @@ bool accordAltDeLaGrille(const QKeyEvent* e) {
 GridWidget::GridWidget(GridControl& model, QWidget* parent) : QWidget(parent), model_(model) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  ancienChanged_ = model_.changed;
-  model_.changed = [this] { update(); };
+  vue_ = model_.addView([this] { update(); });
 }
 
-GridWidget::~GridWidget() { model_.changed = ancienChanged_; }
+GridWidget::~GridWidget() { model_.removeView(vue_); }
 
 double GridWidget::echelleX() const {
   return model_.Width() > 0 && width() > 0 ? model_.Width() / double(width()) : 15.0;

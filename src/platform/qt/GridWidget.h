@@ -42,7 +42,7 @@ class GridWidget : public QWidget {
 
  private:
   GridControl& model_;
-  std::function<void()> ancienChanged_;
+  int vue_ = 0;  // this widget's repaint request in the model
   bool glisse_ = false;
   int resteMolette_ = 0;  // wheel steps not yet a whole notch
   void fini();
