@@ -14,8 +14,10 @@ below with their time, the memory ones (BM_Memoire...) with their peak
 against the goal of under 100 MB, and the echo of a MIDI keyboard's keys
 (BM_EchoClavier) with its latency, against the goal of 30 ms at most with
 the keyboard listened to, beside the latency the stream asked of the sound
-server and the one it was given. It only reports: it exits 0 whatever it
-reads.
+server and the one it was given; the echo's buffer growing and halving
+back under the machine's load (BM_EchoCalme) and a song through the sound
+server (BM_ChansonSonReel) with their measures. It only reports: it exits 0
+whatever it reads.
 """
 import json
 import re
@@ -66,10 +68,43 @@ def echo(run):
     if dry:
         grown = int(float(run.get("agrandissements", 0)))
         text += f"; sound server ran dry {dry} times, the echo's buffer grew {grown} times"
+    late = int(float(run.get("hors_tampon", 0)))
+    if late:
+        text += f"; {late} keys later than twice their buffer"
+    if "joueurs_ms" in run:
+        text += f"; a player after: {float(run['joueurs_ms']):.1f} ms, given {float(run.get('joueurs_donne_ms', 0)):.1f} ms"
     if run.get("name", "").split("/")[1:2] == ["1"]:
         ok = 0 < most <= ECHO_GOAL_MS
         return text + f" (goal <= {ECHO_GOAL_MS:g} ms){'' if ok else '  MISSED'}"
     return text + " (players' buffering)"
+
+
+def calm(run):
+    """The echo's buffer after the audio thread stood still: its periods
+    before, a few keys after and at the end, and whether it halved back
+    where it started once calm."""
+    c = {k: int(float(run.get(k, -1))) for k in ("arret", "periodes_avant", "periodes_apres", "periodes_fin",
+                                                  "agrandissements", "moities", "revenu", "touches")}
+    text = (f"stood still at key {c['arret']} of {c['touches']}: echo's periods {c['periodes_avant']}, then "
+            f"{c['periodes_apres']}, at the end {c['periodes_fin']} (grew {c['agrandissements']} times, halved "
+            f"{c['moities']}); {'back where it started' if c['revenu'] == 1 else 'NOT back where it started'}")
+    given = [float(run.get(k, 0)) for k in ("donne_avant_ms", "donne_apres_ms", "donne_fin_ms")]
+    text += f"; given {given[0]:.1f}, {given[1]:.1f}, {given[2]:.1f} ms"
+    text += f"; echo after {float(run.get('echo_apres_ms', 0)):.1f} ms, calm {float(run.get('echo_calme_ms', 0)):.1f} ms"
+    late = int(float(run.get("hors_tampon", 0)))
+    return text + (f"; {late} keys later than twice their buffer" if late else "")
+
+
+def song(run):
+    """A song through the sound server: the gaps, the times the server ran
+    dry (and those not explained by the machine standing still), the onsets
+    and the output latency against the buffer given."""
+    n = {k: int(float(run.get(k, 0))) for k in ("trous", "sous_charges", "sous_charges_hors_arret", "arrets",
+                                                 "arrets_serveur")}
+    return (f"gaps {n['trous']}, server ran dry {n['sous_charges']} times ({n['sous_charges_hors_arret']} not after "
+            f"a stall; stalls: process {n['arrets']}, server {n['arrets_serveur']}); onsets median "
+            f"{float(run.get('attaque_ms', 0)):.2f} ms, max {float(run.get('attaque_max_ms', 0)):.2f} ms; output "
+            f"latency {float(run.get('latence_ms', 0)):.1f} ms, given {float(run.get('donne_ms', 0)):.1f} ms")
 
 
 def main(argv):
@@ -100,6 +135,12 @@ def main(argv):
             continue
         if name.startswith("BM_EchoClavier"):
             alone.append((name, echo(run)))
+            continue
+        if name.startswith("BM_EchoCalme"):
+            alone.append((name, calm(run)))
+            continue
+        if name.startswith("BM_ChansonSonReel"):
+            alone.append((name, song(run)))
             continue
         parts = name.split("/")
         rows = [i for i, p in enumerate(parts) if p in SHORT or p == LONG]

@@ -133,23 +133,34 @@ TEST_F(FileFixture, LateRendersDoNotMakeOnsetsLate) {
 }
 
 // A sound server may take its time to start the stream (over half a second
-// for PulseAudio's null sink) or the device may pause: once it plays on
-// time again, a message sent at once (a key's echo) is heard within the
-// device's own buffering, as after a prompt start, and the song's notes keep
-// their distances.
-TEST(SynthQueue, ADeviceThatStartsLateDoesNotDelayTheSoundForGood) {
-  for (double retard : {0.0, 700.0}) {
-    SCOPED_TRACE(retard);
+// for PulseAudio's null sink) or the device may pause (it ran dry while the
+// machine stood still: what it plays next is heard that much later): once
+// it plays on time again, a message sent at once (a key's echo) is heard
+// within the device's own buffering, as after a prompt start, and the
+// song's notes keep their distances.
+TEST(SynthQueue, ADeviceThatStartsLateOrPausesDoesNotDelayTheSoundForGood) {
+  struct Cas {
+    const char* nom;
+    double depart, pause;  // ms: the start's delay; a pause 1 s after it
+  } cas[] = {{"a prompt start", 0, 0}, {"a start 700 ms late", 700, 0}, {"a pause of 500 ms", 0, 500}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
     struct Banc : FileFixture {
       void TestBody() override {}
     } f;
     f.SetUp();
-    f.depart = retard;
-    // A key's echo 2 s in, then a song scheduled ahead: 125 ms steps.
+    f.depart = c.depart;
+    // A key's echo 1.5 s after the pause, then a song scheduled ahead:
+    // 125 ms steps.
     double envoi = -1, premier = -1;
     int64_t debut = 0;
-    f.jouer(retard + 3500, {0}, [&] {
-      if (envoi < 0 && f.horloge >= retard + 2000) {
+    bool enPause = false;
+    f.jouer(c.depart + c.pause + 4000, {0}, [&] {
+      if (!enPause && f.horloge >= c.depart + 1000) {
+        enPause = true;
+        f.depart += c.pause;  // the renders from the next on come that much later
+      }
+      if (envoi < 0 && f.horloge >= c.depart + c.pause + 2500) {
         envoi = f.horloge;
         debut = static_cast<int64_t>(f.gauche.size());
         f.file.now(mot(0x90, 60, 100));
@@ -159,7 +170,7 @@ TEST(SynthQueue, ADeviceThatStartsLateDoesNotDelayTheSoundForGood) {
     });
     const int64_t son = f.premierSon(debut);
     ASSERT_GE(son, 0);
-    const double entendu = retard + static_cast<double>(son) * f.msParTrame();
+    const double entendu = f.depart + static_cast<double>(son) * f.msParTrame();
     // Four periods buffered and the one rendering: 58 ms.
     EXPECT_LE(entendu - envoi, 5 * kPeriode * f.msParTrame() + 1);
     ASSERT_EQ(f.livrees.size(), 9u);

@@ -6,10 +6,12 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include "support/AttenteFil.h"
+
 namespace testing_support {
 
 template <class Condition>
-bool attendreQue(Condition&& condition, int limiteMs = 30000) {
+bool attendreQue(Condition&& condition, int limiteMs = kAttenteLongueMs) {
   QElapsedTimer depuis;
   depuis.start();
   while (!condition()) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "score/Partition.h"
+#include "support/AttenteFil.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 #include "views/Utilisateur.h"
@@ -364,7 +365,7 @@ TEST(AltChordsMenuBarWindow, TheGridsAltCommandsComeBeforeTheMenuBarsAccessKeys)
   ASSERT_EQ(synth, 1);
   const size_t messagesAvant = u.t.dialogs.shown.size();
   u.w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&u.w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&u.w, testing_support::kAttenteLongueMs));
   QWidget* grille = u.w.widgetFor("Fg2", 0);
   ASSERT_EQ(QApplication::focusWidget(), grille);
   QWindow* fenetre = u.w.windowHandle();

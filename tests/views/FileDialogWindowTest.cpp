@@ -24,6 +24,7 @@
 
 #include "platform/TrackDialog.h"
 #include "platform/qt/QtDialogs.h"
+#include "support/AttenteFil.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 #include "views/Utilisateur.h"
@@ -309,7 +310,7 @@ TEST(MenuBarKeysWindow, ANameTypedAfterEscClosedAMenuRunsNoEntryOfTheBar) {
   ASSERT_NO_FATAL_FAILURE(u.versVelocites("Valse.Wek"));
   const int32_t lignes = t->song.NbreLignes;
   u.w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&u.w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&u.w, testing_support::kAttenteLongueMs));
   QMenuBar* barre = u.w.menuBar();
   QAction* fichier = nullptr;
   for (QAction* a : barre->actions())

@@ -119,7 +119,7 @@ TEST(FirstScreen, WindowBufferIsMadeAsTheWindowShows) {
   EXPECT_FALSE(peintures.peinte(&w));
   EXPECT_EQ(w.backingStore()->size(), w.size());
   const QPaintDevice* avant = w.backingStore()->paintDevice();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testing_support::kAttenteLongueMs));
   ASSERT_TRUE(testing_support::attendreQue([&] { return peintures.peinte(&w); }));
   EXPECT_EQ(w.backingStore()->paintDevice(), avant);
 }

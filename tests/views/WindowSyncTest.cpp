@@ -82,7 +82,7 @@ TEST(WindowSync, ShownWindowHasEveryControlsWidgetOnceItHasPainted) {
   t2->form.ctl("Picture1").r = {1000, 1000, 1000, 2000};
   w.sync();
   EXPECT_NE(w.widgetFor("Picture1"), nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testing_support::kAttenteLongueMs));
   auto tousFaits = [&] {
     for (const plat::Control& c : t2->form.controls())
       if (!w.widgetFor(c.name, c.index)) return false;

@@ -1,6 +1,10 @@
-// The built-in synthesizer through its real audio stream, for the audio test
+// The built-in synthesizer through its real audio stream, for the audio tests
 // and the benchmarks: a PulseAudio server of our own with a null sink, whose
-// monitor can be recorded, and a MIDI keyboard's keys echoed through it.
+// monitor can be recorded, a song played through it and a MIDI keyboard's
+// keys echoed through it. What they played is measured here; the tests check
+// what a busy machine cannot change (every note started, in order, no gap
+// but where the server reports it ran dry, the buffering chosen), the
+// benchmarks report the times.
 #pragma once
 #include <signal.h>
 #include <spawn.h>
@@ -26,6 +30,7 @@
 
 #include "platform/FluidSynthCore.h"
 #include "platform/SystemMidiOut.h"
+#include "support/AttenteFil.h"
 
 extern char** environ;
 
@@ -129,9 +134,174 @@ inline std::string resume(std::vector<double> v) {
   return texte;
 }
 
-// What a MIDI keyboard's keys gave.
-struct Echos {
+inline double mediane(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The length of `frames` frames at 44.1 kHz (ms).
+inline double ms(int frames) { return 1000.0 * frames / 44100; }
+
+// The application's clock of a run: ms since it started.
+class Horloge {
+ public:
+  double operator()() const {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_).count();
+  }
+  // Sleeps until `t` on this clock (at once when it is past).
+  void attendre(double t) const { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(t - (*this)())); }
+
+ private:
+  std::chrono::steady_clock::time_point t0_ = std::chrono::steady_clock::now();
+};
+
+// The stream plays once it has started a first message: one sent at once
+// (a program change) is handed to the synthesizer by a render. The null sink
+// takes over half a second to start a stream, far longer on a busy machine.
+inline bool attendreLePremierRendu(plat::BuiltinSynth& synth, const std::atomic<int>& livres, uint32_t message) {
+  const int avant = livres.load();
+  synth.message(message);
+  return testing_support::attendreSansBoucle([&] { return livres.load() > avant; });
+}
+
+// The times the sound server ran dry since `avant`, once it has reported at
+// least `trous` (each gap of a recording is a time it ran dry, reported to
+// the stream a moment later; a gap it never reports stays short of it).
+inline int sousChargesApres(plat::BuiltinSynth& synth, int avant, size_t trous) {
+  testing_support::attendreSansBoucle([&] { return synth.underflows() - avant >= static_cast<int>(trous); });
+  return synth.underflows() - avant;
+}
+
+// What a song played (jouerChanson).
+struct Chanson {
+  // The stream opened on the sound server and rendered.
   bool joue = false;
+  // The piano's notes handed over and the ones the stream started, in order:
+  // those scheduled, and apart those sent at once (a late thread hands a
+  // note over with its due time past, which then starts before an echo
+  // handed over earlier but due later).
+  std::vector<int> notesJouees, notesEntendues;
+  std::vector<int> echosJoues, echosEntendus;
+  // The gaps recorded, and the sound server's own count of the times it
+  // ran dry (since the stream opened, until the recording ended).
+  std::vector<double> trous;
+  int sousCharges = 0;
+  // For the piano's note-ons, the distance from the due time to the clock
+  // time of the block that starts them (ms), apart for the notes sent at
+  // once as a key's echo.
+  std::vector<double> ecarts;
+  std::vector<double> ecartsEcho;
+  // The stream every 5 s of the song: from a message's frame to its sound,
+  // and the buffer the sound server gave it.
+  std::vector<plat::BuiltinSynth::OutputMeasure> latences;
+  // When the test saw each time the server ran dry; the times this process
+  // stood still (start, end) and the times the sound server did (when the
+  // test saw it); the times the server ran dry just after one of them.
+  std::vector<double> sousChargesVues;
+  std::vector<std::pair<double, double>> arrets;
+  std::vector<double> arretsServeur;
+  int sousChargesArret = 0;
+};
+
+// A thread of the test asked to sleep 2 ms that wakes over 60 ms later: this
+// process stood still, the synthesizer's thread with it. The sound server of
+// the test, not a realtime one, may stand still too (PulseStream sees it).
+// A null sink then renders the whole time it lost at once, and no buffer
+// shorter than the stall holds; with a sound card the card's own buffer
+// would.
+constexpr double kArretMs = 60;
+
+// Plays for `duree` a held organ note (channel 1) and over it a piano song
+// (channel 2) of 125 ms steps, sent as the players send them: by a thread of
+// its own 40 ms ahead of each step, with the step's due time. Every eighth
+// note is sent at once on its time instead, as the echo of a key.
+inline Chanson jouerChanson(const ServeurPulse& serveur, plat::AudioBuffering buffers, std::chrono::seconds duree) {
+  using namespace std::chrono_literals;
+  Chanson e;
+  const Horloge maintenant;
+  // The echoes are told apart by their velocity.
+  constexpr uint32_t kVelocite = 90, kVelociteEcho = 91;
+  std::mutex mutex;
+  std::atomic<int> livres{0};
+  auto livre = [&](uint32_t w, double due, double at) {
+    ++livres;
+    const uint32_t velocite = (w >> 16) & 0x7F;
+    if ((w & 0xFF) != 0x91 || velocite == 0) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    const bool echo = velocite == kVelociteEcho;
+    (echo ? e.ecartsEcho : e.ecarts).push_back(at - due);
+    (echo ? e.echosEntendus : e.notesEntendues).push_back(static_cast<int>((w >> 8) & 0x7F));
+  };
+  Enregistrement enregistrement(serveur);
+  auto synth = plat::BuiltinSynth::create(plat::FluidSynthCore::findSoundfont(), maintenant, buffers, livre);
+  if (!synth || synth->underflows() < 0) return e;
+  // The program sets its synthesizer up ahead: the song starts once the
+  // stream plays.
+  e.joue = attendreLePremierRendu(*synth, livres, 0xC0 | 19 << 8);  // church organ: a steady tone
+  if (!e.joue) return e;
+  synth->message(0xC1);  // piano
+  synth->message(0x90 | 48 << 8 | 100 << 16);
+  std::atomic<bool> fin{false};
+  std::thread veille([&] {
+    int vues = 0, arretsVus = 0;
+    for (double avant = maintenant(); !fin;) {
+      std::this_thread::sleep_for(2ms);
+      const double t = maintenant();
+      if (t - avant > kArretMs) e.arrets.emplace_back(avant, t);
+      for (const int n = synth->underflows(); vues < n; ++vues) e.sousChargesVues.push_back(t);
+      for (const int n = synth->serverStalls(); arretsVus < n; ++arretsVus) e.arretsServeur.push_back(t);
+      avant = t;
+    }
+  });
+  constexpr double kPas = 125, kAvance = 40;
+  const double debut = maintenant() + 500;
+  const int pas = static_cast<int>(duree / std::chrono::milliseconds(125));
+  static constexpr int kMelodie[] = {60, 64, 67, 72, 71, 67, 65, 62};
+  for (int i = 0; i < pas; ++i) {
+    const double due = debut + i * kPas;
+    const bool echo = i % 8 == 7;
+    const int note = kMelodie[i % 8];
+    const uint32_t on = 0x91 | static_cast<uint32_t>(note) << 8 | (echo ? kVelociteEcho : kVelocite) << 16;
+    const uint32_t off = 0x81 | static_cast<uint32_t>(note) << 8;
+    maintenant.attendre(echo ? due : due - kAvance);
+    (echo ? e.echosJoues : e.notesJouees).push_back(note);
+    if (echo)
+      synth->message(on);
+    else
+      synth->schedule(on, due);
+    synth->schedule(off, due + 100);
+    if (i % 40 == 0) e.latences.push_back(synth->measure());
+  }
+  // Every note handed over is started (it may come late, never lost).
+  testing_support::attendreSansBoucle([&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return e.notesEntendues.size() >= e.notesJouees.size() && e.echosEntendus.size() >= e.echosJoues.size();
+  });
+  maintenant.attendre(debut + pas * kPas);
+  synth->message(0x80 | 48 << 8);
+  std::this_thread::sleep_for(300ms);  // the organ's release
+  enregistrement.arreter();
+  fin = true;
+  veille.join();
+  e.trous = trous(enregistrement.echantillons());
+  e.sousCharges = sousChargesApres(*synth, 0, e.trous.size());
+  // Seen within a quarter of a second of a stall's end: the stall's.
+  auto proche = [](double a, double b) { return std::fabs(a - b) <= 250; };
+  for (double t : e.sousChargesVues)
+    if (std::any_of(e.arrets.begin(), e.arrets.end(), [&](const auto& a) { return proche(a.second, t); }) ||
+        std::any_of(e.arretsServeur.begin(), e.arretsServeur.end(), [&](double a) { return proche(a, t); }))
+      ++e.sousChargesArret;
+  std::lock_guard<std::mutex> lock(mutex);
+  return e;
+}
+
+// What a MIDI keyboard's keys gave (jouerEchos).
+struct Echos {
+  // The stream opened on the sound server and rendered.
+  bool joue = false;
+  // The keys handed over, and the ones the stream started, in order.
+  std::vector<int> touchesJouees, touchesEntendues;
   // Per key, read just after it was handed over: the stream as the sound
   // server answers (the buffer it gave, the times it ran dry, the echo's
   // buffer), and from the key's hand-over to its sound leaving the server
@@ -141,94 +311,124 @@ struct Echos {
   std::vector<double> latences;
   std::vector<double> trous;  // in the recording of the keys
   // The times the sound server ran dry since the keyboard was listened to
-  // (each lapse grows the echo's buffer, before the first key too).
+  // (each lapse grows the echo's buffer, before the first key too), until
+  // the recording ended.
   int sousCharges = 0;
+  // The key at which the audio thread stood still, or -1.
+  int arret = -1;
   // Once the keyboard is no longer listened to and a player has scheduled
-  // its notes for a second and a half.
+  // its notes: the stream once it asked the server for the players'
+  // buffering again (`joueursRevenus`; else when that wait gave up).
   plat::BuiltinSynth::OutputMeasure joueurs;
+  bool joueursRevenus = false;
 };
 
 // How long the audio thread stands still as it starts a key when asked to:
 // longer than the echo's buffer where it starts, so that the sound runs dry.
 constexpr double kArretAudioMs = 60;
 
+// What a keyboard plays (jouerEchos).
+struct Touches {
+  // The keyboard listened to: the echo's buffering.
+  bool ecoute = true;
+  int nombre = 40;
+  // The audio thread stands still for `arretMs` (a busy machine) as it
+  // starts the first key for which `enRetard` says so before it is played.
+  std::function<bool(const Echos&)> enRetard;
+  double arretMs = kArretAudioMs;
+  // Says after a key that the keys may stop.
+  std::function<bool(const Echos&)> assez;
+  // Once every key played is started, with the keyboard still listened to
+  // and the organ note held.
+  std::function<void(plat::BuiltinSynth&, const Echos&)> ensuite;
+};
+
 // The synthesizer set up as the program does, with the keyboard not listened
 // to yet; once the stream plays, the keyboard is listened to (when
-// `ecoute`) and after a second up to `touches` keys are played over a held
-// organ note, one every 100 to 150 ms, each echoed at once (the notes sent
-// at once on the piano screen and on "Ecouter Midi In"), until `assez` says
-// so after a key. Then the keyboard is left and a player schedules notes,
-// 40 ms ahead. The audio thread stands still (a busy machine) as it starts
-// each key for which `enRetard` says so before it is played.
-inline Echos jouerEchos(const ServeurPulse& serveur, plat::AudioBuffering buffers, bool ecoute, int touches,
-                        std::function<bool(const Echos&)> enRetard = {}, std::function<bool(const Echos&)> assez = {}) {
+// `ecoute`) and after a second the keys are played over a held organ note,
+// one every 100 to 150 ms, each echoed at once (the notes sent at once on
+// the piano screen and on "Ecouter Midi In"). Then the keyboard is left and
+// a player schedules notes, 40 ms ahead.
+inline Echos jouerEchos(const ServeurPulse& serveur, plat::AudioBuffering buffers, const Touches& touches) {
   using namespace std::chrono_literals;
   Echos e;
-  const auto t0 = std::chrono::steady_clock::now();
-  auto maintenant = [t0] {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  };
-  auto attendre = [&](double jusqua) {
-    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(jusqua - maintenant()));
-  };
+  const Horloge maintenant;
   // Held while the keyboard is listened to, as an open input port holds it.
   std::optional<plat::ClavierEcoute> clavier;
   // Each key's note-on, from its due time to its block, in the order played
   // (all are due at once: they start in the order handed over).
   std::mutex mutex;
   std::vector<double> ecarts;
+  std::atomic<int> livres{0};
   std::atomic<int> retard{-1};  // the key whose start stands still
   auto livre = [&](uint32_t w, double due, double at) {
+    ++livres;
     if ((w & 0xFF) != 0x91 || ((w >> 16) & 0x7F) == 0) return;
     std::lock_guard<std::mutex> lock(mutex);
     if (static_cast<int>(ecarts.size()) == retard.load())
-      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kArretAudioMs));
+      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(touches.arretMs));
     ecarts.push_back(at - due);
+    e.touchesEntendues.push_back(static_cast<int>((w >> 8) & 0x7F));
+  };
+  auto entendues = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return e.touchesEntendues.size();
   };
   Enregistrement enregistrement(serveur);
   auto synth = plat::BuiltinSynth::create(plat::FluidSynthCore::findSoundfont(), maintenant, buffers, livre);
-  e.joue = synth != nullptr;
-  if (!synth) return e;
-  // The null sink takes over half a second to start a stream.
-  std::this_thread::sleep_for(1500ms);
-  if (ecoute) clavier.emplace();
+  if (!synth || synth->underflows() < 0) return e;
+  e.joue = attendreLePremierRendu(*synth, livres, 0xC0 | 19 << 8);  // church organ: a steady tone
+  if (!e.joue) return e;
+  if (touches.ecoute) clavier.emplace();
   const int sousChargesAvant = synth->underflows();
+  // The echo's buffering chosen (by the stream's next render), then a second
+  // for the sound server to settle.
+  if (touches.ecoute && buffers.echoPeriods > 0 && buffers.echoPeriodSize > 0)
+    testing_support::attendreSansBoucle([&] { return synth->measure().echoPeriods > 0; });
   std::this_thread::sleep_for(1000ms);
-  synth->message(0xC0 | 19 << 8);  // church organ: a steady tone
-  synth->message(0xC1);            // piano
+  synth->message(0xC1);  // piano
   synth->message(0x90 | 48 << 8 | 100 << 16);
   std::mt19937 rng(5);
   double t = maintenant() + 200;
-  for (int i = 0; i < touches && !(assez && !e.sorties.empty() && assez(e)); ++i) {
-    if (enRetard && retard.load() < 0 && enRetard(e)) retard = i;
-    attendre(t);
-    const uint32_t touche = 60 + static_cast<uint32_t>(i % 12);
-    synth->message(0x91 | touche << 8 | 90 << 16);
+  for (int i = 0; i < touches.nombre && !(touches.assez && !e.sorties.empty() && touches.assez(e)); ++i) {
+    if (touches.enRetard && e.arret < 0 && touches.enRetard(e)) retard = e.arret = i;
+    maintenant.attendre(t);
+    const int touche = 60 + i % 12;
+    e.touchesJouees.push_back(touche);
+    synth->message(0x91 | static_cast<uint32_t>(touche) << 8 | 90 << 16);
     e.sorties.push_back(synth->measure());
-    attendre(maintenant() + 80);
-    synth->message(0x81 | touche << 8);
+    maintenant.attendre(maintenant() + 80);
+    synth->message(0x81 | static_cast<uint32_t>(touche) << 8);
     t += std::uniform_real_distribution<double>(100, 150)(rng);
   }
-  attendre(t + 100);
+  maintenant.attendre(t + 100);
+  // Every key handed over is started (it may come late, never lost).
+  testing_support::attendreSansBoucle([&] { return entendues() >= e.touchesJouees.size(); });
+  if (touches.ensuite) touches.ensuite(*synth, e);
   synth->message(0x80 | 48 << 8);
-  e.sousCharges = synth->underflows() - sousChargesAvant;
-  std::this_thread::sleep_for(300ms);
+  std::this_thread::sleep_for(300ms);  // the organ's release
   enregistrement.arreter();
+  e.trous = trous(enregistrement.echantillons());
+  e.sousCharges = sousChargesApres(*synth, sousChargesAvant, e.trous.size());
   {
     std::lock_guard<std::mutex> lock(mutex);
     for (size_t k = 0; k < ecarts.size() && k < e.sorties.size(); ++k)
       e.latences.push_back(ecarts[k] + e.sorties[k].latencyMs);
   }
-  e.trous = trous(enregistrement.echantillons());
   // The keyboard is left; a player starts.
   clavier.reset();
   const double debut = maintenant() + 40;
   for (int i = 0; i < 12; ++i) {
-    attendre(debut + 125 * i - 40);
+    maintenant.attendre(debut + 125 * i - 40);
     synth->schedule(0x92 | static_cast<uint32_t>(60 + i % 8) << 8 | 90 << 16, debut + 125 * i);
     synth->schedule(0x82 | static_cast<uint32_t>(60 + i % 8) << 8, debut + 125 * i + 100);
   }
-  e.joueurs = synth->measure();
+  const double joueurs = ms(buffers.periodSize * buffers.periods);
+  e.joueursRevenus = testing_support::attendreSansBoucle([&] {
+    e.joueurs = synth->measure();
+    return e.joueurs.echoPeriods == 0 && std::fabs(e.joueurs.askedMs - joueurs) < 0.01;
+  });
+  std::lock_guard<std::mutex> lock(mutex);
   return e;
 }
 

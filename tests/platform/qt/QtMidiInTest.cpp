@@ -14,6 +14,7 @@
 #include "platform/qt/QtMidiIn.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/QtWavePlayer.h"
+#include "support/Attente.h"
 #include "support/TestApp.h"
 
 namespace {
@@ -118,6 +119,13 @@ TEST(SystemMidiInDevices, AHandlerThatWaitsIsNotReenteredAndASpokenNameHoldsTheT
       profondeurMax = std::max(profondeurMax, ++profondeur);
       recus.push_back(d1);
       attend = true;
+      // The device sends two more while the handler is busy: their delivery
+      // comes up in the wait below, however late this thread runs.
+      if (d1 == 1)
+        std::thread([&] {
+          in.depuisLePeripherique(0x90, 2, 64);
+          in.depuisLePeripherique(0x90, 3, 64);
+        }).join();
       if (c.parle) {
         voix.play(28158, 28351);
       } else if (d1 == 1) {
@@ -135,15 +143,9 @@ TEST(SystemMidiInDevices, AHandlerThatWaitsIsNotReenteredAndASpokenNameHoldsTheT
     timer.setEnabled(true);
     in.demarre();
     in.depuisLePeripherique(0x90, 1, 64);
-    QTimer::singleShot(30, [&] {
-      in.depuisLePeripherique(0x90, 2, 64);
-      in.depuisLePeripherique(0x90, 3, 64);
-    });
-    QElapsedTimer limite;
-    limite.start();
-    while (recus.size() < 3 && limite.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    testing_support::attendreQue([&] { return recus.size() >= 3; });
     const int ticksAvant = ticks;
-    while (limite.elapsed() < 30000 && ticks < ticksAvant + 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    testing_support::attendreQue([&] { return ticks >= ticksAvant + 3; });
 
     EXPECT_EQ(recus, (std::vector<int>{1, 2, 3})) << "nothing lost, in order";
     EXPECT_EQ(profondeurMax, 1) << "the handler is not re-entered";

@@ -39,7 +39,7 @@ TEST(StyleIconesDifferees, TheOverflowIconIsReadWhenTheButtonShowsAndIsTheStyles
   // icon of the style wrapped.
   w->resize(60, 400);
   w->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), testing_support::kAttenteLongueMs));
   // Shown and drawn once the window's events have run.
   ASSERT_TRUE(testing_support::attendreQue(
       [&] { return bouton->isVisible() && plat::StyleIconesDifferees::iconesEnAttente() == avant; }));
