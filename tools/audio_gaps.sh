@@ -4,7 +4,8 @@
 # of the test's own, printing the machine's load, the gaps recorded, how far
 # each piano onset and each key's echo landed from its due time, and the
 # output latency every 5 s; then a MIDI keyboard listened to, printing how
-# long each key's echo took to sound. It fails on any gap in the song.
+# long each key's echo took to sound. It fails on a lost note or key, or
+# on a gap in the song that the sound server did not report.
 #   tools/audio_gaps.sh [build folder] [seconds] [periods, e.g. 64x2]
 #                       [echo's periods, e.g. 256x3; 0x0 for none]
 set -eu
