@@ -93,20 +93,12 @@ void GridKeys::Fg2LeaveCell(int index) {
     }
     if (s.ColonneCurseur == 4 || s.ColonneCurseur == 2) ColonneQuittee_ = s.ColonneCurseur;
     if (editeurVisible()) {
-      const std::string texte = texteEditeur();
-      if (col(s.LigneCurseur, 2) == "FI" && s.ColonneCurseur == 3) {
-        s.table.set(s.LigneCurseur, 3, std::string(tl::trimLeft(texte)));
-        s.Modifie = true;
-      } else if (s.ColonneCurseur >= 4 && col(s.LigneCurseur, 2) != "FArm") {
-        // Left by the mouse: the number goes into the table, not only onto
-        // the screen (a "0" typed over a velocity clears it as the arrows do).
-        if (tl::Val(texte) > 0 || texte == "0") {
-          const std::string nombre = tl::Str(tl::Val(texte));
-          s.table.set(r, s.ColonneCurseur, nombre);
-          s.Modifie = true;
-          fg.setTextArray(g.fgi(fg.Row(), s.ColonneCurseur), nombre);
-        }
-      }
+      // Left by the mouse: the value goes into the table as the arrows and
+      // Enter store it (a "0" typed over a velocity clears it as the arrows
+      // do), and the grid shows it.
+      const int c = s.ColonneCurseur;
+      if (((c == 3 && col(r, 2) == "FI") || c >= 4) && stockerTexteVelo(r, c, texteEditeur()))
+        fg.setTextArray(g.fgi(fg.Row(), c), col(r, c));
       fermerEditeur();
     }
   }
@@ -235,22 +227,21 @@ void GridKeys::Fg2GotFocus(int index) {
   }
 
   if (g.EditionEnAttente() && ecran == app::EcranVelocites) {
-    const std::string texte = std::string(tl::trimLeft(texteEditeur()));
+    // (Each cell keeps what it holds: no letter in a number, no 0 in a time
+    // signature.)
+    const std::string texte = texteEditeur();
     const std::string fct = col(ancre, 2);
     if (fct == "FI" && s.ColonneCurseur == 3) {
-      s.table.set(ancre, 3, texte);
-      s.Modifie = true;
+      stockerTexteVelo(ancre, 3, texte);
       grid_.Positionner(s.LigneCurseur + 1);
       situation(s.LigneCurseur);
       g.placerCol(2);
     } else if (fct == "FMes" && s.ColonneCurseur == 4) {
-      s.table.set(ancre, 4, texte);
-      s.Modifie = true;
+      stockerTexteVelo(ancre, 4, texte);
       g.placerCol(5);
       grid_.Positionner(int32_t(ancre));
     } else if (s.ColonneCurseur == 5) {
-      s.table.set(ancre, 5, texte);
-      s.Modifie = true;
+      stockerTexteVelo(ancre, 5, texte);
       g.placerCol(2);
       grid_.Positionner(s.LigneCurseur + 1);
       situation(s.LigneCurseur);

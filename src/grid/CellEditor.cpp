@@ -12,6 +12,7 @@
 #include "common/Text.h"
 #include "grid/GridText.h"
 #include "grid/GridKeys.h"
+#include "grid/VeloCells.h"
 #include "grid/WorkGrid.h"
 #include "midi/Voice.h"
 
@@ -20,35 +21,6 @@ namespace grid {
 bool mesureValide(const std::string& text) { return tl::chiffrageValide(tl::withoutBlanks(text)); }
 
 namespace {
-
-bool chiffres(std::string_view t) {
-  return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// What a cell of the velocities table can hold, as it is typed (UTF-8): the
-// numbers of Piste, Durée, Velo and Tempo digits only; Velo% an accent with
-// its leading minus, or on a key signature's row its "#" or "b"; Fct and
-// Note (codes, labels, the free text of an "FI" row) any character that
-// prints. A key that types no character (Tab, Ctrl+letter) puts nothing in
-// any cell.
-bool texteAdmisVelocites(std::string_view t, int colonne, std::string_view fct) {
-  if (std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 127; }))
-    return false;
-  switch (colonne) {
-    case 1:
-    case 5:
-    case 6:
-    case 7:
-      return chiffres(t);
-    case 4: {
-      const bool armature = tl::trim(fct) == "FArm";
-      if (!t.empty() && (armature ? t[0] == '#' || t[0] == 'b' : t[0] == '-')) t.remove_prefix(1);
-      return chiffres(t);
-    }
-    default:
-      return true;
-  }
-}
 
 // Whether the cursor cell of the velocities table can hold `texte`.
 bool admisDansCelluleVelo(const app::Context& a, std::string_view texte) {
@@ -137,6 +109,28 @@ void GridKeys::txtEditKeyPress(int& keyAscii) {
   txtEditChange();
 }
 
+// The text box changed its text itself: a paste (Ctrl+V, its context menu,
+// the middle button's X11 selection), a drop, Delete. The editor takes it
+// only as typing could have given it: no control character, capitals on the
+// durations screens, on the velocities screen only what the cell holds;
+// otherwise a beep and the text stays as it was.
+bool GridKeys::txtEditTexteModifie(std::string texte, int caret) {
+  app::Context& a = app_;
+  const int ecran = a.screen.EcranCourant;
+  bool admis = std::none_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; });
+  if (ecran == app::EcranDurees || ecran == app::EcranRechercheMK)
+    for (char& c : texte) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (ecran == app::EcranVelocites) admis = admis && admisDansCelluleVelo(a, texte);
+  if (!admis) {
+    a.svc.dialogs.beep();
+    return false;
+  }
+  a.form.ctl("txtEdit").caption = texte;
+  CaretEdition_ = std::clamp(caret, 0, tl::characterCount(texte));
+  txtEditChange();
+  return true;
+}
+
 void GridKeys::editeurKeyPressDurees(int& keyAscii) {
   app::Context& a = app_;
   tl::Song& s = a.song;
@@ -184,12 +178,9 @@ void GridKeys::editeurKeyPressVelocites(int& keyAscii) {
     focusGrille(a, grid_);
   } else if (keyAscii == vk::Return && c >= 4 && c <= 7) {
     keyAscii = 0;
-    const std::string texte = texteEditeur();
-    if (tl::Val(texte) > 0 && col(s.LigneCurseur, 2) != "FMes") {
-      s.table.set(s.LigneCurseur, c, texte);
-      s.Modifie = true;
-      ++s.LigneCurseur;
-    }
+    // Any value the cell holds but a 0, which Enter leaves unwritten.
+    const auto valeur = valeurCelluleVelocites(texteEditeur(), c, col(s.LigneCurseur, 2));
+    if (valeur && *valeur != "0" && stockerTexteVelo(s.LigneCurseur, c, *valeur)) ++s.LigneCurseur;
     fermerEditeur();
     focusGrilleTexteTraite(a, grid_);
     grid_.Positionner(int32_t(s.LigneCurseur));
@@ -289,13 +280,22 @@ void GridKeys::editeurKeyUpDurees(int keyCode) {
   }
 }
 
-// Velocities: the cell receives the editor's text as typed when not empty.
+// Velocities: the cell (ligne, colonne) takes the value `texte` gives it;
+// a text that is no value of the cell leaves it as it was (false).
+bool GridKeys::stockerTexteVelo(int32_t ligne, int colonne, const std::string& texte) {
+  tl::Song& s = app_.song;
+  const auto valeur = valeurCelluleVelocites(texte, colonne, col(ligne, 2));
+  if (!valeur) return false;
+  if (s.table.get(ligne, colonne) != *valeur) {
+    s.table.set(ligne, colonne, *valeur);
+    s.Modifie = true;
+  }
+  return true;
+}
+
+// Velocities: the cursor cell takes the editor's text.
 void GridKeys::validerEditeurVelo() {
-  app::Context& a = app_;
-  const std::string t = texteEditeur();
-  if (t.empty()) return;
-  a.song.table.set(a.song.LigneCurseur, a.song.ColonneCurseur, t);
-  a.song.Modifie = true;
+  stockerTexteVelo(app_.song.LigneCurseur, app_.song.ColonneCurseur, texteEditeur());
 }
 
 void GridKeys::quitterEditeurVelo(int nouvelleColonne, int32_t nouvelleLigne) {
@@ -323,7 +323,9 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
     if (s.ColonneCurseur >= 1 && s.ColonneCurseur <= 3) {
       if (!fi) setTexteEditeur("");
     } else if (s.ColonneCurseur >= 4 && s.ColonneCurseur <= 7) {
-      if (tl::Val(texteEditeur()) == 0) setTexteEditeur("0");
+      // A text that is no value (nothing typed, a lone minus) stands for 0,
+      // which a key or time signature does not take.
+      if (!valeurCelluleVelocites(texteEditeur(), s.ColonneCurseur, col(s.LigneCurseur, 2))) setTexteEditeur("0");
     }
   }
   const int taille = tl::characterCount(texteEditeur());
@@ -388,7 +390,9 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
       break;
     case vk::F9:
       if (EtatSaisieVelo_ == 1) {
-        const bool valeur = tl::Val(texteEditeur()) > 0;
+        // An accent of the series, negative ones included; a 0 writes nothing.
+        const auto accent = valeurCelluleVelocites(texteEditeur(), 4, col(s.LigneCurseur, 2));
+        const bool valeur = accent && *accent != "0";
         if (valeur) {
           s.ColonneCurseur = 4;
           validerEditeurVelo();

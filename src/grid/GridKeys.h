@@ -81,6 +81,10 @@ class GridKeys {
   void txtEditChange();
   void txtEditKeyPress(int& keyAscii);
   void txtEditKeyUp(int keyCode, int shift);
+  // The text box changed its text itself (a paste, a drop, Delete): taken
+  // when typing could have given it, else refused with a beep (false) and
+  // the editor's text stays.
+  bool txtEditTexteModifie(std::string texte, int caret);
   // Opens the editor over the current cell with `text`, caret at its end.
   // A caller whose text is to be stored when the grid gets the focus back
   // sets WorkGrid::EditionEnAttente itself.
@@ -263,6 +267,7 @@ class GridKeys {
   void editeurKeyPressDurees(int& keyAscii);
   void editeurKeyUpVelocites(int keyCode);
   void editeurKeyUpDurees(int keyCode);
+  bool stockerTexteVelo(int32_t ligne, int colonne, const std::string& texte);
   void validerEditeurVelo();
   void quitterEditeurVelo(int nouvelleColonne, int32_t nouvelleLigne);
 

@@ -294,7 +294,15 @@ void TouchesVelocites::entreeFonction() {
   } else {
     s.ColonneCurseur = 3;
   }
-  if (fct != "Ped" && fct != "Ped*") g.ports().durations->Comptage();
+  if (fct != "Ped" && fct != "Ped*") {
+    g.ports().durations->Comptage();
+  } else if (const plat::Control& bloc = app().form.ctl("lstBloc"); bloc.visible && !listeDesTypes(bloc)) {
+    // The cursor goes on to the pedal's kind: the kinds take the place of
+    // the lines beside the grid (a Notepad import's), which come back once
+    // the kind is placed or the cursor leaves it.
+    v_.touchesGrille.setDemandePedale("AfficherBloc");
+    v_.pedales.SuitePoserPed();
+  }
 }
 
 // --- "+" and "-" ------------------------------------------------------------------------

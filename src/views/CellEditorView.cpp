@@ -17,7 +17,18 @@ namespace {
 
 class EditeurCellule : public QLineEdit {
  public:
-  EditeurCellule(app::App& a, QWidget* parent) : QLineEdit(parent), app_(a) {}
+  EditeurCellule(app::App& a, QWidget* parent) : QLineEdit(parent), app_(a) {
+    // What the line edit changes itself (a paste from Ctrl+V, Shift+Insert,
+    // its context menu or the middle button, a drop, Delete) goes to the
+    // editor, which takes only what typing could give.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+      grid::GridKeys& gk = app_.gridKeys;
+      if (gk.txtEditTexteModifie(t.toStdString(), cursorPosition())) return;
+      const int caret = gk.CaretEdition();
+      setText(QString::fromStdString(gk.texteEditeur()));
+      setCursorPosition(caret);
+    });
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
@@ -29,19 +40,16 @@ class EditeurCellule : public QLineEdit {
     gk.setCaretEdition(cursorPosition());
     if (caractere ? k.keyAscii == 0 : k.keyCode == 0) {
       // The window's handlers kept the key from the editor.
+    } else if (e->matches(QKeySequence::Paste) ||
+               (k.keyAscii == 0 && (e->text().isEmpty() || !e->text().at(0).isPrint()))) {
+      // A paste, caret moves and Delete are the line edit's own (its text
+      // reaches the editor as it changes). A character the translation
+      // dropped (a chord with Alt) is typed by neither.
+      QLineEdit::keyPressEvent(e);
+      gk.setCaretEdition(cursorPosition());
     } else if (k.keyAscii != 0) {
       int code = k.keyAscii;
       gk.txtEditKeyPress(code);
-    } else if (e->text().isEmpty() || !e->text().at(0).isPrint()) {
-      // Caret moves and Delete are the line edit's own. A character the
-      // translation dropped (a chord with Alt) is typed by neither.
-      QLineEdit::keyPressEvent(e);
-      gk.setCaretEdition(cursorPosition());
-      const std::string t = text().toStdString();
-      if (t != gk.texteEditeur()) {
-        app_.form.ctl("txtEdit").caption = t;
-        gk.txtEditChange();
-      }
     }
     fini();
   }

@@ -315,7 +315,7 @@ TEST(TextTable, SaveQuestionsNameTheFileMenusEntryAsItReads) {
   struct Cas {
     int question, entree;
   };
-  for (const Cas c : {Cas{126, 334}, Cas{484, 489}}) {
+  for (const Cas c : {Cas{126, 334}, Cas{387, 331}, Cas{484, 489}}) {
     const std::string& q = french()[c.question];
     EXPECT_NE(q.find("Fichier / " + french()[c.entree] + "."), std::string::npos) << c.question << ": " << q;
   }

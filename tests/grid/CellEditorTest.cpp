@@ -240,8 +240,9 @@ class VelocitesTest : public KeysTest {
 
 TEST_F(VelocitesTest, EnterCommitsAPositiveNumberAndMovesDown) {
   // Columns Velo%, Durée, Velo and Tempo, on a note row (1) and on an "FMes"
-  // row (2): only a number above 0 on a row other than "FMes" is written,
-  // and then the cursor goes one row down in the same column.
+  // row (2, its numerator and denominator in Velo% and Durée): a number above
+  // 0 is written, and then the cursor goes one row down in the same column;
+  // a 0 is not.
   for (int colonne = 4; colonne <= 7; ++colonne) {
     for (int32_t ligne : {1, 2}) {
       for (const std::string texte : {"15", "0"}) {
@@ -249,7 +250,7 @@ TEST_F(VelocitesTest, EnterCommitsAPositiveNumberAndMovesDown) {
         chargerVelo(ligne, colonne);
         a.gridKeys.ouvrirEditeur(texte);
         entreeEditeur();
-        const bool ecrit = texte == "15" && ligne == 1;
+        const bool ecrit = texte == "15";
         const int32_t attendue = ecrit ? ligne + 1 : ligne;
         for (int c = 4; c <= 7; ++c) {
           EXPECT_EQ(cellule(ligne, c), c == colonne && ecrit ? "15" : "") << "column " << c;
@@ -337,6 +338,12 @@ TEST_F(VelocitesTest, F9TypesASeriesOfAccents) {
   a.gridKeys.ouvrirEditeur("0");
   a.gridKeys.txtEditKeyUp(120, 0);
   EXPECT_EQ(f9, 1);
+  // A negative accent is one of the series.
+  aller(1, 4);
+  a.gridKeys.ouvrirEditeur("-8");
+  a.gridKeys.txtEditKeyUp(120, 0);
+  EXPECT_EQ(cellule(1, 4), "-8");
+  EXPECT_EQ(f9, 2);
 }
 
 TEST_F(VelocitesTest, LeavingTheVeloColumnEndsTheItemSearch) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,56 @@ TEST_F(PedalesTest, PedalUpChosenFromTheFunctionListIsCompleted) {
   lst.listIndex = grid::entreeFonction("Ped*");
   caractere('\r');
   EXPECT_EQ(rangee(2), (Rangee{"1", "Ped*", "0", "0", "0", "0", "0"}));
+}
+
+// A pedal chosen in the function list while a Notepad import's lines stand
+// beside the grid: Enter takes the cursor on to its kind, and the kinds take
+// the lines' place under their heading; the lines come back once the kind is
+// placed with Enter, or once the cursor leaves it.
+TEST_F(PedalesTest, APedalChosenInTheFunctionListShowsItsKindsInPlaceOfTheNotepadLines) {
+  a.cmdBoutonClick(0);
+  const Rangee vide{"", "", "", "", "", "", ""};
+  charger({barre(), note(60), vide, note(62), vide, note(64)}, 3, 2);
+  const std::string chemin = (t.dir.path() / "velo.txt").string();
+  std::ofstream(chemin, std::ios::binary) << "98*1=40\r\n99*1=45\r\n";  // bars the song has not
+  t.dialogs.openSaveAnswers.push_back("");
+  t.dialogs.openSaveAnswers.push_back(chemin);
+  a.menuClick("mnuOuvrirVeloPalm");
+  const plat::Control& bloc = a.form.ctl("lstBloc");
+  ASSERT_TRUE(bloc.visible);
+  const std::vector<std::string> lignes = bloc.items;
+  ASSERT_EQ(lignes.size(), 3u);
+  const std::vector<std::string> types{"Sustain", "Sostenuto", "Soft"};
+  plat::Control& fct = a.form.ctl("lstFct");
+
+  for (const int32_t ligne : {3, 5}) {
+    SCOPED_TRACE("row " + std::to_string(ligne));
+    aller(ligne, 2);
+    a.form.setFocus("Fg2", 0);
+    fct.listIndex = grid::entreeFonction("Ped");
+    caractere('\r');
+    touche(13);  // its key up, on the grid
+    EXPECT_EQ(cell(ligne, 2), "Ped");
+    EXPECT_EQ(s.LigneCurseur, ligne);
+    EXPECT_EQ(s.ColonneCurseur, 3);
+    EXPECT_EQ(a.form.ctl("lblLabel", 0).caption, a.texts[1055]);
+    EXPECT_TRUE(bloc.visible);
+    EXPECT_EQ(bloc.items, types);
+    if (ligne == 3) {
+      // "+" the next kind, Enter places it.
+      caractere('+');
+      caractere('\r');
+      EXPECT_EQ(cell(ligne, 3), "2");
+    } else {
+      // A click on the next row.
+      for (int r = 1; r < g.Fg2(0).Rows(); ++r)
+        if (g.ligneAffichee(r) == ligne + 1) g.Fg2(0).setRow(r);
+      EXPECT_EQ(cell(ligne, 3), "1");
+    }
+    EXPECT_EQ(s.LigneCurseur, ligne + 1);
+    EXPECT_TRUE(bloc.visible);
+    EXPECT_EQ(bloc.items, lignes);
+  }
 }
 
 // --- Row insertion ---------------------------------------------------------------------

@@ -140,6 +140,77 @@ TEST_F(TouchesVelocitesTest, AKeyTheCellCannotHoldOpensNothing) {
   }
 }
 
+// What the editor's text becomes is the same whichever way the cell is left:
+// Enter, an arrow (Down) or a click on another cell. A key signature's row
+// takes "#n" or "bn", Velo% a negative accent, a time signature no 0; a text
+// that is no value of its cell leaves the cell as it was. Two rules of the
+// ways stand apart: Enter leaves a 0 unwritten (the cursor stays), and an
+// arrow takes a lone minus as 0.
+TEST_F(TouchesVelocitesTest, EnterAnArrowAndAClickStoreWhatTheColumnHolds) {
+  const Rangee premiere{"1", "FM", "60 C", "5", "240", "9", "0"};
+  struct Cas {
+    int32_t ligne;
+    int colonne;
+    std::string tape;  // a leading minus typed last, at the start of the text
+    std::string entree, fleche, clic;
+  };
+  const std::vector<Cas> cas = {
+      {2, 4, "#2", "#2", "#2", "#2"}, {2, 4, "b1", "b1", "b1", "b1"}, {2, 4, "b07", "b7", "b7", "b7"},
+      {2, 4, "#9", "#1", "#1", "#1"}, {2, 4, "b0", "#1", "#1", "#1"}, {2, 4, "3", "#1", "#1", "#1"},
+      {2, 4, "b", "#1", "#1", "#1"},  {1, 4, "-7", "-7", "-7", "-7"}, {1, 4, "-", "5", "0", "5"},
+      {1, 4, "0", "5", "0", "0"},     {1, 4, "-0", "5", "0", "0"},    {1, 4, "012", "12", "12", "12"},
+      {1, 5, "0", "240", "0", "0"},   {1, 5, "007", "7", "7", "7"},   {1, 6, "12", "12", "12", "12"},
+      {1, 1, "2", "1", "1", "1"},     {3, 4, "0", "3", "3", "3"},     {3, 5, "0", "4", "4", "4"},
+      {3, 4, "00", "3", "3", "3"},    {3, 4, "6", "6", "6", "6"},     {3, 5, "8", "8", "8", "8"},
+  };
+  enum Facon { Entree, Fleche, Clic };
+  for (const Cas& c : cas) {
+    for (const Facon facon : {Entree, Fleche, Clic}) {
+      const std::string& attendu = facon == Entree ? c.entree : facon == Fleche ? c.fleche : c.clic;
+      SCOPED_TRACE("row " + std::to_string(c.ligne) + " column " + std::to_string(c.colonne) + ": \"" + c.tape +
+                   "\" " + (facon == Entree ? "Enter" : facon == Fleche ? "Down" : "click"));
+      const std::vector<Rangee> rangees = {premiere, armure("#1"), mesure(3, 4), note(62), note(64)};
+      charger(rangees, c.ligne, c.colonne);
+      const std::string avant = cell(c.ligne, c.colonne);
+      // (A minus typed first is the "-" command: the editor opens with a
+      // digit, and a lone minus replaces one erased.)
+      if (c.tape == "-") {
+        taper("7\b-");
+      } else if (!c.tape.empty() && c.tape[0] == '-') {
+        taper(c.tape.substr(1));
+        a.gridKeys.setCaretEdition(0);
+        taper("-");
+      } else {
+        taper(c.tape);
+      }
+      ASSERT_TRUE(a.form.ctl("txtEdit").visible);
+      ASSERT_EQ(a.gridKeys.texteEditeur(), c.tape);
+      switch (facon) {
+        case Entree: {
+          int k = 13;
+          a.gridKeys.txtEditKeyPress(k);
+          // Enter goes down one row once it wrote.
+          EXPECT_EQ(a.song.LigneCurseur, attendu != avant ? c.ligne + 1 : c.ligne);
+          break;
+        }
+        case Fleche: a.gridKeys.txtEditKeyUp(40, 0); break;
+        case Clic:
+          for (int r = 1; r < g.Fg2(0).Rows(); ++r)
+            if (g.ligneAffichee(r) == 5) g.Fg2(0).setRow(r);
+          EXPECT_EQ(a.song.LigneCurseur, 5);
+          break;
+      }
+      EXPECT_FALSE(a.form.ctl("txtEdit").visible);
+      EXPECT_EQ(cell(c.ligne, c.colonne), attendu);
+      // The other cells of the row keep theirs.
+      for (int k = 1; k <= 7; ++k) {
+        if (k == c.colonne) continue;
+        EXPECT_EQ(cell(c.ligne, k), rangees[static_cast<size_t>(c.ligne - 1)][static_cast<size_t>(k - 1)]) << k;
+      }
+    }
+  }
+}
+
 TEST_F(TouchesVelocitesTest, EnterMovesByColumnAndRowKind) {
   struct Cas {
     Rangee rangee;

@@ -61,6 +61,25 @@ void importerTexte(Utilisateur& u) {
   u.choisir(t->texts[327], t->texts[667]);
 }
 
+// The list beside the grid as the user reads it.
+QStringList lignesVues(Utilisateur& u) {
+  QStringList l;
+  if (auto* liste = qobject_cast<QListWidget*>(u.w.widgetFor("lstBloc")))
+    for (int i = 0; i < liste->count(); ++i) l << liste->item(i)->text();
+  return l;
+}
+
+// The waltz on the velocities screen, the text imported: the place of the
+// list of its lines and those lines.
+void versLignesDuTexte(Utilisateur& u, QRect& ou, QStringList& lignes) {
+  ASSERT_NO_FATAL_FAILURE(versVelocites(u));
+  importerTexte(u);
+  ou = place(u, "lstBloc");
+  ASSERT_FALSE(ou.isEmpty());
+  lignes = lignesVues(u);
+  ASSERT_EQ(lignes.size(), 3);
+}
+
 }  // namespace
 
 TEST(VelocitiesNotepadWindow, TheLinesMarkedStayInSightOHidesAndShowsThemAndTheHintKeepsItsPlace) {
@@ -121,19 +140,9 @@ TEST(VelocitiesNotepadWindow, TheLinesMarkedStayInSightOHidesAndShowsThemAndTheH
 TEST(VelocitiesNotepadWindow, APedalPlacedMeanwhileGivesTheListBackToTheLines) {
   Utilisateur u;
   testing_support::TestApp& t = u.t;
-  ASSERT_NO_FATAL_FAILURE(versVelocites(u));
-  importerTexte(u);
-  const QRect liste = place(u, "lstBloc");
-  ASSERT_FALSE(liste.isEmpty());
-  auto* lignes = qobject_cast<QListWidget*>(u.w.widgetFor("lstBloc"));
-  ASSERT_NE(lignes, nullptr);
-  auto texte = [&] {
-    QStringList l;
-    for (int i = 0; i < lignes->count(); ++i) l << lignes->item(i)->text();
-    return l;
-  };
-  const QStringList duTexte = texte();
-  ASSERT_EQ(duTexte.size(), 3);
+  QRect liste;
+  QStringList duTexte;
+  ASSERT_NO_FATAL_FAILURE(versLignesDuTexte(u, liste, duTexte));
   const QStringList types{"Sustain", "Sostenuto", "Soft"};
 
   // A sustain pedal inserted below the first bar line; the cursor back on
@@ -142,23 +151,58 @@ TEST(VelocitiesNotepadWindow, APedalPlacedMeanwhileGivesTheListBackToTheLines) {
   const int32_t ligne = t->song.LigneCurseur;
   u.presser(Qt::Key_Insert, "", 118);
   ASSERT_EQ(t->song.table.get(ligne, 2), "Ped") << "row " << ligne;
-  EXPECT_EQ(texte(), duTexte);
+  EXPECT_EQ(lignesVues(u), duTexte);
   while (t->song.LigneCurseur > ligne) u.presser(Qt::Key_Up, "", 111);
   while (t->song.ColonneCurseur < 3) u.presser(Qt::Key_Right, "", 114);
-  ASSERT_EQ(texte(), types);
+  ASSERT_EQ(lignesVues(u), types);
   EXPECT_FALSE(place(u, "lstBloc").isEmpty());
   u.presser(Qt::Key_Plus, "+", 21, Qt::ShiftModifier);
   u.presser(Qt::Key_Return, "\r", 36);
   EXPECT_EQ(t->song.table.get(ligne, 3), "2");
-  EXPECT_EQ(texte(), duTexte);
+  EXPECT_EQ(lignesVues(u), duTexte);
   EXPECT_EQ(place(u, "lstBloc"), liste);
 
   // Back on the kind, then away from it with the arrow.
   while (t->song.LigneCurseur > ligne) u.presser(Qt::Key_Up, "", 111);
   while (t->song.ColonneCurseur < 3) u.presser(Qt::Key_Right, "", 114);
-  ASSERT_EQ(texte(), types);
+  ASSERT_EQ(lignesVues(u), types);
   u.presser(Qt::Key_Left, "", 113);
-  EXPECT_EQ(texte(), duTexte);
+  EXPECT_EQ(lignesVues(u), duTexte);
   EXPECT_EQ(place(u, "lstBloc"), liste);
   EXPECT_EQ(t->song.table.get(ligne, 3), "2");
+}
+
+// A pedal chosen in the function list (an empty row opened with F4, "-" up
+// to "Ped", Enter) while the text's lines stand beside the grid: the cursor
+// goes on to its kind under the kinds' heading, and the kinds stand in the
+// lines' place until Enter places the kind.
+TEST(VelocitiesNotepadWindow, APedalChosenInTheFunctionListShowsItsKindsInPlaceOfTheLines) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  tl::Song& s = t->song;
+  QRect liste;
+  QStringList duTexte;
+  ASSERT_NO_FATAL_FAILURE(versLignesDuTexte(u, liste, duTexte));
+  const QStringList types{"Sustain", "Sostenuto", "Soft"};
+
+  for (int i = 0; i < 3; ++i) u.presser(Qt::Key_Down, "", 116);
+  const int32_t ligne = s.LigneCurseur;
+  u.presser(Qt::Key_F4, "", 70);
+  ASSERT_EQ(s.table.get(ligne, 2), "");
+  while (s.ColonneCurseur < 2) u.presser(Qt::Key_Right, "", 114);
+  ASSERT_TRUE(t->form.ctl("lstFct").visible);
+  for (int i = 0; i < 3 && s.table.get(ligne, 2) != "Ped"; ++i) u.taper("-");
+  ASSERT_EQ(s.table.get(ligne, 2), "Ped");
+  EXPECT_EQ(lignesVues(u), duTexte);
+  u.taper("\r");
+  EXPECT_EQ(s.LigneCurseur, ligne);
+  EXPECT_EQ(s.ColonneCurseur, 3);
+  EXPECT_EQ(t->form.ctl("lblLabel", 0).caption, t->texts[1055]);
+  EXPECT_EQ(lignesVues(u), types);
+  EXPECT_FALSE(place(u, "lstBloc").isEmpty());
+  u.presser(Qt::Key_Plus, "+", 21, Qt::ShiftModifier);
+  u.taper("\r");
+  EXPECT_EQ(s.table.get(ligne, 3), "2");
+  EXPECT_EQ(lignesVues(u), duTexte);
+  EXPECT_EQ(place(u, "lstBloc"), liste);
 }

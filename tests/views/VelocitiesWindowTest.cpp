@@ -2,12 +2,19 @@
 // durations file opened, "&Velo", the track dialog, the first save of the
 // velocity table, an accent typed, the file saved and opened again; then a
 // pedal laid with Insert, saved and opened again; a chord spread into an
-// arpeggio with F3, saved, opened again and taken back with Shift+F3.
+// arpeggio with F3, saved, opened again and taken back with Shift+F3; what
+// the cells take, typed or pasted, and keep, whichever way they are left.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 
 #include "common/SafeFile.h"
 #include "platform/qt/GridWidget.h"
@@ -417,4 +424,146 @@ TEST(VelocitiesWindow, AZeroTypedOverAVelocityAndLeftWithTheMouseClearsIt) {
   ASSERT_NO_FATAL_FAILURE(u.allerA(5, 6));
   const plat::GridControl& fg = t->grid.Fg2(0);
   EXPECT_EQ(fg.TextMatrix(fg.Row(), 6), "0");
+}
+
+// A key signature, a negative accent and a time signature typed in the
+// window's cell editor are kept alike whether the cell is left with Enter,
+// Down or a click on another cell; a 0 in the time signature is refused by
+// all three.
+TEST(VelocitiesWindow, EnterAnArrowAndAClickKeepWhatTheCellHolds) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  tl::Song& s = t->song;
+  ASSERT_NO_FATAL_FAILURE(u.valseEnVelocites());
+  int32_t armure = 0, mesure = 0;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+    if (s.table.get(r, 2) == "FArm" && armure == 0) armure = r;
+    if (s.table.get(r, 2) == "FMes" && mesure == 0) mesure = r;
+  }
+  ASSERT_GT(armure, 0);
+  ASSERT_GT(mesure, 0);
+  ASSERT_EQ(s.table.get(4, 2), "FM");
+  const std::string numerateur = s.table.get(mesure, 4), denominateur = s.table.get(mesure, 5);
+  ASSERT_NE(tl::ValInt(numerateur), 0);
+  ASSERT_NE(tl::ValInt(denominateur), 0);
+
+  enum Facon { Entree, Bas, Clic };
+  struct Cas {
+    int32_t ligne;
+    int colonne;
+    std::string tape;  // a minus goes in front with Home
+    Facon facon;
+    std::string cellule;
+  };
+  const std::vector<Cas> cas = {
+      {armure, 4, "#2", Bas, "#2"},          {armure, 4, "b1", Entree, "b1"},     {armure, 4, "#3", Clic, "#3"},
+      {4, 4, "-7", Entree, "-7"},            {4, 4, "-5", Clic, "-5"},            {4, 4, "-3", Bas, "-3"},
+      {mesure, 4, "0", Entree, numerateur},  {mesure, 4, "0", Bas, numerateur},   {mesure, 4, "0", Clic, numerateur},
+      {mesure, 5, "0", Clic, denominateur},  {mesure, 5, "0", Entree, denominateur},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE("row " + std::to_string(c.ligne) + " column " + std::to_string(c.colonne) + ": \"" + c.tape + "\" " +
+                 (c.facon == Entree ? "Enter" : c.facon == Bas ? "Down" : "click"));
+    ASSERT_NO_FATAL_FAILURE(u.allerA(c.ligne, c.colonne));
+    const bool moins = c.tape[0] == '-';
+    for (char ch : moins ? c.tape.substr(1) : c.tape) {
+      if (ch == '#') u.presser(Qt::Key_NumberSign, "#", 12);
+      else u.taper(std::string(1, ch));
+    }
+    if (moins) {
+      u.presser(Qt::Key_Home, QString(), 110);
+      u.taper("-");
+    }
+    ASSERT_TRUE(t->form.ctl("txtEdit").visible);
+    auto* editeur = qobject_cast<QLineEdit*>(u.w.widgetFor("txtEdit"));
+    ASSERT_NE(editeur, nullptr);
+    EXPECT_EQ(editeur->text().toStdString(), c.tape);
+    switch (c.facon) {
+      case Entree: u.taper("\r"); break;
+      case Bas: u.touche(Qt::Key_Down, 116); break;
+      case Clic: ASSERT_NO_FATAL_FAILURE(u.cliquerCellule(c.ligne == 6 ? 4 : 6, c.colonne)); break;
+    }
+    EXPECT_FALSE(t->form.ctl("txtEdit").visible);
+    EXPECT_EQ(s.table.get(c.ligne, c.colonne), c.cellule);
+  }
+}
+
+// A paste into the cell editor, from Ctrl+V, the editor's context menu or
+// the middle button's selection (or a drop), puts into the cell only what
+// typing may: digits in Velo, a key signature's "#" or "b" and digits on its
+// row.
+TEST(VelocitiesWindow, APasteTakesOnlyWhatTypingMay) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  tl::Song& s = t->song;
+  ASSERT_NO_FATAL_FAILURE(u.valseEnVelocites());
+  int32_t armure = 0;
+  for (int32_t r = 1; r <= s.NbreLignes && armure == 0; ++r)
+    if (s.table.get(r, 2) == "FArm") armure = r;
+  ASSERT_GT(armure, 0);
+  QClipboard* pp = QGuiApplication::clipboard();
+  auto editeur = [&] { return qobject_cast<QLineEdit*>(u.w.widgetFor("txtEdit")); };
+  auto texte = [&] { return t->form.ctl("txtEdit").caption; };
+  auto ctrlV = [&] { u.presser(Qt::Key_V, QString(QChar(0x16)), 55, Qt::ControlModifier); };
+  auto menuColler = [&] {
+    std::unique_ptr<QMenu> menu(editeur()->createStandardContextMenu());
+    QAction* coller = nullptr;
+    // (its entry, in the language of the program, by the keys it shows)
+    const QString cv = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* a : menu->actions())
+      if (a->text().section('\t', 1) == cv) coller = a;
+    ASSERT_NE(coller, nullptr);
+    ASSERT_TRUE(coller->isEnabled());
+    coller->trigger();
+    u.w.sync();
+  };
+  // What the line edit does with the X11 selection on the middle button,
+  // and with a drop: the text inserted at the caret. (The offscreen
+  // platform has no selection to paste from.)
+  auto inserer = [&](const char* t) {
+    editeur()->insert(QString::fromUtf8(t));
+    u.w.sync();
+  };
+
+  // Velo of the first note: "3", then Ctrl+V of "12"; letters and a Tab are
+  // refused with a beep, the text staying as it was.
+  ASSERT_NO_FATAL_FAILURE(u.allerA(4, 6));
+  u.taper("3");
+  ASSERT_TRUE(t->form.ctl("txtEdit").visible);
+  pp->setText("12");
+  ctrlV();
+  EXPECT_EQ(texte(), "312");
+  for (const char* refuse : {"x9", "\t4", "-1", "#2"}) {
+    SCOPED_TRACE(refuse);
+    const int bips = t.dialogs.beeps;
+    pp->setText(refuse);
+    ctrlV();
+    EXPECT_EQ(texte(), "312");
+    EXPECT_EQ(editeur()->text().toStdString(), "312");
+    EXPECT_EQ(t.dialogs.beeps, bips + 1);
+    ASSERT_NO_FATAL_FAILURE(menuColler());
+    EXPECT_EQ(texte(), "312");
+    EXPECT_EQ(editeur()->text().toStdString(), "312");
+    EXPECT_EQ(t.dialogs.beeps, bips + 2);
+  }
+  pp->setText("4");
+  ASSERT_NO_FATAL_FAILURE(menuColler());
+  EXPECT_EQ(texte(), "3124");
+  u.taper("\r");
+  EXPECT_EQ(s.table.get(4, 6), "3124");
+
+  // The key signature's row: "#" typed, "5" inserted; a letter there
+  // refused.
+  ASSERT_NO_FATAL_FAILURE(u.allerA(armure, 4));
+  u.presser(Qt::Key_NumberSign, "#", 12);
+  ASSERT_TRUE(t->form.ctl("txtEdit").visible);
+  const int bips = t.dialogs.beeps;
+  inserer("x");
+  EXPECT_EQ(texte(), "#");
+  EXPECT_EQ(editeur()->text().toStdString(), "#");
+  EXPECT_EQ(t.dialogs.beeps, bips + 1);
+  inserer("5");
+  EXPECT_EQ(texte(), "#5");
+  u.touche(Qt::Key_Down, 116);
+  EXPECT_EQ(s.table.get(armure, 4), "#5");
 }
