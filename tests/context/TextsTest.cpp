@@ -309,13 +309,14 @@ TEST(TextTable, LineBreakMarksOfAFileBecomeCrLf) {
   for (const Case& c : cases) EXPECT_EQ(Texts::depuisFichier(c.in), c.out) << c.in;
 }
 
-// A save question whose "Oui" keeps the user on the screen to save names
-// the File menu's entry as that menu shows it.
+// A save question whose "Oui" keeps the user on the screen to save, and a
+// help page that tells where to save, name the File menu's entry as that
+// menu shows it.
 TEST(TextTable, SaveQuestionsNameTheFileMenusEntryAsItReads) {
   struct Cas {
     int question, entree;
   };
-  for (const Cas c : {Cas{126, 334}, Cas{387, 331}, Cas{484, 489}}) {
+  for (const Cas c : {Cas{126, 334}, Cas{387, 331}, Cas{452, 331}, Cas{484, 489}}) {
     const std::string& q = french()[c.question];
     EXPECT_NE(q.find("Fichier / " + french()[c.entree] + "."), std::string::npos) << c.question << ": " << q;
   }
