@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "common/SafeFile.h"
 #include "common/Text.h"
 #include "listening/Ecoute.h"
+#include "pitch/FichierMidiPas.h"
 #include "phrases/EcranParcours.h"
 #include "phrases/Phrases.h"
 #include "velocities/Evenements.h"
@@ -106,19 +109,54 @@ void insererConducteur(MidiImporte& f, int piste) {
 }
 
 void lierFormat0(tl::ListeEvenements& e, int32_t n) {
-  std::array<std::vector<int32_t>, 128> sonnent;
+  n = std::clamp(n, 0, e.count());
+  pitch::NotesSonnantes sonnent;
+  // The entries in their new order (old indexes): in each instant, the
+  // note-offs of notes struck before it go in front of its first note-on.
+  std::vector<int32_t> ordre, devant;
+  ordre.reserve(u(n));
+  constexpr size_t kAucun = SIZE_MAX;
+  size_t premierNoteOn = kAucun;
+  bool deplace = false;
   for (int32_t i = 1; i <= n; ++i) {
     int32_t& t = e.TypeEvenement[u(i)];
     const int32_t h = e.HauteurEvenement[u(i)];
-    if (h < 0 || h > 127) continue;
-    std::vector<int32_t>& pile = sonnent[u(h)];
-    if (t == kImportNoteOn) {
+    bool enTete = false;
+    if (t == kImportNoteOn && h >= 0 && h <= 127) {
       t = velocities::GenreFA;
-      pile.push_back(i);
-    } else if (t == kImportNoteOff && !pile.empty()) {
-      t = velocities::genreLien(pile.back());
-      pile.pop_back();
+      sonnent.frapper(h, i);
+      if (premierNoteOn == kAucun) premierNoteOn = ordre.size();
+    } else if (t == kImportNoteOff) {
+      if (const std::optional<pitch::NotesSonnantes::Fermee> f = sonnent.relacher(h)) {
+        t = velocities::genreLien(f->note);
+        enTete = f->avant && premierNoteOn != kAucun;
+      }
     }
+    (enTete ? devant : ordre).push_back(i);
+    // An entry that lasts some time ends its instant.
+    if (e.DureeEvenement[u(i)] > 0 || i == n) {
+      if (!devant.empty()) {
+        ordre.insert(ordre.begin() + static_cast<std::ptrdiff_t>(premierNoteOn), devant.begin(), devant.end());
+        devant.clear();
+        deplace = true;
+      }
+      premierNoteOn = kAucun;
+      sonnent.avancer();
+    }
+  }
+  if (!deplace) return;
+  // Each moved entry stays in its instant: the durations keep their places.
+  std::vector<int32_t> nouvel(u(n) + 1, 0), copie;
+  for (int32_t k = 1; k <= n; ++k) nouvel[u(ordre[u(k - 1)])] = k;
+  for (Colonne c : kColonnes) {
+    if (c == &tl::ListeEvenements::DureeEvenement) continue;
+    std::vector<int32_t>& v = e.*c;
+    copie.assign(v.begin(), v.begin() + n + 1);
+    for (int32_t k = 1; k <= n; ++k) v[u(k)] = copie[u(ordre[u(k - 1)])];
+  }
+  for (int32_t k = 1; k <= n; ++k) {
+    int32_t& t = e.TypeEvenement[u(k)];
+    if (velocities::estLien(t) && velocities::lienVers(t) <= n) t = velocities::genreLien(nouvel[u(velocities::lienVers(t))]);
   }
 }
 

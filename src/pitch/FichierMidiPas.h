@@ -62,6 +62,34 @@ struct NotesExtremesMidi {
   bool aucuneNote() const { return NotesBasses[0] == kVideBasse && NotesHautes[0] == kVideHaute; }
 };
 
+// The notes of one track that sound, key by key, told apart by when they
+// were struck: before the instant the reading stands at, or at it. A
+// release closes the latest note of its key struck before its own instant
+// while one sounds, else the latest struck at that instant (a note of no
+// length: its note-on and its note-off at one tick). So a key struck again
+// where its note ends, its new note-on written first, still ends the note
+// before it. Each note is known by a number its caller gives.
+class NotesSonnantes {
+ public:
+  // The time moves on: the notes struck so far were struck before it.
+  void avancer();
+  // A note-on of `key` (0..127; others are ignored).
+  void frapper(int key, int32_t note = 0);
+  struct Fermee {
+    int32_t note;
+    bool avant;  // struck before the release's instant
+  };
+  // The note a release of `key` closes, no longer sounding; none when no
+  // note of the key sounds.
+  std::optional<Fermee> relacher(int key);
+
+ private:
+  // Per key, the notes sounding that were struck before the instant, and
+  // those struck at it, each in the order struck.
+  std::array<std::vector<int32_t>, 128> avant_, instant_;
+  std::vector<uint8_t> frappees_;  // the keys struck at the instant
+};
+
 // An event the decoders take: a note-on (velocity 0 included), a note-off,
 // or another message of two data bytes (controllers, pitch bend...).
 struct EvenementMidiPas {
@@ -73,7 +101,10 @@ struct EvenementMidiPas {
 
 // The file's track chunks in order: the first is the tempo track; the notes
 // of the first two belong to track 1, each later chunk is a track of its
-// own. With one chunk (format 0) every note is in track 1.
+// own. With one chunk (format 0) every note is in track 1. Within one
+// instant of a chunk, a release of a note struck before that instant comes
+// ahead of the instant's first note-on, as the keys were played; the
+// release of a note of no length stays after its note-on.
 struct FichierMidiPas {
   // Track chunks a file may hold: the tempo track and 128 tracks.
   static constexpr size_t kMaxChunks = 129;
