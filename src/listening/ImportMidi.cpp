@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <system_error>
@@ -12,9 +11,9 @@
 #include "common/SafeFile.h"
 #include "common/Text.h"
 #include "listening/Ecoute.h"
-#include "pitch/FichierMidiPas.h"
 #include "phrases/EcranParcours.h"
 #include "phrases/Phrases.h"
+#include "pitch/FichierMidiPas.h"
 #include "velocities/Evenements.h"
 #include "velocities/Velocites.h"
 
@@ -110,41 +109,26 @@ void insererConducteur(MidiImporte& f, int piste) {
 
 void lierFormat0(tl::ListeEvenements& e, int32_t n) {
   n = std::clamp(n, 0, e.count());
-  pitch::NotesSonnantes sonnent;
-  // The entries in their new order (old indexes): in each instant, the
-  // note-offs of notes struck before it go in front of its first note-on.
-  std::vector<int32_t> ordre, devant;
+  // The entries in their new order (old indexes).
+  std::vector<int32_t> ordre;
   ordre.reserve(u(n));
-  constexpr size_t kAucun = SIZE_MAX;
-  size_t premierNoteOn = kAucun;
-  bool deplace = false;
+  pitch::OrdreInstants<int32_t> instants(ordre);
   for (int32_t i = 1; i <= n; ++i) {
     int32_t& t = e.TypeEvenement[u(i)];
     const int32_t h = e.HauteurEvenement[u(i)];
-    bool enTete = false;
     if (t == kImportNoteOn && h >= 0 && h <= 127) {
       t = velocities::GenreFA;
-      sonnent.frapper(h, i);
-      if (premierNoteOn == kAucun) premierNoteOn = ordre.size();
+      instants.frapper(h, i, i);
     } else if (t == kImportNoteOff) {
-      if (const std::optional<pitch::NotesSonnantes::Fermee> f = sonnent.relacher(h)) {
+      if (const std::optional<pitch::NotesSonnantes::Fermee> f = instants.relacher(h, i))
         t = velocities::genreLien(f->note);
-        enTete = f->avant && premierNoteOn != kAucun;
-      }
+    } else {
+      instants.autre(i);
     }
-    (enTete ? devant : ordre).push_back(i);
     // An entry that lasts some time ends its instant.
-    if (e.DureeEvenement[u(i)] > 0 || i == n) {
-      if (!devant.empty()) {
-        ordre.insert(ordre.begin() + static_cast<std::ptrdiff_t>(premierNoteOn), devant.begin(), devant.end());
-        devant.clear();
-        deplace = true;
-      }
-      premierNoteOn = kAucun;
-      sonnent.avancer();
-    }
+    if (e.DureeEvenement[u(i)] > 0 || i == n) instants.finInstant();
   }
-  if (!deplace) return;
+  if (!instants.deplace()) return;
   // Each moved entry stays in its instant: the durations keep their places.
   std::vector<int32_t> nouvel(u(n) + 1, 0), copie;
   for (int32_t k = 1; k <= n; ++k) nouvel[u(ordre[u(k - 1)])] = k;
@@ -156,7 +140,8 @@ void lierFormat0(tl::ListeEvenements& e, int32_t n) {
   }
   for (int32_t k = 1; k <= n; ++k) {
     int32_t& t = e.TypeEvenement[u(k)];
-    if (velocities::estLien(t) && velocities::lienVers(t) <= n) t = velocities::genreLien(nouvel[u(velocities::lienVers(t))]);
+    if (velocities::estLien(t) && velocities::lienVers(t) <= n)
+      t = velocities::genreLien(nouvel[u(velocities::lienVers(t))]);
   }
 }
 

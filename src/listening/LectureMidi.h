@@ -39,7 +39,7 @@ enum class ErreurLectureMidi {
   PisteSansFin,        // a track chunk without its end-of-track event
   EvenementCoupe,      // an event running past its chunk, or a broken data byte
   TempoNul,            // a tempo of 0 microseconds a quarter note
-  TropDePistes,        // more tracks than the event list holds (the first chunk's notes one more)
+  TropDePistes,        // more tracks than the event list holds
 };
 
 // A time or key signature of the conductor track.

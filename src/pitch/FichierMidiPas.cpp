@@ -1,7 +1,6 @@
 #include "pitch/FichierMidiPas.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <utility>
 
 namespace pitch {
@@ -55,25 +54,12 @@ bool lireChunk(CurseurMidi& c, std::vector<EvenementMidiPas>& evenements, NotesE
                std::optional<int>& armature) {
   // The status of the last channel message, for running status (0: none).
   uint8_t courant = 0;
-  // The instant being read: where its first note-on stands among the
-  // chunk's events (none yet), and the releases of notes struck before it,
-  // which go in front of that note-on when the instant ends.
-  constexpr size_t kAucun = SIZE_MAX;
-  NotesSonnantes sonnent;
-  size_t premierNoteOn = kAucun;
-  std::vector<EvenementMidiPas> devant;
-  auto finInstant = [&] {
-    if (!devant.empty())
-      evenements.insert(evenements.begin() + static_cast<std::ptrdiff_t>(premierNoteOn), devant.begin(), devant.end());
-    devant.clear();
-    premierNoteOn = kAucun;
-    sonnent.avancer();
-  };
+  OrdreInstants<EvenementMidiPas> ordre(evenements);
   while (!c.fin()) {
     uint32_t delta = 0;
     uint8_t b = 0;
     if (!c.Tijd(delta) || !c.octet(b)) return false;
-    if (delta > 0) finInstant();
+    if (delta > 0) ordre.finInstant();
     uint8_t statut = b;
     bool enCours = false;  // b is the first data byte, under running status
     if (b < 0x80) {
@@ -92,17 +78,12 @@ bool lireChunk(CurseurMidi& c, std::vector<EvenementMidiPas>& evenements, NotesE
       const uint8_t genre = statut & 0xF0;
       if (genre == 0x90) notes.LageHogeNoten(d1);
       if (genre == 0x90 && d2 > 0) {
-        sonnent.frapper(d1);
-        if (premierNoteOn == kAucun) premierNoteOn = evenements.size();
-        evenements.push_back({EvenementMidiPas::NoteOn, statut, d1, d2});
+        ordre.frapper(d1, 0, {EvenementMidiPas::NoteOn, statut, d1, d2});
       } else if (genre == 0x90 || genre == 0x80) {
-        // A release: ahead of the instant's note-ons when it ends a note
-        // struck before them.
-        const EvenementMidiPas e{genre == 0x90 ? EvenementMidiPas::NoteOn : EvenementMidiPas::NoteOff, statut, d1, d2};
-        const std::optional<NotesSonnantes::Fermee> fermee = sonnent.relacher(d1);
-        (fermee && fermee->avant && premierNoteOn != kAucun ? devant : evenements).push_back(e);
+        // A release (a note-on of velocity 0 among them).
+        ordre.relacher(d1, {genre == 0x90 ? EvenementMidiPas::NoteOn : EvenementMidiPas::NoteOff, statut, d1, d2});
       } else {
-        evenements.push_back({EvenementMidiPas::DeuxOctets, statut, d1, d2});
+        ordre.autre({EvenementMidiPas::DeuxOctets, statut, d1, d2});
       }
       continue;
     }
@@ -135,7 +116,7 @@ bool lireChunk(CurseurMidi& c, std::vector<EvenementMidiPas>& evenements, NotesE
         }
         if (!c.Avancer()) return false;
         if (type == 0x2F) {  // end of track
-          finInstant();
+          ordre.finInstant();
           return true;
         }
         break;
@@ -144,7 +125,7 @@ bool lireChunk(CurseurMidi& c, std::vector<EvenementMidiPas>& evenements, NotesE
         break;
     }
   }
-  finInstant();
+  ordre.finInstant();
   return true;
 }
 

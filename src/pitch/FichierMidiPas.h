@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pitch {
@@ -88,6 +89,51 @@ class NotesSonnantes {
   // those struck at it, each in the order struck.
   std::array<std::vector<int32_t>, 128> avant_, instant_;
   std::vector<uint8_t> frappees_;  // the keys struck at the instant
+};
+
+// The events of one track put in order instant by instant, into `sortie`:
+// the releases of notes struck before an instant go in front of the
+// instant's first note-on, as the keys were played; everything else, a
+// release of a note struck at its instant (a note of no length) among it,
+// keeps its order. `T` is what the caller orders: an event, an index.
+template <class T>
+class OrdreInstants {
+ public:
+  explicit OrdreInstants(std::vector<T>& sortie) : sortie_(sortie) {}
+
+  // A note-on of `key`, known as `note`.
+  void frapper(int key, int32_t note, T e) {
+    sonnent_.frapper(key, note);
+    if (premier_ == kAucun) premier_ = sortie_.size();
+    sortie_.push_back(std::move(e));
+  }
+  // A release of `key`: the note it ends (see NotesSonnantes).
+  std::optional<NotesSonnantes::Fermee> relacher(int key, T e) {
+    const std::optional<NotesSonnantes::Fermee> f = sonnent_.relacher(key);
+    (f && f->avant && premier_ != kAucun ? devant_ : sortie_).push_back(std::move(e));
+    return f;
+  }
+  void autre(T e) { sortie_.push_back(std::move(e)); }
+  // The time moves on (and at the track's end).
+  void finInstant() {
+    if (!devant_.empty()) {
+      sortie_.insert(sortie_.begin() + static_cast<std::ptrdiff_t>(premier_), devant_.begin(), devant_.end());
+      devant_.clear();
+      deplace_ = true;
+    }
+    premier_ = kAucun;
+    sonnent_.avancer();
+  }
+  // Some event left its place.
+  bool deplace() const { return deplace_; }
+
+ private:
+  static constexpr size_t kAucun = SIZE_MAX;
+  std::vector<T>& sortie_;
+  NotesSonnantes sonnent_;
+  size_t premier_ = kAucun;  // where the instant's first note-on stands
+  std::vector<T> devant_;    // the releases that go in front of it
+  bool deplace_ = false;
 };
 
 // An event the decoders take: a note-on (velocity 0 included), a note-off,
