@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "listening/Ecoute.h"
 #include "phrases/EcranParcours.h"
 #include "phrases/Phrases.h"
+#include "pitch/FichierMidiPas.h"
 #include "velocities/Evenements.h"
 #include "velocities/Velocites.h"
 
@@ -106,19 +108,40 @@ void insererConducteur(MidiImporte& f, int piste) {
 }
 
 void lierFormat0(tl::ListeEvenements& e, int32_t n) {
-  std::array<std::vector<int32_t>, 128> sonnent;
+  n = std::clamp(n, 0, e.count());
+  // The entries in their new order (old indexes).
+  std::vector<int32_t> ordre;
+  ordre.reserve(u(n));
+  pitch::OrdreInstants<int32_t> instants(ordre);
   for (int32_t i = 1; i <= n; ++i) {
     int32_t& t = e.TypeEvenement[u(i)];
     const int32_t h = e.HauteurEvenement[u(i)];
-    if (h < 0 || h > 127) continue;
-    std::vector<int32_t>& pile = sonnent[u(h)];
-    if (t == kImportNoteOn) {
+    if (t == kImportNoteOn && h >= 0 && h <= 127) {
       t = velocities::GenreFA;
-      pile.push_back(i);
-    } else if (t == kImportNoteOff && !pile.empty()) {
-      t = velocities::genreLien(pile.back());
-      pile.pop_back();
+      instants.frapper(h, i, i);
+    } else if (t == kImportNoteOff) {
+      if (const std::optional<pitch::NotesSonnantes::Fermee> f = instants.relacher(h, i))
+        t = velocities::genreLien(f->note);
+    } else {
+      instants.autre(i);
     }
+    // An entry that lasts some time ends its instant.
+    if (e.DureeEvenement[u(i)] > 0 || i == n) instants.finInstant();
+  }
+  if (!instants.deplace()) return;
+  // Each moved entry stays in its instant: the durations keep their places.
+  std::vector<int32_t> nouvel(u(n) + 1, 0), copie;
+  for (int32_t k = 1; k <= n; ++k) nouvel[u(ordre[u(k - 1)])] = k;
+  for (Colonne c : kColonnes) {
+    if (c == &tl::ListeEvenements::DureeEvenement) continue;
+    std::vector<int32_t>& v = e.*c;
+    copie.assign(v.begin(), v.begin() + n + 1);
+    for (int32_t k = 1; k <= n; ++k) v[u(k)] = copie[u(ordre[u(k - 1)])];
+  }
+  for (int32_t k = 1; k <= n; ++k) {
+    int32_t& t = e.TypeEvenement[u(k)];
+    if (velocities::estLien(t) && velocities::lienVers(t) <= n)
+      t = velocities::genreLien(nouvel[u(velocities::lienVers(t))]);
   }
 }
 

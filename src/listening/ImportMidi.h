@@ -39,7 +39,10 @@ int pisteReceveuse(const MidiImporte& f);
 // Entries beyond the end of the track are dropped.
 void insererConducteur(MidiImporte& f, int piste);
 // Format 0: note-ons become accompaniment notes, each note-off a link to the
-// latest still-sounding note-on of its pitch.
+// note-on it ends: the latest of its pitch still sounding that was struck
+// before the note-off's instant, else the latest struck at that instant (a
+// note of no length). A note-off that ends a note struck before its instant
+// goes in front of the instant's first note-on (the durations stay in place).
 void lierFormat0(tl::ListeEvenements& e, int32_t n);
 // Bar lines every 6 x TempoGeneral ticks (one always in front of entry 1)
 // and a phrase start after every eleventh; note-off links follow their

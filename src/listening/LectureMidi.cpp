@@ -36,28 +36,41 @@ class Lecteur {
     // Format 0: entry 1 stays empty and takes the first delta time.
     w_ = f.format == 0 ? 2 : 1;
     assurer(w_);
-    f_.TempsImport = {0, 0};
-    f_.DureeImport = {0, 120};
+    // Format 1: the first chunk's notes are read as track 1, kept only when
+    // the chunk holds some.
+    if (f.format == 1) ouvrirPiste(1);
   }
 
   // One track chunk, up to its end-of-track event. False with `faute` set.
   bool piste(CurseurMidi c, Faute& faute);
-  // The last track read: the entries in use and the marker durations.
+  // The last track read: the entries in use, the marker durations and the
+  // tempo map.
   void terminer();
 
  private:
+  // A tempo event: its tick in its own track and its tempo.
+  struct Tempo {
+    int64_t tick;
+    int32_t noires;  // quarter notes a minute
+  };
+
   MidiImporte& f_;
   tl::ListeEvenements& e_;
   const int pistes_;
-  int piste_ = 0;
+  int chunk_ = 0;               // the track chunk being read, from 0
+  int piste_ = 0;               // the track its events are stored in
   int32_t w_ = 1;               // the next free entry
   bool stocke_ = false;         // the previous event stored an entry
   bool commencee_ = true;       // the track has begun (the first always has)
+  bool notesConducteur_ = false;  // the conductor chunk holds a note
   uint8_t precedent_ = 0;       // the status running status goes by
+  int64_t temps_ = 0;           // ticks since the start of the chunk
+  int64_t finPremiere_ = 0;     // the length of the first chunk
   int64_t tempsConducteur_ = 0;  // ticks since the previous conductor entry
   std::array<int32_t, 128> tenues_{};
+  std::vector<Tempo> tempi_;
 
-  bool conducteur() const { return f_.format == 1 && piste_ == 0; }
+  bool conducteur() const { return f_.format == 1 && chunk_ == 0; }
 
   void assurer(int32_t i) {
     const auto n = static_cast<size_t>(i) + 1;
@@ -80,35 +93,47 @@ class Lecteur {
   void ajouter(int32_t& duree, uint32_t delta) { duree = tl::clamp32(int64_t{duree} + delta); }
 
   void delta(uint32_t d);
-  void finDePiste();
+  // Track `piste` opens with its marker pair; it has not begun.
+  void ouvrirPiste(int piste);
+  // False when the tracks no longer fit in the event list.
+  bool finDePiste();
 };
 
 void Lecteur::delta(uint32_t d) {
-  // The tempo map counts the file's first track.
-  if (piste_ == 0) ajouter(f_.TempsImport.back(), d);
-  if (conducteur()) {
-    tempsConducteur_ += d;
-    return;
-  }
+  temps_ += d;
+  if (conducteur()) tempsConducteur_ += d;
   // To the event stored just before, or, before the track has begun, to the
   // one in front of it.
   const int32_t cible = stocke_ && !commencee_ ? w_ - 2 : w_ - 1;
   if (cible >= 1) ajouter(e_.DureeEvenement[static_cast<size_t>(cible)], d);
 }
 
-void Lecteur::finDePiste() {
-  // Notes still held end here.
-  for (int32_t h = 0; h < 128; ++h)
-    for (; tenues_[static_cast<size_t>(h)] > 0; --tenues_[static_cast<size_t>(h)]) poser(kImportNoteOff, h, 64);
-  f_.evenements.FinPiste[static_cast<size_t>(piste_)] = w_ - 1;
-  if (piste_ + 1 >= pistes_) return;
-  ++piste_;
-  // The next track opens with its marker pair.
+void Lecteur::ouvrirPiste(int piste) {
+  piste_ = piste;
   poser(kImportNoteOn, kHauteurMarqueur, 63);
   poser(kImportNoteOff, kHauteurMarqueur, 64);
   stocke_ = false;
   commencee_ = false;
   precedent_ = 0;
+  temps_ = 0;
+}
+
+bool Lecteur::finDePiste() {
+  // Notes still held end here.
+  for (int32_t h = 0; h < 128; ++h)
+    for (; tenues_[static_cast<size_t>(h)] > 0; --tenues_[static_cast<size_t>(h)]) poser(kImportNoteOff, h, 64);
+  if (chunk_ == 0) finPremiere_ = temps_;
+  if (conducteur() && !notesConducteur_) {
+    // A conductor without notes stores nothing: the next chunk is track 1.
+    w_ = 1;
+    piste_ = 0;
+  }
+  if (static_cast<size_t>(piste_ + (chunk_ + 1 < pistes_)) >= f_.evenements.FinPiste.size()) return false;
+  f_.evenements.FinPiste[static_cast<size_t>(piste_)] = w_ - 1;
+  if (chunk_ + 1 >= pistes_) return true;
+  ++chunk_;
+  ouvrirPiste(piste_ + 1);
+  return true;
 }
 
 bool Lecteur::piste(CurseurMidi c, Faute& faute) {
@@ -143,12 +168,12 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
         uint8_t h = 0, v = 0;
         if (!premier(h) || !donnee(v)) return coupe();
         if (genre == 0x90 && !courant) commencee_ = true;
-        if (conducteur()) break;
         int32_t& tenues = tenues_[h];
         if (genre == 0x90 && v > 0) {
           poser(kImportNoteOn, h, v);
           ++tenues;
           stocke = true;
+          if (h < kHauteurMarqueur && conducteur()) notesConducteur_ = true;
         } else if (tenues > 0) {
           // A note-off, or a note-on of velocity 0, of a held pitch.
           poser(kImportNoteOff, h, v);
@@ -161,7 +186,7 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
         uint8_t n = 0, v = 0;
         if (!premier(n) || !donnee(v)) return coupe();
         // Sustain and soft pedals of channel 1.
-        if (statut == 0xB0 && (n == 64 || n == 67) && !conducteur()) {
+        if (statut == 0xB0 && (n == 64 || n == 67)) {
           poser(v >= 64 ? kImportPed : kImportPedRelache, n == 64 ? 1 : 3, v);
           stocke = true;
         }
@@ -195,8 +220,9 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
         c.sauter(longueur);
         uint8_t x = 0, y = 0, z = 0;
         if (type == 0x2F) {
-          finDePiste();
-          return true;
+          if (finDePiste()) return true;
+          faute = {ErreurLectureMidi::TropDePistes, c.position()};
+          return false;
         }
         if (type == 0x51 && longueur >= 3) {
           m.octet(x), m.octet(y), m.octet(z);
@@ -205,8 +231,7 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
             faute = {ErreurLectureMidi::TempoNul, fin - longueur};
             return false;
           }
-          f_.TempsImport.push_back(0);
-          f_.DureeImport.push_back(tl::clamp32(tl::CLng(60000000.0 / us)));
+          tempi_.push_back({temps_, tl::clamp32(tl::CLng(60000000.0 / us))});
         } else if (type == 0x58 && longueur >= 2) {
           m.octet(x), m.octet(y);
           const int32_t denominateur = int32_t{1} << std::min<int>(y, 30);
@@ -245,6 +270,24 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
 void Lecteur::terminer() {
   f_.NbreEvenements = w_ - 1;
   f_.PisteCourante = piste_;
+  // The tempo map: the tempo events of every track by their ticks, those of
+  // one tick in the order read, the last of them holding; stretch 1, at
+  // 120, up to the first. The last stretch runs to the end of the first
+  // track.
+  std::stable_sort(tempi_.begin(), tempi_.end(), [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
+  f_.TempsImport = {0};
+  f_.DureeImport = {0, 120};
+  int64_t debut = 0;
+  for (size_t k = 0; k < tempi_.size(); ++k) {
+    if (k > 0 && tempi_[k].tick == debut) {
+      f_.DureeImport.back() = tempi_[k].noires;
+      continue;
+    }
+    f_.TempsImport.push_back(tl::clamp32(tempi_[k].tick - debut));
+    f_.DureeImport.push_back(tempi_[k].noires);
+    debut = tempi_[k].tick;
+  }
+  f_.TempsImport.push_back(tl::clamp32(std::max<int64_t>(finPremiere_ - debut, 0)));
   for (auto* v : {&e_.TypeEvenement, &e_.PisteEvenement, &e_.HauteurEvenement, &e_.VelociteEvenement,
                   &e_.DureeEvenement, &e_.TempoEvenement})
     v->resize(static_cast<size_t>(w_), 0);

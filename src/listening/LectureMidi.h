@@ -56,14 +56,18 @@ struct MidiImporte {
   // The division halved, to the even neighbour on a half, at least 1.
   int32_t TempoGeneral = 1;
   // Entries 1..NbreEvenements (entry 0 empty); FinPiste[t] the last entry of
-  // track t (track 0 the file's first track).
+  // track t. Format 0: track 0, the file's one track. Format 1: track 0
+  // holds nothing; the first chunk's notes, when it holds any, are track 1
+  // (its tempi and signatures still make the tempo map and the conductor
+  // entries), and each later chunk is the track after the one before.
   tl::ListeEvenements evenements;
   int32_t NbreEvenements = 0;
   int PisteCourante = 0;  // the number of the last track
   // The tempo map, index from 1: ticks each stretch lasts and its tempo in
-  // quarter notes a minute.
+  // quarter notes a minute. The tempo events of every track, each at its own
+  // tick; the last stretch runs to the end of the first track.
   std::vector<int32_t> TempsImport, DureeImport;
-  // Format 1: the conductor track's signatures, in order.
+  // Format 1: the signatures of the first chunk (the conductor), in order.
   std::vector<EntreeConducteur> conducteur;
 };
 

@@ -54,10 +54,12 @@ bool lireChunk(CurseurMidi& c, std::vector<EvenementMidiPas>& evenements, NotesE
                std::optional<int>& armature) {
   // The status of the last channel message, for running status (0: none).
   uint8_t courant = 0;
+  OrdreInstants<EvenementMidiPas> ordre(evenements);
   while (!c.fin()) {
     uint32_t delta = 0;
     uint8_t b = 0;
     if (!c.Tijd(delta) || !c.octet(b)) return false;
+    if (delta > 0) ordre.finInstant();
     uint8_t statut = b;
     bool enCours = false;  // b is the first data byte, under running status
     if (b < 0x80) {
@@ -74,13 +76,14 @@ bool lireChunk(CurseurMidi& c, std::vector<EvenementMidiPas>& evenements, NotesE
       if (d1 >= 0x80 || d2 >= 0x80) return false;
       if (!deux) continue;  // program change, channel pressure
       const uint8_t genre = statut & 0xF0;
-      if (genre == 0x90) {
-        notes.LageHogeNoten(d1);
-        evenements.push_back({EvenementMidiPas::NoteOn, statut, d1, d2});
-      } else if (genre == 0x80) {
-        evenements.push_back({EvenementMidiPas::NoteOff, statut, d1, d2});
+      if (genre == 0x90) notes.LageHogeNoten(d1);
+      if (genre == 0x90 && d2 > 0) {
+        ordre.frapper(d1, 0, {EvenementMidiPas::NoteOn, statut, d1, d2});
+      } else if (genre == 0x90 || genre == 0x80) {
+        // A release (a note-on of velocity 0 among them).
+        ordre.relacher(d1, {genre == 0x90 ? EvenementMidiPas::NoteOn : EvenementMidiPas::NoteOff, statut, d1, d2});
       } else {
-        evenements.push_back({EvenementMidiPas::DeuxOctets, statut, d1, d2});
+        ordre.autre({EvenementMidiPas::DeuxOctets, statut, d1, d2});
       }
       continue;
     }
@@ -112,17 +115,51 @@ bool lireChunk(CurseurMidi& c, std::vector<EvenementMidiPas>& evenements, NotesE
           }
         }
         if (!c.Avancer()) return false;
-        if (type == 0x2F) return true;  // end of track
+        if (type == 0x2F) {  // end of track
+          ordre.finInstant();
+          return true;
+        }
         break;
       }
       default:
         break;
     }
   }
+  ordre.finInstant();
   return true;
 }
 
 }  // namespace
+
+void NotesSonnantes::avancer() {
+  for (const uint8_t k : frappees_) {
+    std::vector<int32_t>& avant = avant_[k];
+    std::vector<int32_t>& instant = instant_[k];
+    avant.insert(avant.end(), instant.begin(), instant.end());
+    instant.clear();
+  }
+  frappees_.clear();
+}
+
+void NotesSonnantes::frapper(int key, int32_t note) {
+  if (key < 0 || key > 127) return;
+  const auto k = static_cast<uint8_t>(key);
+  if (instant_[k].empty()) frappees_.push_back(k);
+  instant_[k].push_back(note);
+}
+
+std::optional<NotesSonnantes::Fermee> NotesSonnantes::relacher(int key) {
+  if (key < 0 || key > 127) return std::nullopt;
+  const auto k = static_cast<size_t>(key);
+  for (const bool avant : {true, false}) {
+    std::vector<int32_t>& notes = avant ? avant_[k] : instant_[k];
+    if (notes.empty()) continue;
+    const int32_t note = notes.back();
+    notes.pop_back();
+    return Fermee{note, avant};
+  }
+  return std::nullopt;
+}
 
 void NotesExtremesMidi::LageHogeNoten(int HauteurNoteEnCours) {
   const int key = HauteurNoteEnCours;

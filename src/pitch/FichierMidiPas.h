@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pitch {
@@ -62,6 +63,79 @@ struct NotesExtremesMidi {
   bool aucuneNote() const { return NotesBasses[0] == kVideBasse && NotesHautes[0] == kVideHaute; }
 };
 
+// The notes of one track that sound, key by key, told apart by when they
+// were struck: before the instant the reading stands at, or at it. A
+// release closes the latest note of its key struck before its own instant
+// while one sounds, else the latest struck at that instant (a note of no
+// length: its note-on and its note-off at one tick). So a key struck again
+// where its note ends, its new note-on written first, still ends the note
+// before it. Each note is known by a number its caller gives.
+class NotesSonnantes {
+ public:
+  // The time moves on: the notes struck so far were struck before it.
+  void avancer();
+  // A note-on of `key` (0..127; others are ignored).
+  void frapper(int key, int32_t note = 0);
+  struct Fermee {
+    int32_t note;
+    bool avant;  // struck before the release's instant
+  };
+  // The note a release of `key` closes, no longer sounding; none when no
+  // note of the key sounds.
+  std::optional<Fermee> relacher(int key);
+
+ private:
+  // Per key, the notes sounding that were struck before the instant, and
+  // those struck at it, each in the order struck.
+  std::array<std::vector<int32_t>, 128> avant_, instant_;
+  std::vector<uint8_t> frappees_;  // the keys struck at the instant
+};
+
+// The events of one track put in order instant by instant, into `sortie`:
+// the releases of notes struck before an instant go in front of the
+// instant's first note-on, as the keys were played; everything else, a
+// release of a note struck at its instant (a note of no length) among it,
+// keeps its order. `T` is what the caller orders: an event, an index.
+template <class T>
+class OrdreInstants {
+ public:
+  explicit OrdreInstants(std::vector<T>& sortie) : sortie_(sortie) {}
+
+  // A note-on of `key`, known as `note`.
+  void frapper(int key, int32_t note, T e) {
+    sonnent_.frapper(key, note);
+    if (premier_ == kAucun) premier_ = sortie_.size();
+    sortie_.push_back(std::move(e));
+  }
+  // A release of `key`: the note it ends (see NotesSonnantes).
+  std::optional<NotesSonnantes::Fermee> relacher(int key, T e) {
+    const std::optional<NotesSonnantes::Fermee> f = sonnent_.relacher(key);
+    (f && f->avant && premier_ != kAucun ? devant_ : sortie_).push_back(std::move(e));
+    return f;
+  }
+  void autre(T e) { sortie_.push_back(std::move(e)); }
+  // The time moves on (and at the track's end).
+  void finInstant() {
+    if (!devant_.empty()) {
+      sortie_.insert(sortie_.begin() + static_cast<std::ptrdiff_t>(premier_), devant_.begin(), devant_.end());
+      devant_.clear();
+      deplace_ = true;
+    }
+    premier_ = kAucun;
+    sonnent_.avancer();
+  }
+  // Some event left its place.
+  bool deplace() const { return deplace_; }
+
+ private:
+  static constexpr size_t kAucun = SIZE_MAX;
+  std::vector<T>& sortie_;
+  NotesSonnantes sonnent_;
+  size_t premier_ = kAucun;  // where the instant's first note-on stands
+  std::vector<T> devant_;    // the releases that go in front of it
+  bool deplace_ = false;
+};
+
 // An event the decoders take: a note-on (velocity 0 included), a note-off,
 // or another message of two data bytes (controllers, pitch bend...).
 struct EvenementMidiPas {
@@ -73,7 +147,10 @@ struct EvenementMidiPas {
 
 // The file's track chunks in order: the first is the tempo track; the notes
 // of the first two belong to track 1, each later chunk is a track of its
-// own. With one chunk (format 0) every note is in track 1.
+// own. With one chunk (format 0) every note is in track 1. Within one
+// instant of a chunk, a release of a note struck before that instant comes
+// ahead of the instant's first note-on, as the keys were played; the
+// release of a note of no length stays after its note-on.
 struct FichierMidiPas {
   // Track chunks a file may hold: the tempo track and 128 tracks.
   static constexpr size_t kMaxChunks = 129;

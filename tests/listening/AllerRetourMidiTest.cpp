@@ -235,7 +235,7 @@ TEST(AllerRetourMidi, ARouteWrittenAndImportedBackGivesTheSameNotes) {
 TEST(AllerRetourMidi, AnImportedFileIsWrittenAtItsOwnSpeedWhateverItsDivision) {
   // The outside readers, when installed (make test-deps), read both files.
   const bool lecteurs = midi_test::lecteursPresents();
-  for (int division : {96, 240, 480, 960}) {
+  for (int division : {96, 240, 480, 960, 1000}) {
     SCOPED_TRACE("division " + std::to_string(division));
     testing_support::TestApp t;
     const Morceau m = morceau(division);
@@ -332,5 +332,137 @@ TEST(AllerRetourMidi, AFileFromAnotherProgramKeepsEveryNoteThereAndBack) {
     EXPECT_EQ(midi_test::lectureExterne(ecrit), "");
     EXPECT_EQ(midi_test::notesAppariees(ecrit), "");
     EXPECT_EQ(midi_test::notesMido(ecrit), attendues);
+  }
+}
+
+// Files as other programs write them, each imported through start task 13
+// (the track dialog offering every track that holds notes), then written by
+// the "&Midi" command and imported back: the melody in the first track beside
+// the conductor's tempo, or all the notes there; a key struck again where its
+// note ends, the new note-on written first, in format 0 and in format 1; a
+// tempo change in a melody track, whether the first track ends before it or
+// after it; running status, note-ons of velocity 0 and note-offs with a
+// velocity among system-exclusive and unknown meta events; a note left
+// sounding at its track's end. Every note keeps its start and its end, as
+// python3-mido plays the file made and the file written.
+TEST(AllerRetourMidi, FilesOfOtherProgramsKeepEveryNoteOfEveryTrackThereAndBack) {
+  ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
+  using midi_test::NoteJouee;
+  using Octets = FichierMidi::Octets;
+  // The bytes of a track chunk's events, its end of track included.
+  auto evenements = [](const std::string& fichier, size_t chunk) {
+    size_t pos = 14;
+    for (size_t k = 0; k < chunk; ++k) pos += 8 + static_cast<uint8_t>(fichier[pos + 7]);
+    return Octets(fichier.begin() + static_cast<std::ptrdiff_t>(pos + 8),
+                  fichier.begin() + static_cast<std::ptrdiff_t>(pos + 8 + static_cast<uint8_t>(fichier[pos + 7])));
+  };
+  const Octets tempo120 = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+  const Octets tempo60 = {0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40};
+  const Octets quatreQuatre = {0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08};
+  // Division 480 at 120: a quarter lasts 500 ms.
+  const std::string premiereEtDeuxieme = midi_test::octets(
+      "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0 4D 54 72 6B 00 00 00 14 00 FF 51 03 07 A1 20 00 90 48 50 83 60 80 48 "
+      "40 00 FF 2F 00 4D 54 72 6B 00 00 00 0D 00 90 30 50 83 60 80 30 40 00 FF 2F 00");
+  const std::string toutEnPremiere = midi_test::octets(
+      "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0 4D 54 72 6B 00 00 00 0D 00 90 3C 50 83 60 80 3C 40 00 FF 2F 00 4D 54 "
+      "72 6B 00 00 00 04 00 FF 2F 00");
+  const std::string refrappesFormat0 = midi_test::octets(
+      "4D 54 68 64 00 00 00 06 00 00 00 01 01 E0 4D 54 72 6B 00 00 00 2D 00 FF 51 03 07 A1 20 00 90 43 3C 83 60 43 3D "
+      "00 80 43 40 83 60 90 43 3E 00 80 43 40 83 60 90 43 3F 00 80 43 40 83 60 43 40 00 FF 2F 00");
+  std::string refrappesUnePiste = refrappesFormat0;
+  refrappesUnePiste[9] = 1;
+  const std::string refrappesConducteur =
+      FichierMidi(1, 480).piste(tempo120).piste(evenements(refrappesFormat0, 0), false).octets();
+  const std::vector<NoteJouee> refrappees = {{0, 500, 67}, {500, 1000, 67}, {1000, 1500, 67}, {1500, 2000, 67}};
+  // Eight quarters, tempo 60 from the fifth.
+  std::vector<std::pair<uint32_t, Octets>> huit;
+  std::vector<NoteJouee> huitNotes;
+  for (uint32_t k = 0; k < 8; ++k) {
+    const auto h = static_cast<uint8_t>(60 + k);
+    huit.push_back({480 * k, {0x90, h, 0x50}});
+    huit.push_back({480 * (k + 1), {0x80, h, 0x40}});
+    auto ms = [](uint32_t q) { return q <= 4 ? int64_t{500} * q : 2000 + int64_t{1000} * (q - 4); };
+    huitNotes.push_back({ms(k), ms(k + 1), h});
+  }
+  huit.push_back({1920, tempo60});
+  Octets conducteur = tempo120;
+  conducteur.push_back(0x00);
+  conducteur.insert(conducteur.end(), quatreQuatre.begin(), quatreQuatre.end());
+  Octets conducteurLong = conducteur;
+  conducteurLong.insert(conducteurLong.end(), {0x9E, 0x00, 0xFF, 0x01, 0x03, 'f', 'i', 'n'});  // a text at 3840
+  const Octets divers = {0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,  // system exclusive
+                         0x00, 0xFF, 0x03, 0x04, 'P', 'i', 'a', 'n',       // track name
+                         0x00, 0x90, 0x3C, 0x50, 0x83, 0x60, 0x3C, 0x00,   // running status, velocity 0
+                         0x00, 0x3E, 0x50, 0x83, 0x60, 0x3E, 0x00,
+                         0x00, 0xFF, 0x7F, 0x03, 0x00, 0x00, 0x41,         // sequencer-specific
+                         0x00, 0x90, 0x40, 0x50, 0x83, 0x60, 0x80, 0x40, 0x7F};
+  const Octets tenue = {0x00, 0x90, 0x3C, 0x50, 0x83, 0x60, 0x90, 0x3E, 0x50, 0x83, 0x60,
+                        0x80, 0x3E, 0x40, 0x83, 0x60, 0xFF, 0x2F, 0x00};
+  struct Cas {
+    const char* nom;
+    std::string octets;
+    std::vector<NoteJouee> notes;
+    int pistes;                // tracks the dialog offers, 0 for none shown
+    bool commeMido = true;     // python3-mido plays the file made so
+  };
+  const std::vector<Cas> cas = {
+      {"a melody in the first track beside a second track", premiereEtDeuxieme, {{0, 500, 48}, {0, 500, 72}}, 2},
+      {"all the notes in the first track, then an empty track", toutEnPremiere, {{0, 500, 60}}, 2},
+      {"a key struck again, its new note-on first, format 0", refrappesFormat0, refrappees, 0},
+      {"the same events as the one track of a format-1 file", refrappesUnePiste, refrappees, 0},
+      {"the same events after a conductor", refrappesConducteur, refrappees, 1},
+      {"a tempo change in the melody, the first track ending before it",
+       FichierMidi(1, 480).piste(conducteur).piste(piste(huit)).octets(), huitNotes, 1},
+      {"a tempo change in the melody, the first track ending after it",
+       FichierMidi(1, 480).piste(conducteurLong).piste(piste(huit)).octets(), huitNotes, 1},
+      {"running status, velocity 0, a note-off velocity, system-exclusive and meta events",
+       FichierMidi(1, 480).piste(tempo120).piste(divers).octets(), {{0, 500, 60}, {500, 1000, 62}, {1000, 1500, 64}},
+       1},
+      {"a note left sounding at its track's end", FichierMidi(0, 480).piste(tenue, false).octets(),
+       {{0, 1500, 60}, {500, 1000, 62}}, 0, false},
+  };
+  // Each case on its own: one that stops does not hide the others.
+  auto essayer = [&](const Cas& c) {
+    testing_support::TestApp t;
+    const std::filesystem::path original = auDepart(t, "dehors.mid", c.octets);
+    app::App& a = *t;
+    tl::Song& s = a.song;
+    if (c.commeMido) {
+      ASSERT_EQ(midi_test::notesMido(original), c.notes) << "the file as made";
+    }
+
+    importer(t, original.string());
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::notesTable(s), c.notes);
+    if (c.pistes == 0) {
+      EXPECT_TRUE(t.dialogs.trackModels.empty());
+    } else {
+      ASSERT_EQ(t.dialogs.trackModels.size(), 1u);
+      const auto& cases = t.dialogs.trackModels[0].checks;
+      EXPECT_EQ(std::count_if(cases.begin(), cases.end(), [](const auto& k) { return k.visible; }), c.pistes);
+    }
+    // No row cut by a tempo change (format 0 keeps its empty first entry).
+    for (int32_t r = 1; r <= s.NbreLignes && c.pistes > 0; ++r) {
+      EXPECT_FALSE(s.table.get(r, 2).empty()) << "row " << r;
+    }
+
+    const std::filesystem::path ecrit = original.parent_path() / "ecrit.Mid";
+    exporter(t, ecrit.string());
+    ASSERT_TRUE(std::filesystem::exists(ecrit)) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::lectureExterne(ecrit), "");
+    EXPECT_EQ(midi_test::notesAppariees(ecrit), "");
+    EXPECT_EQ(midi_test::notesMido(ecrit), c.notes);
+
+    // And read back by our own import.
+    s.Modifie = false;
+    a.menuClick("mnuEcran1");
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);
+    importer(t, ecrit.string());
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::notesTable(s), c.notes);
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    essayer(c);
   }
 }

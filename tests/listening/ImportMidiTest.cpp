@@ -5,15 +5,17 @@
 // refuses without touching the song in hand.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "common/SafeFile.h"
 #include "common/NoteNames.h"
+#include "common/Numbers.h"
+#include "common/SafeFile.h"
 #include "common/Text.h"
 #include "listening/ImportMidi.h"
 #include "listening/ImportMidiOctets.h"
@@ -171,6 +173,57 @@ TEST(ImportMidi, FormatZeroLinksEachNoteOffToTheLatestSoundingNoteOfItsPitch) {
   listening::lierFormat0(l, 7);
   EXPECT_EQ(l.TypeEvenement, (std::vector<int32_t>{0, FA, FA, FA, velocities::genreLien(2), velocities::genreLien(3),
                                                    velocities::genreLien(1), listening::kImportPed}));
+}
+
+// Format 0, instant by instant (an instant ends at an entry that lasts some
+// time): a note-off ends the note of its key struck before its instant and
+// goes in front of the instant's first note-on; one that finds no such note
+// ends a note struck at its instant (a note of no length) and stays after
+// it. The durations stay where they were; the links follow the moves.
+TEST(ImportMidi, FormatZeroNoteOffsEndTheNoteStruckBeforeTheirInstant) {
+  using listening::kImportNoteOff;
+  using listening::kImportNoteOn;
+  struct E {
+    int32_t genre, hauteur, duree;
+    bool operator==(const E&) const = default;
+  };
+  struct Cas {
+    const char* nom;
+    std::vector<E> avant, apres;
+  };
+  auto lien = [](int32_t i) { return velocities::genreLien(i); };
+  const std::vector<Cas> cas = {
+      {"a key struck again, its new note-on first",
+       {{0, 0, 0}, {kImportNoteOn, 67, 480}, {kImportNoteOn, 67, 0}, {kImportNoteOff, 67, 480}, {kImportNoteOff, 67, 0}},
+       {{0, 0, 0}, {FA, 67, 480}, {lien(2), 67, 0}, {FA, 67, 480}, {lien(4), 67, 0}}},
+      {"a note of no length",
+       {{kImportNoteOn, 60, 0}, {kImportNoteOff, 60, 480}, {kImportNoteOn, 62, 480}, {kImportNoteOff, 62, 0}},
+       {{FA, 60, 0}, {lien(1), 60, 480}, {FA, 62, 480}, {lien(3), 62, 0}}},
+      {"a note of no length where a note of its key ends, its note-on first",
+       {{kImportNoteOn, 60, 480}, {kImportNoteOn, 60, 0}, {kImportNoteOff, 60, 0}, {kImportNoteOff, 60, 480}},
+       {{FA, 60, 480}, {lien(1), 60, 0}, {FA, 60, 0}, {lien(3), 60, 480}}},
+      {"a note-off after the note-ons of other keys",
+       {{kImportNoteOn, 60, 480}, {listening::kImportPed, 1, 0}, {kImportNoteOn, 62, 0}, {kImportNoteOn, 64, 0},
+        {kImportNoteOff, 60, 480}, {kImportNoteOff, 62, 0}, {kImportNoteOff, 64, 0}},
+       {{FA, 60, 480}, {listening::kImportPed, 1, 0}, {lien(1), 60, 0}, {FA, 62, 0}, {FA, 64, 480}, {lien(4), 62, 0},
+        {lien(5), 64, 0}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    tl::ListeEvenements l;
+    const auto n = static_cast<int32_t>(c.avant.size());
+    l.resize(n);
+    for (size_t i = 0; i < c.avant.size(); ++i) {
+      l.TypeEvenement[i + 1] = c.avant[i].genre;
+      l.HauteurEvenement[i + 1] = c.avant[i].hauteur;
+      l.DureeEvenement[i + 1] = c.avant[i].duree;
+    }
+    listening::lierFormat0(l, n);
+    std::vector<E> apres;
+    for (size_t i = 1; i <= c.avant.size(); ++i)
+      apres.push_back({l.TypeEvenement[i], l.HauteurEvenement[i], l.DureeEvenement[i]});
+    EXPECT_EQ(apres, c.apres);
+  }
 }
 
 // A lead-in (entry 1 no note: the time before the first event, a
@@ -434,16 +487,22 @@ TEST_F(ImportFixture, HostileFilesGetAMessageAndLeaveTheSongInHand) {
   struct Case {
     const char* nom;
     std::string octets;
+    std::string raison = {};  // what the message says of the file
   };
   const std::vector<Case> cases = {
       {"a chunk length that lies", menteur},
       {"truncated", bon.substr(0, bon.size() - 5)},
-      {"SMPTE", FichierMidi(0, 0xE728).piste(FichierMidi::note(0, 60, 96)).octets()},
+      {"SMPTE", FichierMidi(0, 0xE728).piste(FichierMidi::note(0, 60, 96)).octets(), "images SMPTE"},
       {"tempo 0", FichierMidi(0, 96).piste({0x00, 0xFF, 0x51, 0x03, 0, 0, 0}).octets()},
-      {"format 2", FichierMidi(2, 96).piste(FichierMidi::note(0, 60, 96)).octets()},
+      {"format 2", FichierMidi(2, 96).piste(FichierMidi::note(0, 60, 96)).octets(),
+       "Seuls les fichiers MIDI de format 0 ou 1 s'importent ; celui-ci est de format 2."},
       {"no header", "not a MIDI file at all"},
       {"no end of track", FichierMidi(0, 96).piste(FichierMidi::note(0, 60, 96), false).octets()},
-      {"no note", FichierMidi(0, 96).piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}).octets()},
+      {"no note", FichierMidi(0, 96).piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}).octets(),
+       "Ce fichier MIDI ne contient aucune note."},
+      {"no note in either track", FichierMidi(1, 96).piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20})
+                                      .piste({0x00, 0xB0, 0x40, 0x7F}).octets(),
+       "Ce fichier MIDI ne contient aucune note."},
   };
   chansonEnMain();
   const std::vector<std::string> avant = etat();
@@ -454,6 +513,7 @@ TEST_F(ImportFixture, HostileFilesGetAMessageAndLeaveTheSongInHand) {
     const auto messages = t.dialogs.messages();
     ASSERT_EQ(messages.size(), 1u) << c.nom;
     EXPECT_NE(messages[0].find("Le travail en cours n'a pas chang"), std::string::npos) << c.nom;
+    EXPECT_NE(messages[0].find(c.raison), std::string::npos) << c.nom << ": " << messages[0];
     for (const auto& m : t.dialogs.shown) {
       if (m.kind == "message") {
         EXPECT_EQ(m.title, std::string(tl::trim(a.texts[168]))) << c.nom;
@@ -492,4 +552,51 @@ TEST_F(ImportFixture, WrongNameCancelMissingFileAndClosedTrackDialogLeaveTheSong
   EXPECT_TRUE(t.dialogs.messages().empty());
   EXPECT_EQ(etat(), avant);
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDepart);
+}
+
+// The notes of the first track beside the conductor's tempo are a track of
+// the track dialog like the others: track 1, the next chunk track 2. Chosen
+// as the melody, or left to the accompaniment.
+TEST_F(ImportFixture, TheFirstTracksNotesAreATrackTheDialogOffers) {
+  const std::string octets = FichierMidi(1, 480)
+                                 .piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90, 0x48, 0x50, 0x83, 0x60,
+                                         0x80, 0x48, 0x40})
+                                 .piste(FichierMidi::note(0, 48, 480, 0x50))
+                                 .octets();
+  struct Cas {
+    const char* nom;
+    int coche;  // the check box clicked before OK, 0 none
+    std::string c6, c4;
+  };
+  for (const Cas& c : {Cas{"track 1 the melody", 0, "FM", "FA"}, Cas{"both the melody", 2, "FM", "FM"},
+                       Cas{"track 2 alone the melody", -1, "FA", "FM"}}) {
+    SCOPED_TRACE(c.nom);
+    t.dialogs.trackModels.clear();
+    t.dialogs.openSaveAnswers.push_back(ecrire("premiere.mid", octets));
+    t.dialogs.trackScripts.push_back([&c](plat::TrackDialogSession& d) {
+      if (c.coche < 0) {
+        d.check(1);
+        d.check(2);
+      } else if (c.coche > 0) {
+        d.check(c.coche);
+      }
+      d.ok();
+    });
+    a.cmdBoutonClick(13);
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    ASSERT_EQ(t.dialogs.trackModels.size(), 1u);
+    const auto& cases = t.dialogs.trackModels[0].checks;
+    EXPECT_EQ(std::count_if(cases.begin(), cases.end(), [](const auto& k) { return k.visible; }), 2);
+    std::string c6, c4;
+    for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+      const int32_t h = tl::ValInt(s.table.get(r, 3));
+      if (h == 72 && c6.empty()) c6 = s.table.get(r, 2);
+      if (h == 48 && c4.empty()) c4 = s.table.get(r, 2);
+    }
+    EXPECT_EQ(c6, c.c6);
+    EXPECT_EQ(c4, c.c4);
+    s.Modifie = false;
+    a.menuClick("mnuEcran1");
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);
+  }
 }

@@ -239,6 +239,12 @@ TEST(LectureMidi, HostileFilesAreRefusedAndLeaveTheResultAsItWas) {
       {"a status byte where a data byte belongs", format0({0x00, 0x90, 0x3C, 0x90}), ErreurLectureMidi::EvenementCoupe},
       {"a meta length past the chunk", format0({0x00, 0xFF, 0x01, 0x7F, 'a'}), ErreurLectureMidi::EvenementCoupe},
       {"too many tracks", FichierMidi(1, 96).octets(130), ErreurLectureMidi::TropDePistes},
+      {"129 chunks, the first with a note", [] {
+         FichierMidi m(1, 96);
+         m.piste(FichierMidi::note(0, 60, 96));
+         for (int k = 1; k < 129; ++k) m.piste({});
+         return m.octets();
+       }(), ErreurLectureMidi::TropDePistes},
   };
   for (const Case& c : cases) {
     MidiImporte f;
@@ -248,5 +254,127 @@ TEST(LectureMidi, HostileFilesAreRefusedAndLeaveTheResultAsItWas) {
     EXPECT_EQ(f.NbreEvenements, -7) << c.nom;
     EXPECT_TRUE(f.conducteur.empty() && f.evenements.TypeEvenement.empty()) << c.nom;
     EXPECT_LE(r.position, c.octets.size()) << c.nom;
+  }
+}
+
+// A first chunk that holds notes is read as a track too, track 1 with its
+// marker pair, the later chunks after it; its tempi and signatures still make
+// the tempo map and the conductor entries. A first chunk without notes
+// stores nothing, as a conductor.
+TEST(LectureMidi, NotesOfTheFirstChunkAreReadAsTrackOne) {
+  const Octets tempo = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+  auto avec = [](Octets a, const Octets& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* nom;
+    std::string octets;
+    std::vector<Ev> attendus;
+    std::vector<int32_t> fins;  // FinPiste of tracks 0..PisteCourante
+    size_t conducteur;          // conductor entries
+  };
+  // The marker pair of track t, the time before its first note on the note-off.
+  auto marqueurs = [](int32_t t, int32_t avant = 0) {
+    return std::vector<Ev>{{On, t, 127, 63, 8}, {Off, t, 127, 64, avant}};
+  };
+  auto plus = [](std::vector<Ev> a, const std::vector<Ev>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<Case> cases = {
+      {"a melody beside the tempo, a second track",
+       FichierMidi(1, 480).piste(avec(tempo, {0x00, 0x90, 0x48, 0x50, 0x83, 0x60, 0x80, 0x48, 0x40}))
+           .piste(FichierMidi::note(0, 48, 480, 0x50)).octets(),
+       plus(plus(marqueurs(1), {{On, 1, 72, 80, 480}, {Off, 1, 72, 64, 0}}),
+            plus(marqueurs(2), {{On, 2, 48, 80, 480}, {Off, 2, 48, 64, 0}})),
+       {0, 4, 8}, 0},
+      {"every note in the first chunk, then an empty one",
+       FichierMidi(1, 480).piste(FichierMidi::note(0, 60, 480, 0x50)).piste({}).octets(),
+       plus(plus(marqueurs(1), {{On, 1, 60, 80, 480}, {Off, 1, 60, 64, 0}}), marqueurs(2)), {0, 4, 6}, 0},
+      {"signatures, a pedal and a late note in the first chunk",
+       FichierMidi(1, 96).piste({0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x18, 0x08, 0x00, 0xB0, 0x40, 0x7F, 0x10, 0x90,
+                                 0x3C, 0x50, 0x60, 0x80, 0x3C, 0x40})
+           .piste(FichierMidi::note(0, 48, 96)).octets(),
+       plus(plus(marqueurs(1, 16), {{Ped, 1, 1, 127, 0}, {On, 1, 60, 80, 96}, {Off, 1, 60, 64, 0}}),
+            plus(marqueurs(2), {{On, 2, 48, 64, 96}, {Off, 2, 48, 64, 0}})),
+       {0, 5, 9}, 1},
+      {"a pedal and a note-off but no note in the first chunk: nothing of it",
+       FichierMidi(1, 96).piste(avec(tempo, {0x00, 0xB0, 0x40, 0x7F, 0x10, 0x80, 0x3C, 0x40, 0x10, 0xB0, 0x40, 0x00}))
+           .piste(FichierMidi::note(0, 48, 96)).octets(),
+       plus(marqueurs(1), {{On, 1, 48, 64, 96}, {Off, 1, 48, 64, 0}}), {0, 4}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nom);
+    const MidiImporte f = lire(c.octets);
+    EXPECT_EQ(f.format, 1);
+    EXPECT_EQ(evenements(f), c.attendus);
+    ASSERT_EQ(f.PisteCourante + 1, static_cast<int>(c.fins.size()));
+    EXPECT_EQ(std::vector<int32_t>(f.evenements.FinPiste.begin(), f.evenements.FinPiste.begin() + f.PisteCourante + 1),
+              c.fins);
+    EXPECT_EQ(f.conducteur.size(), c.conducteur);
+  }
+  // As many tracks as the event list holds: 128 chunks after the first's notes.
+  FichierMidi plein(1, 96);
+  plein.piste(FichierMidi::note(0, 60, 96));
+  for (int k = 1; k < 128; ++k) plein.piste({});
+  const MidiImporte f = lire(plein.octets());
+  EXPECT_EQ(f.PisteCourante, 128);
+  EXPECT_EQ(f.evenements.FinPiste[1], 4);
+}
+
+// The tempo map takes the tempo events of every track, each at its own tick
+// in its track; those of one tick make one stretch, the last read holding.
+TEST(LectureMidi, TempoEventsOfEveryTrackTakeEffectAtTheirOwnTick) {
+  const Octets t120 = {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}, t60 = {0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40},
+               t100 = {0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0}, t80 = {0xFF, 0x51, 0x03, 0x0B, 0x71, 0xB0},
+               t90 = {0xFF, 0x51, 0x03, 0x0A, 0x2C, 0x2B};
+  // Events at their ticks into a track's bytes.
+  auto piste = [](const std::vector<std::pair<uint32_t, Octets>>& evenements) {
+    Octets o;
+    uint32_t avant = 0;
+    for (const auto& [tick, message] : evenements) {
+      const Octets d = FichierMidi::longueur(tick - avant);
+      o.insert(o.end(), d.begin(), d.end());
+      o.insert(o.end(), message.begin(), message.end());
+      avant = tick;
+    }
+    return o;
+  };
+  const Octets on = {0x90, 0x3C, 0x40}, off = {0x80, 0x3C, 0x40}, texte = {0xFF, 0x01, 0x01, 'x'};
+  struct Case {
+    const char* nom;
+    std::vector<std::pair<uint32_t, Octets>> conducteur, melodie;
+    std::vector<int32_t> temps, tempi;
+  };
+  const std::vector<Case> cases = {
+      {"in the melody, the first track ending before it",
+       {{0, t120}},
+       {{0, on}, {1920, t60}, {3840, off}},
+       {0, 0, 1920, 0},
+       {0, 120, 120, 60}},
+      {"in the melody, the first track ending after it",
+       {{0, t120}, {3840, texte}},
+       {{0, on}, {1920, t60}, {3840, off}},
+       {0, 0, 1920, 1920},
+       {0, 120, 120, 60}},
+      {"in two tracks, in turn",
+       {{0, t100}, {1000, t80}},
+       {{0, on}, {500, t60}, {3840, off}},
+       {0, 0, 500, 500, 0},
+       {0, 120, 100, 60, 80}},
+      {"at one tick in two tracks",
+       {{0, t120}, {960, t60}},
+       {{0, on}, {0, t90}, {3840, off}},
+       {0, 0, 960, 0},
+       {0, 120, 90, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nom);
+    const MidiImporte f = lire(FichierMidi(1, 480).piste(piste(c.conducteur)).piste(piste(c.melodie)).octets());
+    EXPECT_EQ(f.TempsImport, c.temps);
+    EXPECT_EQ(f.DureeImport, c.tempi);
+    // The notes keep their ticks.
+    EXPECT_EQ(evenements(f, 3), (std::vector<Ev>{{On, 1, 60, 64, 3840}, {Off, 1, 60, 64, 0}}));
   }
 }

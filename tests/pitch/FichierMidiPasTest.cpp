@@ -315,6 +315,41 @@ TEST(FichierMidiPas, StepEnteredFilesGiveTheRowsOfTheirPianoCodes) {
   EXPECT_EQ(lignesMidi(tempoAvecNotes.octets()), attendu);
 }
 
+// Keys released where new keys are struck, written new note-on first at the
+// shared tick (as some writers do), reach the decoders as they were played:
+// the releases of the notes struck before the instant first, then the new
+// notes; a note of no length keeps its release after its press. The same
+// rows as the release-first piano codes, in format 0 and in format 1.
+TEST(FichierMidiPas, ReleasesAtTheTickOfNewNotesComeBeforeThem) {
+  struct Ev {
+    uint32_t delta;
+    uint8_t statut, hauteur, velocite;
+  };
+  const std::vector<Ev> evenements = {
+      {0, 0x90, 60, 80},
+      {10, 0x90, 60, 80}, {0, 0x80, 60, 64},                      // struck again
+      {10, 0x90, 60, 80}, {0, 0x90, 60, 0},                       // a velocity-0 release
+      {10, 0x90, 60, 80}, {0, 0x90, 64, 80}, {0, 0x80, 60, 64},   // a chord where the note ends
+      {10, 0x90, 62, 80}, {0, 0x90, 65, 80}, {0, 0x80, 60, 64}, {0, 0x80, 64, 64},  // a chord after a chord
+      {10, 0x80, 62, 64}, {0, 0x80, 65, 64},
+      {10, 0x90, 67, 80}, {0, 0x80, 67, 64},                      // a note of no length
+  };
+  const std::vector<int> codes = {60, -60, 60, -60, 60, -60, 60, 64, -60, -64, 62, 65, -62, -65, 67, -67};
+  Octets piste;
+  for (const Ev& e : evenements) {
+    const Octets d = MidiPas::longueur(e.delta);
+    piste.insert(piste.end(), d.begin(), d.end());
+    piste.insert(piste.end(), {e.statut, e.hauteur, e.velocite});
+  }
+  MidiPas format0(0);
+  format0.piste(piste);
+  EXPECT_EQ(lignesMidi(format0.octets()), lignesCodes({codes}));
+  MidiPas format1(1);
+  format1.piste(MidiPas::tempo());
+  format1.piste(piste);
+  EXPECT_EQ(lignesMidi(format1.octets()), lignesCodes({codes}));
+}
+
 // Start button 9 on a file that gives no rows: a message, back to the
 // start screen, the song in hand as it was.
 struct Bornes : pitch::ChoixBornesImport {
