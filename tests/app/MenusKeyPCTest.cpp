@@ -302,8 +302,10 @@ TEST_F(Menus, AFileThatCannotBeReadIsNamedAndTheEntryInHandStays) {
   } cas[] = {
       {"cut inside the rows", entier.substr(0, entier.find("67")),
        "Le fichier est incomplet : il s'arrête à l'élément 23, ligne 4 du tableau."},
-      {"a row count past the file", "1\r\n2\r\n5\r\n900000\r\n-11\r\n",
+      {"a row count past the file", "1\r\n2\r\n5\r\n33000\r\n-11\r\n",
        "Le fichier est incomplet : il s'arrête à l'élément 6, ligne 1 du tableau."},
+      {"more rows than an entry holds", "1\r\n2\r\n5\r\n900000\r\n-11\r\n",
+       "Le fichier est abîmé : l'élément 4 n'est pas ce qui doit s'y trouver."},
       {"a word where a number stands", "1\r\n2\r\n5\r\nxyz\r\n",
        "Le fichier est abîmé : l'élément 4 n'est pas ce qui doit s'y trouver."},
       {"a value past 16 bits", "1\r\n1\r\n1\r\n1\r\n99999\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
