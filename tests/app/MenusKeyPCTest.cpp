@@ -233,16 +233,21 @@ TEST_F(Menus, ANotepadTextOfLettersJustReplayedIsSavedAsKey) {
   EXPECT_EQ(a.song.NbreLignes, 6);
 }
 
+// A name chosen without ".Key" is told only once the file is written: a
+// write that fails says that alone.
 TEST_F(Menus, AFailedWriteIsToldKeepsTheWorkChangedAndTheOldFile) {
   const std::string ancien = ecrire("ancien.Key", octetsExemple("", 0));
   struct Cas {
     const char* nom;
-    std::string cible;
+    std::string choisi, cible;
     int32_t hauteur;  // of row 3
   } cas[] = {
-      {"a value past 16 bits", ancien, 40000},
-      {"a value below 16 bits", ancien, -40000},
-      {"a folder that does not exist", chemin("absent/chant.Key"), 66},
+      {"a value past 16 bits", ancien, ancien, 40000},
+      {"a value below 16 bits", ancien, ancien, -40000},
+      {"a value past 16 bits, the name chosen without .Key", chemin("ancien"), ancien, 40000},
+      {"a folder that does not exist", chemin("absent/chant.Key"), chemin("absent/chant.Key"), 66},
+      {"a folder that does not exist, the name chosen without .Key", chemin("absent/chant"), chemin("absent/chant.Key"),
+       66},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -250,8 +255,8 @@ TEST_F(Menus, AFailedWriteIsToldKeepsTheWorkChangedAndTheOldFile) {
     entree(kExemple, 5);
     a.etatKeyPC.entrees.HauteurEvenement[3] = c.hauteur;
     a.NomFichier = "avant";
-    enregistrer(c.cible);
-    ASSERT_EQ(messages().size(), 1u);
+    enregistrer(c.choisi);
+    ASSERT_EQ(messages().size(), 1u) << ::testing::PrintToString(messages());
     // Said as a write, with the reason.
     EXPECT_EQ(messages()[0].rfind(a.messageEcritureEchouee(c.cible, {}) + "\r\n", 0), 0u) << messages()[0];
     EXPECT_TRUE(a.song.Modifie);
