@@ -55,7 +55,8 @@ void MenusKeyPC::mnuSousKeyPCClick() {
   }
   const std::string nomAvant = a.NomFichier, dossierAvant = a.DossierFichier;
   const std::string propose = nomAvant.empty() ? a.partition.NomPartition : nomAvant;
-  const std::string enCours = nomAvant.empty() ? std::string() : dossierAvant + nomAvant + ".Key";
+  // Only the *.Key read or written here is replaced without a question.
+  const std::string enCours = app::fichierEnMain(a, App::RecentsKey);
   const std::string choisi = a.dialogueFichier(t[540], t[1032], "&*.Key", propose, true, enCours);
   if (choisi.empty()) return;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -395,6 +396,57 @@ TEST_F(Menus, ARecentFileOpensWithoutTheDialog) {
   EXPECT_EQ(t.dialogs.openSaveRequests.size(), dialogues);
   EXPECT_EQ(hauteurs(), (std::vector<int32_t>{-11, -44, 66, 67, -22}));
   EXPECT_FALSE(a.OuvertureRecent);
+}
+
+// "Enregistrer sous ... *.Key" replaces without a question only the *.Key
+// read or written since the start screen: not another existing file, even
+// one of the work's name in the folder another dialog went to.
+TEST_F(Menus, OnlyTheKeyFileInHandIsReplacedWithoutAQuestion) {
+  const std::string autre = octetsExemple("Autre", 0);
+  // Through the program's own dialog: the name typed, then the action button.
+  auto enregistrerSous = [&](const std::string& nom, std::deque<plat::Answer> reponses) {
+    t.dialogs.shown.clear();
+    t.dialogs.answers = std::move(reponses);
+    t.dialogs.openSaveScripts.push_back([nom](plat::OpenSaveModel& m) {
+      m.nameBox = nom;
+      m.action();
+    });
+    a.menuClick("mnuSousKeyPC");
+    int questions = 0;
+    for (const auto& q : t.dialogs.shown) questions += q.buttons == plat::Buttons::YesNo;
+    return questions;
+  };
+
+  // A.Key opened: B.Key, another file, is replaced only if the user says so.
+  ecrire("B.Key", autre);
+  ASSERT_NO_FATAL_FAILURE(ouvrirEntree({{-11, 0, 0, 0, 1, 1}, {-44, 0, 0, 0, 0, 0}, {60, 0, 0, 0, 0, 0}}, "A.Key"));
+  const std::string a0 = lire(chemin("A.Key"));
+  taper("d");
+  ASSERT_TRUE(a.song.Modifie);
+  EXPECT_EQ(enregistrerSous("B.Key", {plat::Answer::No}), 1);
+  EXPECT_EQ(lire(chemin("B.Key")), autre);
+  EXPECT_TRUE(a.song.Modifie);
+  // A.Key itself, the file in hand, is saved over without a question.
+  EXPECT_EQ(enregistrerSous("A.Key", {}), 0);
+  EXPECT_NE(lire(chemin("A.Key")), a0);
+  EXPECT_FALSE(a.song.Modifie);
+  // B.Key replaced once the user agrees; it is then the file in hand.
+  EXPECT_EQ(enregistrerSous("B.Key", {plat::Answer::Yes}), 1);
+  EXPECT_EQ(lire(chemin("B.Key")), lire(chemin("A.Key")));
+  EXPECT_EQ(enregistrerSous("B.Key", {}), 0);
+
+  // The letters of a text in another folder replayed: the save dialog opens
+  // there and proposes the entry's name, B; the B.Key of that folder, another
+  // entry, is no file in hand.
+  ecrire("autres/B.Key", autre);
+  t.dialogs.openSaveAnswers.push_back(ecrire("autres/lettres.txt", "k+1\r\nfg\r\n"));
+  a.menuClick("mnuOuvrirKeyPalm");
+  ASSERT_TRUE(a.song.Modifie);
+  ASSERT_EQ(a.NomFichier, "B");
+  ASSERT_EQ(a.DossierFichier, chemin("autres") + "/");
+  EXPECT_EQ(enregistrerSous("B.Key", {plat::Answer::No}), 1);
+  EXPECT_EQ(lire(chemin("autres/B.Key")), autre);
+  EXPECT_TRUE(a.song.Modifie);
 }
 
 TEST_F(Menus, NouveauAsksAboutUnsavedWorkFirst) {
