@@ -608,21 +608,34 @@ TEST_F(Menus, TheErrorListIsWrittenToBloAndNamedInTheDur) {
 // where its folder goes) is told as a failed write with its reason, not as a
 // file that could not be opened, and the work stays to be saved: the error
 // list and the durations file of the hand-over to the durations screen, and
-// the velocity file.
+// the velocity file. A name chosen without the file's ending is not told
+// then: no file of that name was written.
 TEST(MenusEcriture, AFailedWriteIsToldAsAWriteAndKeepsTheWorkChanged) {
-  using Ecrire = std::function<void(Outils&, const std::string& cible)>;
+  using Ecrire = std::function<void(Outils&, const std::string& choisi)>;
   const Ecrire versDurees = [](Outils& m, const std::string& dur) {
     m.a.etatKeyPC.ToucheKeyEnCours = true;
     m.t.dialogs.openSaveAnswers.push_back(dur);
     m.a.cmdBoutonClick(0);
     ASSERT_EQ(m.a.screen.EcranCourant, app::EcranDurees);
   };
+  const Ecrire ecrireDur = [&](Outils& m, const std::string& choisi) {
+    m.ouvrirEntree(kExemple);
+    versDurees(m, choisi);
+  };
+  const Ecrire ecrireWek = [](Outils& m, const std::string& choisi) {
+    velo_test::remplirTableVelocites(
+        m.a, {{"1", "F1E", "1 / 1", "", "0", "0", "0"}, {"1", "FM", "60", "0", "240", "0", "0"}});
+    m.a.song.Modifie = true;
+    m.t.dialogs.openSaveAnswers.push_back(choisi);
+    m.a.menuClick("mnuSousWik");
+  };
   struct Cas {
     const char* nom;
-    const char* cible;  // in the home folder
+    const char* choisi;  // in the home folder: the name chosen
+    const char* cible;   // the file written
     Ecrire ecrire;
   } cas[] = {
-      {"*.blo: a folder of its name", "saisie.blo",
+      {"*.blo: a folder of its name", "saisie.blo", "saisie.blo",
        [&](Outils& m, const std::string& cible) {
          fs::create_directory(cible);
          m.ouvrirEntree(kExemple);
@@ -631,27 +644,18 @@ TEST(MenusEcriture, AFailedWriteIsToldAsAWriteAndKeepsTheWorkChanged) {
          versDurees(m, m.chemin("saisie.Dur"));
          EXPECT_TRUE(m.a.dureesEcran.FichierErreursBlo.empty());
        }},
-      {"*.Dur: a file where its folder goes", "fichier/saisie.Dur",
-       [&](Outils& m, const std::string& cible) {
-         m.ouvrirEntree(kExemple);
-         versDurees(m, cible);
-       }},
-      {"*.Wek: a file where its folder goes", "fichier/saisie.Wek",
-       [](Outils& m, const std::string& cible) {
-         velo_test::remplirTableVelocites(
-             m.a, {{"1", "F1E", "1 / 1", "", "0", "0", "0"}, {"1", "FM", "60", "0", "240", "0", "0"}});
-         m.a.song.Modifie = true;
-         m.t.dialogs.openSaveAnswers.push_back(cible);
-         m.a.menuClick("mnuSousWik");
-       }},
+      {"*.Dur: a file where its folder goes", "fichier/saisie.Dur", "fichier/saisie.Dur", ecrireDur},
+      {"*.Dur chosen without .Dur: a file where its folder goes", "fichier/saisie", "fichier/saisie.Dur", ecrireDur},
+      {"*.Wek: a file where its folder goes", "fichier/saisie.Wek", "fichier/saisie.Wek", ecrireWek},
+      {"*.Wek chosen without .Wek: a file where its folder goes", "fichier/saisie", "fichier/saisie.Wek", ecrireWek},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     Outils m;
     m.ecrire("fichier", "x");
     const std::string cible = m.chemin(c.cible);
-    c.ecrire(m, cible);
-    ASSERT_EQ(m.messages().size(), 1u);
+    c.ecrire(m, m.chemin(c.choisi));
+    ASSERT_EQ(m.messages().size(), 1u) << ::testing::PrintToString(m.messages());
     EXPECT_EQ(m.messages()[0].rfind(m.a.messageEcritureEchouee(cible, {}) + "\r\n", 0), 0u) << m.messages()[0];
     EXPECT_TRUE(m.a.song.Modifie);
     EXPECT_FALSE(fs::is_regular_file(cible));
