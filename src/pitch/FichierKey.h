@@ -93,7 +93,7 @@ enum class EcritureKey {
 
 // The file's bytes; false (and `octets` untouched) when the file could not
 // be read back: more than kMaxLignesKey rows, a row value past the file's
-// signed 16 bits, or an octave row past the rows an entry holds.
+// signed 16 bits, or an octave row below 0 or past kMaxLignesKey + 1.
 bool ecrireKey(const FichierKey& f, std::string& octets);
 EcritureKey enregistrerKey(const std::filesystem::path& chemin, const FichierKey& f, std::error_code* ec = nullptr);
 
