@@ -125,13 +125,12 @@ void FichiersPiano::EnregistrerPit() {
     return;
   }
 
-  // The name always ends in ".Pia"; the user is told the name written when
-  // the one chosen lacked it.
+  // The name always ends in ".Pia"; once the file is written, the user is
+  // told the name when the one chosen lacked it.
   bool avertir = false;
   const std::string chemin = pitch::cheminPia(choisi, &avertir);
   a.NomFichier = chemin;
   a.NomEtWeg();
-  if (avertir) d.message(t[994] + a.NomFichier + ".Pia", plat::Buttons::OK);
 
   pitch::FichierPia f;
   f.NomPartition = a.partition.NomPartition;
@@ -152,6 +151,7 @@ void FichiersPiano::EnregistrerPit() {
     d.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     return;
   }
+  if (avertir) d.message(t[994] + a.NomFichier + ".Pia", plat::Buttons::OK);
   a.song.Modifie = false;
   a.form.caption = a.legendeFichier(".Pia");
   ajouterRecent(a, App::RecentsPia, chemin);

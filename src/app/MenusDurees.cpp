@@ -119,11 +119,10 @@ bool MenusDurees::MenuSousDurClick() {
   const std::string choisi = a.dialogueFichier(t[408], t[1032], "&*.Dur", nomAvant, true, enCours);
   if (choisi.empty()) return true;
 
-  // The name always ends in ".Dur"; the user is told when it was changed.
+  // The name always ends in ".Dur"; once the file is written, the user is
+  // told when it was changed.
   bool avertir = false;
   const std::string chemin = durations::cheminDur(choisi, &avertir);
-  if (avertir)
-    d.message(t[994] + std::filesystem::path(chemin).stem().string() + ".Dur" + t[1046], plat::Buttons::OK);
 
   durations::EcritureDurees e;
   e.FichierErreursBlo = a.dureesEcran.FichierErreursBlo;
@@ -148,6 +147,8 @@ bool MenusDurees::MenuSousDurClick() {
     d.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     return false;
   }
+  if (avertir)
+    d.message(t[994] + std::filesystem::path(chemin).stem().string() + ".Dur" + t[1046], plat::Buttons::OK);
   a.NomFichier = chemin;
   a.NomEtWeg();
   a.form.caption = a.legendeFichier(".Dur");

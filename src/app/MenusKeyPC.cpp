@@ -55,17 +55,17 @@ void MenusKeyPC::mnuSousKeyPCClick() {
   }
   const std::string nomAvant = a.NomFichier, dossierAvant = a.DossierFichier;
   const std::string propose = nomAvant.empty() ? a.partition.NomPartition : nomAvant;
-  const std::string enCours = nomAvant.empty() ? std::string() : dossierAvant + nomAvant + ".Key";
+  // Only the *.Key read or written here is replaced without a question.
+  const std::string enCours = app::fichierEnMain(a, App::RecentsKey);
   const std::string choisi = a.dialogueFichier(t[540], t[1032], "&*.Key", propose, true, enCours);
   if (choisi.empty()) return;
 
-  // The name always ends in ".Key"; the user is told the name written when
-  // the one chosen lacked it.
+  // The name always ends in ".Key"; once the file is written, the user is
+  // told the name when the one chosen lacked it.
   bool avertir = false;
   const std::string chemin = pitch::cheminKey(choisi, &avertir);
   a.NomFichier = chemin;
   a.NomEtWeg();
-  if (avertir) d.message(t[994] + a.NomFichier + ".Key", plat::Buttons::OK);
 
   std::error_code ec;
   pitch::EcritureKey r;
@@ -80,6 +80,7 @@ void MenusKeyPC::mnuSousKeyPCClick() {
     d.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     return;
   }
+  if (avertir) d.message(t[994] + a.NomFichier + ".Key", plat::Buttons::OK);
   a.song.Modifie = false;
   a.form.caption = a.legendeFichier(".Key");
   ajouterRecent(a, App::RecentsKey, chemin);

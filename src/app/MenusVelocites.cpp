@@ -128,10 +128,10 @@ bool MenusVelocites::HDwik() {
     return false;
   }
 
-  // The name always ends in ".Wek"; the user is told when it was changed.
+  // The name always ends in ".Wek"; once the file is written, the user is
+  // told when it was changed.
   bool avertir = false;
   const std::string chemin = velocities::cheminWek(choisi, &avertir);
-  if (avertir) d.message(t[994] + std::filesystem::path(chemin).stem().string() + ".Wek" + t[1046], plat::Buttons::OK);
 
   std::error_code ec;
   bool ecrit;
@@ -147,6 +147,7 @@ bool MenusVelocites::HDwik() {
     fin();
     return false;
   }
+  if (avertir) d.message(t[994] + std::filesystem::path(chemin).stem().string() + ".Wek" + t[1046], plat::Buttons::OK);
   DossierWek = dossierDe(chemin);
   a.NomFichier = chemin;
   a.NomEtWeg();

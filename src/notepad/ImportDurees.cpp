@@ -404,6 +404,9 @@ void ImportDurees::terminer() {
   f.menu("mnuSousDurPalm").enabled = true;
   couperTrilles();
   f.ctl("lblEndroit").visible = true;
+  // The counts line comes back where the Notepad grid stood, beside the
+  // score pane or not.
+  f.ctl("lblMax").visible = true;
   a.screen.set(app::EcranDurees);
   g.setPeintureGrilleEnCours(false);
   plat::GridControl& fg = g.Fg2(0);

@@ -11,6 +11,7 @@
 #include "notepad/BlocNotes.h"
 #include "notepad/TexteLettres.h"
 #include "notepad/TexteBlocNotes.h"
+#include "pitch/TouchesKeyPC.h"
 
 namespace notepad {
 
@@ -23,7 +24,10 @@ constexpr int32_t kCodePiste = -11, kCodeArmature = -44;
 
 }  // namespace
 
-void ImportLettres::touche(int code) { b_.grille.ports().pitch->FormKeyDown(code, 0); }
+void ImportLettres::touche(int code) {
+  b_.grille.ports().pitch->FormKeyDown(code, 0);
+  if (b_.grille.DerniereValeur() == pitch::kSaisiePleine) pleine_ = true;
+}
 
 void ImportLettres::marquer(size_t index, const std::string& marque) {
   std::string& item = b_.app.form.ctl("lstBloc").items[index];
@@ -104,12 +108,19 @@ void ImportLettres::mnuOuvrirKeyPalmClick() {
   statut_.clear();
   lettrePrecedente_ = false;
   premier_ = true;
-  for (size_t i = 0; i < lst.items.size(); ++i)
+  pleine_ = false;
+  // The replay stops at the item where the entry is full.
+  for (size_t i = 0; i < lst.items.size() && !pleine_; ++i)
     if (!lst.items[i].empty() && lst.items[i][0] != '\'') rejouer(i);
 
   s.Modifie = true;
   const int texte = statut_.empty() ? 606 : statut_ == "error" ? 607 : statut_ == "SansK" ? 608 : 609;
-  a.svc.dialogs.message(t[texte], plat::Buttons::OK, "Le transfert des notes depuis le Bloc-Notes est terminé");
+  std::string message = t[texte];
+  if (pleine_) {
+    g.setDerniereValeur("");
+    message = pitch::texteSaisiePleine(t) + "\r\n" + t[509] + "\r\n\r\n" + message;
+  }
+  a.svc.dialogs.message(message, plat::Buttons::OK, "Le transfert des notes depuis le Bloc-Notes est terminé");
   lst.visible = false;
   b.fenetre.BarreMesMajorite();
   g.Positionner(1);
@@ -127,8 +138,14 @@ void ImportLettres::rejouer(size_t index) {
   grid::WorkGrid& g = b.grille;
   const std::string item = a.form.ctl("lstBloc").items[index];
   const bool piste = !item.empty() && (item[0] == 'p' || item[0] == 'P');
+  // The entry full: the item is marked, and nothing after it is replayed.
+  auto arreter = [&] {
+    marquer(index, t[510]);
+    ajouterStatut("error");
+  };
   if (!premier_ && !piste && lettrePrecedente_) touche(kBarre);
   premier_ = false;
+  if (pleine_) return arreter();
 
   size_t i = 0;
   while (i < item.size()) {
@@ -205,7 +222,7 @@ void ImportLettres::rejouer(size_t index) {
           marquer(index, t[611]);
           ajouterStatut("error");
         } else {
-          for (int64_t k = 0; k < n; ++k) {
+          for (int64_t k = 0; k < n && !pleine_; ++k) {
             g.selectionner(g.DebutZone(), g.FinZone());
             touche(kCopie);
           }
@@ -226,6 +243,7 @@ void ImportLettres::rejouer(size_t index) {
       ajouterStatut("SansK");
       if (c != 'k') i = debut;
     }
+    if (pleine_) return arreter();
   }
 }
 

@@ -29,6 +29,7 @@ class ImportLettres {
   std::string statut_;  // "", "error", "SansK", "errorSansK"
   bool lettrePrecedente_ = false;  // the last of a-g, v, s, p, k replayed was a note or a rest
   bool premier_ = true;
+  bool pleine_ = false;  // a key was refused: the entry holds all the rows it can
 };
 
 }  // namespace notepad

@@ -120,9 +120,10 @@ void FichierQvx::TerminerHD() {
     p_.commandeQvx.reconstruireEcranVelocites();
     return;
   }
+  // The name always ends in ".Qvx"; once the file is written, the user is
+  // told when it was changed.
   bool avertir = false;
   const std::string chemin = cheminQvx(choisi, &avertir);
-  if (avertir) d.message(t[994] + std::filesystem::path(chemin).stem().string() + ".Qvx", plat::Buttons::OK);
 
   simplifierBarres(s);
   bool ecrit;
@@ -144,6 +145,7 @@ void FichierQvx::TerminerHD() {
     p_.commandeQvx.reconstruireEcranVelocites();
     return;
   }
+  if (avertir) d.message(t[994] + std::filesystem::path(chemin).stem().string() + ".Qvx", plat::Buttons::OK);
   fenetre.dossierQvx(std::filesystem::path(chemin).parent_path().string());
   issue = Issue::Ecrit;
   d.message(t[249], plat::Buttons::OK, t[248]);

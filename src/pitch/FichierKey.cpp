@@ -170,6 +170,8 @@ LectureKey lireFichierKey(const std::filesystem::path& chemin, FichierKey& f, st
 
 bool ecrireKey(const FichierKey& f, std::string& octets) {
   const int32_t n = std::max(f.NbreLignes, 0);
+  // Nothing the reader would refuse as damaged.
+  if (n > kMaxLignesKey || f.OctaveKeyPC < 0 || f.OctaveKeyPC > kMaxLignesKey + 1) return false;
   std::string o;
   o.reserve(static_cast<size_t>(n) * 6 * 4 + 64);
   for (int32_t v : {f.NbrePistes, f.NumeroMesure, f.LigneCourante, n}) nombre(o, v);

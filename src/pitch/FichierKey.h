@@ -14,8 +14,10 @@
 
 namespace pitch {
 
-// Rows a file may hold: far beyond any song, short of exhausting memory.
-inline constexpr int32_t kMaxLignesKey = 1000000;
+// Rows an entry holds, and so a file: the entry arrays of the screens run
+// from row 0 to this row. A file that claims more is damaged; the keys and
+// the Notepad import add no row past it.
+inline constexpr int32_t kMaxLignesKey = 33000;
 
 // The six entry arrays of the computer-keyboard screens, one value a
 // song-table row, indexed by the row number from 1 (index 0 unused). They
@@ -85,12 +87,13 @@ LectureKey lireFichierKey(const std::filesystem::path& chemin, FichierKey& f, st
 
 enum class EcritureKey {
   Ok,
-  HorsLimites,   // a row value does not fit in 16 bits: nothing written
+  HorsLimites,   // more rows than an entry holds, or a value past what the file carries: nothing written
   ErreurFichier  // the file could not be written: the old one is as it was
 };
 
-// The file's bytes; false (and `octets` untouched) when a row value does
-// not fit in the file's signed 16 bits.
+// The file's bytes; false (and `octets` untouched) when the file could not
+// be read back: more than kMaxLignesKey rows, a row value past the file's
+// signed 16 bits, or an octave row below 0 or past kMaxLignesKey + 1.
 bool ecrireKey(const FichierKey& f, std::string& octets);
 EcritureKey enregistrerKey(const std::filesystem::path& chemin, const FichierKey& f, std::error_code* ec = nullptr);
 

@@ -235,6 +235,9 @@ void TouchesKeyPC::copieF12() {
       return;
     }
   }
+  // The whole range or nothing.
+  int touche = plat::vk::F12;
+  if (!placePour(f - d + 1, touche)) return;
   s.Modifie = true;
   // The last chord of the song (not past its track's start).
   int32_t derniere = 0;

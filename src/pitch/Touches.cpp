@@ -137,13 +137,16 @@ void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
     if (touche == vk::Return) entreeAccords();
     else if (touche == vk::Back) retirerDeAccord();
   } else if (estLettreNote(touche)) {
+    if (!placePour(1, keyCode)) return;
     lettre(keyCode);
     ligneEcrite = true;
   } else if (touche == 'S') {
     if ((shift & vk::CtrlMask) != 0) return;
+    if (!placePour(1, keyCode)) return;
     silence(keyCode);
     ligneEcrite = true;
   } else if (touche == 'P') {
+    if (!placePour(1, keyCode)) return;
     nouvellePiste();
     ligneEcrite = true;
   } else if (estBarre(touche)) {
@@ -154,9 +157,11 @@ void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
       keyCode = 0;
       return;
     }
+    if (!placePour(1, keyCode)) return;
     barreMesure(keyCode);
     ligneEcrite = true;
   } else if (touche == 'K') {
+    if (!placePour(1, keyCode)) return;
     toucheK();
     ligneEcrite = true;
   } else if (touche == 'X' || touche == 'W') {
@@ -170,6 +175,24 @@ void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
   }
   if (keyCode == 0) return;  // refused
   finCommune(keyCode, touche, ligneEcrite);
+}
+
+std::string texteSaisiePleine(const app::Texts& t) {
+  return t[506] + std::to_string(kMaxLignesKey) + t[507];
+}
+
+bool TouchesKeyPC::placePour(int32_t lignes, int& keyCode) {
+  if (app_.song.NbreLignes + int64_t{lignes} <= kMaxLignesKey) return true;
+  keyCode = 0;
+  // The Notepad import stops there and says so once; the user is told at
+  // the key.
+  if (app_.ModeBlocNotes) {
+    grille_.setDerniereValeur(kSaisiePleine);
+  } else {
+    const app::Texts& t = app_.texts;
+    app_.svc.dialogs.message(texteSaisiePleine(t) + "\r\n" + t[508], plat::Buttons::OK, t[494]);
+  }
+  return false;
 }
 
 void TouchesKeyPC::finCommune(int& keyCode, int touche, bool ligneEcrite) {

@@ -16,6 +16,7 @@
 
 namespace app {
 class Context;
+class Texts;
 }
 namespace grid {
 class WorkGrid;
@@ -31,6 +32,12 @@ namespace pitch {
 
 class Portee;
 class EcranKeyPC;
+
+// What the letters screen reports to the Notepad import (DerniereValeur)
+// when a key was refused because the entry holds kMaxLignesKey rows.
+inline constexpr const char* kSaisiePleine = "SaisiePleine";
+// "The entry holds at most 33000 rows, the most a *.Key can keep."
+std::string texteSaisiePleine(const app::Texts& t);
 
 // Pitches a key may give under each clef: the lower and the upper bound.
 struct BornesClef {
@@ -138,6 +145,10 @@ class TouchesKeyPC {
  private:
   // The common end of a writing key; `ligneEcrite` when it wrote a row.
   void finCommune(int& keyCode, int touche, bool ligneEcrite);
+  // Room in the entry for `lignes` rows more. Otherwise the key is refused
+  // (`keyCode` 0): the user is told, or, during a Notepad import, the import
+  // (kSaisiePleine).
+  bool placePour(int32_t lignes, int& keyCode);
   // Appends a row (NbreLignes and LigneCourante + 1), its number in column
   // 0 and `texte` in column 1; returns it.
   int32_t ajouterLigne(const std::string& texte);

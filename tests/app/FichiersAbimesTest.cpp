@@ -225,8 +225,17 @@ TEST(FichiersAbimes, AFileThisVersionDidNotWriteOrAHeaderNoScreenHoldsIsRefused)
     return "Le fichier est abîmé : l'élément " + std::to_string(element) + " n'est pas ce qui doit s'y trouver.";
   };
   constexpr size_t kOctave = 4 + 6 * 5 + 1;
+  // More rows than an entry holds (rows 1 to 33000), each row whole.
+  auto rangees = [](int32_t n) {
+    std::string o = lignes({"1", "2", std::to_string(n), std::to_string(n), "-11", "0", "0", "0", "1", "1"});
+    for (int32_t r = 2; r <= n; ++r) o += "-33\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+    return o + lignes({"0", "\"FichierSco\"", "\"Sonate\"", "\"FinFichierSco\""});
+  };
   refuseEtGarde(avec(kClavier, key), {{"the largest 32-bit track", avecEntete(1, "2147483647"), abime(1)},
                                       {"a negative track", avecEntete(1, "-5"), abime(1)},
                                       {"a bar past 16 bits", avecEntete(2, "40000"), abime(2)},
-                                      {"an octave row below 0", avecEntete(kOctave, "-2"), abime(kOctave)}});
+                                      {"an octave row below 0", avecEntete(kOctave, "-2"), abime(kOctave)},
+                                      {"33001 rows", rangees(33001), abime(4)},
+                                      {"40000 rows", rangees(40000), abime(4)},
+                                      {"200000 rows", rangees(200000), abime(4)}});
 }

@@ -240,12 +240,16 @@ TEST_F(FichiersPiano, TheTrackAfterAHundredIsRefusedAndTheHundredAreSaved) {
 TEST_F(FichiersPiano, AFailedWriteIsToldAndKeepsTheRecordingChangedAndTheOldFile) {
   const std::string ancien = ecrire("ancien.Pia", "ancien");
   fs::create_directories(chemin("dossier.Pia"));
+  // A name chosen without ".Pia" is told only once the file is written: a
+  // write that fails says that alone.
   struct Cas {
     const char* nom;
-    std::string cible;
+    std::string choisi, cible;
   } cas[] = {
-      {"a folder that does not exist", chemin("absent/chant.Pia")},
-      {"a folder where the file should go", chemin("dossier.Pia")},
+      {"a folder that does not exist", chemin("absent/chant.Pia"), chemin("absent/chant.Pia")},
+      {"a folder that does not exist, the name chosen without .Pia", chemin("absent/chant"), chemin("absent/chant.Pia")},
+      {"a folder where the file should go", chemin("dossier.Pia"), chemin("dossier.Pia")},
+      {"a folder where the file should go, the name chosen without .Pia", chemin("dossier"), chemin("dossier.Pia")},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -253,8 +257,8 @@ TEST_F(FichiersPiano, AFailedWriteIsToldAndKeepsTheRecordingChangedAndTheOldFile
     enregistrement();
     a.NomFichier = "ancien";
     a.DossierFichier = dossier().string() + "/";
-    enregistrer(c.cible);
-    ASSERT_EQ(messages().size(), 1u);
+    enregistrer(c.choisi);
+    ASSERT_EQ(messages().size(), 1u) << ::testing::PrintToString(messages());
     // Said as a write, with the system's reason.
     EXPECT_EQ(messages()[0].rfind(a.messageEcritureEchouee(c.cible, {}) + "\r\n", 0), 0u) << messages()[0];
     EXPECT_EQ(a.messageEcritureEchouee(c.cible, {}), "Impossible d'écrire le fichier " + c.cible);

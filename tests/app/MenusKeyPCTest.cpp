@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -233,16 +234,21 @@ TEST_F(Menus, ANotepadTextOfLettersJustReplayedIsSavedAsKey) {
   EXPECT_EQ(a.song.NbreLignes, 6);
 }
 
+// A name chosen without ".Key" is told only once the file is written: a
+// write that fails says that alone.
 TEST_F(Menus, AFailedWriteIsToldKeepsTheWorkChangedAndTheOldFile) {
   const std::string ancien = ecrire("ancien.Key", octetsExemple("", 0));
   struct Cas {
     const char* nom;
-    std::string cible;
+    std::string choisi, cible;
     int32_t hauteur;  // of row 3
   } cas[] = {
-      {"a value past 16 bits", ancien, 40000},
-      {"a value below 16 bits", ancien, -40000},
-      {"a folder that does not exist", chemin("absent/chant.Key"), 66},
+      {"a value past 16 bits", ancien, ancien, 40000},
+      {"a value below 16 bits", ancien, ancien, -40000},
+      {"a value past 16 bits, the name chosen without .Key", chemin("ancien"), ancien, 40000},
+      {"a folder that does not exist", chemin("absent/chant.Key"), chemin("absent/chant.Key"), 66},
+      {"a folder that does not exist, the name chosen without .Key", chemin("absent/chant"), chemin("absent/chant.Key"),
+       66},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -250,8 +256,8 @@ TEST_F(Menus, AFailedWriteIsToldKeepsTheWorkChangedAndTheOldFile) {
     entree(kExemple, 5);
     a.etatKeyPC.entrees.HauteurEvenement[3] = c.hauteur;
     a.NomFichier = "avant";
-    enregistrer(c.cible);
-    ASSERT_EQ(messages().size(), 1u);
+    enregistrer(c.choisi);
+    ASSERT_EQ(messages().size(), 1u) << ::testing::PrintToString(messages());
     // Said as a write, with the reason.
     EXPECT_EQ(messages()[0].rfind(a.messageEcritureEchouee(c.cible, {}) + "\r\n", 0), 0u) << messages()[0];
     EXPECT_TRUE(a.song.Modifie);
@@ -302,8 +308,10 @@ TEST_F(Menus, AFileThatCannotBeReadIsNamedAndTheEntryInHandStays) {
   } cas[] = {
       {"cut inside the rows", entier.substr(0, entier.find("67")),
        "Le fichier est incomplet : il s'arrête à l'élément 23, ligne 4 du tableau."},
-      {"a row count past the file", "1\r\n2\r\n5\r\n900000\r\n-11\r\n",
+      {"a row count past the file", "1\r\n2\r\n5\r\n33000\r\n-11\r\n",
        "Le fichier est incomplet : il s'arrête à l'élément 6, ligne 1 du tableau."},
+      {"more rows than an entry holds", "1\r\n2\r\n5\r\n900000\r\n-11\r\n",
+       "Le fichier est abîmé : l'élément 4 n'est pas ce qui doit s'y trouver."},
       {"a word where a number stands", "1\r\n2\r\n5\r\nxyz\r\n",
        "Le fichier est abîmé : l'élément 4 n'est pas ce qui doit s'y trouver."},
       {"a value past 16 bits", "1\r\n1\r\n1\r\n1\r\n99999\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
@@ -388,6 +396,57 @@ TEST_F(Menus, ARecentFileOpensWithoutTheDialog) {
   EXPECT_EQ(t.dialogs.openSaveRequests.size(), dialogues);
   EXPECT_EQ(hauteurs(), (std::vector<int32_t>{-11, -44, 66, 67, -22}));
   EXPECT_FALSE(a.OuvertureRecent);
+}
+
+// "Enregistrer sous ... *.Key" replaces without a question only the *.Key
+// read or written since the start screen: not another existing file, even
+// one of the work's name in the folder another dialog went to.
+TEST_F(Menus, OnlyTheKeyFileInHandIsReplacedWithoutAQuestion) {
+  const std::string autre = octetsExemple("Autre", 0);
+  // Through the program's own dialog: the name typed, then the action button.
+  auto enregistrerSous = [&](const std::string& nom, std::deque<plat::Answer> reponses) {
+    t.dialogs.shown.clear();
+    t.dialogs.answers = std::move(reponses);
+    t.dialogs.openSaveScripts.push_back([nom](plat::OpenSaveModel& m) {
+      m.nameBox = nom;
+      m.action();
+    });
+    a.menuClick("mnuSousKeyPC");
+    int questions = 0;
+    for (const auto& q : t.dialogs.shown) questions += q.buttons == plat::Buttons::YesNo;
+    return questions;
+  };
+
+  // A.Key opened: B.Key, another file, is replaced only if the user says so.
+  ecrire("B.Key", autre);
+  ASSERT_NO_FATAL_FAILURE(ouvrirEntree({{-11, 0, 0, 0, 1, 1}, {-44, 0, 0, 0, 0, 0}, {60, 0, 0, 0, 0, 0}}, "A.Key"));
+  const std::string a0 = lire(chemin("A.Key"));
+  taper("d");
+  ASSERT_TRUE(a.song.Modifie);
+  EXPECT_EQ(enregistrerSous("B.Key", {plat::Answer::No}), 1);
+  EXPECT_EQ(lire(chemin("B.Key")), autre);
+  EXPECT_TRUE(a.song.Modifie);
+  // A.Key itself, the file in hand, is saved over without a question.
+  EXPECT_EQ(enregistrerSous("A.Key", {}), 0);
+  EXPECT_NE(lire(chemin("A.Key")), a0);
+  EXPECT_FALSE(a.song.Modifie);
+  // B.Key replaced once the user agrees; it is then the file in hand.
+  EXPECT_EQ(enregistrerSous("B.Key", {plat::Answer::Yes}), 1);
+  EXPECT_EQ(lire(chemin("B.Key")), lire(chemin("A.Key")));
+  EXPECT_EQ(enregistrerSous("B.Key", {}), 0);
+
+  // The letters of a text in another folder replayed: the save dialog opens
+  // there and proposes the entry's name, B; the B.Key of that folder, another
+  // entry, is no file in hand.
+  ecrire("autres/B.Key", autre);
+  t.dialogs.openSaveAnswers.push_back(ecrire("autres/lettres.txt", "k+1\r\nfg\r\n"));
+  a.menuClick("mnuOuvrirKeyPalm");
+  ASSERT_TRUE(a.song.Modifie);
+  ASSERT_EQ(a.NomFichier, "B");
+  ASSERT_EQ(a.DossierFichier, chemin("autres") + "/");
+  EXPECT_EQ(enregistrerSous("B.Key", {plat::Answer::No}), 1);
+  EXPECT_EQ(lire(chemin("autres/B.Key")), autre);
+  EXPECT_TRUE(a.song.Modifie);
 }
 
 TEST_F(Menus, NouveauAsksAboutUnsavedWorkFirst) {
@@ -549,21 +608,34 @@ TEST_F(Menus, TheErrorListIsWrittenToBloAndNamedInTheDur) {
 // where its folder goes) is told as a failed write with its reason, not as a
 // file that could not be opened, and the work stays to be saved: the error
 // list and the durations file of the hand-over to the durations screen, and
-// the velocity file.
+// the velocity file. A name chosen without the file's ending is not told
+// then: no file of that name was written.
 TEST(MenusEcriture, AFailedWriteIsToldAsAWriteAndKeepsTheWorkChanged) {
-  using Ecrire = std::function<void(Outils&, const std::string& cible)>;
+  using Ecrire = std::function<void(Outils&, const std::string& choisi)>;
   const Ecrire versDurees = [](Outils& m, const std::string& dur) {
     m.a.etatKeyPC.ToucheKeyEnCours = true;
     m.t.dialogs.openSaveAnswers.push_back(dur);
     m.a.cmdBoutonClick(0);
     ASSERT_EQ(m.a.screen.EcranCourant, app::EcranDurees);
   };
+  const Ecrire ecrireDur = [&](Outils& m, const std::string& choisi) {
+    m.ouvrirEntree(kExemple);
+    versDurees(m, choisi);
+  };
+  const Ecrire ecrireWek = [](Outils& m, const std::string& choisi) {
+    velo_test::remplirTableVelocites(
+        m.a, {{"1", "F1E", "1 / 1", "", "0", "0", "0"}, {"1", "FM", "60", "0", "240", "0", "0"}});
+    m.a.song.Modifie = true;
+    m.t.dialogs.openSaveAnswers.push_back(choisi);
+    m.a.menuClick("mnuSousWik");
+  };
   struct Cas {
     const char* nom;
-    const char* cible;  // in the home folder
+    const char* choisi;  // in the home folder: the name chosen
+    const char* cible;   // the file written
     Ecrire ecrire;
   } cas[] = {
-      {"*.blo: a folder of its name", "saisie.blo",
+      {"*.blo: a folder of its name", "saisie.blo", "saisie.blo",
        [&](Outils& m, const std::string& cible) {
          fs::create_directory(cible);
          m.ouvrirEntree(kExemple);
@@ -572,27 +644,18 @@ TEST(MenusEcriture, AFailedWriteIsToldAsAWriteAndKeepsTheWorkChanged) {
          versDurees(m, m.chemin("saisie.Dur"));
          EXPECT_TRUE(m.a.dureesEcran.FichierErreursBlo.empty());
        }},
-      {"*.Dur: a file where its folder goes", "fichier/saisie.Dur",
-       [&](Outils& m, const std::string& cible) {
-         m.ouvrirEntree(kExemple);
-         versDurees(m, cible);
-       }},
-      {"*.Wek: a file where its folder goes", "fichier/saisie.Wek",
-       [](Outils& m, const std::string& cible) {
-         velo_test::remplirTableVelocites(
-             m.a, {{"1", "F1E", "1 / 1", "", "0", "0", "0"}, {"1", "FM", "60", "0", "240", "0", "0"}});
-         m.a.song.Modifie = true;
-         m.t.dialogs.openSaveAnswers.push_back(cible);
-         m.a.menuClick("mnuSousWik");
-       }},
+      {"*.Dur: a file where its folder goes", "fichier/saisie.Dur", "fichier/saisie.Dur", ecrireDur},
+      {"*.Dur chosen without .Dur: a file where its folder goes", "fichier/saisie", "fichier/saisie.Dur", ecrireDur},
+      {"*.Wek: a file where its folder goes", "fichier/saisie.Wek", "fichier/saisie.Wek", ecrireWek},
+      {"*.Wek chosen without .Wek: a file where its folder goes", "fichier/saisie", "fichier/saisie.Wek", ecrireWek},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     Outils m;
     m.ecrire("fichier", "x");
     const std::string cible = m.chemin(c.cible);
-    c.ecrire(m, cible);
-    ASSERT_EQ(m.messages().size(), 1u);
+    c.ecrire(m, m.chemin(c.choisi));
+    ASSERT_EQ(m.messages().size(), 1u) << ::testing::PrintToString(m.messages());
     EXPECT_EQ(m.messages()[0].rfind(m.a.messageEcritureEchouee(cible, {}) + "\r\n", 0), 0u) << m.messages()[0];
     EXPECT_TRUE(m.a.song.Modifie);
     EXPECT_FALSE(fs::is_regular_file(cible));

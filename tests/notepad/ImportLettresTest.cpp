@@ -5,6 +5,7 @@
 // when the user keeps unsaved work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -131,4 +132,80 @@ TEST_F(ImportLettresTest, SignsAfterANoteAreItsAccidentals) {
   EXPECT_EQ(codes(), (std::vector<int32_t>{-11, -44, 1, 1, 1, 1, 1, 1}));
   EXPECT_EQ(ecarts, (std::vector<int32_t>{0, 1, 2, -1, -2, 0}));
   EXPECT_TRUE(montre(606));
+}
+
+// An entry holds 33000 rows, the most a *.Key keeps: the replay stops at the
+// key that would write one more, marks the item it stopped in, says so, and
+// keeps the rows written up to there, which are saved and read back whole.
+TEST_F(ImportLettresTest, TheReplayStopsWhereTheEntryIsFullAndKeepsWhatWentIn) {
+  // A bar of a thousand notes.
+  std::string mille;
+  while (mille.size() < 1000) mille += "abcdefg";
+  mille.resize(1000);
+  // P, K, the bar and 31 copies of it: 32002 rows; then bars of three
+  // notes, each with its bar line before it: four rows a bar.
+  const std::string copies = "k+0\n(" + mille + ")*31\n";
+  auto mesures = [](int n, const std::string& mesure) {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += mesure + "\n";
+    return t;
+  };
+  struct Cas {
+    const char* nom;
+    std::string texte;
+    std::string arret;  // the item marked
+    int32_t rangees;    // the rows kept
+  };
+  const std::vector<Cas> cas = {
+      // The whole copy fits 31 times: "de" is not replayed.
+      {"a copy", "k+0\n(" + mille + ")*99\nde\n", "(" + mille + ")*99", 32002},
+      // The 33000th row is the a of "abcd": its b is refused.
+      {"a note", copies + mesures(249, "abc") + "abcd\n" + mesures(5, "efg"), "abcd", 33000},
+      // The 33000th row is the note of a bar of one: the bar line before
+      // "de" is refused, and nothing of it goes in.
+      {"a bar line", copies + mesures(249, "abc") + "a\nde\n" + mesures(5, "efg"), "de", 33000},
+      // A new track with the entry full.
+      {"a track", copies + mesures(249, "abc") + "a\np\nk+0\nde\n", "p", 33000},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Essai e;
+    e.t.dialogs.shown.clear();
+    e.importer(c.texte);
+    app::App& a = e.a;
+    EXPECT_EQ(a.song.NbreLignes, c.rangees);
+    EXPECT_EQ(a.etatKeyPC.NbreEntreesKeyPC, c.rangees);
+    ASSERT_FALSE(e.codes().empty());
+    EXPECT_EQ(e.codes().back(), 1) << "a note";
+    EXPECT_FALSE(a.ModeBlocNotes);
+    EXPECT_EQ(a.grid.DerniereValeur(), "");
+
+    // The item it stopped in is marked; none after it is.
+    const std::vector<std::string>& l = a.form.ctl("lstBloc").items;
+    const std::string marque = std::string(25, ' ') + a.texts[510];
+    const auto marquee = std::find_if(l.begin(), l.end(), [&](const std::string& i) {
+      return i.size() > marque.size() && i.compare(i.size() - marque.size(), marque.size(), marque) == 0;
+    });
+    ASSERT_NE(marquee, l.end());
+    EXPECT_EQ(*marquee, c.arret + marque);
+    for (auto i = marquee + 1; i != l.end(); ++i) EXPECT_EQ(i->find("error"), std::string::npos) << *i;
+
+    // One message: the entry full, the import stopped, then the usual end.
+    const std::vector<std::string> messages = e.t.dialogs.messages();
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_EQ(messages[0], a.texts[506] + "33000" + a.texts[507] + "\r\n" + a.texts[509] + "\r\n\r\n" + a.texts[607]);
+
+    // Saved, and read back whole.
+    const std::string chemin = (e.t.dir.path() / "lettres.Key").string();
+    e.t.dialogs.openSaveAnswers.push_back(chemin);
+    a.menuClick("mnuSousKeyPC");
+    EXPECT_EQ(e.t.dialogs.messages().size(), 1u) << e.t.dialogs.messages().back();
+    EXPECT_FALSE(a.song.Modifie);
+    const std::vector<int32_t> importees = e.codes();
+    a.menuClick("mnuNouveauKeyPC");
+    e.t.dialogs.openSaveAnswers.push_back(chemin);
+    a.menuClick("mnuOuvrirKeyPC");
+    EXPECT_EQ(a.song.NbreLignes, c.rangees);
+    EXPECT_EQ(e.codes(), importees);
+  }
 }

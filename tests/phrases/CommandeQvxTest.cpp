@@ -363,6 +363,17 @@ TEST_F(CommandeQvx, AnExistingFileIsReplacedWholeAndKeptWhenWritingFails) {
   EXPECT_EQ(s.table.get(4, 3), "60");
   EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
   EXPECT_TRUE(fs::exists(chemin("bloque.Qvx") + "/dedans"));
+
+  // The same target chosen without ".Qvx": no file of that name is told.
+  t.dialogs.shown.clear();
+  table(kTrop);
+  t.dialogs.answers.push_back(Answer::No);
+  t.dialogs.answers.push_back(Answer::No);
+  reponsesInchangees();
+  t.dialogs.openSaveAnswers.push_back(chemin("bloque"));
+  a.menuClick("mnuFichierSortie");
+  EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<779>", "<1127>", "<250>"}));
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
 }
 
 }  // namespace

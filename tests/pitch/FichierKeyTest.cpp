@@ -27,6 +27,9 @@ std::string lignes(const std::vector<std::string>& v) {
 
 using Ligne = EntreesKeyPC::Ligne;
 
+// The rows an entry holds: the screens' entry arrays run to row 33000.
+constexpr int32_t kRangeesMax = 33000;
+
 void ajouter(FichierKey& f, const Ligne& l) {
   f.entrees.poserLigne(++f.NbreLignes, l);
 }
@@ -185,9 +188,9 @@ TEST(KeyFile, ACutOrHostileFileIsRefusedAndTheEntryInHandStays) {
       {"the header cut", lignes({"1", "2"}), LectureKey::Tronque},
       {"no row count", entete, LectureKey::Tronque},
       {"a row cut", entete + lignes({"2", "60", "0", "0", "0", "0", "0", "62"}), LectureKey::Tronque},
-      {"more rows announced than the file holds", entete + lignes({"999999", "60"}), LectureKey::Tronque},
+      {"more rows announced than the file holds", entete + lignes({"33000", "60"}), LectureKey::Tronque},
       {"a negative row count", entete + lignes({"-1"}), LectureKey::Invalide},
-      {"a row count past the limit", entete + lignes({"1000001"}), LectureKey::Invalide},
+      {"more rows than an entry holds", entete + lignes({"33001"}), LectureKey::Invalide},
       {"a row count past 32 bits", entete + lignes({"99999999999"}), LectureKey::Invalide},
       {"a value past 16 bits", uneLigne("32768"), LectureKey::Invalide},
       {"a value below 16 bits", uneLigne("-32769"), LectureKey::Invalide},
@@ -225,7 +228,7 @@ TEST(KeyFile, TheHeaderReadsWithinWhatTheScreensHold) {
     std::vector<std::string> entete;  // track, bar, row in hand, rows (none), octave row
   } cas[] = {
       {"the highest track and bar, no octave row yet", {"32767", "32767", "0", "0", "0"}},
-      {"the lowest bar, rows in hand and octave past the rows", {"1", "-32768", "-3", "0", "1000001"}},
+      {"the lowest bar, rows in hand and octave past the rows", {"1", "-32768", "-3", "0", "33001"}},
   };
   for (const Cas& c : cas) {
     FichierKey f;
@@ -253,8 +256,8 @@ TEST(KeyFile, EveryCutOfTheOneTrackFile) {
   }
 }
 
-TEST(KeyFile, EightyThousandRowsReadBackWhole) {
-  const FichierKey f = longue(80000);
+TEST(KeyFile, TheMostRowsAnEntryHoldsReadBackWhole) {
+  const FichierKey f = longue(kRangeesMax);
   std::string octets;
   ASSERT_TRUE(ecrireKey(f, octets));
   FichierKey lu;
@@ -263,6 +266,30 @@ TEST(KeyFile, EightyThousandRowsReadBackWhole) {
   std::string encore;
   ASSERT_TRUE(ecrireKey(lu, encore));
   EXPECT_EQ(encore, octets);
+}
+
+// An entry holds rows 1 to 33000 (the arrays of the screens): a file of
+// more rows, every one of them whole, is refused as damaged at its row
+// count, and no such file is written.
+TEST(KeyFile, MoreRowsThanAnEntryHoldsAreNeitherReadNorWritten) {
+  for (const int32_t n : {kRangeesMax + 1, 40000, 200000}) {
+    const std::string cas = std::to_string(n) + " rows";
+    std::string octets = lignes({"1", "1", "1", std::to_string(n)});
+    for (int32_t r = 1; r <= n; ++r) octets += "60\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+    octets += lignes({"0", "\"FichierSco\"", "\"\"", "\"FinFichierSco\""});
+    FichierKey f = unePiste();
+    EndroitKey ou;
+    EXPECT_EQ(lireKey(octets, f, &ou), LectureKey::Invalide) << cas;
+    EXPECT_EQ(ou.item, 4) << cas;
+    EXPECT_EQ(ou.ligne, 0) << cas;
+    memeFichier(f, unePiste(), cas);
+
+    FichierKey trop = longue(n);
+    trop.OctaveKeyPC = 0;
+    std::string ecrit = "avant";
+    EXPECT_FALSE(ecrireKey(trop, ecrit)) << cas;
+    EXPECT_EQ(ecrit, "avant") << cas;
+  }
 }
 
 TEST(KeyFile, AValueOutsideSixteenBitsIsRefusedNotWrapped) {
@@ -279,10 +306,19 @@ TEST(KeyFile, AValueOutsideSixteenBitsIsRefusedNotWrapped) {
     EXPECT_FALSE(ecrireKey(f, octets)) << c.tableau << " " << c.valeur;
     EXPECT_EQ(octets, "avant");
   }
+  // An octave row past any entry's rows, or below 0: the file would not
+  // read back.
+  for (const int32_t octave : {kRangeesMax + 2, -1}) {
+    FichierKey f = unePiste();
+    f.OctaveKeyPC = octave;
+    std::string octets = "avant";
+    EXPECT_FALSE(ecrireKey(f, octets)) << octave;
+    EXPECT_EQ(octets, "avant");
+  }
   // The limits themselves and numbers of the header past 16 bits are written.
   FichierKey f = unePiste();
   f.LigneCourante = 80000;
-  f.OctaveKeyPC = 70000;
+  f.OctaveKeyPC = kRangeesMax + 1;
   ajouter(f, {32767, -32768, 0, 0, 32767, -32768});
   std::string octets;
   ASSERT_TRUE(ecrireKey(f, octets));
@@ -333,8 +369,8 @@ TEST_F(FichiersKey, ASaveInAFolderWithADotReadsBack) {
   memeFichier(lu, unePiste());
 }
 
-TEST_F(FichiersKey, EightyThousandRowsOnDisk) {
-  const FichierKey f = longue(80000);
+TEST_F(FichiersKey, TheMostRowsAnEntryHoldsOnDisk) {
+  const FichierKey f = longue(kRangeesMax);
   const auto chemin = dossier.path() / "long.Key";
   ASSERT_EQ(enregistrerKey(chemin, f), EcritureKey::Ok);
   FichierKey lu;
@@ -350,6 +386,10 @@ TEST_F(FichiersKey, AFailedSaveIsReportedAndTheOldFileStays) {
   std::error_code ec;
   EXPECT_EQ(enregistrerKey(chemin, trop, &ec), EcritureKey::HorsLimites);
   EXPECT_TRUE(ec);
+  EXPECT_EQ(tl::readWholeFile(chemin), golden());
+  trop = longue(kRangeesMax + 1);
+  trop.OctaveKeyPC = 0;
+  EXPECT_EQ(enregistrerKey(chemin, trop), EcritureKey::HorsLimites);
   EXPECT_EQ(tl::readWholeFile(chemin), golden());
   EXPECT_EQ(enregistrerKey(dossier.path() / "absent" / "Sonate.Key", unePiste()), EcritureKey::ErreurFichier);
 }

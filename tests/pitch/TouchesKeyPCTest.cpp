@@ -3,6 +3,7 @@
 // the key-up moves, as the window hands the keys over.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -239,9 +240,13 @@ TEST_F(Lettres, F1F2AndHashMoveByBarAndTrack) {
   EXPECT_EQ(a.song.LigneCurseur, 8);
 }
 
-TEST_F(Lettres, ALetterIsTypedPastRow33000) {
+// An entry holds rows 1 to 33000, the most a *.Key keeps: at the last row
+// every key that would write one more is refused and says so, and nothing
+// changes; a row deleted makes room again.
+TEST_F(Lettres, TheEntryHoldsNoRowPast33000) {
+  constexpr int32_t kRangeesMax = 33000;
   auto& en = a.etatKeyPC.entrees;
-  const int32_t n = 33005;
+  const int32_t n = kRangeesMax - 1;
   en.assurer(n);
   tl::AssurerCapacite(a.song.table, a.song.PaliersCapacite, n);
   en.HauteurEvenement[2] = pitch::CodeArmature;
@@ -251,12 +256,57 @@ TEST_F(Lettres, ALetterIsTypedPastRow33000) {
     a.song.table.set(r, 1, "S");
   }
   a.song.NbreLignes = a.song.LigneCourante = a.song.LigneCurseur = n;
-  taper("CD");
-  EXPECT_EQ(a.song.NbreLignes, n + 2);
-  EXPECT_EQ(hauteur(n + 1), 60);
-  EXPECT_EQ(hauteur(n + 2), 62);
-  EXPECT_EQ(col(n + 2, 1), tl::libelleNote(62, a.grid.NomsLettres(), a.grid.NomsBemols()));
-  EXPECT_EQ(a.etatKeyPC.NbreEntreesKeyPC, n + 2);
+  a.etatKeyPC.NbreEntreesKeyPC = n;
+  taper("C");
+  ASSERT_EQ(a.song.NbreLignes, kRangeesMax);
+  EXPECT_EQ(hauteur(kRangeesMax), 60);
+  EXPECT_EQ(col(kRangeesMax, 1), tl::libelleNote(60, a.grid.NomsLettres(), a.grid.NomsBemols()));
+  EXPECT_TRUE(t.dialogs.shown.empty());
+
+  const std::string plein = a.texts[506] + "33000" + a.texts[507] + "\r\n" + a.texts[508];
+  struct Cas {
+    const char* nom;
+    std::function<void()> touches;
+  };
+  const std::vector<Cas> cas = {
+      {"a letter", [&] { taper("D"); }},
+      {"a rest", [&] { taper("S"); }},
+      {"a bar line", [&] { taper("!"); }},
+      {"a track", [&] { taper("P"); }},
+      {"a key signature at the end", [&] { taper("K"); }},
+      {"a key signature at the cursor", [&] {
+         a.song.LigneCurseur = 3;
+         a.grid.Positionner(3);
+         taper("K");
+       }},
+      {"a copy of two rows", [&] {
+         a.grid.selectionner(3, 4);
+         touche(vk::F12);
+       }},
+  };
+  const std::vector<int32_t> avant = en.HauteurEvenement;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    t.dialogs.shown.clear();
+    c.touches();
+    ASSERT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_EQ(t.dialogs.shown[0].text, plein);
+    EXPECT_EQ(t.dialogs.shown[0].title, a.texts[494]);
+    EXPECT_EQ(a.song.NbreLignes, kRangeesMax);
+    EXPECT_EQ(a.etatKeyPC.NbreEntreesKeyPC, kRangeesMax);
+    EXPECT_EQ(std::vector<int32_t>(en.HauteurEvenement.begin(), en.HauteurEvenement.begin() + kRangeesMax + 1),
+              std::vector<int32_t>(avant.begin(), avant.begin() + kRangeesMax + 1));
+    EXPECT_EQ(col(kRangeesMax + 1, 1), "");
+  }
+
+  // Backspace deletes the last row: a letter goes in again.
+  t.dialogs.shown.clear();
+  a.song.LigneCurseur = a.song.NbreLignes;
+  touche(vk::Back, 0, '\b');
+  taper("E");
+  EXPECT_TRUE(t.dialogs.shown.empty());
+  EXPECT_EQ(a.song.NbreLignes, kRangeesMax);
+  EXPECT_EQ(hauteur(kRangeesMax), 64);
 }
 
 TEST_F(Lettres, ShiftOnAChordRowOfTheOctaveStageIsRefusedUntilReleased) {

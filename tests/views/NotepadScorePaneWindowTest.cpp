@@ -8,6 +8,7 @@
 // of the three ways are the same files.
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -181,10 +182,16 @@ TEST(NotepadScorePaneWindow, TheSameTextGivesTheSameSongWithOrWithoutTheScorePan
         EXPECT_TRUE(t->ModeBlocNotes) << cas;
       }
 
-      // The counts line as the screen shows it, for the table the merge left.
+      // The counts line as the screen shows it, for the table the merge left:
+      // in sight once the text went in whole.
       const std::string compteurs = t->form.ctl("lblMax").caption;
       EXPECT_EQ(compteurs.rfind(t->texts[74] + std::to_string(x.rangees.size()) + "  -  ", 0), 0u)
           << cas << ": " << compteurs;
+      if (x.finit) {
+        u.w.sync();
+        const QWidget* max = u.w.widgetFor("lblMax");
+        EXPECT_TRUE(max && max->isVisible()) << cas;
+      }
 
       // Saved at once, then after the cursor walked the grid (what the grid
       // showed noted on the way), then saved again.
