@@ -75,6 +75,7 @@ Dialogs::PrintResult ScriptedDialogs::printText(const std::string& text) {
 Answer ScriptedDialogs::message(const std::string& text, Buttons buttons, const std::string& title,
                                 Icon icon) {
   shown.push_back({"message", text, title, buttons, icon});
+  if (messageWindow) return messageWindow->message(text, buttons, title, icon);
   while (!answers.empty()) {
     const Reply r = answers.front();
     answers.pop_front();

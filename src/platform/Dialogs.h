@@ -98,6 +98,9 @@ class ScriptedDialogs : public Dialogs {
   // open (see escapeAnswer) is followed by the next one; empty: the first
   // button.
   std::deque<Reply> answers;
+  // When set, message boxes are shown through it and answered as the user
+  // there does (the window tests show the program's Qt box).
+  Dialogs* messageWindow = nullptr;
   std::deque<std::string> inputs;  // input answers; empty: "" (Cancel)
   std::deque<int> languages;       // language answers; empty: -1 (close box)
   // Device dialog answers: empty: Cancel; otherwise OK with these selections.

@@ -117,3 +117,53 @@ TEST(MessageButtons, EscapeAndTheCloseBoxAnswerOnlyWhatTheBoxOffers) {
     EXPECT_EQ(c.gestes.size() - script.answers.size(), c.gestesPris) << "test dialogs";
   }
 }
+
+// Unsaved velocities, "Quitter" and then "Ecran de départ": the save
+// question is the program's real box, and Escape typed there and its close
+// box leave it waiting; "Oui" keeps the program, the screen and the edit.
+TEST(MessageButtons, EscapeOnTheSaveQuestionKeepsTheUnsavedVelocities) {
+  view_test::Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  tl::Song& s = t->song;
+  u.ecrireValse();
+  ASSERT_NO_FATAL_FAILURE(u.ouvrirDurees("Valse.Dur"));
+  ASSERT_NO_FATAL_FAILURE(u.versVelocites("Valse.Wek"));
+  // Velo% 60 on the first note.
+  for (int i = 0; i < 3; ++i) u.presser(Qt::Key_Down, QString(), 116);
+  for (int i = 0; i < 2; ++i) u.presser(Qt::Key_Left, QString(), 113);
+  ASSERT_EQ(s.LigneCurseur, 4);
+  ASSERT_EQ(s.ColonneCurseur, 4);
+  u.taper("60\r");
+  ASSERT_EQ(s.table.get(4, 4), "60");
+  ASSERT_TRUE(s.Modifie);
+
+  plat::QtDialogs fenetres{&u.w};
+  fenetres.beforeModal = [&u] { u.w.sync(); };
+  t.dialogs.messageWindow = &fenetres;
+  for (const char* menu : {"mnuSortir", "mnuEcran1"}) {
+    SCOPED_TRACE(menu);
+    std::string titre;
+    bool apresEchap = false, apresFermer = false;
+    QTimer::singleShot(0, [&] {
+      auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!boite) return;
+      titre = boite->windowTitle().toStdString();
+      QTest::keyClick(boite->windowHandle(), Qt::Key_Escape);
+      QCoreApplication::processEvents();
+      apresEchap = boite->isVisible();
+      boite->windowHandle()->close();
+      QCoreApplication::processEvents();
+      apresFermer = boite->isVisible();
+      if (boite->isVisible()) boite->button(QMessageBox::Yes)->click();
+    });
+    u.menu(menu);
+    EXPECT_EQ(titre, t->texts[388]);
+    EXPECT_TRUE(apresEchap) << "Escape answered the question";
+    EXPECT_TRUE(apresFermer) << "the close box answered the question";
+    EXPECT_TRUE(u.w.isVisible());
+    EXPECT_EQ(t->screen.EcranCourant, app::EcranVelocites);
+    EXPECT_TRUE(s.Modifie);
+    EXPECT_EQ(s.table.get(4, 4), "60");
+  }
+  t.dialogs.messageWindow = nullptr;
+}

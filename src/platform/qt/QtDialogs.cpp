@@ -91,10 +91,10 @@ class BoiteMessage : public QMessageBox {
 
 }  // namespace
 
-Answer QtDialogs::message(const std::string& text, Buttons buttons, const std::string& title, Icon icon) {
-  if (beforeModal) beforeModal();
-  BoiteMessage box(parent_, buttons);
-  box.setWindowTitle(titre(title));
+Answer showMessageBox(QWidget* parent, const QString& title, const std::string& text, Buttons buttons, Icon icon,
+                      std::optional<Answer> firstFocus) {
+  BoiteMessage box(parent, buttons);
+  box.setWindowTitle(title);
   box.setText(q(text));
   switch (icon) {
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
@@ -103,8 +103,14 @@ Answer QtDialogs::message(const std::string& text, Buttons buttons, const std::s
     case Icon::Question: box.setIcon(QMessageBox::Question); break;
     case Icon::None: break;
   }
+  if (firstFocus) box.setDefaultButton(bouton(*firstFocus));
   box.exec();
   return box.reponse();
+}
+
+Answer QtDialogs::message(const std::string& text, Buttons buttons, const std::string& title, Icon icon) {
+  if (beforeModal) beforeModal();
+  return showMessageBox(parent_, titre(title), text, buttons, icon);
 }
 
 std::string QtDialogs::input(const std::string& prompt, const std::string& title, const std::string& def) {
