@@ -28,9 +28,6 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 // A window's title: the program's name when there is none; an "&" of a
 // caption used as a title marks no key there.
 QString titre(const std::string& t) { return t.empty() ? QStringLiteral("Trelludio") : q(withoutAccessKeys(t)); }
-}  // namespace
-
-namespace {
 
 QMessageBox::StandardButton bouton(Answer a) {
   switch (a) {
