@@ -12,6 +12,8 @@ std::string FenetrePourPartition::dialogueFichier(const std::string& titre, cons
 
 std::string FenetrePourPartition::dossierFichier() const { return app_.DossierFichier; }
 
+void FenetrePourPartition::remettreDossierFichier(const std::string& dossier) { app_.DossierFichier = dossier; }
+
 void FenetrePourPartition::ecranDepart() { app_.MenuEcran1_Click(); }
 
 void FenetrePourPartition::traduire() { app_.Traduire(); }

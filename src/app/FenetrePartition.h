@@ -15,6 +15,7 @@ class FenetrePourPartition : public score::FenetrePartition {
   std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
                               const std::string& nom, bool enregistrer) override;
   std::string dossierFichier() const override;
+  void remettreDossierFichier(const std::string& dossier) override;
   void ecranDepart() override;
   void traduire() override;
 

@@ -75,10 +75,12 @@ Dialogs::PrintResult ScriptedDialogs::printText(const std::string& text) {
 Answer ScriptedDialogs::message(const std::string& text, Buttons buttons, const std::string& title,
                                 Icon icon) {
   shown.push_back({"message", text, title, buttons, icon});
-  if (!answers.empty()) {
-    Answer a = answers.front();
+  if (messageWindow) return messageWindow->message(text, buttons, title, icon);
+  while (!answers.empty()) {
+    const Reply r = answers.front();
     answers.pop_front();
-    return a;
+    if (r.gesture == Reply::Gesture::Button) return r.button;
+    if (const std::optional<Answer> a = escapeAnswer(buttons)) return *a;
   }
   return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::OK;
 }

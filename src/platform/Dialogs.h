@@ -28,7 +28,8 @@ struct DeviceDialogModel {
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // A message box; `title` "" shows the program's name.
+  // A message box; `title` "" shows the program's name. Escape and the close
+  // box answer as escapeAnswer says; a Yes/No box waits for Yes or No.
   virtual Answer message(const std::string& text, Buttons buttons = Buttons::OK,
                          const std::string& title = {}, Icon icon = Icon::None) = 0;
   // An input box: the text typed, or "" on Cancel or the close box.
@@ -69,6 +70,20 @@ class BusyCursor {
   Dialogs& d_;
 };
 
+// What the user does in a message box: clicks one of its buttons, presses
+// Escape, or clicks the window's close box. A button converts to it.
+struct Reply {
+  enum class Gesture { Button, Escape, CloseBox };
+  Reply(Answer a) : button(a) {}  // a click on that button
+  static Reply escape() { return Reply(Gesture::Escape); }
+  static Reply closeBox() { return Reply(Gesture::CloseBox); }
+  Gesture gesture = Gesture::Button;
+  Answer button = Answer::OK;
+
+ private:
+  explicit Reply(Gesture g) : gesture(g) {}
+};
+
 // Answers from a script; records what was shown.
 class ScriptedDialogs : public Dialogs {
  public:
@@ -79,7 +94,13 @@ class ScriptedDialogs : public Dialogs {
     Icon icon = Icon::None;
   };
   std::vector<Shown> shown;
-  std::deque<Answer> answers;      // message answers; empty: the first button
+  // Message answers, as the user gives them: a gesture that leaves the box
+  // open (see escapeAnswer) is followed by the next one; empty: the first
+  // button.
+  std::deque<Reply> answers;
+  // When set, message boxes are shown through it and answered as the user
+  // there does (the window tests show the program's Qt box).
+  Dialogs* messageWindow = nullptr;
   std::deque<std::string> inputs;  // input answers; empty: "" (Cancel)
   std::deque<int> languages;       // language answers; empty: -1 (close box)
   // Device dialog answers: empty: Cancel; otherwise OK with these selections.

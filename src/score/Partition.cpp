@@ -164,10 +164,17 @@ bool Partition::chargerPages(const std::vector<PageSco>& neuves, int32_t montree
 // Chooses pictures and builds the new series; the series and the marks in
 // hand change only once every picture of it was read.
 bool Partition::ouvrirSeriePartitions(bool continuer) {
+  const std::string dossierAvant = fenetre_.dossierFichier();
+  const std::string choisi = fenetre_.dialogueFichier(app_.texts[799], app_.texts[1027], "&*.bmp;*.jpg");
+  if (choisi.empty()) return false;
+  if (prendreSerie(choisi, continuer)) return true;
+  fenetre_.remettreDossierFichier(dossierAvant);
+  return false;
+}
+
+bool Partition::prendreSerie(const std::string& choisi, bool continuer) {
   app::Context& a = app_;
   plat::Dialogs& d = a.svc.dialogs;
-  const std::string choisi = fenetre_.dialogueFichier(a.texts[799], a.texts[1027], "&*.bmp;*.jpg");
-  if (choisi.empty()) return false;
   bool unePage = false;
   if (continuer) {
     const plat::Answer r = d.message(a.texts[1087], plat::Buttons::YesNoCancel, a.texts[1088]);

@@ -75,6 +75,8 @@ class FenetrePartition {
                                       const std::string& nom = {}, bool enregistrer = false) = 0;
   // The folder of the work file in hand.
   virtual std::string dossierFichier() const = 0;
+  // That folder given back after a file chosen elsewhere was refused.
+  virtual void remettreDossierFichier(const std::string& dossier) = 0;
   // Back to the start screen.
   virtual void ecranDepart() = 0;
   // The current screen captioned again.
@@ -166,8 +168,9 @@ class Partition : public grid::ScorePanePort, public app::ScoreFiles {
 
   // --- Score file -----------------------------------------------------------
   // The *.sco named by the work file (NomPartition in DossierFichier), or
-  // `chemin` when given.
-  void lireSco(const std::string& chemin);
+  // `chemin` when given. False when a file was there and refused: the
+  // series, the marks and the menu entries in hand stay.
+  bool lireSco(const std::string& chemin);
 
   // --- Ports ----------------------------------------------------------------
   void EnregistrerSousSco() override;
@@ -219,7 +222,10 @@ class Partition : public grid::ScorePanePort, public app::ScoreFiles {
   int32_t largeurPage(int32_t p) const;
   void legende();  // caption: text 795, the page's file name, three spaces, text 798
   void positionnerGrille(int32_t mesure);  // the grid to bar `mesure`, and the position label
+  // A picture chosen and its series taken (true); refused, the series, the
+  // marks and the work's folder in hand stay.
   bool ouvrirSeriePartitions(bool continuer);
+  bool prendreSerie(const std::string& choisi, bool continuer);
   // The sizes of a new series' pages, and the page `montree` decoded; a
   // picture that fails is said, with that the series in hand stays (false).
   bool chargerPages(const std::vector<PageSco>& neuves, int32_t montree, std::vector<int32_t>& hauteurs,

@@ -25,6 +25,7 @@ void Partition::EnregistrerSousSco() {
   }
   if (NomPartition.empty()) NomPartition = nomPartitionDePage(pages.front().fichier);
   a.svc.dialogs.message(a.texts[808], plat::Buttons::OK, a.texts[809]);
+  const std::string dossierAvant = fenetre_.dossierFichier();
   const std::string choisi = fenetre_.dialogueFichier(a.texts[819], a.texts[1032], "&*.sco", NomPartition, true);
   if (choisi.empty()) {
     ScoModifie = false;  // the user chose not to save
@@ -38,7 +39,8 @@ void Partition::EnregistrerSousSco() {
   f.FacteurReglage = FacteurReglage;
   std::error_code ec;
   if (!enregistrerSco(chemin, f, ZoomPartition, &ec)) {
-    // Said, and the marks still count as unsaved.
+    // Said, and the marks still count as unsaved; the work's folder stays.
+    fenetre_.remettreDossierFichier(dossierAvant);
     a.svc.dialogs.message(a.texts[66] + chemin + (ec ? "\r\n" + ec.message() : std::string()), plat::Buttons::OK,
                           a.texts[809], plat::Icon::Warning);
     ScoModifie = true;
@@ -47,9 +49,10 @@ void Partition::EnregistrerSousSco() {
   ScoModifie = false;
 }
 
-void Partition::lireSco(const std::string& choisi) {
+bool Partition::lireSco(const std::string& choisi) {
   app::Context& a = app_;
   plat::Form& f = a.form;
+  const bool sousScoVisible = f.menu("mnuSousSco").visible, sousScoActif = f.menu("mnuSousSco").enabled;
   f.menu("mnuSousSco").visible = true;
   f.menu("mnuSousSco").enabled = false;
   fs::path chemin = choisi;
@@ -60,7 +63,8 @@ void Partition::lireSco(const std::string& choisi) {
     if (!fs::exists(chemin, ec)) chemin.clear();  // a work file's score that is not there: passed over
   }
   FichierSco neuf;
-  if (!chemin.empty()) {
+  const bool essaye = !chemin.empty();
+  if (essaye) {
     const ResultatSco r = lireFichierSco(chemin, ZoomPartition, neuf);
     std::vector<int32_t> hauteurs, largeurs;
     if (!r) {
@@ -111,20 +115,31 @@ void Partition::lireSco(const std::string& choisi) {
       legende();
       f.menu("mnuSousSco").enabled = true;
     }
+  } else if (essaye) {
+    f.menu("mnuSousSco").visible = sousScoVisible;
+    f.menu("mnuSousSco").enabled = sousScoActif;
   }
   if (f.ctl("Fg2", 0).visible) f.setFocus("Fg2", 0);
   reinitialiserLoupe();
   if (a.screen.EcranCourant == app::EcranDurees) AfficherEcranDureesPic4();
   grille_.CompterNLignesFg2();
+  return lu || !essaye;
 }
 
 void Partition::OuvrirPartition() {
   app::Context& a = app_;
+  const std::string dossierAvant = fenetre_.dossierFichier();
   const std::string choisi = fenetre_.dialogueFichier(a.texts[832], a.texts[1027], "&*.sco");
   if (choisi.empty()) return;
+  const std::string nomAvant = NomPartition;
+  const int mesureAvant = a.song.NumeroMesure;
   a.song.NumeroMesure = 1;
   NomPartition = fs::path(choisi).stem().string();
-  lireSco(choisi);
+  if (lireSco(choisi)) return;
+  // Refused: the work names the score in hand, in its own folder, at its bar.
+  NomPartition = nomAvant;
+  a.song.NumeroMesure = mesureAvant;
+  fenetre_.remettreDossierFichier(dossierAvant);
 }
 
 // --- The pane beside the work screens --------------------------------------------

@@ -69,6 +69,30 @@ TEST(Closing, UnsavedWorkIsAskedAboutByFamilyAndYesKeepsTheProgramOpen) {
   }
 }
 
+// Escape and the close box answer nothing in the save question (it offers
+// only Oui and Non): it stays until one of them is clicked, and the work
+// goes only with Non.
+TEST(Closing, EscapeOrTheCloseBoxOnTheSaveQuestionAnswersNothing) {
+  for (int ecran : {app::EcranSaisiePiano, app::EcranKeyPCNotes, app::EcranDurees, app::EcranVelocites}) {
+    SCOPED_TRACE("screen " + std::to_string(ecran));
+    TestApp t;
+    demarrer(t);
+    t->screen.set(ecran);
+    t->song.Modifie = true;
+    t.dialogs.answers = {plat::Reply::escape(), plat::Reply::closeBox(), plat::Answer::Yes};
+    t->menuClick("mnuSortir");
+    EXPECT_FALSE(t->demanderFermeture()) << "the program stays open";
+    EXPECT_TRUE(t.dialogs.answers.empty()) << "the question waited for its Oui";
+    EXPECT_EQ(t.dialogs.messages().size(), 1u);
+    EXPECT_TRUE(t->song.Modifie);
+    EXPECT_FALSE(reglagesEcrits(t));
+
+    t.dialogs.answers = {plat::Reply::escape(), plat::Answer::No};
+    EXPECT_TRUE(t->demanderFermeture());
+    EXPECT_TRUE(t.dialogs.answers.empty());
+  }
+}
+
 TEST(Closing, FromTheStartScreenOrWithNothingUnsavedNoQuestionAndTheSettingsAreWritten) {
   TestApp t;
   demarrer(t);

@@ -46,6 +46,29 @@ TEST(WayBack, AsksByFamilyAndYesKeepsTheWork) {
   }
 }
 
+// "Ecran de départ" over unsaved work: Escape and the close box leave the
+// save question waiting for Oui or Non; the work stays until Non.
+TEST(WayBack, EscapeOrTheCloseBoxOnTheSaveQuestionLeavesNothing) {
+  for (int ecran : {app::EcranSaisiePiano, app::EcranKeyPCNotes, app::EcranDurees, app::EcranVelocites}) {
+    SCOPED_TRACE("screen " + std::to_string(ecran));
+    TestApp t;
+    onWorkScreen(t, ecran);
+    t.dialogs.shown.clear();
+    t.dialogs.answers = {plat::Reply::escape(), plat::Reply::closeBox(), plat::Answer::Yes};
+    t->menuClick("mnuEcran1");
+    EXPECT_EQ(t.dialogs.messages().size(), 1u);
+    EXPECT_TRUE(t.dialogs.answers.empty()) << "the question waited for its Oui";
+    EXPECT_EQ(t->screen.EcranCourant, ecran);
+    EXPECT_EQ(t->song.table.get(1, 1), "P");
+    EXPECT_TRUE(t->song.Modifie);
+
+    t.dialogs.answers = {plat::Reply::escape(), plat::Answer::No};
+    t->menuClick("mnuEcran1");
+    EXPECT_TRUE(t.dialogs.answers.empty());
+    EXPECT_EQ(t->screen.EcranCourant, app::EcranDepart);
+  }
+}
+
 TEST(WayBack, NoEmptiesTheSongAndBuildsTheStartScreen) {
   TestApp t;
   onWorkScreen(t, 3);

@@ -213,7 +213,7 @@ TEST_F(StartFixture, DurationsReadFromAMidiFileReplaceADurOfTheirNameOnlyWhenThe
   ASSERT_EQ(a().screen.EcranCourant, app::EcranDurees);
 
   // "Enregistrer sous ... *.Dur" proposes Pas.Dur: replacing it is asked.
-  auto enregistrer = [&](std::deque<plat::Answer> reponses) {
+  auto enregistrer = [&](std::deque<plat::Reply> reponses) {
     t.dialogs.shown.clear();
     t.dialogs.answers = std::move(reponses);
     t.dialogs.openSaveScripts.push_back([](plat::OpenSaveModel& d) { d.action(); });

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "durations/FichierDurees.h"
 #include "grid/GridFixture.h"
 #include "platform/Keys.h"
 #include "score/Partition.h"
+#include "velocities/FichierWek.h"
 
 namespace {
 
@@ -436,9 +438,11 @@ TEST_F(PartitionTest, TheScoreFileIsSavedAndReadBackWithItsMarks) {
 
 TEST_F(PartitionTest, AFailedWriteIsSaidAndTheMarksStayUnsaved) {
   serie(1, {marque("1", 1, .1f)});
+  const std::string dossierTravail = app.DossierFichier;
   d.openSaveAnswers.push_back((dossier / "absent" / "Valse.sco").string());
   app.menuClick("mnuSousSco");
   EXPECT_TRUE(pa.ScoModifie);
+  EXPECT_EQ(app.DossierFichier, dossierTravail) << "not the folder where nothing was written";
   ASSERT_FALSE(d.shown.empty());
   EXPECT_NE(d.shown.back().text.find("Valse.sco"), std::string::npos);
   // A cancelled dialog clears the flag.
@@ -474,6 +478,89 @@ TEST_F(PartitionTest, AScoreFileThatLiesChangesNothing) {
     EXPECT_EQ(d.shown.back().title, app.texts[827]) << c.nom;
     EXPECT_EQ(pa.NbreInscriptions(), 1) << c.nom;
     EXPECT_EQ(fs::path(pa.pages[0].fichier).filename(), "Page1.bmp") << c.nom;
+  }
+}
+
+// The score a work file just written names, as its reader finds it.
+std::string scoNomme(const fs::path& fichier) {
+  if (fichier.extension() == ".Wek") {
+    velocities::FichierWek f;
+    return velocities::lireFichierWek(fichier, f).ok() ? f.NomPartition : "(unreadable)";
+  }
+  durations::FichierDurees f;
+  return durations::lireFichierDurees(fichier, f) == durations::LectureDurees::Ok ? f.NomPartition : "(unreadable)";
+}
+
+// A score file refused from the menu, in another folder, leaves the work
+// as it was: the *.Dur and the *.Wek written next name the score in hand
+// and are proposed in the work's folder; the bar being typed stays.
+TEST(PartitionRefusee, TheWorkFilesWrittenNextNameTheScoreInHand) {
+  testing_support::TestApp t;
+  app::App& app = *t;
+  plat::ScriptedDialogs& d = t.dialogs;
+  t.startUp();
+  app.cmdBoutonClick(0);
+  t.dureesTapees({{"P", "", ""}, {"M", "4/4", ""}, {"!", "", ""}, {"60", "480", "480"}, {"62", "480", "480"},
+                  {"!", "", ""}, {"64", "960", "960"}});
+  const fs::path travail = t.dir.path() / "home", ailleurs = t.dir.path() / "ailleurs";
+  fs::create_directories(ailleurs);
+  // The score in hand: Bon.sco, one page, opened from the menu.
+  bitmap(travail / "Valse.bmp", 40, 60);
+  std::ofstream(travail / "Bon.sco", std::ios::binary) << "\"F\"\r\n\"1\"\r\n\"Valse.bmp\"\r\n\"0\"\r\n\"0\"\r\n";
+  d.openSaveAnswers.push_back((travail / "Bon.sco").string());
+  app.menuClick("mnuOuvrirPartition");
+  ASSERT_TRUE(app.PartitionChargee);
+  ASSERT_EQ(app.partition.NomPartition, "Bon");
+  const std::string dossierTravail = app.DossierFichier;
+  ASSERT_EQ(dossierTravail, travail.string() + "/");
+  app.song.NumeroMesure = 7;
+  const bool enregistrable = app.form.menu("mnuSousSco").enabled;
+
+  bitmap(ailleurs / "Illisible.bmp", 0, 0);
+  struct Cas {
+    const char* nom;
+    const char* menu;
+    std::string octets;  // of Faux.sco in the other folder; none: a picture chosen there
+  };
+  for (const Cas& c :
+       {Cas{"a score cut in half", "mnuOuvrirPartition", "\"F\"\r\n\"2\"\r\n\"Page1.bmp\"\r\n"},
+        Cas{"a score naming a missing picture", "mnuOuvrirPartition",
+            "\"F\"\r\n\"1\"\r\n\"Absent.bmp\"\r\n\"0\"\r\n\"0\"\r\n"},
+        Cas{"a score naming a picture that cannot be read", "mnuOuvrirPartition",
+            "\"F\"\r\n\"1\"\r\n\"Illisible.bmp\"\r\n\"0\"\r\n\"0\"\r\n"},
+        Cas{"a new series of a picture that cannot be read", "mnuNouvelleSerie", ""}}) {
+    fs::path choisi = ailleurs / "Illisible.bmp";
+    if (!c.octets.empty()) {
+      choisi = ailleurs / "Faux.sco";
+      std::ofstream(choisi, std::ios::binary | std::ios::trunc) << c.octets;
+    }
+    d.shown.clear();
+    d.openSaveAnswers.push_back(choisi.string());
+    app.menuClick(c.menu);
+    ASSERT_FALSE(d.messages().empty()) << c.nom;
+    EXPECT_TRUE(d.messages().back().ends_with("La partition en cours n'a pas changé.")) << c.nom;
+    EXPECT_EQ(app.partition.NomPartition, "Bon") << c.nom;
+    EXPECT_EQ(app.DossierFichier, dossierTravail) << c.nom;
+    EXPECT_EQ(app.song.NumeroMesure, 7) << c.nom;
+    EXPECT_EQ(app.form.menu("mnuSousSco").enabled, enregistrable) << c.nom;
+    EXPECT_EQ(fs::path(app.partition.pages.at(0).fichier).filename(), "Valse.bmp") << c.nom;
+  }
+
+  // "Enregistrer sous ... *.Dur", then "&Velo" and its first save.
+  d.openSaveRequests.clear();
+  d.openSaveAnswers.push_back((travail / "Travail.Dur").string());
+  app.menuClick("mnuSousDur");
+  d.trackScripts.push_back([](plat::TrackDialogSession& s) { s.ok(); });
+  d.openSaveAnswers.push_back((travail / "Travail.Wek").string());
+  app.menuClick("mnuMidi");
+  ASSERT_EQ(app.screen.EcranCourant, app::EcranVelocites);
+  ASSERT_EQ(d.openSaveRequests.size(), 2u);
+  const char* const ecrits[] = {"Travail.Dur", "Travail.Wek"};
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(ecrits[k]);
+    EXPECT_EQ(d.openSaveRequests[k].folder, dossierTravail) << "proposed in the work's folder";
+    ASSERT_TRUE(fs::exists(travail / ecrits[k]));
+    EXPECT_EQ(scoNomme(travail / ecrits[k]), "Bon");
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,12 +28,70 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 // A window's title: the program's name when there is none; an "&" of a
 // caption used as a title marks no key there.
 QString titre(const std::string& t) { return t.empty() ? QStringLiteral("Trelludio") : q(withoutAccessKeys(t)); }
+
+QMessageBox::StandardButton bouton(Answer a) {
+  switch (a) {
+    case Answer::OK: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+  }
+  return QMessageBox::NoButton;
+}
+
+// A message box that Escape and the close box answer only as escapeAnswer
+// says. Qt would take No for Escape in a Yes/No box; here such a box ignores
+// both and shows no close box, so that only its buttons answer it.
+class BoiteMessage : public QMessageBox {
+ public:
+  BoiteMessage(QWidget* parent, Buttons buttons) : QMessageBox(parent), echap_(escapeAnswer(buttons)) {
+    switch (buttons) {
+      case Buttons::OK: setStandardButtons(QMessageBox::Ok); break;
+      case Buttons::OKCancel: setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+      case Buttons::YesNo: setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+      case Buttons::YesNoCancel: setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    }
+    if (echap_) {
+      setEscapeButton(button(bouton(*echap_)));
+    } else {
+      setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint);
+    }
+  }
+  // The answer of the button clicked; the Escape answer (Cancel in a Yes/No
+  // box) when the box went some other way.
+  Answer reponse() {
+    switch (standardButton(clickedButton())) {
+      case QMessageBox::Ok: return Answer::OK;
+      case QMessageBox::Cancel: return Answer::Cancel;
+      case QMessageBox::Yes: return Answer::Yes;
+      case QMessageBox::No: return Answer::No;
+      default: return echap_.value_or(Answer::Cancel);
+    }
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!echap_ && e->matches(QKeySequence::Cancel)) return;
+    QMessageBox::keyPressEvent(e);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    if (!echap_) {
+      e->ignore();
+      return;
+    }
+    QMessageBox::closeEvent(e);
+  }
+
+ private:
+  std::optional<Answer> echap_;
+};
+
 }  // namespace
 
-Answer QtDialogs::message(const std::string& text, Buttons buttons, const std::string& title, Icon icon) {
-  if (beforeModal) beforeModal();
-  QMessageBox box(parent_);
-  box.setWindowTitle(titre(title));
+Answer showMessageBox(QWidget* parent, const QString& title, const std::string& text, Buttons buttons, Icon icon,
+                      std::optional<Answer> firstFocus) {
+  BoiteMessage box(parent, buttons);
+  box.setWindowTitle(title);
   box.setText(q(text));
   switch (icon) {
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
@@ -41,19 +100,14 @@ Answer QtDialogs::message(const std::string& text, Buttons buttons, const std::s
     case Icon::Question: box.setIcon(QMessageBox::Question); break;
     case Icon::None: break;
   }
-  switch (buttons) {
-    case Buttons::OK: box.setStandardButtons(QMessageBox::Ok); break;
-    case Buttons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case Buttons::YesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
-  }
-  int r = box.exec();
-  switch (r) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    default: return buttons == Buttons::YesNo ? Answer::No : Answer::OK;
-  }
+  if (firstFocus) box.setDefaultButton(bouton(*firstFocus));
+  box.exec();
+  return box.reponse();
+}
+
+Answer QtDialogs::message(const std::string& text, Buttons buttons, const std::string& title, Icon icon) {
+  if (beforeModal) beforeModal();
+  return showMessageBox(parent_, titre(title), text, buttons, icon);
 }
 
 std::string QtDialogs::input(const std::string& prompt, const std::string& title, const std::string& def) {

@@ -2,10 +2,17 @@
 #pragma once
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "platform/Dialogs.h"
 
 namespace plat {
+
+// A message box shown modally over `parent` and answered as the dialogs
+// interface says (escapeAnswer); `firstFocus` is the button that has the
+// focus when the box opens, else Qt's choice.
+Answer showMessageBox(QWidget* parent, const QString& title, const std::string& text, Buttons buttons,
+                      Icon icon = Icon::None, std::optional<Answer> firstFocus = std::nullopt);
 
 class QtDialogs : public Dialogs {
  public:

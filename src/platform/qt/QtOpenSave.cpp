@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
 #include "platform/Form.h"
+#include "platform/qt/QtDialogs.h"
 
 namespace plat {
 
@@ -51,13 +51,10 @@ OpenSaveDialog::OpenSaveDialog(OpenSaveRequest& request, QWidget* parent) : QDia
   setObjectName("frmOpenSaveTlx");
   model_ = std::make_unique<OpenSaveModel>(request, [this](const std::string& text, Buttons b,
                                                            const std::string& title) {
-    QMessageBox box(this);
-    box.setWindowTitle(title.empty() ? QStringLiteral("Trelludio") : plain(title));
-    box.setText(q(text));
-    box.setStandardButtons(b == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
-    if (b == Buttons::YesNo) box.setDefaultButton(QMessageBox::No);
-    int r = box.exec();
-    return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::OK;
+    // Its questions (replace, delete) open on No.
+    return showMessageBox(this, title.empty() ? QStringLiteral("Trelludio") : plain(title), text,
+                          b == Buttons::YesNo ? Buttons::YesNo : Buttons::OK, Icon::None,
+                          b == Buttons::YesNo ? std::optional<Answer>(Answer::No) : std::nullopt);
   });
   hint_ = new QLabel(this);
   hint_->setObjectName("lblOpenSave1");

@@ -6,10 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/qt/QtDialogs.h"
 #include "support/TestApp.h"
@@ -92,6 +95,49 @@ TEST(OpenSaveWindow, ActionButtonReturnsTheTypedName) {
   plat::QtDialogs dialogs;
   EXPECT_EQ(dialogs.openSave(r), (dir.path() / "Chanson.Wek").string());
   EXPECT_EQ(proposed, "Chanson.Wek");
+}
+
+// The question before a file is replaced offers Oui and Non only: it opens
+// on Non, Escape and the close box leave it waiting, and Non keeps the
+// dialog open with the file as it was.
+TEST(OpenSaveWindow, TheReplaceQuestionIsAnsweredOnlyByItsButtons) {
+  testing_support::ensureQtApp();
+  testing_support::TempDir dir;
+  std::ofstream(dir.path() / "Chanson.Wek") << "x";
+  plat::OpenSaveRequest r;
+  r.button = "Enregistrer";
+  r.filter = "&*.Wek";
+  r.name = "Chanson.Wek";
+  r.folder = dir.path().string();
+  r.home = dir.path().string();
+  r.places = {dir.path().string()};
+  r.saving = true;
+  bool surNon = false, apresEchap = false, apresFermer = false, dialogueOuvert = false;
+  whenShown([&](QWidget* w) {
+    QTimer::singleShot(0, [&] {
+      auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!question) return;
+      surNon = question->defaultButton() == question->button(QMessageBox::No);
+      QTest::keyClick(question->windowHandle(), Qt::Key_Escape);
+      QCoreApplication::processEvents();
+      apresEchap = question->isVisible();
+      question->windowHandle()->close();
+      QCoreApplication::processEvents();
+      apresFermer = question->isVisible();
+      if (question->isVisible()) question->button(QMessageBox::No)->click();
+    });
+    w->findChild<QPushButton*>("cmdOpenSave1")->click();
+    dialogueOuvert = w->isVisible();
+    pressKey(w, Qt::Key_Escape);
+  });
+  plat::QtDialogs dialogs;
+  EXPECT_EQ(dialogs.openSave(r), "");
+  EXPECT_TRUE(surNon);
+  EXPECT_TRUE(apresEchap) << "Escape answered the question";
+  EXPECT_TRUE(apresFermer) << "the close box answered the question";
+  EXPECT_TRUE(dialogueOuvert);
+  std::ifstream f(dir.path() / "Chanson.Wek");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "x");
 }
 
 TEST(OpenSaveWindow, EscapeInNewFolderModeOnlyLeavesTheMode) {
