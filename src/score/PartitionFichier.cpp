@@ -46,6 +46,9 @@ void Partition::EnregistrerSousSco() {
     ScoModifie = true;
     return;
   }
+  // The file written is the score in hand from now on: the work files name
+  // it, and reopening the work finds its marks there.
+  NomPartition = fs::path(chemin).stem().string();
   ScoModifie = false;
 }
 

@@ -404,7 +404,7 @@ TEST_F(Menus, ARecentFileOpensWithoutTheDialog) {
 TEST_F(Menus, OnlyTheKeyFileInHandIsReplacedWithoutAQuestion) {
   const std::string autre = octetsExemple("Autre", 0);
   // Through the program's own dialog: the name typed, then the action button.
-  auto enregistrerSous = [&](const std::string& nom, std::deque<plat::Answer> reponses) {
+  auto enregistrerSous = [&](const std::string& nom, std::deque<plat::Reply> reponses) {
     t.dialogs.shown.clear();
     t.dialogs.answers = std::move(reponses);
     t.dialogs.openSaveScripts.push_back([nom](plat::OpenSaveModel& m) {

@@ -436,6 +436,22 @@ TEST_F(PartitionTest, TheScoreFileIsSavedAndReadBackWithItsMarks) {
   EXPECT_EQ(pa.PageCourante, 2) << "the pane turned to the work's bar";
 }
 
+// Saved under a name of the user's own, the score is that file from then
+// on: the work names it, and opening the work again brings its marks back.
+TEST_F(PartitionTest, AScoreSavedUnderAnotherNameIsTheOneTheWorkFindsAgain) {
+  serie(1, {marque("1", 1, .1f), marque("3", 1, .6f)});
+  ASSERT_EQ(pa.NomPartition, "Page1");
+  app.DossierFichier = dossier.string() + "/";
+  d.openSaveAnswers.push_back((dossier / "Nocturne.sco").string());
+  app.menuClick("mnuSousSco");
+  ASSERT_TRUE(fs::exists(dossier / "Nocturne.sco"));
+  EXPECT_EQ(pa.NomPartition, "Nocturne");
+  const auto marques = pa.marques.liste;
+  pa.marques.liste.clear();
+  pa.OuvrirSco();
+  EXPECT_EQ(pa.marques.liste, marques);
+}
+
 TEST_F(PartitionTest, AFailedWriteIsSaidAndTheMarksStayUnsaved) {
   serie(1, {marque("1", 1, .1f)});
   const std::string dossierTravail = app.DossierFichier;
