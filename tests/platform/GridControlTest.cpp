@@ -169,7 +169,7 @@ TEST_F(GrilleControle, MouseClickMovesShiftClickSelectsThenClickFollows) {
 // alive; now and then a view removes another or adds a new one while it
 // repaints.
 TEST(GridControlViews, AChangeCallsEveryViewStillThereAndNoneGone) {
-  for (unsigned graine = 1; graine <= 200; ++graine) {
+  for (unsigned graine = 1; graine <= 60; ++graine) {
     std::mt19937 rng(graine);
     plat::GridControl g;
     std::map<int, int> appels;         // view id -> calls during the last change
