@@ -282,10 +282,11 @@ class App : public Context {
   void afficherOpenSave();
   // The usual sequence: the inputs, FirstWeg, the dialog, ResultatOpenSave.
   // Saving replaces an existing file other than `fichierEnCours` only when
-  // the user agrees. Returns CheminChoisi.
+  // the user agrees; `ecrit` gives the path the writer makes of the one
+  // chosen, the file asked about (none: the path chosen). Returns CheminChoisi.
   std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
                               const std::string& nom = {}, bool enregistrer = false,
-                              const std::string& fichierEnCours = {});
+                              const std::string& fichierEnCours = {}, plat::WrittenPath ecrit = {});
   // The message of a work file that could not be written, with the system's
   // reason when there is one.
   std::string messageEcritureEchouee(const std::string& chemin, const std::error_code& ec) const;

@@ -6,8 +6,8 @@ namespace app {
 
 std::string FenetrePourPartition::dialogueFichier(const std::string& titre, const std::string& bouton,
                                                   const std::string& filtre, const std::string& nom,
-                                                  bool enregistrer) {
-  return app_.dialogueFichier(titre, bouton, filtre, nom, enregistrer);
+                                                  bool enregistrer, plat::WrittenPath ecrit) {
+  return app_.dialogueFichier(titre, bouton, filtre, nom, enregistrer, {}, std::move(ecrit));
 }
 
 std::string FenetrePourPartition::dossierFichier() const { return app_.DossierFichier; }

@@ -13,7 +13,7 @@ class FenetrePourPartition : public score::FenetrePartition {
  public:
   explicit FenetrePourPartition(App& app) : app_(app) {}
   std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
-                              const std::string& nom, bool enregistrer) override;
+                              const std::string& nom, bool enregistrer, plat::WrittenPath ecrit = {}) override;
   std::string dossierFichier() const override;
   void remettreDossierFichier(const std::string& dossier) override;
   void ecranDepart() override;

@@ -5,12 +5,13 @@
 namespace app {
 
 std::string FenetrePourQvx::dialogueFichier(const std::string& titre, const std::string& bouton,
-                                            const std::string& filtre, const std::string& nom, bool enregistrer) {
+                                            const std::string& filtre, const std::string& nom, bool enregistrer,
+                                            plat::WrittenPath ecrit) {
   // In the folder of the last *.Wek or *.Qvx; the names of the file in
   // hand stay.
   const std::string nomAvant = app_.NomFichier, dossierAvant = app_.DossierFichier;
   if (!app_.menusVelocites.DossierWek.empty()) app_.DossierFichier = app_.menusVelocites.DossierWek;
-  std::string choisi = app_.dialogueFichier(titre, bouton, filtre, nom, enregistrer);
+  std::string choisi = app_.dialogueFichier(titre, bouton, filtre, nom, enregistrer, {}, std::move(ecrit));
   app_.NomFichier = nomAvant;
   app_.DossierFichier = dossierAvant;
   return choisi;

@@ -13,7 +13,7 @@ class FenetrePourQvx : public phrases::FenetreQvx {
  public:
   explicit FenetrePourQvx(App& app) : app_(app) {}
   std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
-                              const std::string& nom, bool enregistrer) override;
+                              const std::string& nom, bool enregistrer, plat::WrittenPath ecrit = {}) override;
   void enregistrerWek() override;
   std::string nomFichier() const override;
   void dossierQvx(const std::string& dossier) override;

@@ -6,8 +6,9 @@
 namespace app {
 
 std::string FenetrePourSouris::dialogueFichier(const std::string& titre, const std::string& bouton,
-                                               const std::string& filtre, bool enregistrer) {
-  return app_.dialogueFichier(titre, bouton, filtre, {}, enregistrer);
+                                               const std::string& filtre, bool enregistrer,
+                                               plat::WrittenPath ecrit) {
+  return app_.dialogueFichier(titre, bouton, filtre, {}, enregistrer, {}, std::move(ecrit));
 }
 
 std::string FenetrePourSouris::recentChoisi() {

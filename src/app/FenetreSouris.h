@@ -13,7 +13,7 @@ class FenetrePourSouris : public score::FenetreSouris {
  public:
   explicit FenetrePourSouris(App& app) : app_(app) {}
   std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
-                              bool enregistrer) override;
+                              bool enregistrer, plat::WrittenPath ecrit = {}) override;
   std::string recentChoisi() override;
   void fichierEnCours(const std::string& chemin, bool recent) override;
   std::string legendeFichier(const std::string& extension) override;

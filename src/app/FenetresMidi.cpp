@@ -20,8 +20,9 @@ void FenetrePourImportMidi::nommerFichier(const std::string& chemin) {
 }
 
 std::string FenetrePourExport::dialogueEnregistrer(const std::string& titre, const std::string& bouton,
-                                                   const std::string& filtre, const std::string& nom) {
-  return app_.dialogueFichier(titre, bouton, filtre, nom, true);
+                                                   const std::string& filtre, const std::string& nom,
+                                                   plat::WrittenPath ecrit) {
+  return app_.dialogueFichier(titre, bouton, filtre, nom, true, {}, std::move(ecrit));
 }
 
 std::string FenetrePourExport::nomFichier() const { return app_.NomFichier; }

@@ -26,7 +26,7 @@ class FenetrePourExport : public listening::FenetreExport {
  public:
   explicit FenetrePourExport(App& app) : app_(app) {}
   std::string dialogueEnregistrer(const std::string& titre, const std::string& bouton, const std::string& filtre,
-                                  const std::string& nom) override;
+                                  const std::string& nom, plat::WrittenPath ecrit = {}) override;
   std::string nomFichier() const override;
   void fichierEcrit(const std::string& chemin) override;
 

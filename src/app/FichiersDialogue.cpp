@@ -63,7 +63,8 @@ void App::afficherOpenSave() {
 }
 
 std::string App::dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
-                                 const std::string& nom, bool enregistrer, const std::string& fichierEnCours) {
+                                 const std::string& nom, bool enregistrer, const std::string& fichierEnCours,
+                                 plat::WrittenPath ecrit) {
   plat::OpenSaveRequest& r = ParametresDialogue;
   r.title = titre;
   r.button = bouton;
@@ -74,6 +75,7 @@ std::string App::dialogueFichier(const std::string& titre, const std::string& bo
   r.name = nom;
   r.saving = enregistrer;
   r.workFile = fichierEnCours;
+  r.writtenPath = std::move(ecrit);
   afficherOpenSave();
   ResultatOpenSave();
   return CheminChoisi;

@@ -118,7 +118,8 @@ void FichiersPiano::EnregistrerPit() {
   const std::string propose = nomAvant.empty() ? a.Recents[App::RecentsPia][0] : nomAvant;
   // Only the *.Pia read or written here is replaced without a question.
   const std::string enCours = fichierEnMain(a, App::RecentsPia);
-  const std::string choisi = a.dialogueFichier(t[178], t[1032], "&*.pia", propose, true, enCours);
+  const std::string choisi = a.dialogueFichier(t[178], t[1032], "&*.pia", propose, true, enCours,
+                                            [](const std::string& c) { return pitch::cheminPia(c); });
   if (choisi.empty()) {
     a.NomFichier = nomAvant;
     a.DossierFichier = dossierAvant;

@@ -116,7 +116,8 @@ bool MenusDurees::MenuSousDurClick() {
   const std::string nomAvant = a.NomFichier, dossierAvant = a.DossierFichier;
   // Only the *.Dur read or written here is replaced without a question.
   const std::string enCours = fichierEnMain(a, App::RecentsDur);
-  const std::string choisi = a.dialogueFichier(t[408], t[1032], "&*.Dur", nomAvant, true, enCours);
+  const std::string choisi = a.dialogueFichier(t[408], t[1032], "&*.Dur", nomAvant, true, enCours,
+                                            [](const std::string& c) { return durations::cheminDur(c); });
   if (choisi.empty()) return true;
 
   // The name always ends in ".Dur"; once the file is written, the user is

@@ -57,7 +57,8 @@ void MenusKeyPC::mnuSousKeyPCClick() {
   const std::string propose = nomAvant.empty() ? a.partition.NomPartition : nomAvant;
   // Only the *.Key read or written here is replaced without a question.
   const std::string enCours = app::fichierEnMain(a, App::RecentsKey);
-  const std::string choisi = a.dialogueFichier(t[540], t[1032], "&*.Key", propose, true, enCours);
+  const std::string choisi = a.dialogueFichier(t[540], t[1032], "&*.Key", propose, true, enCours,
+                                            [](const std::string& c) { return pitch::cheminKey(c); });
   if (choisi.empty()) return;
 
   // The name always ends in ".Key"; once the file is written, the user is

@@ -121,7 +121,8 @@ bool MenusVelocites::HDwik() {
   // Only the *.Wek read or written here is replaced without a question.
   const std::string enCours = fichierEnMain(a, App::RecentsWek);
   if (!DossierWek.empty()) a.DossierFichier = DossierWek;
-  const std::string choisi = a.dialogueFichier(t[254], t[1032], "&*.Wek", propose, true, enCours);
+  const std::string choisi = a.dialogueFichier(t[254], t[1032], "&*.Wek", propose, true, enCours,
+                                            [](const std::string& c) { return velocities::cheminWek(c); });
   if (choisi.empty()) {
     remettreNoms();
     fin();

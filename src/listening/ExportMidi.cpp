@@ -37,6 +37,12 @@ const char* enLangue(const app::Context& a, const char* fr, const char* nl, cons
 // The part of a file name before its first ".".
 std::string avantPoint(const std::string& nom) { return nom.substr(0, nom.find('.')); }
 
+// The route's file: always the chosen name before its first "." with ".Mid".
+std::filesystem::path cheminRoute(const std::string& choisi) {
+  const std::filesystem::path cheminChoisi(choisi);
+  return cheminChoisi.parent_path() / (avantPoint(cheminChoisi.filename().string()) + ".Mid");
+}
+
 // The track numbers of "2_5_", the tracks the conversion left silent.
 std::vector<int32_t> numerosPistes(std::string_view texte) {
   std::vector<int32_t> pistes;
@@ -358,13 +364,12 @@ void ExportMidi::optMKeyPress(int keyAscii) {
   a.screen.set(app::EcranVelocites);
 
   const std::string choisi =
-      fenetre_->dialogueEnregistrer(t[257], t[1032], "*.mid", base.empty() ? std::string() : base + fin);
+      fenetre_->dialogueEnregistrer(t[257], t[1032], "*.mid", base.empty() ? std::string() : base + fin,
+                                    [](const std::string& c) { return cheminRoute(c).string(); });
   if (choisi.empty()) return;
 
-  // The name is always the chosen one before its first "." with ".Mid".
-  const std::filesystem::path cheminChoisi(choisi);
-  const std::string nom = avantPoint(cheminChoisi.filename().string());
-  const std::filesystem::path chemin = cheminChoisi.parent_path() / (nom + ".Mid");
+  const std::filesystem::path chemin = cheminRoute(choisi);
+  const std::string nom = avantPoint(std::filesystem::path(choisi).filename().string());
 
   std::string octets;
   MidiSurHD_Tempo_Pistes(liste, p, octets);

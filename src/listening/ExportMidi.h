@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "phrases/EcranParcours.h"
+#include "platform/OpenSave.h"
 
 namespace tl {
 class TableGrille;
@@ -22,9 +23,12 @@ class Ecoute;
 class FenetreExport {
  public:
   virtual ~FenetreExport() = default;
-  // The program's save dialog: the path chosen, "" when cancelled.
+  // The program's save dialog: the path chosen, "" when cancelled. `ecrit`
+  // gives the path written for the one chosen (none: that path itself), the
+  // file the user is asked to replace.
   virtual std::string dialogueEnregistrer(const std::string& titre, const std::string& bouton,
-                                          const std::string& filtre, const std::string& nom) = 0;
+                                          const std::string& filtre, const std::string& nom,
+                                          plat::WrittenPath ecrit = {}) = 0;
   // The name of the file in hand ("" none).
   virtual std::string nomFichier() const = 0;
   // The file in hand's name and folder follow the file written.

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/OpenSave.h"
+
 namespace tl {
 struct Song;
 class TableGrille;
@@ -27,9 +29,10 @@ class FenetreQvx {
  public:
   virtual ~FenetreQvx() = default;
   // The program's open or save dialog, in the folder of the last *.Wek or
-  // *.Qvx: the path chosen, "" when cancelled.
+  // *.Qvx: the path chosen, "" when cancelled. Saving, `ecrit` gives the
+  // path written for the one chosen: the file the user is asked to replace.
   virtual std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
-                                      const std::string& nom, bool enregistrer) = 0;
+                                      const std::string& nom, bool enregistrer, plat::WrittenPath ecrit = {}) = 0;
   // The *.Wek saved again, with its own save dialog.
   virtual void enregistrerWek() = 0;
   // The name of the work file in hand (a path, or "" none).

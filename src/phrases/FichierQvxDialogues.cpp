@@ -114,7 +114,8 @@ void FichierQvx::TerminerHD() {
 
   std::string propose = std::filesystem::path(fenetre.nomFichier()).filename().string();
   if (!propose.empty()) propose = std::filesystem::path(propose).stem().string() + ".Qvx";
-  const std::string choisi = fenetre.dialogueFichier(t[247], t[1032], "&*.Qvx", propose, true);
+  const std::string choisi = fenetre.dialogueFichier(t[247], t[1032], "&*.Qvx", propose, true,
+                                                     [](const std::string& c) { return cheminQvx(c); });
   if (choisi.empty()) {
     issue = Issue::AnnuleFichier;
     p_.commandeQvx.reconstruireEcranVelocites();

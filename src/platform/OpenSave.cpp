@@ -501,10 +501,13 @@ OpenSaveModel::Outcome OpenSaveModel::action() {
     nameBox.clear();
     return Outcome::Stay;
   }
-  if (req_.saving && fs::exists(path, ec)) {
+  // The file that saving replaces: the writer's own name for the one chosen.
+  const std::string written = req_.saving && req_.writtenPath ? req_.writtenPath(path) : path;
+  if (req_.saving && fs::exists(written, ec)) {
     std::error_code e2;
-    bool workFile = !req_.workFile.empty() && fs::equivalent(path, req_.workFile, e2);
-    if (!workFile && askUser(m.replace1 + nameBox + m.replace2, Buttons::YesNo) != Answer::Yes) {
+    bool workFile = !req_.workFile.empty() && fs::equivalent(written, req_.workFile, e2);
+    if (!workFile &&
+        askUser(m.replace1 + fs::path(written).filename().string() + m.replace2, Buttons::YesNo) != Answer::Yes) {
       focus_ = Focus::Name;
       return Outcome::Stay;
     }

@@ -49,6 +49,9 @@ struct FolderEntry {
   bool open = false;  // the ancestors and the open folder
 };
 
+// The path a writer writes for the path chosen in the save dialog.
+using WrittenPath = std::function<std::string(const std::string& chosen)>;
+
 // The inputs and results of the open/save dialog (the callers' shared
 // variables of the dialog).
 struct OpenSaveRequest {
@@ -69,9 +72,13 @@ struct OpenSaveRequest {
   std::string cancelCaption;  // "&Annuler"
 
   // Saving: an existing file other than `workFile` is replaced only after
-  // the user agreed.
+  // the user agreed. Most writers do not write the path chosen itself:
+  // they keep the name up to its first "." and add their own extension.
+  // `writtenPath` gives the path written for a path chosen, and the
+  // question is about that file; without it, about the path chosen.
   bool saving = false;
   std::string workFile;
+  WrittenPath writtenPath;
 
   std::string home;                 // the home folder (first place, fallback folder)
   std::vector<std::string> places;  // empty: defaultPlaces(home)

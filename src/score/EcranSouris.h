@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Form.h"
+#include "platform/OpenSave.h"
 #include "score/FichierSca.h"
 
 namespace app {
@@ -32,8 +33,11 @@ class FenetreSouris {
  public:
   virtual ~FenetreSouris() = default;
   // The program's own open or save dialog: the path chosen, "" when cancelled.
+  // Saving, `ecrit` gives the path written for the one chosen: the file the
+  // user is asked to replace.
   virtual std::string dialogueFichier(const std::string& titre, const std::string& bouton,
-                                      const std::string& filtre, bool enregistrer) = 0;
+                                      const std::string& filtre, bool enregistrer,
+                                      plat::WrittenPath ecrit = {}) = 0;
   // The *.Sca picked in the File menu's recent list, once; "" when none.
   virtual std::string recentChoisi() = 0;
   // The file in hand: its folder and name for the caption, and its place at

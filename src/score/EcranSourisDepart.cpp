@@ -336,12 +336,16 @@ bool EcranSouris::EnregistrerPit() {
   }
   verifAccord(doc);
   if (!fenetre) return false;
-  std::string chemin = fenetre->dialogueFichier(t[405], t[1032], "&*.sca", true);
-  if (chemin.empty()) return false;
   // The writer's own extension.
-  const size_t point = chemin.find('.', chemin.find_last_of('/') == std::string::npos ? 0 : chemin.find_last_of('/'));
-  if (point != std::string::npos) chemin.erase(point);
-  chemin += ".sca";
+  auto cheminSca = [](std::string chemin) {
+    const size_t slash = chemin.find_last_of('/');
+    const size_t point = chemin.find('.', slash == std::string::npos ? 0 : slash);
+    if (point != std::string::npos) chemin.erase(point);
+    return chemin + ".sca";
+  };
+  const std::string choisi = fenetre->dialogueFichier(t[405], t[1032], "&*.sca", true, cheminSca);
+  if (choisi.empty()) return false;
+  const std::string chemin = cheminSca(choisi);
   if (!enregistrerSca(chemin, doc)) {
     app_.svc.dialogs.message(t[422] + "\r\n" + chemin, plat::Buttons::OK, t[405], plat::Icon::Warning);
     return false;

@@ -10,6 +10,7 @@
 
 #include "context/Ports.h"
 #include "grid/Ports.h"
+#include "platform/OpenSave.h"
 #include "platform/Pictures.h"
 #include "score/FichierSco.h"
 
@@ -70,9 +71,11 @@ class FenetrePartition {
  public:
   virtual ~FenetrePartition() = default;
   // The program's open or save dialog in the work files' folder: the path
-  // chosen, "" when cancelled.
+  // chosen, "" when cancelled. Saving, `ecrit` gives the path written for
+  // the one chosen: the file the user is asked to replace.
   virtual std::string dialogueFichier(const std::string& titre, const std::string& bouton, const std::string& filtre,
-                                      const std::string& nom = {}, bool enregistrer = false) = 0;
+                                      const std::string& nom = {}, bool enregistrer = false,
+                                      plat::WrittenPath ecrit = {}) = 0;
   // The folder of the work file in hand.
   virtual std::string dossierFichier() const = 0;
   // That folder given back after a file chosen elsewhere was refused.

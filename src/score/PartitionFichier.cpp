@@ -26,7 +26,8 @@ void Partition::EnregistrerSousSco() {
   if (NomPartition.empty()) NomPartition = nomPartitionDePage(pages.front().fichier);
   a.svc.dialogs.message(a.texts[808], plat::Buttons::OK, a.texts[809]);
   const std::string dossierAvant = fenetre_.dossierFichier();
-  const std::string choisi = fenetre_.dialogueFichier(a.texts[819], a.texts[1032], "&*.sco", NomPartition, true);
+  const std::string choisi = fenetre_.dialogueFichier(a.texts[819], a.texts[1032], "&*.sco", NomPartition, true,
+                                                      [](const std::string& c) { return cheminSco(c); });
   if (choisi.empty()) {
     ScoModifie = false;  // the user chose not to save
     return;

@@ -276,6 +276,80 @@ TEST_F(OpenSaveFixture, SavingOverAnotherFileAsksFirst) {
   EXPECT_TRUE(asked.empty());
 }
 
+// The writers keep the chosen name up to its first "." and add their own
+// extension, which the filter may spell otherwise ("&*.pia", ".Pia"
+// written): the question is about the file written, the one replaced.
+TEST_F(OpenSaveFixture, SavingAsksAboutTheFileTheWriterWrites) {
+  auto upToFirstDotWith = [](const std::string& ext) -> plat::WrittenPath {
+    return [ext](const std::string& chosen) {
+      const fs::path p(chosen);
+      const std::string name = p.filename().string();
+      return (p.parent_path() / (name.substr(0, name.find('.')) + ext)).string();
+    };
+  };
+  const std::string replaceB = "Le fichier « B.Key » existe déjà.\r\nVoulez-vous le remplacer ?";
+  const std::string replacePia = "Le fichier « B.Pia » existe déjà.\r\nVoulez-vous le remplacer ?";
+  struct Case {
+    const char* what;
+    std::string filter, written, typed;  // written: the writer's extension, "" none
+    std::vector<std::string> present;
+    std::string workFile;  // a name in the folder, "" none
+    std::string question;  // "" none asked
+    Answer answer;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"bare name, No", "&*.Key", ".Key", "B", {"B.Key"}, "", replaceB, Answer::No, false},
+      {"bare name, Yes", "&*.Key", ".Key", "B", {"B.Key"}, "", replaceB, Answer::Yes, true},
+      {"another extension", "&*.Key", ".Key", "B.txt", {"B.Key", "B.txt"}, "", replaceB, Answer::No, false},
+      {"the very name", "&*.Key", ".Key", "B.Key", {"B.Key"}, "", replaceB, Answer::No, false},
+      {"only the typed file exists: not written", "&*.Key", ".Key", "B.txt", {"B.txt"}, "", "", Answer::No, true},
+      {"the file written is the work file", "&*.Key", ".Key", "B", {"B.Key"}, "B.Key", "", Answer::No, true},
+      {"B.txt in hand", "&*.Key", ".Key", "B.txt", {"B.Key", "B.txt"}, "B.txt", replaceB, Answer::No, false},
+      {"filter spelt otherwise", "&*.pia", ".Pia", "B.pia", {"B.Pia", "B.pia"}, "", replacePia, Answer::No, false},
+      {"nothing there", "&*.Key", ".Key", "C", {"B.Key"}, "", "", Answer::No, true},
+      {"no writer given: the typed name", "&*.Key", "", "B", {"B.Key"}, "", "", Answer::No, true},
+      {"no writer given, typed name there", "&*.Key", "", "B.Key", {"B.Key"}, "", replaceB, Answer::No, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path here = dir.path() / std::to_string(++n);
+    fs::create_directory(here);
+    for (const std::string& f : c.present) touch(here / f, "old " + f);
+    auto r = request(c.filter);
+    r.folder = here.string();
+    r.saving = true;
+    r.button = "Enregistrer";
+    if (!c.written.empty()) r.writtenPath = upToFirstDotWith(c.written);
+    if (!c.workFile.empty()) r.workFile = (here / c.workFile).string();
+    OpenSaveModel m(r, ask());
+    m.nameBox = c.typed;
+    asked.clear();
+    answers = {c.answer};
+    EXPECT_EQ(m.action(), c.accepted ? Outcome::Accepted : Outcome::Stay);
+    EXPECT_EQ(asked, c.question.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.question});
+    // The path chosen is the one typed: the caller makes the written one.
+    EXPECT_EQ(r.chosenPath, c.accepted ? (here / c.typed).string() : "");
+    if (!c.accepted) {
+      EXPECT_EQ(m.nameBox, c.typed);
+      EXPECT_EQ(m.focus(), OpenSaveModel::Focus::Name);
+    }
+  }
+  // In the other languages too, the file written is named.
+  touch(dir.path() / "B.Key");
+  auto r = request("&*.Key");
+  r.saving = true;
+  r.langue = 2;
+  r.writtenPath = upToFirstDotWith(".Key");
+  OpenSaveModel m(r, ask());
+  m.nameBox = "B";
+  asked.clear();
+  answers = {Answer::No};
+  EXPECT_EQ(m.action(), Outcome::Stay);
+  EXPECT_EQ(asked, std::vector<std::string>{"The file \"B.Key\" already exists.\r\nDo you want to replace it?"});
+}
+
 TEST_F(OpenSaveFixture, DeleteAsksAndOnlyDeletesAListedFile) {
   touch(dir.path() / "Air.Dur");
   touch(dir.path() / "Garder.Wek");
