@@ -117,6 +117,27 @@ TEST_F(ExportMidi, TheRouteIsWrittenAsWorkedOutByHand) {
   EXPECT_EQ(a.DossierFichier, chemin(""));
 }
 
+// "chanson" typed is written as chanson.Mid: when that file is there the
+// dialog asks about it, and "Non" keeps it.
+TEST_F(ExportMidi, ANameTypedWithoutItsExtensionAsksBeforeTheFileWrittenIsReplaced) {
+  std::ofstream(chemin("chanson.Mid"), std::ios::binary) << "ancien";
+  table();
+  t.dialogs.answers.push_back(Answer::No);  // every track
+  t.dialogs.answers.push_back(Answer::OK);  // the name the file will have
+  t.dialogs.answers.push_back(Answer::No);  // do not replace
+  t.dialogs.inputs.push_back("Test");
+  t.dialogs.openSaveScripts.push_back([](plat::OpenSaveModel& m) {
+    m.nameBox = "chanson";
+    EXPECT_EQ(m.action(), plat::OpenSaveModel::Outcome::Stay);
+  });
+  a.menuClick("mnuMidiFile");
+  EXPECT_EQ(t.dialogs.messages(),
+            (std::vector<std::string>{"<1131>", "<944>\r\n\r\nchanson.mid",
+                                      "Le fichier « chanson.Mid » existe déjà.\r\nVoulez-vous le remplacer ?"}));
+  EXPECT_EQ(midi_test::lireFichier(chemin("chanson.Mid")), "ancien");
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
+}
+
 // A phrase start between a note-on and its note-off (as a phrase start
 // typed by ear could stand), and routes that jump: every chunk switches off
 // the notes it switched on, and those only, whether the route plays the

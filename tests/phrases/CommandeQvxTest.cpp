@@ -335,6 +335,28 @@ TEST_F(CommandeQvx, CancelledFileDialogKeepsTheTableOnTheVelocitiesScreen) {
   EXPECT_TRUE(a.form.ctl("Fg2", 0).visible);
 }
 
+// "vieux" typed while vieux.Qvx is there: the dialog asks about vieux.Qvx,
+// the file that would be written, and "Non" keeps it.
+TEST_F(CommandeQvx, ANameTypedWithoutItsExtensionAsksBeforeThatFileIsReplaced) {
+  std::ofstream(chemin("vieux.Qvx")) << "ancien";
+  table(kTrop);
+  t.dialogs.answers.push_back(Answer::No);  // long bar
+  t.dialogs.answers.push_back(Answer::No);  // the checks' question: go on
+  t.dialogs.answers.push_back(Answer::No);  // do not replace
+  reponsesInchangees();
+  t.dialogs.openSaveScripts.push_back([](plat::OpenSaveModel& m) {
+    m.nameBox = "vieux";
+    EXPECT_EQ(m.action(), plat::OpenSaveModel::Outcome::Stay);
+  });
+  a.menuClick("mnuFichierSortie");
+  EXPECT_EQ(t.dialogs.messages(),
+            (std::vector<std::string>{"<779>", "<1127>",
+                                      "Le fichier « vieux.Qvx » existe déjà.\r\nVoulez-vous le remplacer ?"}));
+  EXPECT_EQ(tl::readWholeFile(chemin("vieux.Qvx")).value_or("<absent>"), "ancien");
+  EXPECT_EQ(a.screen.EcranCourant, app::EcranVelocites);
+  EXPECT_EQ(s.NbreLignes, 9);
+}
+
 TEST_F(CommandeQvx, AnExistingFileIsReplacedWholeAndKeptWhenWritingFails) {
   // Written over an existing file: the new content stands in its place.
   std::ofstream(chemin("vieux.Qvx")) << "ancien";

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "common/NoteNames.h"
 #include "platform/Keys.h"
@@ -271,6 +273,21 @@ TEST_F(EcranSourisTest, TheScaIsWrittenAndReadBack) {
   FichierSca relu;
   ASSERT_TRUE(score::lireFichierSca(sca, relu));
   EXPECT_EQ(relu, ecrit);
+
+  // "Essai" typed again: the dialog asks about Essai.sca, the file it would
+  // write, and "Non" keeps it as it is.
+  const auto avant = fs::last_write_time(sca);
+  d.shown.clear();
+  d.answers.push_back(Answer::No);
+  d.openSaveScripts.push_back([](plat::OpenSaveModel& m) {
+    m.nameBox = "Essai";
+    EXPECT_EQ(m.action(), plat::OpenSaveModel::Outcome::Stay);
+  });
+  app.menuClick("mnuSousSca");
+  EXPECT_EQ(d.messages(),
+            std::vector<std::string>{"Le fichier « Essai.sca » existe déjà.\r\nVoulez-vous le remplacer ?"});
+  EXPECT_EQ(fs::last_write_time(sca), avant) << "not written again";
+  EXPECT_FALSE(fs::exists(dossier / "Essai"));
 
   // Back to the start screen without a question, and in again from the file.
   app.menuClick("mnuEcran1");

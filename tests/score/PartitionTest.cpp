@@ -3,8 +3,12 @@
 // mouse, the automatic placement and the *.sco file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "durations/FichierDurees.h"
 #include "grid/GridFixture.h"
@@ -450,6 +454,28 @@ TEST_F(PartitionTest, AScoreSavedUnderAnotherNameIsTheOneTheWorkFindsAgain) {
   pa.marques.liste.clear();
   pa.OuvrirSco();
   EXPECT_EQ(pa.marques.liste, marques);
+}
+
+// The score is written as the name typed with ".sco": "Nocturne" typed while
+// Nocturne.sco is there asks first, and "Non" writes nothing.
+TEST_F(PartitionTest, ANameTypedWithoutItsExtensionAsksBeforeThatScoreIsReplaced) {
+  serie(1, {marque("1", 1, .1f)});
+  app.DossierFichier = dossier.string() + "/";
+  std::ofstream(dossier / "Nocturne.sco", std::ios::binary) << "old";
+  d.shown.clear();
+  d.answers = {plat::Answer::OK, plat::Answer::No};  // the box before the dialog, then the question
+  d.openSaveScripts.push_back([](plat::OpenSaveModel& m) {
+    m.nameBox = "Nocturne";
+    EXPECT_EQ(m.action(), plat::OpenSaveModel::Outcome::Stay);
+  });
+  app.menuClick("mnuSousSco");
+  const std::vector<std::string> boites = d.messages();
+  EXPECT_NE(std::find(boites.begin(), boites.end(),
+                      "Le fichier « Nocturne.sco » existe déjà.\r\nVoulez-vous le remplacer ?"),
+            boites.end());
+  std::ifstream lu(dossier / "Nocturne.sco", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lu), {}), "old");
+  EXPECT_FALSE(fs::exists(dossier / "Nocturne"));
 }
 
 TEST_F(PartitionTest, AFailedWriteIsSaidAndTheMarksStayUnsaved) {
