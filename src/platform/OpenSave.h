@@ -73,9 +73,9 @@ struct OpenSaveRequest {
 
   // Saving: an existing file other than `workFile` is replaced only after
   // the user agreed. Most writers do not write the path chosen itself:
-  // they keep the name up to its first "." and add their own extension.
-  // `writtenPath` gives the path written for a path chosen, and the
-  // question is about that file; without it, about the path chosen.
+  // they put their own extension in place of the one typed. `writtenPath`
+  // gives the path written for a path chosen, and the question is about
+  // that file; without it, about the path chosen.
   bool saving = false;
   std::string workFile;
   WrittenPath writtenPath;
