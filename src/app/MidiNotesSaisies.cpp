@@ -40,7 +40,11 @@ void MidiNotesSaisies::lire(const std::string& chemin) {
   }
   if (!lu) {
     using R = RefusFichier::Raison;
-    const RefusFichier refus{echec.sansEntete ? R::PasMidi : R::MidiAbime, 0, 0, static_cast<int64_t>(echec.octet)};
+    RefusFichier refus{echec.sansEntete ? R::PasMidi : R::MidiAbime, 0, 0, static_cast<int64_t>(echec.octet)};
+    if (echec.pistes > 0) {
+      refus.raison = R::MidiTropDePistes;
+      refus.element = static_cast<int64_t>(echec.pistes);
+    }
     d.message(a.messageLectureRefusee(chemin, &refus), plat::Buttons::OK, "");
     return;
   }

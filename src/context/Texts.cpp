@@ -151,6 +151,12 @@ constexpr TexteRaison kRaisons[] = {
       "This MIDI file is damaged or incomplete (byte "},
      TexteRaison::Octet,
      {").", ").", ")."}},
+    // MidiTropDePistes
+    {{"Ce fichier MIDI a trop de pistes pour Trelludio, qui en lit au plus 129 : il en a ",
+      "Dit MIDI-bestand heeft te veel sporen voor Trelludio, dat er hoogstens 129 leest: het heeft er ",
+      "This MIDI file has too many tracks for Trelludio, which reads at most 129: it has "},
+     TexteRaison::Element,
+     {".", ".", "."}},
     // AutreVersion
     {{"Ce fichier n'a pas été écrit par cette version de Trelludio : il est brouillé autrement, ou d'un autre genre.",
       "Dit bestand is niet door deze versie van Trelludio geschreven: het is anders versleuteld, of van een andere soort.",

@@ -46,6 +46,7 @@ struct RefusFichier {
     SansFinParcours,  // no end of the route up to item `element`
     PasMidi,          // no MIDI header
     MidiAbime,        // a MIDI file damaged or cut short at `octet`
+    MidiTropDePistes,  // a MIDI file of `element` track chunks, more than can be read
     AutreVersion,     // its items do not read as this program writes them (another scrambling)
     TropVolumineux,   // bigger than any such file: refused unread
   };

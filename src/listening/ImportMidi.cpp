@@ -14,6 +14,7 @@
 #include "phrases/EcranParcours.h"
 #include "phrases/Phrases.h"
 #include "pitch/FichierMidiPas.h"
+#include "velocities/EcranVelocites.h"
 #include "velocities/Evenements.h"
 #include "velocities/Velocites.h"
 
@@ -75,36 +76,97 @@ int pisteReceveuse(const MidiImporte& f) {
   return meilleure;
 }
 
-void insererConducteur(MidiImporte& f, int piste) {
+std::vector<EntreeConducteur> insererConducteur(MidiImporte& f, int piste) {
   tl::ListeEvenements& e = f.evenements;
-  if (piste < 1 || piste > f.PisteCourante || f.conducteur.empty()) return;
-  const int32_t debut = e.FinPiste[u(piste - 1)] + 1, fin = e.FinPiste[u(piste)];
-  // The event each entry goes in front of.
-  // Entries of one instant go in front of the same event.
-  std::vector<int32_t> devant;
-  int64_t ecoule = 0;
-  for (int32_t i = debut; i <= fin && devant.size() < f.conducteur.size(); ++i) {
-    bool ici = false;
-    while (devant.size() < f.conducteur.size() && (ecoule > 0 || ici) && ecoule >= f.conducteur[devant.size()].ticks) {
-      devant.push_back(i);
-      ecoule = 0;
-      ici = true;
+  std::vector<EntreeConducteur> horsChanson;
+  if (piste < 1 || piste > f.PisteCourante || f.conducteur.empty()) return horsChanson;
+  // Each event's tick in the file: a track's first event (its marker's
+  // note-on) stands before the track's tick 0, which its duration reaches.
+  std::vector<int64_t> tick(u(f.NbreEvenements) + 1, 0);
+  for (int p = 1; p <= f.PisteCourante; ++p) {
+    const int32_t debut = e.FinPiste[u(p - 1)] + 1, fin = e.FinPiste[u(p)];
+    if (debut > fin) continue;
+    int64_t t = -int64_t{std::max(e.DureeEvenement[u(debut)], 0)};
+    for (int32_t i = debut; i <= fin; ++i) {
+      tick[u(i)] = t;
+      t += std::max(e.DureeEvenement[u(i)], 0);
     }
-    ecoule += std::max(e.DureeEvenement[u(i)], 0);
   }
-  if (devant.empty()) return;
-  tl::ListeEvenements l = nouvelleListe(u(f.NbreEvenements) + devant.size());
+  // The first event of track p, after its first, at or after `t`; 0 when none.
+  auto premierA = [&](int p, int64_t t) -> int32_t {
+    const int32_t debut = e.FinPiste[u(p - 1)] + 2, fin = e.FinPiste[u(p)];
+    const auto it = std::lower_bound(tick.begin() + debut, tick.begin() + std::max(debut, fin + 1), t);
+    return it == tick.begin() + std::max(debut, fin + 1) ? 0 : static_cast<int32_t>(it - tick.begin());
+  };
+  // Each entry in front of the receiving track's first event that its tick
+  // reaches; past that track's end, in front of the first later event of
+  // the song, of any track; past the song's end, left out.
+  struct Place {
+    int32_t devant;
+    size_t entree;
+  };
+  std::vector<Place> places;
+  int64_t t = 0;
+  for (size_t k = 0; k < f.conducteur.size(); ++k) {
+    t += f.conducteur[k].ticks;
+    int32_t devant = premierA(piste, t);
+    if (devant == 0) {
+      for (int p = 1; p <= f.PisteCourante; ++p) {
+        if (p == piste) continue;
+        const int32_t i = premierA(p, t);
+        if (i != 0 && (devant == 0 || tick[u(i)] < tick[u(devant)])) devant = i;
+      }
+    }
+    if (devant == 0) {
+      horsChanson.push_back(f.conducteur[k]);
+      horsChanson.back().ticks = t;
+      continue;
+    }
+    places.push_back({devant, k});
+  }
+  if (places.empty()) return horsChanson;
+  // Entries of one place keep their order.
+  std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.devant < b.devant; });
+  tl::ListeEvenements l = nouvelleListe(u(f.NbreEvenements) + places.size());
   l.FinPiste = e.FinPiste;
   size_t k = 0;
   for (int32_t i = 1; i <= f.NbreEvenements; ++i) {
-    for (; k < devant.size() && devant[k] == i; ++k)
-      ajouter(l, kImportNoteOn, 0, f.conducteur[k].code, f.conducteur[k].velocite);
+    for (; k < places.size() && places[k].devant == i; ++k) {
+      const EntreeConducteur& c = f.conducteur[places[k].entree];
+      ajouter(l, c.genre, 0, c.code, c.velocite);
+    }
     copier(e, i, l);
   }
-  const auto n = static_cast<int32_t>(devant.size());
-  for (int p = piste; p <= f.PisteCourante; ++p) l.FinPiste[u(p)] += n;
-  f.NbreEvenements += n;
+  for (int p = 1; p <= f.PisteCourante; ++p) {
+    int32_t n = 0;
+    for (const Place& x : places) n += x.devant <= e.FinPiste[u(p)];
+    l.FinPiste[u(p)] += n;
+  }
+  f.NbreEvenements += static_cast<int32_t>(places.size());
   e = std::move(l);
+  return horsChanson;
+}
+
+std::string texteHorsChanson(const std::vector<EntreeConducteur>& horsChanson, int langue) {
+  auto enLangue = [langue](const char* fr, const char* nl, const char* en) { return langue == 1 ? nl : langue == 2 ? en : fr; };
+  std::string t = enLangue("Ces indications du fichier MIDI tombent après sa dernière note ; elles ne sont pas dans le "
+                           "tableau :",
+                           "Deze aanwijzingen van het MIDI-bestand vallen na zijn laatste noot; ze staan niet in de "
+                           "tabel:",
+                           "These marks of the MIDI file fall after its last note; they are not in the table:");
+  for (const EntreeConducteur& x : horsChanson) {
+    t += "\r\n- ";
+    if (x.genre == kImportPed || x.genre == kImportPedRelache) {
+      t += (x.genre == kImportPed ? "Ped " : "Ped* ") + std::to_string(x.velocite);
+    } else if (x.code >= 30000 - 127 && x.code <= 30000 + 127) {
+      t += enLangue("armure ", "voortekening ", "key signature ") + velocities::texteArmature(x.code - 30000);
+    } else {
+      t += enLangue("mesure ", "maatsoort ", "time signature ") + std::to_string(x.code - 20000) + "/" +
+           std::to_string(x.velocite);
+    }
+    t += enLangue(" (tick ", " (tick ", " (tick ") + std::to_string(x.ticks) + ")";
+  }
+  return t;
 }
 
 void lierFormat0(tl::ListeEvenements& e, int32_t n) {
@@ -262,6 +324,11 @@ std::string ImportMidi::messageLecture(const ResultatLectureMidi& r) const {
                        "This MIDI file counts time in SMPTE frames; only files that count it in parts of a "
                        "quarter note can be imported.");
       break;
+    case ErreurLectureMidi::DivisionNulle:
+      cause = enLangue("Ce fichier MIDI ne dit pas combien de ticks dure une noire : sa division est 0.",
+                       "Dit MIDI-bestand zegt niet hoeveel ticks een kwartnoot duurt: zijn deling is 0.",
+                       "This MIDI file does not say how many ticks a quarter note lasts: its division is 0.");
+      break;
     case ErreurLectureMidi::TempoNul:
       cause = enLangue("Ce fichier MIDI donne un tempo de 0 microseconde par noire",
                        "Dit MIDI-bestand geeft een tempo van 0 microseconden per kwartnoot",
@@ -269,9 +336,11 @@ std::string ImportMidi::messageLecture(const ResultatLectureMidi& r) const {
               octet;
       break;
     case ErreurLectureMidi::TropDePistes:
-      cause = enLangue("Ce fichier MIDI a trop de pistes : au plus 129.",
-                       "Dit MIDI-bestand heeft te veel sporen: hoogstens 129.",
-                       "This MIDI file has too many tracks: at most 129.");
+      cause = enLangue("Ce fichier MIDI a ", "Dit MIDI-bestand heeft ", "This MIDI file has ") +
+              std::to_string(r.pistes) +
+              enLangue(" pistes de notes : Trelludio en importe au plus ", " nootsporen: Trelludio voert er hoogstens ",
+                       " note tracks: Trelludio imports at most ") +
+              std::to_string(kMaxPistesImport) + enLangue(".", " in.", ".");
       break;
     case ErreurLectureMidi::AucunePiste:
       cause = enLangue("Ce fichier MIDI n'annonce aucune piste.", "Dit MIDI-bestand kondigt geen spoor aan.",
@@ -306,7 +375,7 @@ bool ImportMidi::convertir(MidiImporte& f, Chanson& c) {
   }
   int32_t n = 0;
   if (f.format == 1) {
-    insererConducteur(f, pisteReceveuse(f));
+    c.horsChanson = insererConducteur(f, pisteReceveuse(f));
     // Melody and accompaniment: the track dialog, then the merge.
     std::vector<int> choisies;
     const int listees = std::min(f.PisteCourante, 90);
@@ -397,6 +466,7 @@ void ImportMidi::OuvrirMidDefinitif() {
   }
   if (!converti) return abandonner();
   remplacerChanson(f, c);
+  if (!c.horsChanson.empty()) message(texteHorsChanson(c.horsChanson, a.Langue));
   e_.phrases.etat.SortieApresImport = true;
   parcoursParDefaut(s);
   fo.menu("mnuBarreQuitter").visible = true;

@@ -34,10 +34,14 @@ inline constexpr int32_t kGenreFR = 1000;
 // The track of 1..PisteCourante with the most note-ons below the marker
 // pitch, the lowest on a tie; 0 when there is none.
 int pisteReceveuse(const MidiImporte& f);
-// The conductor's signatures put into track `piste`'s span, each in front of
-// the first event at which the ticks since the previous one are reached.
-// Entries beyond the end of the track are dropped.
-void insererConducteur(MidiImporte& f, int piste);
+// The conductor's entries put into the song at their ticks: each in front
+// of track `piste`'s first event at or after its tick; past that track's
+// end, in front of the first later event of any track. Returns those that
+// fall after every event of the song (their `ticks` then counted from the
+// file's start), which are left out.
+std::vector<EntreeConducteur> insererConducteur(MidiImporte& f, int piste);
+// What the user is told of the entries left out.
+std::string texteHorsChanson(const std::vector<EntreeConducteur>& horsChanson, int langue);
 // Format 0: note-ons become accompaniment notes, each note-off a link to the
 // note-on it ends: the latest of its pitch still sounding that was struck
 // before the note-off's instant, else the latest struck at that instant (a
@@ -80,6 +84,7 @@ class ImportMidi {
     tl::ListeEvenements evenements;
     std::vector<std::string> genres;
     int32_t NbreLignes = 0;
+    std::vector<EntreeConducteur> horsChanson;  // conductor entries after the song's end
   };
   bool convertir(MidiImporte& f, Chanson& c);
   // The converted song replaces the one in hand and the velocities screen

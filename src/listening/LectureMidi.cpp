@@ -46,6 +46,7 @@ class Lecteur {
   // The last track read: the entries in use, the marker durations and the
   // tempo map.
   void terminer();
+  bool conducteurSansNotes() const { return f_.format == 1 && !notesConducteur_; }
 
  private:
   // A tempo event: its tick in its own track and its tempo.
@@ -66,9 +67,14 @@ class Lecteur {
   uint8_t precedent_ = 0;       // the status running status goes by
   int64_t temps_ = 0;           // ticks since the start of the chunk
   int64_t finPremiere_ = 0;     // the length of the first chunk
-  int64_t tempsConducteur_ = 0;  // ticks since the previous conductor entry
   std::array<int32_t, 128> tenues_{};
   std::vector<Tempo> tempi_;
+  // The conductor's signatures and pedals at their ticks, in the order read.
+  struct Entree {
+    int64_t tick;
+    EntreeConducteur e;
+  };
+  std::vector<Entree> entreesConducteur_;
 
   bool conducteur() const { return f_.format == 1 && chunk_ == 0; }
 
@@ -101,7 +107,6 @@ class Lecteur {
 
 void Lecteur::delta(uint32_t d) {
   temps_ += d;
-  if (conducteur()) tempsConducteur_ += d;
   // To the event stored just before, or, before the track has begun, to the
   // one in front of it.
   const int32_t cible = stocke_ && !commencee_ ? w_ - 2 : w_ - 1;
@@ -123,10 +128,22 @@ bool Lecteur::finDePiste() {
   for (int32_t h = 0; h < 128; ++h)
     for (; tenues_[static_cast<size_t>(h)] > 0; --tenues_[static_cast<size_t>(h)]) poser(kImportNoteOff, h, 64);
   if (chunk_ == 0) finPremiere_ = temps_;
-  if (conducteur() && !notesConducteur_) {
-    // A conductor without notes stores nothing: the next chunk is track 1.
-    w_ = 1;
-    piste_ = 0;
+  if (conducteur()) {
+    // A conductor without notes stores nothing: the next chunk is track 1,
+    // and its pedals go with its signatures into the main track.
+    const bool pedales = !notesConducteur_;
+    if (pedales) {
+      w_ = 1;
+      piste_ = 0;
+    }
+    int64_t avant = 0;
+    for (const Entree& x : entreesConducteur_) {
+      if (x.e.genre != kImportNoteOn && !pedales) continue;
+      f_.conducteur.push_back(x.e);
+      f_.conducteur.back().ticks = x.tick - avant;
+      avant = x.tick;
+    }
+    entreesConducteur_.clear();
   }
   if (static_cast<size_t>(piste_ + (chunk_ + 1 < pistes_)) >= f_.evenements.FinPiste.size()) return false;
   f_.evenements.FinPiste[static_cast<size_t>(piste_)] = w_ - 1;
@@ -187,8 +204,10 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
         if (!premier(n) || !donnee(v)) return coupe();
         // Sustain and soft pedals of channel 1.
         if (statut == 0xB0 && (n == 64 || n == 67)) {
-          poser(v >= 64 ? kImportPed : kImportPedRelache, n == 64 ? 1 : 3, v);
+          const int32_t g = v >= 64 ? kImportPed : kImportPedRelache, code = n == 64 ? 1 : 3;
+          poser(g, code, v);
           stocke = true;
+          if (conducteur()) entreesConducteur_.push_back({temps_, {0, code, v, g}});
         }
         break;
       }
@@ -236,8 +255,7 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
           m.octet(x), m.octet(y);
           const int32_t denominateur = int32_t{1} << std::min<int>(y, 30);
           if (conducteur()) {
-            f_.conducteur.push_back({tempsConducteur_, 20000 + x, denominateur});
-            tempsConducteur_ = 0;
+            entreesConducteur_.push_back({temps_, {0, 20000 + x, denominateur}});
           } else {
             poser(kImportFMes, x, denominateur);
             commencee_ = true;
@@ -247,8 +265,7 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
           m.octet(x);
           const int32_t n = x > 240 ? int32_t{x} - 256 : int32_t{x};
           if (conducteur()) {
-            f_.conducteur.push_back({tempsConducteur_, 30000 + n, 0});
-            tempsConducteur_ = 0;
+            entreesConducteur_.push_back({temps_, {0, 30000 + n, 0}});
           } else {
             poser(kImportFArm, n, 0);
             commencee_ = true;
@@ -301,6 +318,21 @@ void Lecteur::terminer() {
   }
 }
 
+// The track chunks from `debut` on, as far as their lengths lead.
+int compterPistes(std::string_view octets, size_t debut) {
+  CurseurMidi c(octets, debut);
+  int n = 0;
+  uint32_t longueur = 0;
+  while (c.reste() >= 8) {
+    n += octets.substr(c.position(), 4) == "MTrk";
+    c.sauter(4);
+    grandBoutiste(c, 4, longueur);
+    if (longueur > c.reste()) break;
+    c.sauter(longueur);
+  }
+  return n;
+}
+
 }  // namespace
 
 int32_t tempoGeneralDeDivision(int division) {
@@ -328,6 +360,7 @@ ResultatLectureMidi lireMidiImport(std::string_view octets, MidiImporte& sortie)
   res.format = format;
   if (format > 1) return echec(ErreurLectureMidi::FormatNonPris, entete + 8);
   if (division & 0x8000u) return echec(ErreurLectureMidi::DivisionSmpte, entete + 12);
+  if (division == 0) return echec(ErreurLectureMidi::DivisionNulle, entete + 12);
   if (pistes == 0) return echec(ErreurLectureMidi::AucunePiste, entete + 10);
 
   MidiImporte f;
@@ -338,8 +371,6 @@ ResultatLectureMidi lireMidiImport(std::string_view octets, MidiImporte& sortie)
   f.division = static_cast<int>(division);
   f.TempoGeneral = tempoGeneralDeDivision(f.division);
   const int aLire = f.format == 0 ? 1 : static_cast<int>(pistes);
-  if (aLire > static_cast<int>(f.evenements.FinPiste.size()))
-    return echec(ErreurLectureMidi::TropDePistes, entete + 10);
 
   Lecteur lecteur(f, aLire);
   c = CurseurMidi(octets, apresEntete);
@@ -354,8 +385,12 @@ ResultatLectureMidi lireMidiImport(std::string_view octets, MidiImporte& sortie)
     // Chunks other than track chunks are passed over.
     if (type == "MTrk") {
       Faute faute{};
-      if (!lecteur.piste(CurseurMidi(octets, c.position(), c.position() + longueur), faute))
+      if (!lecteur.piste(CurseurMidi(octets, c.position(), c.position() + longueur), faute)) {
+        // Too many tracks: how many the file holds, for the message.
+        if (faute.erreur == ErreurLectureMidi::TropDePistes)
+          res.pistes = std::min(compterPistes(octets, apresEntete), aLire) - (lecteur.conducteurSansNotes() ? 1 : 0);
         return echec(faute.erreur, faute.position);
+      }
       ++lues;
     }
     c.sauter(longueur);

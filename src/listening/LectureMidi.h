@@ -33,6 +33,7 @@ enum class ErreurLectureMidi {
   EnteteCourt,         // a header chunk shorter than 6 bytes
   FormatNonPris,       // a format other than 0 and 1
   DivisionSmpte,       // a division in SMPTE frames
+  DivisionNulle,       // a division of 0 ticks a quarter note
   AucunePiste,         // the header announces no track
   PisteManquante,      // fewer track chunks than the header announces
   LongueurTrompeuse,   // a chunk longer than what is left of the file
@@ -42,11 +43,16 @@ enum class ErreurLectureMidi {
   TropDePistes,        // more tracks than the event list holds
 };
 
-// A time or key signature of the conductor track.
+// The note tracks an import takes at most: the event list's tracks 1..128.
+inline constexpr int kMaxPistesImport = 128;
+
+// A time or key signature of the conductor track, or a pedal of a
+// conductor that holds no note.
 struct EntreeConducteur {
   int64_t ticks = 0;     // since the previous entry
-  int32_t code = 0;      // 20000 + numerator, or 30000 + the signed count
-  int32_t velocite = 0;  // the denominator of a time signature; 0 for a key
+  int32_t code = 0;      // 20000 + numerator, or 30000 + the signed count; the pedal's kind
+  int32_t velocite = 0;  // the denominator of a time signature; 0 for a key; the pedal's value
+  int32_t genre = kImportNoteOn;  // kImportPed / kImportPedRelache for a pedal
 };
 
 struct MidiImporte {
@@ -67,7 +73,8 @@ struct MidiImporte {
   // quarter notes a minute. The tempo events of every track, each at its own
   // tick; the last stretch runs to the end of the first track.
   std::vector<int32_t> TempsImport, DureeImport;
-  // Format 1: the signatures of the first chunk (the conductor), in order.
+  // Format 1: the signatures of the first chunk (the conductor), in order;
+  // its pedals too when it holds no note (else they are track 1's).
   std::vector<EntreeConducteur> conducteur;
 };
 
@@ -75,6 +82,7 @@ struct ResultatLectureMidi {
   ErreurLectureMidi erreur = ErreurLectureMidi::Aucune;
   size_t position = 0;  // where the reading stopped (the byte of the fault)
   uint32_t format = 0;  // the header's format
+  int pistes = 0;       // TropDePistes: the tracks the file holds (its chunks, a note-less conductor left out)
   bool ok() const { return erreur == ErreurLectureMidi::Aucune; }
 };
 

@@ -173,7 +173,10 @@ bool lireMidiPas(std::string_view octets, FichierMidiPas& f, EchecMidiPas* echec
   size_t pos = 0;
   bool entete = false;
   auto refus = [&](size_t octet) {
-    if (echec) *echec = EchecMidiPas{!entete, octet};
+    if (echec) {
+      echec->sansEntete = !entete;
+      echec->octet = octet;
+    }
     return false;
   };
   while (pos < octets.size()) {
@@ -189,7 +192,18 @@ bool lireMidiPas(std::string_view octets, FichierMidiPas& f, EchecMidiPas* echec
       neuf.format = (static_cast<uint8_t>(octets[debut]) << 8) | static_cast<uint8_t>(octets[debut + 1]);
       entete = true;
     } else if (type == "MTrk") {
-      if (neuf.chunks.size() == FichierMidiPas::kMaxChunks) return refus(pos);
+      if (neuf.chunks.size() == FichierMidiPas::kMaxChunks) {
+        // Too many tracks: how many there are, as far as the lengths lead.
+        size_t n = neuf.chunks.size();
+        for (size_t q = pos; octets.size() - q >= 8;) {
+          const uint32_t l = grandBoutiste(octets, q + 4);
+          n += octets.substr(q, 4) == "MTrk";
+          if (l > octets.size() - q - 8) break;
+          q += 8 + l;
+        }
+        if (echec) echec->pistes = n;
+        return refus(pos);
+      }
       neuf.chunks.emplace_back();
       CurseurMidi c(octets, debut, fin);
       if (!lireChunk(c, neuf.chunks.back(), neuf.notes, neuf.armature)) return refus(c.position());

@@ -169,6 +169,7 @@ struct FichierMidiPas {
 struct EchecMidiPas {
   bool sansEntete = false;  // the data do not begin with a MIDI header
   size_t octet = 0;         // the byte (from 0) at which the reading stopped
+  size_t pistes = 0;        // more track chunks than kMaxChunks: how many the file holds
 };
 
 // Reads a whole file: the header chunk, then every chunk by its declared

@@ -22,11 +22,16 @@ void GridControl::touch() {
   if (!redraw_ || views_.empty()) return;
   // A repaint request may add or remove views: those added wait for the
   // next change, those removed are only emptied until the outermost call
-  // is done with the list.
+  // is done with the list. Each request runs from a copy of its own, so
+  // that neither the list growing (and moving) nor the request's view
+  // being removed destroys it while it runs.
   ++repainting_;
   const size_t n = views_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (views_[i].repaint) views_[i].repaint();
+  for (size_t i = 0; i < n; ++i) {
+    if (!views_[i].repaint) continue;
+    const std::function<void()> repaint = views_[i].repaint;
+    repaint();
+  }
   if (--repainting_ == 0)
     std::erase_if(views_, [](const View& v) { return !v.repaint; });
 }

@@ -269,9 +269,13 @@ void refrappes(Colonnes& c, int32_t n, Vec& tampon) {
     prec[u(k)] = k - 1;
   }
   int32_t tete = n >= 1 ? 1 : 0;
+  // The bound placeholders at the track starts (code 127) are no keys: those
+  // of several tracks stand at one instant, and all of them are removed
+  // further on. Taken for one key struck again, all but one would be
+  // blanked instead, and stay as empty events holding the lead-in's time.
   auto part = [&](int32_t k) -> int {  // 1 melody, 2 accompaniment, 0 neither
     const int32_t t = c.T[u(k)], h = c.H[u(k)];
-    if (h < 0 || h > 127) return 0;
+    if (h < 0 || h >= kCodeBorne) return 0;
     if (t == GenreFM || t == GenreNoffM) return 1;
     if (t == GenreFA || t == GenreNoffA) return 2;
     return 0;

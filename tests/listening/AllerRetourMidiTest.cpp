@@ -398,12 +398,69 @@ TEST(AllerRetourMidi, FilesOfOtherProgramsKeepEveryNoteOfEveryTrackThereAndBack)
                          0x00, 0x90, 0x40, 0x50, 0x83, 0x60, 0x80, 0x40, 0x7F};
   const Octets tenue = {0x00, 0x90, 0x3C, 0x50, 0x83, 0x60, 0x90, 0x3E, 0x50, 0x83, 0x60,
                         0x80, 0x3E, 0x40, 0x83, 0x60, 0xFF, 0x2F, 0x00};
+  // Three chunks, division 24: C5 and D5 with a tempo of 60 at tick 24 in the
+  // first, C3 in the second, G3 in the third.
+  const std::string troisChunks = midi_test::octets(
+      "4D 54 68 64 00 00 00 06 00 01 00 03 00 18 4D 54 72 6B 00 00 00 1B 00 90 48 50 14 80 48 40 00 90 4A 50 04 FF 51 "
+      "03 0F 42 40 18 80 4A 40 00 FF 2F 00 4D 54 72 6B 00 00 00 0C 00 90 30 3C 30 80 30 40 00 FF 2F 00 4D 54 72 6B 00 "
+      "00 00 0C 00 90 37 3C 30 80 37 40 00 FF 2F 00");
+  // Tempo events at their ticks (division 480) and the notes that they time.
+  using Tempi = std::vector<std::pair<uint32_t, int>>;  // tick, quarter notes a minute
+  auto ms = [](const Tempi& tempi, uint32_t tick) {
+    double t = 0, noires = 120;
+    uint32_t avant = 0;
+    for (const auto& [a, n] : tempi) {
+      if (a > tick) break;
+      t += (a - avant) * 60000.0 / noires / 480;
+      avant = a;
+      noires = n;
+    }
+    return std::llround(t + (tick - avant) * 60000.0 / noires / 480);
+  };
+  auto tempo = [](int noires) {
+    const auto us = static_cast<uint32_t>(60000000 / noires);
+    return Octets{0xFF, 0x51, 0x03, static_cast<uint8_t>(us >> 16), static_cast<uint8_t>(us >> 8),
+                  static_cast<uint8_t>(us)};
+  };
+  // Track k (from 0) of `n`: notes of 480 << k ticks from tick 0 to 5760,
+  // its pitches from 48 + 12 k; the tempo events given to it.
+  auto pistesDeNotes = [&](int n, const std::vector<std::vector<std::pair<uint32_t, Octets>>>& tempiParPiste,
+                           const Tempi& tempi, std::vector<NoteJouee>& notes) {
+    std::vector<Octets> v;
+    for (int k = 0; k < n; ++k) {
+      std::vector<std::pair<uint32_t, Octets>> e;
+      const uint32_t longueur = 480u << k;
+      for (uint32_t debut = 0, i = 0; debut < 5760; debut += longueur, ++i) {
+        const auto h = static_cast<uint8_t>(48 + 12 * k + i % 12);
+        e.push_back({debut, {0x90, h, 0x50}});
+        e.push_back({debut + longueur, {0x80, h, 0x40}});
+        notes.push_back({ms(tempi, debut), ms(tempi, debut + longueur), h});
+      }
+      if (static_cast<size_t>(k) < tempiParPiste.size())
+        e.insert(e.end(), tempiParPiste[static_cast<size_t>(k)].begin(), tempiParPiste[static_cast<size_t>(k)].end());
+      v.push_back(piste(e));
+    }
+    std::sort(notes.begin(), notes.end());
+    return v;
+  };
+  const Tempi tempiConducteur = {{0, 100}, {1920, 80}, {3840, 160}};
+  std::vector<NoteJouee> notesConducteur;
+  FichierMidi conducteurEtTrois(1, 480);
+  conducteurEtTrois.piste(piste({{0, tempo(100)}, {1920, tempo(80)}, {3840, tempo(160)}}));
+  for (const Octets& o : pistesDeNotes(3, {}, tempiConducteur, notesConducteur)) conducteurEtTrois.piste(o);
+  const Tempi tempiPartout = {{960, 100}, {2400, 80}, {3360, 160}, {4800, 60}};
+  std::vector<NoteJouee> notesPartout;
+  FichierMidi tempiDansChaquePiste(1, 480);
+  for (const Octets& o : pistesDeNotes(3, {{{960, tempo(100)}, {4800, tempo(60)}}, {{2400, tempo(80)}}, {{3360, tempo(160)}}},
+                                       tempiPartout, notesPartout))
+    tempiDansChaquePiste.piste(o);
   struct Cas {
     const char* nom;
     std::string octets;
     std::vector<NoteJouee> notes;
     int pistes;                // tracks the dialog offers, 0 for none shown
     bool commeMido = true;     // python3-mido plays the file made so
+    bool ligneDeTempo = false;  // a tempo change inside a note cuts its row
   };
   const std::vector<Cas> cas = {
       {"a melody in the first track beside a second track", premiereEtDeuxieme, {{0, 500, 48}, {0, 500, 72}}, 2},
@@ -420,6 +477,14 @@ TEST(AllerRetourMidi, FilesOfOtherProgramsKeepEveryNoteOfEveryTrackThereAndBack)
        1},
       {"a note left sounding at its track's end", FichierMidi(0, 480).piste(tenue, false).octets(),
        {{0, 1500, 60}, {500, 1000, 62}}, 0, false},
+      {"three chunks of notes, a tempo change in the first",
+       troisChunks,
+       {{0, 417, 72}, {0, 1500, 48}, {0, 1500, 55}, {417, 1500, 74}},
+       3,
+       true,
+       true},
+      {"a conductor's tempo changes before three note tracks", conducteurEtTrois.octets(), notesConducteur, 3},
+      {"tempo changes in every one of three note tracks", tempiDansChaquePiste.octets(), notesPartout, 3},
   };
   // Each case on its own: one that stops does not hide the others.
   auto essayer = [&](const Cas& c) {
@@ -441,10 +506,15 @@ TEST(AllerRetourMidi, FilesOfOtherProgramsKeepEveryNoteOfEveryTrackThereAndBack)
       const auto& cases = t.dialogs.trackModels[0].checks;
       EXPECT_EQ(std::count_if(cases.begin(), cases.end(), [](const auto& k) { return k.visible; }), c.pistes);
     }
-    // No row cut by a tempo change (format 0 keeps its empty first entry).
+    // No row cut by a tempo change where it falls on a note, none left
+    // empty by the tracks' start (format 0 keeps its empty first entry), no
+    // time placeholder ("0").
+    int coupees = 0;
     for (int32_t r = 1; r <= s.NbreLignes && c.pistes > 0; ++r) {
-      EXPECT_FALSE(s.table.get(r, 2).empty()) << "row " << r;
+      coupees += s.table.get(r, 2).empty();
+      EXPECT_NE(s.table.get(r, 2), "0") << "row " << r;
     }
+    EXPECT_EQ(coupees, c.ligneDeTempo ? 1 : 0);
 
     const std::filesystem::path ecrit = original.parent_path() / "ecrit.Mid";
     exporter(t, ecrit.string());

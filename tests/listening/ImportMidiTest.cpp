@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,10 +123,13 @@ TEST(ImportMidi, ConductorEntriesGoInFrontOfTheEventTheirTicksReach) {
   f.evenements.FinPiste[1] = 8;
   f.evenements.FinPiste[2] = 12;
   f.conducteur = {{0, 20006, 8}, {0, 29990, 0}, {200, 29997, 0}, {5000, 30001, 0}};
-  listening::insererConducteur(f, listening::pisteReceveuse(f));
+  const std::vector<listening::EntreeConducteur> hors = listening::insererConducteur(f, listening::pisteReceveuse(f));
   // The first two (one instant) in front of the first event after some time
   // has passed (the marker's note-off), the third 200 ticks later; the last
-  // lies beyond the end of the track.
+  // lies beyond the end of every track: left out, with its tick in the file.
+  ASSERT_EQ(hors.size(), 1u);
+  EXPECT_EQ(hors[0].code, 30001);
+  EXPECT_EQ(hors[0].ticks, 5200);
   EXPECT_EQ(f.NbreEvenements, 15);
   EXPECT_EQ(f.evenements.FinPiste[1], 11);
   EXPECT_EQ(f.evenements.FinPiste[2], 15);
@@ -503,6 +507,19 @@ TEST_F(ImportFixture, HostileFilesGetAMessageAndLeaveTheSongInHand) {
       {"no note in either track", FichierMidi(1, 96).piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20})
                                       .piste({0x00, 0xB0, 0x40, 0x7F}).octets(),
        "Ce fichier MIDI ne contient aucune note."},
+      {"division 0", FichierMidi(0, 0).piste(FichierMidi::note(0, 60, 96)).octets(),
+       "Ce fichier MIDI ne dit pas combien de ticks dure une noire : sa division est 0."},
+      {"129 chunks of notes", [] {
+         FichierMidi m(1, 96);
+         for (int k = 0; k < 129; ++k) m.piste(FichierMidi::note(0, 60, 96));
+         return m.octets();
+       }(), "Ce fichier MIDI a 129 pistes de notes : Trelludio en importe au plus 128."},
+      {"130 chunks, the first without notes", [] {
+         FichierMidi m(1, 96);
+         m.piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
+         for (int k = 1; k < 130; ++k) m.piste(FichierMidi::note(0, 60, 96));
+         return m.octets();
+       }(), "Ce fichier MIDI a 129 pistes de notes : Trelludio en importe au plus 128."},
   };
   chansonEnMain();
   const std::vector<std::string> avant = etat();
@@ -595,6 +612,90 @@ TEST_F(ImportFixture, TheFirstTracksNotesAreATrackTheDialogOffers) {
     }
     EXPECT_EQ(c6, c.c6);
     EXPECT_EQ(c4, c.c4);
+    s.Modifie = false;
+    a.menuClick("mnuEcran1");
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);
+  }
+}
+
+// A conductor and 128 note tracks: as many as the import takes.
+TEST_F(ImportFixture, ATempoTrackAndOneHundredTwentyEightNoteTracksAreImported) {
+  FichierMidi m(1, 96);
+  m.piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
+  for (int k = 0; k < 128; ++k) m.piste(FichierMidi::note(static_cast<uint32_t>(10 * k), 20 + k % 90, 5));
+  importer(ecrire("pistes.mid", m.octets()));
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+  EXPECT_EQ(lignesDe("FA") + lignesDe("FM"), 128);
+  std::set<std::string> pistes;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r)
+    if (s.table.get(r, 2) == "FA" || s.table.get(r, 2) == "FM") pistes.insert(s.table.get(r, 1));
+  EXPECT_EQ(pistes.size(), 128u);
+}
+
+// A time or key signature, or a pedal, of the first chunk lies where the
+// song reaches its tick, whichever track plays on there; one after the
+// song's last note is named in a message. A pedal of a first chunk without
+// notes is kept as its signatures are.
+TEST_F(ImportFixture, TheFirstChunksEntriesLandWhereTheSongReachesTheirTick) {
+  using midi_test::NoteJouee;
+  // Division 480: C5 0..480, D5 480..960 and 3/4 at 1920 in the first chunk;
+  // C3 1920..2400 in the second.
+  const std::string signatureApres = midi_test::octets(
+      "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0 4D 54 72 6B 00 00 00 1F 00 90 48 50 83 60 80 48 40 00 90 4A 50 83 60 "
+      "80 4A 40 87 40 FF 58 04 03 02 18 08 00 FF 2F 00 4D 54 72 6B 00 00 00 0E 8F 00 90 30 50 83 60 80 30 40 00 FF 2F "
+      "00");
+  // A conductor of its own: 3/4 and two flats at 1920, a pedal at 1920 and
+  // its release at 2160; one note track that ends at 960, a second from 1920.
+  const FichierMidi::Octets conducteur = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x8F, 0x00, 0xFF, 0x58, 0x04,
+                                          0x03, 0x02, 0x18, 0x08, 0x00, 0xFF, 0x59, 0x02, 0xFE, 0x00, 0x00, 0xB0,
+                                          0x40, 0x7F, 0x81, 0x70, 0xB0, 0x40, 0x00};
+  FichierMidi::Octets deux = FichierMidi::note(0, 72, 480);
+  const FichierMidi::Octets re = FichierMidi::note(0, 74, 480);
+  deux.insert(deux.end(), re.begin(), re.end());
+  FichierMidi::Octets tard = FichierMidi::note(1920, 48, 240);
+  const FichierMidi::Octets apres = FichierMidi::note(0, 50, 240);
+  tard.insert(tard.end(), apres.begin(), apres.end());
+  // The same conductor before one short track only: every entry after it.
+  struct Cas {
+    const char* nom;
+    std::string octets;
+    std::vector<std::string> autour;  // the function codes of the rows from the first FMes on
+    std::vector<NoteJouee> notes;
+    std::string message = {};  // "" : none
+  };
+  const std::vector<Cas> cas = {
+      {"the first chunk the busiest", signatureApres, {"FMes", "FA"}, {{0, 500, 72}, {500, 1000, 74}, {2000, 2500, 48}}},
+      {"a conductor, the busiest track ending before",
+       FichierMidi(1, 480).piste(conducteur).piste(deux).piste(tard).octets(),
+       {"FMes", "FArm", "Ped", "FA"},
+       {{0, 500, 72}, {500, 1000, 74}, {2000, 2250, 48}, {2250, 2500, 50}}},
+      {"after the song's last note", FichierMidi(1, 480).piste(conducteur).piste(deux).octets(), {},
+       {{0, 500, 72}, {500, 1000, 74}},
+       "Ces indications du fichier MIDI tombent après sa dernière note ; elles ne sont pas dans le tableau :\r\n"
+       "- mesure 3/4 (tick 1920)\r\n- armure b2 (tick 1920)\r\n- Ped 127 (tick 1920)\r\n- Ped* 0 (tick 2160)"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    t.dialogs.shown.clear();
+    importer(ecrire("entrees.mid", c.octets));
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::notesTable(s), c.notes);
+    std::vector<std::string> autour;
+    int32_t r = 1;
+    while (r <= s.NbreLignes && s.table.get(r, 2) != "FMes") ++r;
+    for (; r <= s.NbreLignes && autour.size() < c.autour.size(); ++r) autour.push_back(s.table.get(r, 2));
+    EXPECT_EQ(autour, c.autour);
+    if (!c.autour.empty()) {
+      const int32_t mesure = r - static_cast<int32_t>(c.autour.size());
+      EXPECT_EQ(s.table.get(mesure, 4), "3");
+      EXPECT_EQ(s.table.get(mesure, 5), "4");
+    }
+    const std::vector<std::string> messages = t.dialogs.messages();
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    } else {
+      EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    }
     s.Modifie = false;
     a.menuClick("mnuEcran1");
     ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);

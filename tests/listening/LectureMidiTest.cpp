@@ -57,12 +57,14 @@ TEST(LectureMidi, DivisionGivesTheGeneralTempo) {
     int division;
     int32_t tempo;
   };
-  // Halved, a half to the even neighbour; never 0.
-  for (const Case& c : {Case{480, 240}, Case{96, 48}, Case{25, 12}, Case{27, 14}, Case{3, 2}, Case{1, 1}, Case{0, 1}}) {
+  // Halved, a half to the even neighbour; never 0 (a file of division 0 is
+  // refused).
+  for (const Case& c : {Case{480, 240}, Case{96, 48}, Case{25, 12}, Case{27, 14}, Case{3, 2}, Case{1, 1}}) {
     const MidiImporte f = lire(format0(FichierMidi::note(0, 60, 10), c.division));
     EXPECT_EQ(f.division, c.division);
     EXPECT_EQ(f.TempoGeneral, c.tempo) << c.division;
   }
+  EXPECT_EQ(listening::tempoGeneralDeDivision(0), 1);
 }
 
 TEST(LectureMidi, ChannelMessagesStoreTheirEvents) {
@@ -238,7 +240,13 @@ TEST(LectureMidi, HostileFilesAreRefusedAndLeaveTheResultAsItWas) {
        ErreurLectureMidi::EvenementCoupe},
       {"a status byte where a data byte belongs", format0({0x00, 0x90, 0x3C, 0x90}), ErreurLectureMidi::EvenementCoupe},
       {"a meta length past the chunk", format0({0x00, 0xFF, 0x01, 0x7F, 'a'}), ErreurLectureMidi::EvenementCoupe},
-      {"too many tracks", FichierMidi(1, 96).octets(130), ErreurLectureMidi::TropDePistes},
+      {"a header announcing tracks the file lacks", FichierMidi(1, 96).octets(130), ErreurLectureMidi::PisteManquante},
+      {"division 0", FichierMidi(0, 0).piste(FichierMidi::note(0, 60, 96)).octets(), ErreurLectureMidi::DivisionNulle},
+      {"130 chunks", [] {
+         FichierMidi m(1, 96);
+         for (int k = 0; k < 130; ++k) m.piste({});
+         return m.octets();
+       }(), ErreurLectureMidi::TropDePistes},
       {"129 chunks, the first with a note", [] {
          FichierMidi m(1, 96);
          m.piste(FichierMidi::note(0, 60, 96));
@@ -299,10 +307,10 @@ TEST(LectureMidi, NotesOfTheFirstChunkAreReadAsTrackOne) {
        plus(plus(marqueurs(1, 16), {{Ped, 1, 1, 127, 0}, {On, 1, 60, 80, 96}, {Off, 1, 60, 64, 0}}),
             plus(marqueurs(2), {{On, 2, 48, 64, 96}, {Off, 2, 48, 64, 0}})),
        {0, 5, 9}, 1},
-      {"a pedal and a note-off but no note in the first chunk: nothing of it",
+      {"a pedal and a note-off but no note in the first chunk: the pedal as conductor entries",
        FichierMidi(1, 96).piste(avec(tempo, {0x00, 0xB0, 0x40, 0x7F, 0x10, 0x80, 0x3C, 0x40, 0x10, 0xB0, 0x40, 0x00}))
            .piste(FichierMidi::note(0, 48, 96)).octets(),
-       plus(marqueurs(1), {{On, 1, 48, 64, 96}, {Off, 1, 48, 64, 0}}), {0, 4}, 0},
+       plus(marqueurs(1), {{On, 1, 48, 64, 96}, {Off, 1, 48, 64, 0}}), {0, 4}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nom);
@@ -313,6 +321,16 @@ TEST(LectureMidi, NotesOfTheFirstChunkAreReadAsTrackOne) {
     EXPECT_EQ(std::vector<int32_t>(f.evenements.FinPiste.begin(), f.evenements.FinPiste.begin() + f.PisteCourante + 1),
               c.fins);
     EXPECT_EQ(f.conducteur.size(), c.conducteur);
+    // The pedal of a first chunk without notes: pressed at 0, released 32
+    // ticks later.
+    if (f.conducteur.size() == 2 && f.conducteur[0].genre != On) {
+      EXPECT_EQ(f.conducteur[0].genre, Ped);
+      EXPECT_EQ(f.conducteur[0].ticks, 0);
+      EXPECT_EQ(f.conducteur[0].velocite, 127);
+      EXPECT_EQ(f.conducteur[1].genre, listening::kImportPedRelache);
+      EXPECT_EQ(f.conducteur[1].ticks, 32);
+      EXPECT_EQ(f.conducteur[1].code, 1);
+    }
   }
   // As many tracks as the event list holds: 128 chunks after the first's notes.
   FichierMidi plein(1, 96);

@@ -374,6 +374,11 @@ TEST(FichierMidiPas, FilesThatGiveNoRowsLeaveTheSongInHand) {
   const Octets note = {0, 0x90, 60, 64, 10, 0x80, 60, 0};
   std::string longueurFausse = piste(note);
   longueurFausse[longueurFausse.size() - 13] = 40;  // the last chunk's length
+  // A sound file of 130 chunks, one more than a song takes: the tempo
+  // track, then a note in each.
+  MidiPas cent30(1);
+  cent30.piste(MidiPas::tempo());
+  for (int k = 1; k < 130; ++k) cent30.piste(note);
   struct Cas {
     const char* nom;
     std::string octets;
@@ -397,6 +402,8 @@ TEST(FichierMidiPas, FilesThatGiveNoRowsLeaveTheSongInHand) {
       // The end of the data, where the second note's velocity should be.
       {"data ending inside an event", piste({0, 0x90, 60, 64, 0, 0x90, 62}, false), true, 23, 106, 66, 0, false,
        "Ce fichier MIDI est abîmé ou incomplet (octet 62)."},
+      {"130 track chunks", cent30.octets(), true, 23, 106, 66, 0, false,
+       "Ce fichier MIDI a trop de pistes pour Trelludio, qui en lit au plus 129 : il en a 130."},
       {"no MIDI file", "Bonjour", true, 23, 106, 66, 0, false,
        "Ce fichier n'est pas un fichier MIDI : il n'a pas d'en-tête MThd."},
       {"empty", "", true, 23, 106, 66, 0, false, "Ce fichier n'est pas un fichier MIDI : il n'a pas d'en-tête MThd."},

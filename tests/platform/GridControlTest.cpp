@@ -2,6 +2,7 @@
 // visible rows from the geometry, keyboard moves and the wheel.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -221,4 +222,55 @@ TEST(GridControlViews, AChangeCallsEveryViewStillThereAndNoneGone) {
       ASSERT_EQ(g.viewCount(), vivantes.size()) << "seed " << graine << " step " << pas;
     }
   }
+}
+
+// A view's repaint request may change the list it is called from: add views
+// (the list grows and moves) or remove the view itself. The request running
+// must live until it returns and may still use what it holds after the
+// change. A small request (kept inside the list's own storage) and a large
+// one (kept on the heap) each do both; the address sanitizer sees any use of
+// a request moved or destroyed under it.
+TEST(GridControlViews, ARepaintThatAddsViewsOrRemovesItselfRunsToItsEnd) {
+  struct Trace {
+    plat::GridControl g;
+    bool seRetire = false;
+    int id = 0;
+    int ajoutees = 0;  // calls of the views added
+    std::vector<int> fins;  // the id each request still read at its end
+  };
+  auto geste = [](Trace* t) {
+    if (t->seRetire) {
+      t->g.removeView(t->id);
+    } else {
+      for (int k = 0; k < 40; ++k) t->g.addView([t] { ++t->ajoutees; });
+    }
+  };
+  for (const bool grande : {false, true})
+    for (const bool seRetire : {false, true}) {
+      SCOPED_TRACE(std::string(grande ? "a large request" : "a small request") +
+                   (seRetire ? " removing itself" : " adding views"));
+      Trace t;
+      t.seRetire = seRetire;
+      Trace* p = &t;
+      if (grande) {
+        const std::array<int, 16> charge{7};
+        t.id = t.g.addView([p, charge, geste] {
+          geste(p);
+          p->fins.push_back(p->id + charge[0] - 7);
+        });
+      } else {
+        static_assert(sizeof(p) + sizeof(geste) <= 16, "small enough to live in the list's storage");
+        t.id = t.g.addView([p, geste] {
+          geste(p);
+          p->fins.push_back(p->id);
+        });
+      }
+      t.g.setTextMatrix(1, 1, "x");
+      EXPECT_EQ(t.fins, std::vector<int>{t.id});
+      EXPECT_EQ(t.ajoutees, 0) << "views added during a change wait for the next";
+      EXPECT_EQ(t.g.viewCount(), seRetire ? 0u : 41u);
+      t.g.setTextMatrix(1, 1, "y");
+      EXPECT_EQ(t.ajoutees, seRetire ? 0 : 40);
+      EXPECT_EQ(t.fins.size(), seRetire ? 1u : 2u);
+    }
 }
