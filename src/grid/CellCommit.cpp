@@ -93,9 +93,9 @@ void GridKeys::Fg2LeaveCell(int index) {
     }
     if (s.ColonneCurseur == 4 || s.ColonneCurseur == 2) ColonneQuittee_ = s.ColonneCurseur;
     if (editeurVisible()) {
-      // Left by the mouse: the value goes into the table as the arrows and
-      // Enter store it (a "0" typed over a velocity clears it as the arrows
-      // do), and the grid shows it.
+      // Left by the mouse: the value goes into the table as every other way
+      // out of the cell stores it (a "0" typed over a velocity clears it),
+      // and the grid shows it.
       const int c = s.ColonneCurseur;
       if (((c == 3 && col(r, 2) == "FI") || c >= 4) && stockerTexteVelo(r, c, texteEditeur()))
         fg.setTextArray(g.fgi(fg.Row(), c), col(r, c));

@@ -178,9 +178,9 @@ void GridKeys::editeurKeyPressVelocites(int& keyAscii) {
     focusGrille(a, grid_);
   } else if (keyAscii == vk::Return && c >= 4 && c <= 7) {
     keyAscii = 0;
-    // Any value the cell holds but a 0, which Enter leaves unwritten.
-    const auto valeur = valeurCelluleVelocites(texteEditeur(), c, col(s.LigneCurseur, 2));
-    if (valeur && *valeur != "0" && stockerTexteVelo(s.LigneCurseur, c, *valeur)) ++s.LigneCurseur;
+    // The value as every way out of the cell stores it, a 0 included; a
+    // text that is none leaves the cell, and the cursor, where they are.
+    if (stockerTexteVelo(s.LigneCurseur, c, texteEditeur())) ++s.LigneCurseur;
     fermerEditeur();
     focusGrilleTexteTraite(a, grid_);
     grid_.Positionner(int32_t(s.LigneCurseur));
@@ -319,15 +319,9 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
   }
   const bool fi = col(s.LigneCurseur, 2) == "FI";
   const bool fleche = keyCode >= vk::Left && keyCode <= vk::Down;
-  if (fleche) {
-    if (s.ColonneCurseur >= 1 && s.ColonneCurseur <= 3) {
-      if (!fi) setTexteEditeur("");
-    } else if (s.ColonneCurseur >= 4 && s.ColonneCurseur <= 7) {
-      // A text that is no value (nothing typed, a lone minus) stands for 0,
-      // which a key or time signature does not take.
-      if (!valeurCelluleVelocites(texteEditeur(), s.ColonneCurseur, col(s.LigneCurseur, 2))) setTexteEditeur("0");
-    }
-  }
+  // (A value typed in Piste, Fct or Note is not kept; in the other columns
+  // an arrow stores what Enter stores.)
+  if (fleche && s.ColonneCurseur >= 1 && s.ColonneCurseur <= 3 && !fi) setTexteEditeur("");
   const int taille = tl::characterCount(texteEditeur());
   // On an "FI" row the keys leave the cell only on a second press at the edge.
   auto arme = [&](bool aGauche) -> bool {
@@ -390,9 +384,10 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
       break;
     case vk::F9:
       if (EtatSaisieVelo_ == 1) {
-        // An accent of the series, negative ones included; a 0 writes nothing.
-        const auto accent = valeurCelluleVelocites(texteEditeur(), 4, col(s.LigneCurseur, 2));
-        const bool valeur = accent && *accent != "0";
+        // An accent of the series as every way out of the cell stores it
+        // (a 0 included); a text that is none writes nothing and the
+        // series waits on this row.
+        const bool valeur = valeurCelluleVelocites(texteEditeur(), 4, col(s.LigneCurseur, 2)).has_value();
         if (valeur) {
           s.ColonneCurseur = 4;
           validerEditeurVelo();

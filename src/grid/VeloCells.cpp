@@ -10,14 +10,14 @@ namespace {
 
 // The kinds of cell of the velocities table.
 enum class Genre {
-  Texte,      // Fct, and the Note of rows other than "FI": any character, nothing kept
-  Piste,      // digits, nothing kept
-  Libre,      // the Note of an "FI" row: free text
-  Nombre,     // Durée, Velo, Tempo
-  Accent,     // Velo%
-  Armature,   // Velo% of an "FArm" row
-  Chiffrage,  // Velo% and Durée of an "FMes" row
-  Aucun,      // outside the table's columns
+  Texte,     // Fct, and the Note of rows other than "FI": any character, nothing kept
+  Piste,     // digits, nothing kept
+  Libre,     // the Note of an "FI" row: free text
+  Nombre,    // Durée, Velo, Tempo
+  Accent,    // Velo%
+  Armature,  // Velo% of an "FArm" row
+  Positif,   // Velo% and Durée of an "FMes" row, Velo% of an "FI" row: 1 or more
+  Aucun,     // outside the table's columns
 };
 
 Genre genre(int colonne, std::string_view fct) {
@@ -26,8 +26,8 @@ Genre genre(int colonne, std::string_view fct) {
     case 1: return Genre::Piste;
     case 2: return Genre::Texte;
     case 3: return fct == "FI" ? Genre::Libre : Genre::Texte;
-    case 4: return fct == "FArm" ? Genre::Armature : fct == "FMes" ? Genre::Chiffrage : Genre::Accent;
-    case 5: return fct == "FMes" ? Genre::Chiffrage : Genre::Nombre;
+    case 4: return fct == "FArm" ? Genre::Armature : fct == "FMes" || fct == "FI" ? Genre::Positif : Genre::Accent;
+    case 5: return fct == "FMes" ? Genre::Positif : Genre::Nombre;
     case 6:
     case 7: return Genre::Nombre;
     default: return Genre::Aucun;
@@ -55,7 +55,7 @@ bool texteAdmisVelocites(std::string_view t, int colonne, std::string_view fct) 
   switch (genre(colonne, fct)) {
     case Genre::Piste:
     case Genre::Nombre:
-    case Genre::Chiffrage: return chiffres(t);
+    case Genre::Positif: return chiffres(t);
     case Genre::Accent:
       if (!t.empty() && t[0] == '-') t.remove_prefix(1);
       return chiffres(t);
@@ -89,7 +89,7 @@ std::optional<std::string> valeurCelluleVelocites(std::string_view t, int colonn
       if (n.size() != 1 || n[0] > '7' || (t[0] == 'b' && n == "0")) return std::nullopt;
       return t[0] + n;
     }
-    case Genre::Chiffrage:
+    case Genre::Positif:
       if (t.empty() || sansZeros(t) == "0") return std::nullopt;
       return sansZeros(t);
     case Genre::Texte:

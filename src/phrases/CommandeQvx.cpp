@@ -196,8 +196,9 @@ void CommandeQvx::scinderMesures() {
     // Before the first time signature no bar length is known.
     if (longueur > 0 && longueur < somme) {
       if (reponse == PasDemande) {
+        // Only Yes splits; No, or the box closed unanswered, leaves the bars.
         reponse = p_.etat.SortieApresImport ||
-                          a.svc.dialogs.message(t[779], plat::Buttons::YesNo, t[780]) == plat::Answer::No
+                          a.svc.dialogs.message(t[779], plat::Buttons::YesNo, t[780]) != plat::Answer::Yes
                       ? Non
                       : Oui;
       }

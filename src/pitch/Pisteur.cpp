@@ -424,8 +424,9 @@ bool Pisteur::okClefInconnue() {
   NotePeuConnue = static_cast<int>(tl::ValInt(model_.notes.items[static_cast<size_t>(n)]));
   ClefPeuConnue = kClefs[c];
   if ((ClefPeuConnue == "sol" && NotePeuConnue == 67) || (ClefPeuConnue == "fa" && NotePeuConnue == 53)) {
-    if (app_.svc.dialogs.message(kQuestionClefConnue, plat::Buttons::YesNo, app_.texts[679], plat::Icon::Question) ==
-        plat::Answer::No)
+    // Only Yes goes on; No, or the box closed unanswered, stays on this step.
+    if (app_.svc.dialogs.message(kQuestionClefConnue, plat::Buttons::YesNo, app_.texts[679], plat::Icon::Question) !=
+        plat::Answer::Yes)
       return false;
   }
   ClefPeuConnueChoisie = c;

@@ -165,7 +165,8 @@ class Passes {
   }
   void ajouterMarque(int32_t r, int col) { t_.set(r, col, c(r, col) + " ??"); }
   void muter(int piste) { k_.setPistesMuettes(muettes_ + std::to_string(piste) + "_"); }
-  // The one question about muting a track (later tracks are muted silently).
+  // The one question about muting a track (later tracks are muted silently):
+  // only Yes mutes it and goes on; No, or the box closed unanswered, stops.
   bool questionMuette(int piste, int32_t ligne, int col, const std::string& texte, const std::string& titre) {
     if (!muettes_.empty()) {
       muter(piste);
@@ -173,7 +174,7 @@ class Passes {
     }
     t_.set(ligne, col, col == 2 || col == 3 ? kVirgulesMarquees : c(ligne, col));
     s_.LigneCurseur = ligne;
-    if (d_.message(texte, Buttons::YesNo, titre) == Answer::No) return false;
+    if (d_.message(texte, Buttons::YesNo, titre) != Answer::Yes) return false;
     muter(piste);
     return true;
   }
@@ -387,18 +388,20 @@ bool Passes::tetesPistes() {
       else if (estArmature(c1)) total += 3;
     }
     const int32_t ligneArret = std::min(r, s_.NbreLignes);
-    auto manque = [&](int debutTexte, int finTexte) {
+    // The answer to the question, none when the track was muted without one
+    // (a track before it was). Only Yes lets the track go silent.
+    auto manque = [&](int debutTexte, int finTexte) -> std::optional<Answer> {
       if (!muettes_.empty()) {
         muter(piste);
-        return Answer::OK;  // muted without a question
+        return std::nullopt;
       }
       ajouterMarque(ligneArret, 2);
       montrer(ligneArret);
       return d_.message(x_[debutTexte] + std::to_string(piste) + x_[finTexte] + x_[677], Buttons::YesNo, x_[139]);
     };
     if (total == 0 || total == 3) {
-      const Answer rep = manque(148, 318);
-      if (rep == Answer::No || (rep == Answer::Yes && v_.etat.ExportDemande)) {
+      const std::optional<Answer> rep = manque(148, 318);
+      if (rep && (*rep != Answer::Yes || v_.etat.ExportDemande)) {
         relaisArret = 0;
         suite = false;
         return false;
@@ -407,7 +410,8 @@ bool Passes::tetesPistes() {
       return true;
     }
     if (total < 2) {
-      if (manque(482, 483) == Answer::No) {
+      const std::optional<Answer> rep = manque(482, 483);
+      if (rep && *rep != Answer::Yes) {
         relaisArret = kRelaisRefus;
         suite = false;
         return false;
@@ -688,17 +692,20 @@ void Conversion::mnuMidiClick() {
   const bool ecoute = a.screen.EcranCourant == app::EcranCalculEvenements;
   etat.TraitementEnCours = true;
 
-  // Unsaved durations: the user may save them first.
+  // Unsaved durations: the user may save them first. Yes stops for that, and
+  // so does the box closed unanswered, as going on would lose them. Before
+  // listening the question is whether to go on with the changes: only Yes
+  // goes on.
   if (s.Modifie) {
     if (!ecoute) {
       std::string texte = t[385];
       if (f.menu("mnuSousDurPalm").enabled) texte += "\r\n\r\n" + t[603] + t[666];
-      if (d.message(texte, Buttons::YesNo, t[386]) == Answer::Yes) {
+      if (d.message(texte, Buttons::YesNo, t[386]) != Answer::No) {
         etat.TraitementEnCours = false;
         k.setValeurRelais(0);
         return;
       }
-    } else if (d.message(t[969], Buttons::YesNo, t[386]) == Answer::No) {
+    } else if (d.message(t[969], Buttons::YesNo, t[386]) != Answer::Yes) {
       etat.TraitementEnCours = false;
       k.setValeurRelais(0);
       return;
@@ -754,7 +761,7 @@ void Conversion::mnuMidiClick() {
     g.synchroniserHauteur();
     g.Positionner(int32_t(s.LigneCurseur));
     if (g.ports().window) g.ports().window->Situation(s.LigneCurseur);
-    if (rep == Answer::No) {
+    if (rep != Answer::Yes) {  // No, or the box closed unanswered: correct first
       s.LigneCurseur = 1;
       g.Positionner(int32_t(1));
       if (g.ports().window) g.ports().window->Situation(1);

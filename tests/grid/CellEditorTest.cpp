@@ -238,11 +238,12 @@ class VelocitesTest : public KeysTest {
   }
 };
 
-TEST_F(VelocitesTest, EnterCommitsAPositiveNumberAndMovesDown) {
+TEST_F(VelocitesTest, EnterCommitsANumberAndMovesDown) {
   // Columns Velo%, Durée, Velo and Tempo, on a note row (1) and on an "FMes"
-  // row (2, its numerator and denominator in Velo% and Durée): a number above
-  // 0 is written, and then the cursor goes one row down in the same column;
-  // a 0 is not.
+  // row (2, its numerator and denominator in Velo% and Durée): a number is
+  // written, 0 included, and then the cursor goes one row down in the same
+  // column; a 0 is no number of a time signature: its cell and the cursor
+  // stay.
   for (int colonne = 4; colonne <= 7; ++colonne) {
     for (int32_t ligne : {1, 2}) {
       for (const std::string texte : {"15", "0"}) {
@@ -250,10 +251,11 @@ TEST_F(VelocitesTest, EnterCommitsAPositiveNumberAndMovesDown) {
         chargerVelo(ligne, colonne);
         a.gridKeys.ouvrirEditeur(texte);
         entreeEditeur();
-        const bool ecrit = texte == "15";
+        const bool chiffrage = ligne == 2 && colonne <= 5;
+        const bool ecrit = texte != "0" || !chiffrage;
         const int32_t attendue = ecrit ? ligne + 1 : ligne;
         for (int c = 4; c <= 7; ++c) {
-          EXPECT_EQ(cellule(ligne, c), c == colonne && ecrit ? "15" : "") << "column " << c;
+          EXPECT_EQ(cellule(ligne, c), c == colonne && ecrit ? texte : "") << "column " << c;
           EXPECT_EQ(cellule(ligne + 1, c), "") << "column " << c;
         }
         EXPECT_FALSE(editeur().visible);
@@ -275,9 +277,10 @@ TEST_F(VelocitesTest, ArrowsCommitOrDiscard) {
   EXPECT_EQ(a.song.LigneCurseur, 2);
 
   chargerVelo(1, 4);
+  a.song.table.set(1, 4, "7");
   a.gridKeys.ouvrirEditeur("");
-  a.gridKeys.txtEditKeyUp(39, 0);  // Right with nothing typed writes "0"
-  EXPECT_EQ(cellule(1, 4), "0");
+  a.gridKeys.txtEditKeyUp(39, 0);  // Right with nothing typed: the accent stays
+  EXPECT_EQ(cellule(1, 4), "7");
   EXPECT_EQ(a.song.ColonneCurseur, 5);
 }
 
@@ -334,16 +337,25 @@ TEST_F(VelocitesTest, F9TypesASeriesOfAccents) {
   a.gridKeys.txtEditKeyUp(120, 0);
   EXPECT_EQ(cellule(1, 4), "8");
   EXPECT_EQ(f9, 1);
+  // A 0 clears the accent and the series goes on.
   aller(1, 4);
   a.gridKeys.ouvrirEditeur("0");
   a.gridKeys.txtEditKeyUp(120, 0);
-  EXPECT_EQ(f9, 1);
+  EXPECT_EQ(cellule(1, 4), "0");
+  EXPECT_EQ(f9, 2);
+  // A lone minus is no accent: nothing is written and the series waits.
+  aller(1, 4);
+  a.song.table.set(1, 4, "5");
+  a.gridKeys.ouvrirEditeur("-");
+  a.gridKeys.txtEditKeyUp(120, 0);
+  EXPECT_EQ(cellule(1, 4), "5");
+  EXPECT_EQ(f9, 2);
   // A negative accent is one of the series.
   aller(1, 4);
   a.gridKeys.ouvrirEditeur("-8");
   a.gridKeys.txtEditKeyUp(120, 0);
   EXPECT_EQ(cellule(1, 4), "-8");
-  EXPECT_EQ(f9, 2);
+  EXPECT_EQ(f9, 3);
 }
 
 TEST_F(VelocitesTest, LeavingTheVeloColumnEndsTheItemSearch) {

@@ -206,22 +206,28 @@ TEST_F(CommandeQvx, AtTheEndOfAMidiImportNothingIsSplitAndNoTitleIsTakenElsewher
   EXPECT_FALSE(a.phrases.etat.SortieApresImport);
 }
 
-TEST_F(CommandeQvx, NoToTheQuestionExaminesNoLaterBarAndNoteOffsTakeTheirNoteOnsTrack) {
-  table({{"1", "F1E", "1", "", "", "", ""},
-         {"1", "FMes", "", "3", "4", "", ""},
-         {"2", "FA", "48", "0", "0", "64", "120"},
-         {"1", "FM", "60", "0", "960", "", ""},
-         {"1", "3", "48", "", "0", "", ""},
-         {"1", "F1E", "2", "", "", "", ""},
-         {"1", "FM", "62", "0", "960", "", ""},
-         {"1", "F1E", "3", "", "", "", ""}});
-  t.dialogs.answers.push_back(Answer::No);
-  t.dialogs.answers.push_back(Answer::No);  // the checks' question: go on
-  a.menuClick("mnuFichierSortie");
-  EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<779>", "<1127>"}));
-  EXPECT_EQ(s.NbreLignes, 8);
-  EXPECT_EQ(s.table.get(4, 5), "960");
-  EXPECT_EQ(s.table.get(5, 1), "2");
+// No to the long-bar question, or its box closed without a click, splits
+// nothing.
+TEST_F(CommandeQvx, NoOrAClosedBoxExaminesNoLaterBarAndNoteOffsTakeTheirNoteOnsTrack) {
+  for (const Answer pasOui : {Answer::No, Answer::Cancel}) {
+    SCOPED_TRACE(pasOui == Answer::No ? "No" : "closed unanswered");
+    t.dialogs.shown.clear();
+    table({{"1", "F1E", "1", "", "", "", ""},
+           {"1", "FMes", "", "3", "4", "", ""},
+           {"2", "FA", "48", "0", "0", "64", "120"},
+           {"1", "FM", "60", "0", "960", "", ""},
+           {"1", "3", "48", "", "0", "", ""},
+           {"1", "F1E", "2", "", "", "", ""},
+           {"1", "FM", "62", "0", "960", "", ""},
+           {"1", "F1E", "3", "", "", "", ""}});
+    t.dialogs.answers.push_back(pasOui);
+    t.dialogs.answers.push_back(Answer::No);  // the checks' question: go on
+    a.menuClick("mnuFichierSortie");
+    EXPECT_EQ(t.dialogs.messages(), (std::vector<std::string>{"<779>", "<1127>"}));
+    EXPECT_EQ(s.NbreLignes, 8);
+    EXPECT_EQ(s.table.get(4, 5), "960");
+    EXPECT_EQ(s.table.get(5, 1), "2");
+  }
 }
 
 TEST_F(CommandeQvx, OutputVelocitiesAndDurations) {

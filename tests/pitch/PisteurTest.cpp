@@ -374,20 +374,24 @@ TEST_F(Transposition, SameClefAndNoteClosesWithoutChange) {
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
 }
 
+// No, or the question's box closed without a click, stays on the unfamiliar step.
 TEST_F(Transposition, NoToTheQuestionStaysOnTheUnfamiliarStep) {
-  t.dialogs.answers.push_back(plat::Answer::No);
-  int ecran = 0;
-  script([&](Session& s) {
-    s.clef(1);
-    s.note(10);  // F clef, key 53
-    s.ok();
-    EXPECT_FALSE(s.closed());
-    ecran = a.screen.EcranCourant;
-  });
-  p.transpositionClef();
-  EXPECT_EQ(ecran, app::EcranClefInconnue);
-  EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);  // then closed by its close box
-  EXPECT_FALSE(a.song.Modifie);
+  for (const plat::Answer pasOui : {plat::Answer::No, plat::Answer::Cancel}) {
+    SCOPED_TRACE(pasOui == plat::Answer::No ? "No" : "closed unanswered");
+    t.dialogs.answers.push_back(pasOui);
+    int ecran = 0;
+    script([&](Session& s) {
+      s.clef(1);
+      s.note(10);  // F clef, key 53
+      s.ok();
+      EXPECT_FALSE(s.closed());
+      ecran = a.screen.EcranCourant;
+    });
+    p.transpositionClef();
+    EXPECT_EQ(ecran, app::EcranClefInconnue);
+    EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);  // then closed by its close box
+    EXPECT_FALSE(a.song.Modifie);
+  }
 }
 
 TEST_F(Transposition, CancelAtEachStepRestoresTheScreen) {

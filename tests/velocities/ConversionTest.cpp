@@ -2,6 +2,7 @@
 // stops, the repairs it writes, and the velocities screen it opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -82,7 +83,11 @@ TEST_F(Conversion, QuestionsBeforeAnyChangeLeaveTheTable) {
     std::string message;
   };
   for (const Cas& c : {Cas{"A: save first", app::EcranDurees, true, {Answer::Yes}, "<385>"},
+                       Cas{"A: save first, the box closed unanswered", app::EcranDurees, true, {Answer::Cancel},
+                           "<385>"},
                        Cas{"B: listening, No", app::EcranCalculEvenements, true, {Answer::No}, "<969>"},
+                       Cas{"B: listening, the box closed unanswered", app::EcranCalculEvenements, true,
+                           {Answer::Cancel}, "<969>"},
                        Cas{"C: Cancel", app::EcranDurees, false, {Answer::Cancel}, "<137>"},
                        Cas{"C: Cancel after No to saving", app::EcranDurees, true, {Answer::No, Answer::Cancel},
                            "<137>"}}) {
@@ -108,6 +113,8 @@ TEST_F(Conversion, QuestionsBeforeAnyChangeLeaveTheTable) {
 }
 
 // Every stop of the checks: its result, its message and the cell it marks.
+// A question's box closed without a click (Cancel) stops as No does: no
+// track is muted and the conversion goes no further.
 TEST_F(Conversion, ChecksStopWithTheirResultAndMarkedCell) {
   struct Cas {
     const char* nom;
@@ -215,22 +222,28 @@ TEST_F(Conversion, ChecksStopWithTheirResultAndMarkedCell) {
        "Mes?"},
   };
   for (const Cas& c : cas) {
-    durees(c.table);
-    t.dialogs.answers.assign(c.reponses.begin(), c.reponses.end());
-    convertir();
-    EXPECT_EQ(relais(), c.relais) << c.nom;
-    EXPECT_EQ(t.dialogs.messages(), c.messages) << c.nom;
-    EXPECT_EQ(s.table.get(c.ligne, c.colonne).substr(s.table.get(c.ligne, c.colonne).size() >= c.marque.size()
-                                                         ? s.table.get(c.ligne, c.colonne).size() - c.marque.size()
-                                                         : 0),
-              c.marque)
-        << c.nom << ": " << s.table.get(c.ligne, c.colonne);
-    EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees) << c.nom;
-    EXPECT_FALSE(a.velocites.etat.TraitementEnCours) << c.nom;
-    // The rests are shown as the durations screen writes them again.
-    for (int32_t r = 1; r <= s.NbreLignes; ++r) EXPECT_NE(s.table.get(r, 1), "177") << c.nom;
-    const plat::GridControl& fg = a.grid.Fg2(0);
-    for (int r = 1; r < fg.Rows(); ++r) EXPECT_NE(fg.TextMatrix(r, 1), "177") << c.nom << ", grid row " << r;
+    for (const Answer pasOui : {Answer::No, Answer::Cancel}) {
+      std::vector<Answer> reponses = c.reponses;
+      if (pasOui == Answer::Cancel && std::find(reponses.begin(), reponses.end(), Answer::No) == reponses.end())
+        continue;
+      std::replace(reponses.begin(), reponses.end(), Answer::No, pasOui);
+      SCOPED_TRACE(pasOui == Answer::No ? "No" : "closed unanswered");
+      durees(c.table);
+      t.dialogs.answers.assign(reponses.begin(), reponses.end());
+      convertir();
+      EXPECT_EQ(relais(), c.relais) << c.nom;
+      EXPECT_EQ(t.dialogs.messages(), c.messages) << c.nom;
+      EXPECT_EQ(a.gridKeys.PistesMuettes(), "") << c.nom;
+      const std::string& cellule = s.table.get(c.ligne, c.colonne);
+      EXPECT_EQ(cellule.substr(cellule.size() >= c.marque.size() ? cellule.size() - c.marque.size() : 0), c.marque)
+          << c.nom << ": " << cellule;
+      EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees) << c.nom;
+      EXPECT_FALSE(a.velocites.etat.TraitementEnCours) << c.nom;
+      // The rests are shown as the durations screen writes them again.
+      for (int32_t r = 1; r <= s.NbreLignes; ++r) EXPECT_NE(s.table.get(r, 1), "177") << c.nom;
+      const plat::GridControl& fg = a.grid.Fg2(0);
+      for (int r = 1; r < fg.Rows(); ++r) EXPECT_NE(fg.TextMatrix(r, 1), "177") << c.nom << ", grid row " << r;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "velocities/TableVelocites.h"
 
 namespace {
+
+namespace vk = plat::vk;
 
 // Columns 1 to 7: Piste, Fct, Note, Velo%, Durée, Velo, Tempo.
 using Rangee = std::array<std::string, 7>;
@@ -140,43 +143,46 @@ TEST_F(TouchesVelocitesTest, AKeyTheCellCannotHoldOpensNothing) {
   }
 }
 
-// What the editor's text becomes is the same whichever way the cell is left:
-// Enter, an arrow (Down) or a click on another cell. A key signature's row
-// takes "#n" or "bn", Velo% a negative accent, a time signature no 0; a text
-// that is no value of its cell leaves the cell as it was. Two rules of the
-// ways stand apart: Enter leaves a 0 unwritten (the cursor stays), and an
-// arrow takes a lone minus as 0.
-TEST_F(TouchesVelocitesTest, EnterAnArrowAndAClickStoreWhatTheColumnHolds) {
+// What the editor's text becomes is one rule, whichever way the cell is
+// left: Enter, an arrow (Down), F1 (the next bar), F9 of an accent series
+// (which writes Velo%), a click on another cell. A number goes in without its
+// leading zeros, a 0 included (it clears an accent, a duration, a velocity or
+// a tempo); a key signature's row takes "#n" or "bn", Velo% a negative
+// accent, a time signature and the value of an "FI" row no 0. A text that is
+// no value of its cell (a lone minus, nothing left at all) leaves the cell as
+// it was, and Enter then stays on its row.
+TEST_F(TouchesVelocitesTest, EveryWayOutOfTheEditorStoresWhatTheColumnHolds) {
   const Rangee premiere{"1", "FM", "60 C", "5", "240", "9", "0"};
+  const Rangee libre{"1", "FI", "texte", "12", "0", "0", "0"};
   struct Cas {
     int32_t ligne;
     int colonne;
-    std::string tape;  // a leading minus typed last, at the start of the text
-    std::string entree, fleche, clic;
+    std::string tape;                    // the editor's text (see below how it is typed)
+    std::optional<std::string> cellule;  // none: the cell keeps its own
   };
   const std::vector<Cas> cas = {
-      {2, 4, "#2", "#2", "#2", "#2"}, {2, 4, "b1", "b1", "b1", "b1"}, {2, 4, "b07", "b7", "b7", "b7"},
-      {2, 4, "#9", "#1", "#1", "#1"}, {2, 4, "b0", "#1", "#1", "#1"}, {2, 4, "3", "#1", "#1", "#1"},
-      {2, 4, "b", "#1", "#1", "#1"},  {1, 4, "-7", "-7", "-7", "-7"}, {1, 4, "-", "5", "0", "5"},
-      {1, 4, "0", "5", "0", "0"},     {1, 4, "-0", "5", "0", "0"},    {1, 4, "012", "12", "12", "12"},
-      {1, 5, "0", "240", "0", "0"},   {1, 5, "007", "7", "7", "7"},   {1, 6, "12", "12", "12", "12"},
-      {1, 1, "2", "1", "1", "1"},     {3, 4, "0", "3", "3", "3"},     {3, 5, "0", "4", "4", "4"},
-      {3, 4, "00", "3", "3", "3"},    {3, 4, "6", "6", "6", "6"},     {3, 5, "8", "8", "8", "8"},
+      {2, 4, "#2", "#2"}, {2, 4, "b1", "b1"}, {2, 4, "b07", "b7"}, {2, 4, "#9", {}},   {2, 4, "b0", {}},
+      {2, 4, "3", {}},    {2, 4, "b", {}},    {1, 4, "-7", "-7"},  {1, 4, "-", {}},    {1, 4, "", {}},
+      {1, 4, "0", "0"},   {1, 4, "-0", "0"},  {1, 4, "012", "12"}, {1, 5, "0", "0"},   {1, 5, "007", "7"},
+      {1, 5, "", {}},     {1, 6, "12", "12"}, {1, 6, "0", "0"},    {1, 6, "", {}},     {1, 7, "0", "0"},
+      {1, 7, "00", "0"},  {1, 1, "2", {}},    {3, 4, "0", {}},     {3, 5, "0", {}},    {3, 4, "00", {}},
+      {3, 4, "6", "6"},   {3, 5, "8", "8"},   {6, 4, "0", {}},     {6, 4, "30", "30"},
   };
-  enum Facon { Entree, Fleche, Clic };
+  enum Facon { Entree, Fleche, F1, F9, Clic };
+  const char* const noms[] = {"Enter", "Down", "F1", "F9", "click"};
   for (const Cas& c : cas) {
-    for (const Facon facon : {Entree, Fleche, Clic}) {
-      const std::string& attendu = facon == Entree ? c.entree : facon == Fleche ? c.fleche : c.clic;
-      SCOPED_TRACE("row " + std::to_string(c.ligne) + " column " + std::to_string(c.colonne) + ": \"" + c.tape +
-                   "\" " + (facon == Entree ? "Enter" : facon == Fleche ? "Down" : "click"));
-      const std::vector<Rangee> rangees = {premiere, armure("#1"), mesure(3, 4), note(62), note(64)};
+    for (const Facon facon : {Entree, Fleche, F1, F9, Clic}) {
+      if (facon == F9 && c.colonne != 4) continue;  // the accent series writes Velo% only
+      SCOPED_TRACE("row " + std::to_string(c.ligne) + " column " + std::to_string(c.colonne) + ": \"" + c.tape + "\" " +
+                   noms[facon]);
+      const std::vector<Rangee> rangees = {premiere, armure("#1"), mesure(3, 4), note(62), note(64), libre, note(65)};
       charger(rangees, c.ligne, c.colonne);
       const std::string avant = cell(c.ligne, c.colonne);
       // (A minus typed first is the "-" command: the editor opens with a
-      // digit, and a lone minus replaces one erased.)
-      if (c.tape == "-") {
-        taper("7\b-");
-      } else if (!c.tape.empty() && c.tape[0] == '-') {
+      // digit, which Backspace erases, or a minus goes in front of digits.)
+      if (c.tape.empty() || c.tape == "-") {
+        taper("7\b" + c.tape);
+      } else if (c.tape[0] == '-') {
         taper(c.tape.substr(1));
         a.gridKeys.setCaretEdition(0);
         taper("-");
@@ -189,11 +195,19 @@ TEST_F(TouchesVelocitesTest, EnterAnArrowAndAClickStoreWhatTheColumnHolds) {
         case Entree: {
           int k = 13;
           a.gridKeys.txtEditKeyPress(k);
-          // Enter goes down one row once it wrote.
-          EXPECT_EQ(a.song.LigneCurseur, attendu != avant ? c.ligne + 1 : c.ligne);
+          // Enter goes down one row once the cell took a value.
+          EXPECT_EQ(a.song.LigneCurseur, c.cellule ? c.ligne + 1 : c.ligne);
           break;
         }
-        case Fleche: a.gridKeys.txtEditKeyUp(40, 0); break;
+        case Fleche: a.gridKeys.txtEditKeyUp(vk::Down, 0); break;
+        case F1: a.gridKeys.txtEditKeyUp(vk::F1, 0); break;
+        case F9:
+          a.gridKeys.setEtatSaisieVelo(1);
+          a.gridKeys.txtEditKeyUp(vk::F9, 0);
+          // The series goes on to the next row of its kind once the cell
+          // took a value.
+          EXPECT_EQ(a.song.LigneCurseur != c.ligne, c.cellule.has_value());
+          break;
         case Clic:
           for (int r = 1; r < g.Fg2(0).Rows(); ++r)
             if (g.ligneAffichee(r) == 5) g.Fg2(0).setRow(r);
@@ -201,7 +215,7 @@ TEST_F(TouchesVelocitesTest, EnterAnArrowAndAClickStoreWhatTheColumnHolds) {
           break;
       }
       EXPECT_FALSE(a.form.ctl("txtEdit").visible);
-      EXPECT_EQ(cell(c.ligne, c.colonne), attendu);
+      EXPECT_EQ(cell(c.ligne, c.colonne), c.cellule.value_or(avant));
       // The other cells of the row keep theirs.
       for (int k = 1; k <= 7; ++k) {
         if (k == c.colonne) continue;

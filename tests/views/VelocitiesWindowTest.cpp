@@ -429,7 +429,8 @@ TEST(VelocitiesWindow, AZeroTypedOverAVelocityAndLeftWithTheMouseClearsIt) {
 // A key signature, a negative accent and a time signature typed in the
 // window's cell editor are kept alike whether the cell is left with Enter,
 // Down or a click on another cell; a 0 in the time signature is refused by
-// all three.
+// all three, a 0 over a velocity clears it with each, and a lone minus leaves
+// the accent as it was.
 TEST(VelocitiesWindow, EnterAnArrowAndAClickKeepWhatTheCellHolds) {
   Utilisateur u;
   testing_support::TestApp& t = u.t;
@@ -451,7 +452,7 @@ TEST(VelocitiesWindow, EnterAnArrowAndAClickKeepWhatTheCellHolds) {
   struct Cas {
     int32_t ligne;
     int colonne;
-    std::string tape;  // a minus goes in front with Home
+    std::string tape;  // a minus goes in front with Home; a lone one after a digit erased
     Facon facon;
     std::string cellule;
   };
@@ -460,12 +461,16 @@ TEST(VelocitiesWindow, EnterAnArrowAndAClickKeepWhatTheCellHolds) {
       {4, 4, "-7", Entree, "-7"},            {4, 4, "-5", Clic, "-5"},            {4, 4, "-3", Bas, "-3"},
       {mesure, 4, "0", Entree, numerateur},  {mesure, 4, "0", Bas, numerateur},   {mesure, 4, "0", Clic, numerateur},
       {mesure, 5, "0", Clic, denominateur},  {mesure, 5, "0", Entree, denominateur},
+      {4, 4, "-", Entree, "-3"},             {4, 4, "-", Bas, "-3"},              {4, 4, "-", Clic, "-3"},
+      {4, 6, "12", Entree, "12"},            {4, 6, "0", Entree, "0"},            {4, 6, "12", Bas, "12"},
+      {4, 6, "0", Bas, "0"},                 {4, 6, "12", Clic, "12"},            {4, 6, "0", Clic, "0"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE("row " + std::to_string(c.ligne) + " column " + std::to_string(c.colonne) + ": \"" + c.tape + "\" " +
                  (c.facon == Entree ? "Enter" : c.facon == Bas ? "Down" : "click"));
     ASSERT_NO_FATAL_FAILURE(u.allerA(c.ligne, c.colonne));
-    const bool moins = c.tape[0] == '-';
+    const bool moins = c.tape[0] == '-' && c.tape != "-";
+    if (c.tape == "-") u.taper("7\b");
     for (char ch : moins ? c.tape.substr(1) : c.tape) {
       if (ch == '#') u.presser(Qt::Key_NumberSign, "#", 12);
       else u.taper(std::string(1, ch));
