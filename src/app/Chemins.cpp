@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/FileNames.h"
+
 namespace app {
 
 std::string dossierDe(const std::string& chemin) {
@@ -16,8 +18,7 @@ void nomEtWeg(std::string& nomFichier, std::string& dossierFichier) {
     dossierFichier = nomFichier.substr(0, slash + 1);
     nomFichier = nomFichier.substr(slash + 1);
   }
-  size_t dot = nomFichier.find('.');
-  if (dot != std::string::npos) nomFichier = nomFichier.substr(0, dot);
+  nomFichier = tl::bareName(nomFichier);
 }
 
 void rienQueLeNom(std::string& texte) {

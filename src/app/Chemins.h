@@ -8,7 +8,7 @@ namespace app {
 std::string dossierDe(const std::string& chemin);
 // Splits the full path in `nomFichier`: `dossierFichier` takes the part up to
 // and including the last "/" (unchanged when there is none); `nomFichier`
-// keeps what follows, up to the first "." after it.
+// keeps what follows without its extension (tl::bareName).
 void nomEtWeg(std::string& nomFichier, std::string& dossierFichier);
 // What follows the last "/"; a text without "/" stays as it is.
 void rienQueLeNom(std::string& texte);

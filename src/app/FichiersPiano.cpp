@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/Settings.h"
+#include "common/FileNames.h"
 #include "pitch/FichierPia.h"
 
 namespace app {
@@ -152,7 +153,7 @@ void FichiersPiano::EnregistrerPit() {
     d.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     return;
   }
-  if (avertir) d.message(t[994] + a.NomFichier + ".Pia", plat::Buttons::OK);
+  if (avertir) d.message(t[994] + std::string(tl::fileNameOf(chemin)), plat::Buttons::OK);
   a.song.Modifie = false;
   a.form.caption = a.legendeFichier(".Pia");
   ajouterRecent(a, App::RecentsPia, chemin);

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/QuestionEnregistrer.h"
 #include "app/Settings.h"
+#include "common/FileNames.h"
 #include "durations/FichierDurees.h"
 
 namespace app {
@@ -148,8 +149,7 @@ bool MenusDurees::MenuSousDurClick() {
     d.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     return false;
   }
-  if (avertir)
-    d.message(t[994] + std::filesystem::path(chemin).stem().string() + ".Dur" + t[1046], plat::Buttons::OK);
+  if (avertir) d.message(t[994] + std::string(tl::fileNameOf(chemin)) + t[1046], plat::Buttons::OK);
   a.NomFichier = chemin;
   a.NomEtWeg();
   a.form.caption = a.legendeFichier(".Dur");

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/QuestionEnregistrer.h"
 #include "app/Settings.h"
+#include "common/FileNames.h"
 #include "common/SafeFile.h"
 #include "pitch/FichierKey.h"
 #include "pitch/Remise.h"
@@ -81,7 +82,7 @@ void MenusKeyPC::mnuSousKeyPCClick() {
     d.message(a.messageEcritureEchouee(chemin, ec), plat::Buttons::OK);
     return;
   }
-  if (avertir) d.message(t[994] + a.NomFichier + ".Key", plat::Buttons::OK);
+  if (avertir) d.message(t[994] + std::string(tl::fileNameOf(chemin)), plat::Buttons::OK);
   a.song.Modifie = false;
   a.form.caption = a.legendeFichier(".Key");
   ajouterRecent(a, App::RecentsKey, chemin);

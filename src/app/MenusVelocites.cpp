@@ -8,6 +8,7 @@
 #include "app/Chemins.h"
 #include "app/QuestionEnregistrer.h"
 #include "app/Settings.h"
+#include "common/FileNames.h"
 #include "grid/EtiquettesGrille.h"
 
 namespace app {
@@ -117,7 +118,7 @@ bool MenusVelocites::HDwik() {
     std::string dossier;
     nomEtWeg(propose, dossier);
   }
-  if (!propose.empty()) propose = std::filesystem::path(propose).stem().string() + ".Wek";
+  if (!propose.empty()) propose = tl::bareName(propose) + ".Wek";
   // Only the *.Wek read or written here is replaced without a question.
   const std::string enCours = fichierEnMain(a, App::RecentsWek);
   if (!DossierWek.empty()) a.DossierFichier = DossierWek;
@@ -148,7 +149,7 @@ bool MenusVelocites::HDwik() {
     fin();
     return false;
   }
-  if (avertir) d.message(t[994] + std::filesystem::path(chemin).stem().string() + ".Wek" + t[1046], plat::Buttons::OK);
+  if (avertir) d.message(t[994] + std::string(tl::fileNameOf(chemin)) + t[1046], plat::Buttons::OK);
   DossierWek = dossierDe(chemin);
   a.NomFichier = chemin;
   a.NomEtWeg();

@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/ReglagesFichier.h"
+#include "common/FileNames.h"
 #include "common/SafeFile.h"
 
 namespace app {
@@ -121,8 +122,7 @@ int listeRecentsEcran(int ecran) {
 std::string nomNu(const std::string& chemin) {
   size_t debut = chemin.find_last_of("/\\");
   debut = debut == std::string::npos ? 0 : debut + 1;
-  size_t point = chemin.find('.', debut);
-  return chemin.substr(debut, point == std::string::npos ? std::string::npos : point - debut);
+  return tl::bareName(std::string_view(chemin).substr(debut));
 }
 
 void MontrerRecents(App& app, int liste) {

@@ -41,6 +41,27 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& p, std::er
   return data;
 }
 
+namespace {
+
+// A new file of a short name of its own in `dir`, open for writing: the
+// target's name may be as long as the folder allows, so the temporary file
+// does not take it. -1 (errno set) when none can be made.
+int createTemporary(const std::filesystem::path& dir, std::filesystem::path& tmp) {
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::random_device rd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = ".trelludio-";
+    for (int i = 0; i < 8; ++i) name += kDigits[rd() % (sizeof kDigits - 1)];
+    name += ".tmp";
+    tmp = dir / name;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;  // errno is EEXIST
+}
+
+}  // namespace
+
 bool writeFileAtomically(const std::filesystem::path& p, const std::string& bytes,
                          std::error_code* ec) {
   auto fail = [&](int err) {
@@ -48,13 +69,8 @@ bool writeFileAtomically(const std::filesystem::path& p, const std::string& byte
     return false;
   };
   std::filesystem::path dir = p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path();
-  std::random_device rd;
-  std::string tmpName(1, '.');
-  tmpName.append(p.filename().string());
-  tmpName.append(".tmp");
-  tmpName.append(std::to_string(rd() % 1000000));
-  std::filesystem::path tmp = dir / tmpName;
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  std::filesystem::path tmp;
+  int fd = createTemporary(dir, tmp);
   if (fd < 0) return fail(errno);
   size_t done = 0;
   while (done < bytes.size()) {
@@ -68,10 +84,12 @@ bool writeFileAtomically(const std::filesystem::path& p, const std::string& byte
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int err = errno;
+  // Closed whatever fsync says.
+  const int synced = ::fsync(fd) == 0 ? 0 : errno;
+  const int closed = ::close(fd) == 0 ? 0 : errno;
+  if (synced != 0 || closed != 0) {
     ::unlink(tmp.c_str());
-    return fail(err);
+    return fail(synced != 0 ? synced : closed);
   }
   if (::rename(tmp.c_str(), p.c_str()) != 0) {
     int err = errno;

@@ -1,6 +1,7 @@
 // Whole-file reads and writes that never lose the file on disk: a write goes
-// to a temporary file in the same folder and replaces the target only once it
-// is complete and flushed.
+// to a temporary file in the same folder, of a short name of its own (so that
+// a target of the longest name the folder takes can be written), and replaces
+// the target only once it is complete and flushed.
 #pragma once
 #include <filesystem>
 #include <optional>

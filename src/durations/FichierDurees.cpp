@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/Cp1252.h"
+#include "common/FileNames.h"
 #include "common/Numbers.h"
 #include "common/SafeFile.h"
 #include "common/TextItems.h"
@@ -426,13 +427,7 @@ bool enregistrerDurees(const std::filesystem::path& chemin, const tl::Song& s, c
   return tl::writeFileAtomically(chemin, ecrireDurees(s, e), ec);
 }
 
-std::string cheminDur(const std::string& choisi, bool* avertir) {
-  if (avertir) *avertir = choisi.find(".Dur") == std::string::npos;
-  const size_t debutNom = choisi.find_last_of('/') + 1;  // 0 when there is no folder
-  const size_t point = choisi.rfind('.');
-  std::string chemin = point != std::string::npos && point >= debutNom ? choisi.substr(0, point) : choisi;
-  return chemin + ".Dur";
-}
+std::string cheminDur(const std::string& choisi, bool* avertir) { return tl::withOwnExtension(choisi, ".Dur", avertir); }
 
 bool estCheminDur(std::string_view chemin) {
   if (chemin.size() < 3) return false;

@@ -100,9 +100,9 @@ std::string ecrireDurees(const tl::Song& s, const EcritureDurees& e);
 bool enregistrerDurees(const std::filesystem::path& chemin, const tl::Song& s, const EcritureDurees& e,
                        std::error_code* ec = nullptr);
 
-// The path a save writes: the chosen name's extension (from its last "." on)
-// replaced by ".Dur", or ".Dur" added. `avertir` is set when the chosen path
-// did not contain ".Dur" (the user is told the name written).
+// The path a save writes: the chosen name with ".Dur" in place of its
+// extension (tl::withOwnExtension). `avertir` is set when that is not the
+// name chosen (the user is told the name written).
 std::string cheminDur(const std::string& choisi, bool* avertir = nullptr);
 // Whether a path names a durations file: it ends in "dur", in any case.
 bool estCheminDur(std::string_view chemin);

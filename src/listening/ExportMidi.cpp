@@ -4,6 +4,7 @@
 #include <set>
 
 #include "context/Context.h"
+#include "common/FileNames.h"
 #include "common/Numbers.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
@@ -34,13 +35,10 @@ const char* enLangue(const app::Context& a, const char* fr, const char* nl, cons
   return a.Langue == 1 ? nl : a.Langue == 2 ? en : fr;
 }
 
-// The part of a file name before its first ".".
-std::string avantPoint(const std::string& nom) { return nom.substr(0, nom.find('.')); }
-
-// The route's file: always the chosen name before its first "." with ".Mid".
-std::filesystem::path cheminRoute(const std::string& choisi) {
-  const std::filesystem::path cheminChoisi(choisi);
-  return cheminChoisi.parent_path() / (avantPoint(cheminChoisi.filename().string()) + ".Mid");
+// The route's file: always the chosen name with ".Mid" in place of its
+// extension. `dire` is set when that is not the name chosen.
+std::filesystem::path cheminRoute(const std::string& choisi, bool* dire = nullptr) {
+  return tl::withOwnExtension(choisi, ".Mid", dire);
 }
 
 // The track numbers of "2_5_", the tracks the conversion left silent.
@@ -355,7 +353,7 @@ void ExportMidi::optMKeyPress(int keyAscii) {
     return;
   }
 
-  const std::string base = avantPoint(std::filesystem::path(fenetre_->nomFichier()).filename().string());
+  const std::string base = tl::bareName(fenetre_->nomFichier());
   const std::string fin = p.melodieSeule ? "$z.mid" : ".mid";
   std::string texte = t[944] + "\r\n\r\n" + base + fin;
   if (p.melodieSeule) texte += "\r\n\r\n" + t[946];
@@ -368,14 +366,14 @@ void ExportMidi::optMKeyPress(int keyAscii) {
                                     [](const std::string& c) { return cheminRoute(c).string(); });
   if (choisi.empty()) return;
 
-  const std::filesystem::path chemin = cheminRoute(choisi);
-  const std::string nom = avantPoint(std::filesystem::path(choisi).filename().string());
+  bool dire = false;
+  const std::filesystem::path chemin = cheminRoute(choisi, &dire);
 
   std::string octets;
   MidiSurHD_Tempo_Pistes(liste, p, octets);
   if (ecrire(chemin, octets)) {
     // The name written, once it is written.
-    if (choisi.find(".Mid") == std::string::npos) d.message(t[994] + nom + ".Mid", Buttons::OK);
+    if (dire) d.message(t[994] + chemin.filename().string(), Buttons::OK);
     fenetre_->fichierEcrit(chemin.string());
     d.message(t[258] + "\r\n\r\n" + chemin.string() + "\r\n\r\n" + t[259], Buttons::OK, t[260]);
   }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "common/Cp1252.h"
+#include "common/FileNames.h"
 #include "common/Numbers.h"
 #include "common/Song.h"
 #include "common/Text.h"
@@ -392,14 +393,6 @@ void simplifierBarres(tl::Song& s) {
   }
 }
 
-std::string cheminQvx(const std::string& choisi, bool* avertir) {
-  namespace fs = std::filesystem;
-  if (avertir) *avertir = choisi.find(".Qvx") == std::string::npos;
-  const fs::path p(choisi);
-  std::string nom = p.filename().string();
-  const size_t point = nom.find('.');
-  if (point != std::string::npos) nom.erase(point);
-  return (p.parent_path() / (nom + ".Qvx")).string();
-}
+std::string cheminQvx(const std::string& choisi, bool* avertir) { return tl::withOwnExtension(choisi, ".Qvx", avertir); }
 
 }  // namespace phrases

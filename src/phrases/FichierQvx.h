@@ -79,9 +79,8 @@ void ordonnerMarqueurs(tl::Song& s, const ValeursLignes& valeurs);
 // "F1E!!", "F1E?", "F1E??" written back as "F1E".
 void simplifierBarres(tl::Song& s);
 
-// The path written: the chosen file name's own extension replaced by ".Qvx"
-// (or ".Qvx" added). `avertir` is set when the chosen path did not contain
-// ".Qvx".
+// The path written: the chosen name with ".Qvx" in place of its extension
+// (tl::withOwnExtension). `avertir` is set when that is not the name chosen.
 std::string cheminQvx(const std::string& choisi, bool* avertir = nullptr);
 
 // Characters of a UTF-8 text as the file counts them (Windows-1252).

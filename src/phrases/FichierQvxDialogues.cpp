@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "context/Context.h"
+#include "common/FileNames.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
 #include "grid/GridKeys.h"
@@ -112,8 +113,8 @@ void FichierQvx::TerminerHD() {
     fenetre.enregistrerWek();
   }
 
-  std::string propose = std::filesystem::path(fenetre.nomFichier()).filename().string();
-  if (!propose.empty()) propose = std::filesystem::path(propose).stem().string() + ".Qvx";
+  std::string propose = tl::bareName(fenetre.nomFichier());
+  if (!propose.empty()) propose += ".Qvx";
   const std::string choisi = fenetre.dialogueFichier(t[247], t[1032], "&*.Qvx", propose, true,
                                                      [](const std::string& c) { return cheminQvx(c); });
   if (choisi.empty()) {
@@ -146,7 +147,7 @@ void FichierQvx::TerminerHD() {
     p_.commandeQvx.reconstruireEcranVelocites();
     return;
   }
-  if (avertir) d.message(t[994] + std::filesystem::path(chemin).stem().string() + ".Qvx", plat::Buttons::OK);
+  if (avertir) d.message(t[994] + std::string(tl::fileNameOf(chemin)), plat::Buttons::OK);
   fenetre.dossierQvx(std::filesystem::path(chemin).parent_path().string());
   issue = Issue::Ecrit;
   d.message(t[249], plat::Buttons::OK, t[248]);

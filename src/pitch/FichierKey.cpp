@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/Cp1252.h"
+#include "common/FileNames.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
 #include "common/TextItems.h"
@@ -200,13 +201,6 @@ EcritureKey enregistrerKey(const std::filesystem::path& chemin, const FichierKey
   return tl::writeFileAtomically(chemin, octets, ec) ? EcritureKey::Ok : EcritureKey::ErreurFichier;
 }
 
-std::string cheminKey(const std::string& choisi, bool* avertir) {
-  const size_t debutNom = choisi.find_last_of('/') + 1;  // 0 when there is no folder
-  const std::string_view nom = std::string_view(choisi).substr(debutNom);
-  if (avertir) *avertir = nom.find(".Key") == std::string_view::npos;
-  // A leading dot (a hidden file's) is part of the name, not its end.
-  const size_t point = nom.find('.', 1);
-  return choisi.substr(0, debutNom) + std::string(nom.substr(0, point)) + ".Key";
-}
+std::string cheminKey(const std::string& choisi, bool* avertir) { return tl::withOwnExtension(choisi, ".Key", avertir); }
 
 }  // namespace pitch

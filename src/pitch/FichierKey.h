@@ -97,9 +97,9 @@ enum class EcritureKey {
 bool ecrireKey(const FichierKey& f, std::string& octets);
 EcritureKey enregistrerKey(const std::filesystem::path& chemin, const FichierKey& f, std::error_code* ec = nullptr);
 
-// The path a save writes: the chosen file name cut before its first "."
-// (the folder kept whole), then ".Key". `avertir` is set when the chosen name
-// did not contain ".Key" (the user is told the name written).
+// The path a save writes: the chosen name with ".Key" in place of its
+// extension (tl::withOwnExtension). `avertir` is set when that is not the
+// name chosen (the user is told the name written).
 std::string cheminKey(const std::string& choisi, bool* avertir = nullptr);
 
 }  // namespace pitch

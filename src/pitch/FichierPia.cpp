@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/Cp1252.h"
+#include "common/FileNames.h"
 #include "common/Numbers.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
@@ -276,11 +277,6 @@ bool enregistrerPia(const std::filesystem::path& chemin, const FichierPia& f, st
   return tl::writeFileAtomically(chemin, ecrirePia(f), ec);
 }
 
-std::string cheminPia(const std::string& choisi, bool* avertir) {
-  if (avertir) *avertir = choisi.find(".Pia") == std::string::npos;
-  std::filesystem::path p(choisi);
-  p.replace_extension(".Pia");
-  return p.string();
-}
+std::string cheminPia(const std::string& choisi, bool* avertir) { return tl::withOwnExtension(choisi, ".Pia", avertir); }
 
 }  // namespace pitch

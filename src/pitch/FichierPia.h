@@ -70,9 +70,9 @@ std::string ecrirePia(const FichierPia& f);
 // the file could not be written or holds more tracks than a file may.
 bool enregistrerPia(const std::filesystem::path& chemin, const FichierPia& f, std::error_code* ec = nullptr);
 
-// The path a save writes: the chosen file name's own extension replaced by
-// ".Pia" (or ".Pia" added), the folder kept whole. `avertir` is set when the
-// chosen path did not contain ".Pia" (the user is told the name written).
+// The path a save writes: the chosen name with ".Pia" in place of its
+// extension (tl::withOwnExtension). `avertir` is set when that is not the
+// name chosen (the user is told the name written).
 std::string cheminPia(const std::string& choisi, bool* avertir = nullptr);
 
 }  // namespace pitch

@@ -1,4 +1,5 @@
 #include "platform/OpenSave.h"
+#include "common/FileNames.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
 
@@ -304,10 +305,8 @@ OpenSaveModel::OpenSaveModel(OpenSaveRequest& request, Ask ask) : req_(request),
     if (star != std::string::npos) pattern_ = types_[static_cast<size_t>(chosen)].substr(star);
   }
   // The proposed name: a bare name (callers split a path beforehand),
-  // cut before its first ".".
-  std::string name = req_.name;
-  if (size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
-  if (size_t dot = name.find('.'); dot != std::string::npos) name = name.substr(0, dot);
+  // without its extension.
+  const std::string name = tl::bareName(req_.name);
   req_.name = name;
   // The folder list opens the folder (its home, or "/", when it cannot).
   if (!openFolder(req_.folder) && !openFolder(req_.home)) openFolder("/");
@@ -318,7 +317,7 @@ OpenSaveModel::OpenSaveModel(OpenSaveRequest& request, Ask ask) : req_(request),
   if (!name.empty()) {
     for (size_t i = 0; i < files_.size(); ++i) {
       const std::string& fn = files_[i];
-      if (fn.substr(0, fn.find('.')) == name) {
+      if (tl::bareName(fn) == name) {
         clickFile(static_cast<int>(i));
         fileTop_ = static_cast<int>(i);
         break;

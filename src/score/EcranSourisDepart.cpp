@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "context/Context.h"
+#include "common/FileNames.h"
 #include "common/Numbers.h"
 #include "grid/WorkGrid.h"
 #include "midi/TimerTick.h"
@@ -337,12 +338,7 @@ bool EcranSouris::EnregistrerPit() {
   verifAccord(doc);
   if (!fenetre) return false;
   // The writer's own extension.
-  auto cheminSca = [](std::string chemin) {
-    const size_t slash = chemin.find_last_of('/');
-    const size_t point = chemin.find('.', slash == std::string::npos ? 0 : slash);
-    if (point != std::string::npos) chemin.erase(point);
-    return chemin + ".sca";
-  };
+  auto cheminSca = [](const std::string& chemin) { return tl::withOwnExtension(chemin, ".sca"); };
   const std::string choisi = fenetre->dialogueFichier(t[405], t[1032], "&*.sca", true, cheminSca);
   if (choisi.empty()) return false;
   const std::string chemin = cheminSca(choisi);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/Cp1252.h"
+#include "common/FileNames.h"
 #include "common/Numbers.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
@@ -310,21 +311,8 @@ bool enregistrerSco(const std::filesystem::path& chemin, const FichierSco& f, in
   return tl::writeFileAtomically(chemin, ecrireSco(f, zoom), ec);
 }
 
-std::string cheminSco(const std::string& choisi, bool* avertir) {
-  const size_t barre = choisi.rfind('/');
-  const size_t debutNom = barre == std::string::npos ? 0 : barre + 1;
-  const size_t point = choisi.find('.', debutNom);
-  std::string nom = choisi.substr(0, point == std::string::npos ? choisi.size() : point) + ".sco";
-  if (avertir) {
-    const std::string_view fin = ".sco";
-    *avertir = choisi.size() < fin.size() || choisi.compare(choisi.size() - fin.size(), fin.size(), fin) != 0;
-  }
-  return nom;
-}
+std::string cheminSco(const std::string& choisi, bool* avertir) { return tl::withOwnExtension(choisi, ".sco", avertir); }
 
-std::string nomPartitionDePage(const std::string& chemin) {
-  std::string nom = std::filesystem::path(chemin).filename().string();
-  return nom.substr(0, nom.find('.'));
-}
+std::string nomPartitionDePage(const std::string& chemin) { return tl::bareName(chemin); }
 
 }  // namespace score

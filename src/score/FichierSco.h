@@ -102,9 +102,9 @@ std::string ecrireSco(const FichierSco& f, int32_t zoom);
 bool enregistrerSco(const std::filesystem::path& chemin, const FichierSco& f, int32_t zoom,
                     std::error_code* ec = nullptr);
 
-// The path a save writes: the chosen file name's part from its first "."
-// replaced by ".sco" (".sco" added when it has none), the folder kept.
-// `avertir` is set when the chosen name did not end in ".sco".
+// The path a save writes: the chosen name with ".sco" in place of its
+// extension (tl::withOwnExtension). `avertir` is set when that is not the
+// name chosen.
 std::string cheminSco(const std::string& choisi, bool* avertir = nullptr);
 
 // The score's base name from a page picture: its file name without folder,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/Cp1252.h"
+#include "common/FileNames.h"
 #include "common/Numbers.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
@@ -347,11 +348,6 @@ bool enregistrerWek(const std::filesystem::path& chemin, const FichierWek& f, st
   return tl::writeFileAtomically(chemin, ecrireWek(f, tirerCle()), ec);
 }
 
-std::string cheminWek(const std::string& choisi, bool* avertir) {
-  if (avertir) *avertir = choisi.find(".Wek") == std::string::npos;
-  std::filesystem::path p(choisi);
-  p.replace_extension(".Wek");
-  return p.string();
-}
+std::string cheminWek(const std::string& choisi, bool* avertir) { return tl::withOwnExtension(choisi, ".Wek", avertir); }
 
 }  // namespace velocities

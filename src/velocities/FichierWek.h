@@ -115,9 +115,9 @@ std::string ecrireWek(const FichierWek& f, std::string_view cle);
 // file as it was, `ec` set) when it could not be written.
 bool enregistrerWek(const std::filesystem::path& chemin, const FichierWek& f, std::error_code* ec = nullptr);
 
-// The path a save writes: the chosen file name's own extension replaced by
-// ".Wek" (or ".Wek" added), the folder kept whole. `avertir` is set when the
-// chosen path did not contain ".Wek" (the user is told the name written).
+// The path a save writes: the chosen name with ".Wek" in place of its
+// extension (tl::withOwnExtension). `avertir` is set when that is not the
+// name chosen (the user is told the name written).
 std::string cheminWek(const std::string& choisi, bool* avertir = nullptr);
 
 // The phrase start row of each route entry over the rows, as the route

@@ -2,6 +2,9 @@
 // handlers use them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,11 +13,55 @@
 
 #include "app/Chemins.h"
 #include "common/SafeFile.h"
+#include "common/Text.h"
+#include "durations/FichierDurees.h"
+#include "phrases/FichierQvx.h"
+#include "pitch/FichierKey.h"
+#include "pitch/FichierPia.h"
 #include "pitch/SaisieFixture.h"
+#include "score/FichierSco.h"
 #include "support/TestApp.h"
+#include "velocities/FichierWek.h"
 
 namespace fs = std::filesystem;
 using testing_support::TestApp;
+
+namespace {
+
+// A name typed in a save dialog and the name the writer writes, "{E}"
+// standing for the writer's own extension and "{e}" for it in the other case
+// (".Dur" becomes ".dUR").
+struct NomTape {
+  const char* quoi;
+  std::string tape, ecrit;
+  bool dit;  // the user is told the name written
+};
+const std::vector<NomTape> kNomsTapes = {
+    {"a bare name", "Ave", "Ave{E}", true},
+    {"the writer's extension", "Ave{E}", "Ave{E}", false},
+    {"another extension", "Ave.txt", "Ave{E}", true},
+    {"the extension in another case", "Ave{e}", "Ave{E}", true},
+    {"several dots", "Ave.Maria.txt", "Ave{E}", true},
+    {"several dots, the last one the extension", "Ave.Maria{E}", "Ave{E}", true},
+    {"a trailing dot", "Ave.", "Ave{E}", true},
+    {"a leading dot", ".cache", ".cache{E}", true},
+    {"a leading dot and the extension", ".cache{E}", ".cache{E}", false},
+    {"a leading dot and another extension", ".cache.txt", ".cache{E}", true},
+    {"the extension alone is a hidden name", "{E}", "{E}{E}", true},
+    {"several leading dots", "..Ave.txt", "..Ave{E}", true},
+    {"a folder with a dot", "v1.2/Ave", "v1.2/Ave{E}", true},
+    {"a hidden folder", ".config/Ave.txt", ".config/Ave{E}", true},
+};
+
+std::string avecExtension(std::string nom, const std::string& ext) {
+  std::string autreCasse = ext;
+  for (char& c : autreCasse) c = tl::lowerAscii(c) == c ? static_cast<char>(std::toupper(c)) : tl::lowerAscii(c);
+  for (size_t p; (p = nom.find("{E}")) != std::string::npos;) nom.replace(p, 3, ext);
+  for (size_t p; (p = nom.find("{e}")) != std::string::npos;) nom.replace(p, 3, autreCasse);
+  return nom;
+}
+
+}  // namespace
 
 TEST(PathHelpers, SplitAPathIntoFolderAndBareName) {
   std::string nom = "/Mes.docs/Ave.Maria.Dur", dossier = "/ailleurs/";
@@ -37,6 +84,49 @@ TEST(PathHelpers, SplitAPathIntoFolderAndBareName) {
   EXPECT_EQ(app::horsFilename("Song.Dur"), "");
   EXPECT_EQ(app::horsFilename(""), "");
   EXPECT_EQ(app::dossierDe("/a/b/Song.Dur"), "/a/b/");
+
+  // A leading dot marks a hidden file: it belongs to the name.
+  struct Cas {
+    std::string chemin, dossier, nom;
+  } cas[] = {
+      {"/m/.cache.Dur", "/m/", ".cache"},
+      {"/m/.cache", "/m/", ".cache"},
+      {"/.m/.cache.Ave.Dur", "/.m/", ".cache"},
+      {".Dur", "/gardé/", ".Dur"},
+      {"/m/..Ave.Dur", "/m/", "..Ave"},
+  };
+  for (const Cas& c : cas) {
+    nom = c.chemin;
+    dossier = "/gardé/";
+    app::nomEtWeg(nom, dossier);
+    EXPECT_EQ(dossier, c.dossier) << c.chemin;
+    EXPECT_EQ(nom, c.nom) << c.chemin;
+  }
+}
+
+// Every writer with an extension of its own names a typed name alike.
+TEST(PathHelpers, EveryWriterPutsItsExtensionInPlaceOfTheTypedOne) {
+  struct Ecrivain {
+    std::string ext;
+    std::function<std::string(const std::string&, bool*)> chemin;
+  };
+  const std::vector<Ecrivain> ecrivains = {
+      {".Dur", [](const std::string& c, bool* d) { return durations::cheminDur(c, d); }},
+      {".Key", [](const std::string& c, bool* d) { return pitch::cheminKey(c, d); }},
+      {".Pia", [](const std::string& c, bool* d) { return pitch::cheminPia(c, d); }},
+      {".Wek", [](const std::string& c, bool* d) { return velocities::cheminWek(c, d); }},
+      {".Qvx", [](const std::string& c, bool* d) { return phrases::cheminQvx(c, d); }},
+      {".sco", [](const std::string& c, bool* d) { return score::cheminSco(c, d); }},
+  };
+  for (const Ecrivain& e : ecrivains) {
+    for (const NomTape& n : kNomsTapes) {
+      SCOPED_TRACE(e.ext + ": " + n.quoi);
+      bool dit = !n.dit;
+      EXPECT_EQ(e.chemin("/m/" + avecExtension(n.tape, e.ext), &dit), "/m/" + avecExtension(n.ecrit, e.ext));
+      EXPECT_EQ(dit, n.dit);
+      EXPECT_EQ(e.chemin(avecExtension(n.tape, e.ext), nullptr), avecExtension(n.ecrit, e.ext)) << "no folder";
+    }
+  }
 }
 
 TEST(PathHelpers, FirstFolderIsTheHomeFolder) {
@@ -137,28 +227,34 @@ TEST(FileDialog, ReplacingAnExistingFileAsksThroughTheDialogs) {
   EXPECT_EQ(t.dialogs.shown.size(), avant + 3);
 }
 
-// Each save menu writes the chosen name up to its first "." with its own
-// extension: a name typed without it, or with another, asks about the file
-// that would be replaced. "Non" leaves the dialog on the name and writes
-// nothing; "Oui" replaces that file, and the user is then told the name
-// written.
-TEST(FileDialog, ANameTypedWithoutTheExtensionAsksAboutTheFileWritten) {
-  struct Format {
-    const char* menu;
-    const char* written;
-    std::function<void(pitch_test::Saisie&)> work;  // work in hand to save
-  };
-  const std::vector<Format> formats = {
+namespace {
+
+// The save menus whose writer puts its own extension on the name, each with
+// work in hand to save.
+struct Format {
+  const char* menu;
+  const char* written;
+  std::function<void(pitch_test::Saisie&)> work;  // work in hand to save
+  int recents;  // its recent-file list
+  int suffixe;  // the text after the name in the message naming the file written, -1 none
+  // The writer's extension.
+  std::string ext() const { return std::string(written).substr(1); }
+};
+
+std::vector<Format> formatsEnregistres() {
+  return {
       {"mnuSousKeyPC", "B.Key",
        [](pitch_test::Saisie& s) {
          s.taper("KCDE");
          ASSERT_GT(s.a.song.NbreLignes, 1);  // rows beyond the first: something to save
-       }},
+       },
+       app::App::RecentsKey, -1},
       {"mnuSousDur", "B.Dur",
        [](pitch_test::Saisie& s) {
          s.t.dureesTapees({{"P", "1", ""}, {"60 - C5", "240", "240"}});
          s.a.song.Modifie = true;
-       }},
+       },
+       app::App::RecentsDur, 1046},
       {"mnuSousPit", "B.Pia",
        [](pitch_test::Saisie& s) {
          app::App& a = s.a;
@@ -171,7 +267,8 @@ TEST(FileDialog, ANameTypedWithoutTheExtensionAsksAboutTheFileWritten) {
          for (int16_t c : {60, -60, 64, -64}) e.enr.stocker(1, c);
          e.NbrePistes = 2;
          a.song.Modifie = true;
-       }},
+       },
+       app::App::RecentsPia, -1},
       {"mnuSousWik", "B.Wek",
        [](pitch_test::Saisie& s) {
          // Durations converted to velocities; the conversion's own save is
@@ -189,8 +286,20 @@ TEST(FileDialog, ANameTypedWithoutTheExtensionAsksAboutTheFileWritten) {
          s.a.menuClick("mnuMidi");
          ASSERT_EQ(s.a.screen.EcranCourant, app::EcranVelocites);
          s.a.song.Modifie = true;
-       }},
+       },
+       app::App::RecentsWek, 1046},
   };
+}
+
+}  // namespace
+
+// Each save menu writes the chosen name up to its first "." with its own
+// extension: a name typed without it, or with another, asks about the file
+// that would be replaced. "Non" leaves the dialog on the name and writes
+// nothing; "Oui" replaces that file, and the user is then told the name
+// written.
+TEST(FileDialog, ANameTypedWithoutTheExtensionAsksAboutTheFileWritten) {
+  const std::vector<Format> formats = formatsEnregistres();
   for (const Format& f : formats) {
     for (const std::string typed : {"B", "B.txt"}) {
       SCOPED_TRACE(std::string(f.menu) + " typing " + typed);
@@ -239,6 +348,52 @@ TEST(FileDialog, ANameTypedWithoutTheExtensionAsksAboutTheFileWritten) {
       EXPECT_NE(nouveau, "old");
       EXPECT_NE(nouveau, "<absent>");
       EXPECT_FALSE(fs::exists(dossier / typed));
+    }
+  }
+}
+
+// Saved through the menus under a name typed in the dialog, the one file
+// written is the file the program names afterwards: in the message about the
+// name, as the file in hand and in the recent list. Up to the longest name
+// the folder takes.
+TEST(FileDialog, TheFileWrittenIsTheFileNamed) {
+  for (const Format& f : formatsEnregistres()) {
+    std::vector<NomTape> noms;
+    for (const NomTape& n : kNomsTapes)
+      if (n.tape.find('/') == std::string::npos) noms.push_back(n);  // typed in the name box
+    // The test folders are made in the system's temporary folder.
+    const long nomMax = ::pathconf(fs::temp_directory_path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(nomMax, 4);
+    const std::string long_(static_cast<size_t>(nomMax) - f.ext().size(), 'x');
+    noms.push_back({"the longest name the folder takes", long_, long_ + "{E}", true});
+
+    for (const NomTape& n : noms) {
+      const std::string tape = avecExtension(n.tape, f.ext()), ecrit = avecExtension(n.ecrit, f.ext());
+      SCOPED_TRACE(std::string(f.menu) + ": " + n.quoi + " (" + tape + ")");
+      pitch_test::Saisie s;
+      app::App& a = s.a;
+      f.work(s);
+      const fs::path dossier = s.t.dir.path() / "home" / "chants";
+      fs::create_directories(dossier);
+      a.DossierFichier = dossier.string() + "/";
+      s.t.dialogs.shown.clear();
+      s.t.dialogs.openSaveScripts.push_back([&](plat::OpenSaveModel& m) {
+        m.nameBox = tape;
+        EXPECT_EQ(m.action(), plat::OpenSaveModel::Outcome::Accepted);
+      });
+      a.menuClick(f.menu);
+
+      std::vector<std::string> fichiers;
+      for (const auto& e : fs::directory_iterator(dossier)) fichiers.push_back(e.path().filename().string());
+      EXPECT_EQ(fichiers, std::vector<std::string>{ecrit});
+      const std::string chemin = (dossier / ecrit).string();
+      EXPECT_NE(tl::readWholeFile(chemin).value_or(""), "");
+      const std::string message = a.texts[994] + ecrit + (f.suffixe < 0 ? std::string() : a.texts[f.suffixe]);
+      EXPECT_EQ(s.t.dialogs.messages(), n.dit ? std::vector<std::string>{message} : std::vector<std::string>{});
+      EXPECT_EQ(a.DossierFichier + a.NomFichier + f.ext(), chemin) << "the file in hand";
+      EXPECT_EQ(a.Recents[static_cast<size_t>(f.recents)][0], chemin);
+      EXPECT_EQ(a.form.menu("mnuFichierRecent", 0).caption, "1  " + ecrit.substr(0, ecrit.size() - f.ext().size()));
+      EXPECT_FALSE(a.song.Modifie);
     }
   }
 }

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 
 #include "common/Cp1252.h"
 #include "common/Numbers.h"
@@ -83,4 +88,31 @@ TEST(SafeFile, ReplacesTheTargetOnlyWhenComplete) {
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(d.path())) (void)e, ++files;
   EXPECT_EQ(files, 1);
+}
+
+// Any name the folder takes can be written, the longest one too, and written
+// again over itself; a name past the system's limit is refused as such. No
+// temporary file is left behind either way.
+TEST(SafeFile, TheLongestNameTheFolderTakesIsWritten) {
+  testing_support::TempDir d;
+  const long nomMax = ::pathconf(d.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(nomMax, 4);
+  const auto p = d.path() / (std::string(static_cast<size_t>(nomMax) - 4, 'x') + ".Wek");
+  std::error_code ec;
+  ASSERT_TRUE(writeFileAtomically(p, "one", &ec)) << ec.message();
+  ASSERT_TRUE(writeFileAtomically(p, "two", &ec)) << ec.message();
+  EXPECT_EQ(readWholeFile(p).value_or("<absent>"), "two");
+
+  EXPECT_FALSE(writeFileAtomically(d.path() / std::string(static_cast<size_t>(nomMax) + 1, 'y'), "x", &ec));
+  EXPECT_EQ(ec, std::errc::filename_too_long) << ec.message();
+  // A folder in the way stays as it was.
+  std::filesystem::create_directories(d.path() / "dossier.Wek" / "dedans");
+  EXPECT_FALSE(writeFileAtomically(d.path() / "dossier.Wek", "x", &ec));
+  EXPECT_TRUE(ec);
+  EXPECT_TRUE(std::filesystem::is_directory(d.path() / "dossier.Wek" / "dedans"));
+
+  std::vector<std::string> noms;
+  for (const auto& e : std::filesystem::directory_iterator(d.path())) noms.push_back(e.path().filename().string());
+  std::sort(noms.begin(), noms.end());
+  EXPECT_EQ(noms, (std::vector<std::string>{"dossier.Wek", p.filename().string()}));
 }

@@ -410,7 +410,7 @@ TEST(DurFile, PathsOfDurationsFiles) {
   } cas[] = {
       {"/m/Sonate.Dur", "/m/Sonate.Dur", false}, {"/m/Sonate.txt", "/m/Sonate.Dur", true},
       {"/m/Sonate", "/m/Sonate.Dur", true},      {"/m/v1.2/Sonate", "/m/v1.2/Sonate.Dur", true},
-      {"/m/Sonate.dur", "/m/Sonate.Dur", true},  {"Sonate.en.cours", "Sonate.en.Dur", true},
+      {"/m/Sonate.dur", "/m/Sonate.Dur", true},  {"Sonate.en.cours", "Sonate.Dur", true},
   };
   for (const Cas& c : cas) {
     bool avertir = !c.avertir;

@@ -4,13 +4,17 @@
 // write that fails, and the durations screen's entry with tracks the
 // conversion leaves silent.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -331,28 +335,56 @@ TEST_F(ExportMidi, CancellingTheSaveDialogWritesNothing) {
   EXPECT_EQ(a.NomFichier, "chanson.Wek");
 }
 
+// While it lives, no file grows past `octets` in this process, whoever runs
+// it (the superuser too): a write past it fails (EFBIG) instead of raising
+// SIGXFSZ.
+class LimiteTailleFichiers {
+ public:
+  explicit LimiteTailleFichiers(rlim_t octets) {
+    getrlimit(RLIMIT_FSIZE, &avant_);
+    signalAvant_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = avant_;
+    r.rlim_cur = octets;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~LimiteTailleFichiers() {
+    setrlimit(RLIMIT_FSIZE, &avant_);
+    std::signal(SIGXFSZ, signalAvant_);
+  }
+
+ private:
+  rlimit avant_{};
+  void (*signalAvant_)(int) = nullptr;
+};
+
 // The old file stays whole and the user is told; no completion message.
 TEST_F(ExportMidi, AFailingWriteKeepsTheOldFile) {
   struct Cas {
     const char* nom;
     fs::path dossier;
     std::string base;
+    fs::perms droits;  // of the folder while the file is written
+    rlim_t tailleMax;  // of a file written then, 0: as the system has it
   };
+  const fs::perms lecture = fs::perms::owner_read | fs::perms::owner_exec;
   const std::vector<Cas> cas = {
-      {"a read-only folder", t.dir.path() / "home" / "lecture", "valse"},
-      // Its temporary file's name is too long for the file system.
-      {"a name at the length limit", t.dir.path() / "home", std::string(250, 'n')},
+      {"a read-only folder", t.dir.path() / "home" / "lecture", "valse", lecture, 0},
+      {"a file past the size the system lets it grow to", t.dir.path() / "home", "valse", fs::perms::owner_all, 16},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     fs::create_directories(c.dossier);
     const fs::path cible = c.dossier / (c.base + ".Mid");
     std::ofstream(cible) << "ancien";
-    fs::permissions(c.dossier, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(c.dossier, c.droits);
     // The superuser writes in a read-only folder: that case cannot fail.
-    const bool peutEchouer = geteuid() != 0 || c.base.size() > 200;
+    const bool peutEchouer = geteuid() != 0 || c.tailleMax > 0;
     table();
-    exporter((c.dossier / (c.base + ".Mid")).string());
+    {
+      std::optional<LimiteTailleFichiers> limite;
+      if (c.tailleMax > 0) limite.emplace(c.tailleMax);
+      exporter((c.dossier / (c.base + ".Mid")).string());
+    }
     fs::permissions(c.dossier, fs::perms::owner_all);
     if (!peutEchouer) continue;
     EXPECT_EQ(midi_test::lireFichier(cible), "ancien");

@@ -336,7 +336,7 @@ TEST(KeyFile, PathsOfAKeySave) {
       {"/m/Sonate", "/m/Sonate.Key", true},
       {"/m/Sonate.key", "/m/Sonate.Key", true},
       {"/m/Sonate.en.cours", "/m/Sonate.Key", true},
-      {"/m/Sonate.Key.old", "/m/Sonate.Key", false},
+      {"/m/Sonate.Key.old", "/m/Sonate.Key", true},
       {"/m/my.music/Sonate", "/m/my.music/Sonate.Key", true},
       {"/m/my.music/Sonate.Key", "/m/my.music/Sonate.Key", false},
       {"/m/x.Key/Sonate", "/m/x.Key/Sonate.Key", true},

@@ -266,7 +266,7 @@ TEST(PiaFile, TheNameWrittenEndsInPia) {
   } cas[] = {
       {"/m/chant.Pia", "/m/chant.Pia", false},  {"/m/chant", "/m/chant.Pia", true},
       {"/m/chant.txt", "/m/chant.Pia", true},   {"/m/chant.pia", "/m/chant.Pia", true},
-      {"/my.music/chant", "/my.music/chant.Pia", true}, {"/m/a.b.txt", "/m/a.b.Pia", true},
+      {"/my.music/chant", "/my.music/chant.Pia", true}, {"/m/a.b.txt", "/m/a.Pia", true},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.choisi);

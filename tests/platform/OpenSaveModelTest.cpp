@@ -119,6 +119,13 @@ TEST_F(OpenSaveFixture, FileTypesAndProposedNameFollowTheFilter) {
     EXPECT_EQ(m.typeIndex(), 1);
     EXPECT_EQ(m.pattern(), "*.Dur");
   }
+  {
+    // A hidden file's leading dot belongs to its name.
+    auto r = request("&*.Dur", ".cache.Mid");
+    OpenSaveModel m(r, ask());
+    EXPECT_EQ(r.name, ".cache");
+    EXPECT_EQ(m.nameBox, ".cache.Dur");
+  }
 }
 
 TEST_F(OpenSaveFixture, FileListIsFilteredWithoutRegardToCaseAndInNaturalOrder) {

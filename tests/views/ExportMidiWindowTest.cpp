@@ -117,11 +117,14 @@ TEST(ExportMidiWindow, TheNameWrittenIsToldOnceTheFileIsWritten) {
   struct Cas {
     const char* nom;
     std::string choisi;
+    std::string fichier;  // the name of the file written
     bool ecrit;
   };
   const std::vector<Cas> cas = {
-      {"written", "Valse", true},
-      {"a folder that is not there", "absent/Valse", false},
+      {"written", "Valse", "Valse.Mid", true},
+      {"another extension", "Valse.lente.mid", "Valse.Mid", true},
+      {"a hidden file's name", ".valse", ".valse.Mid", true},
+      {"a folder that is not there", "absent/Valse", "Valse.Mid", false},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -134,10 +137,10 @@ TEST(ExportMidiWindow, TheNameWrittenIsToldOnceTheFileIsWritten) {
     t.dialogs.inputs.push_back("Valse, Moi");
     t.dialogs.openSaveAnswers.push_back(u.chemin(c.choisi));
     u.menu("mnuMidiFile");
-    const fs::path chemin = fs::path(u.chemin(c.choisi)).parent_path() / "Valse.Mid";
+    const fs::path chemin = fs::path(u.chemin(c.choisi)).parent_path() / c.fichier;
     EXPECT_EQ(fs::exists(chemin), c.ecrit);
     const std::vector<std::string> messages = t.dialogs.messages();
-    const auto nomDit = std::find(messages.begin(), messages.end(), t->texts[994] + "Valse.Mid");
+    const auto nomDit = std::find(messages.begin(), messages.end(), t->texts[994] + c.fichier);
     if (!c.ecrit) {
       EXPECT_EQ(nomDit, messages.end()) << ::testing::PrintToString(messages);
       EXPECT_EQ(messages.back(), t->texts[66] + chemin.string());
