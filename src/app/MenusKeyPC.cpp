@@ -202,6 +202,13 @@ void MenusKeyPC::mnuNouveauKeyPCClick() {
   App& a = app_;
   // Unsaved work: Yes keeps it in hand so that the user saves it first.
   if (garderTravailNonEnregistre()) return;
+  // The new entry is in no file until it is saved: the caption no longer
+  // names the *.Key read or written before, saving over that file asks
+  // first, and its error list is not the new entry's. The folder stays
+  // where the dialogs open.
+  a.NomFichier.clear();
+  oublierFichierEnMain(a, App::RecentsKey);
+  a.gridKeys.setEtatListeBlocNotes("");
   a.ecranKeyPC.nouvelleEntree();
   a.song.Modifie = false;
 }
