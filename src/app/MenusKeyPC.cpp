@@ -314,6 +314,10 @@ void MenusKeyPC::SuiteKeyPc() {
 
   ecrireListeErreurs(avecListe, liste);
   const bool listeEcrite = !listeAEcrire(a, avecListe) || !a.dureesEcran.FichierErreursBlo.empty();
+  // The list comes back beside the durations grid, where O shows it, as
+  // when the *.Dur that names it is opened again; also when the entry had
+  // no file to name it after.
+  if (avecListe) a.dureesEcran.montrerListeErreurs(pitch::lignesBlo(liste, t[652], t[653]));
 
   // The durations file is saved at once; a failed write leaves the recent
   // list as it was.
