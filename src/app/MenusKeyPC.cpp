@@ -203,6 +203,13 @@ void MenusKeyPC::mnuNouveauKeyPCClick() {
   App& a = app_;
   // Unsaved work: Yes keeps it in hand so that the user saves it first.
   if (garderTravailNonEnregistre()) return;
+  // The new entry is in no file until it is saved: the caption no longer
+  // names the *.Key read or written before, saving over that file asks
+  // first, and its error list is not the new entry's. The folder stays
+  // where the dialogs open.
+  a.NomFichier.clear();
+  oublierFichierEnMain(a, App::RecentsKey);
+  a.gridKeys.setEtatListeBlocNotes("");
   a.ecranKeyPC.nouvelleEntree();
   a.song.Modifie = false;
 }
@@ -308,6 +315,10 @@ void MenusKeyPC::SuiteKeyPc() {
 
   ecrireListeErreurs(avecListe, liste);
   const bool listeEcrite = !listeAEcrire(a, avecListe) || !a.dureesEcran.FichierErreursBlo.empty();
+  // The list comes back beside the durations grid, where O shows it, as
+  // when the *.Dur that names it is opened again; also when the entry had
+  // no file to name it after.
+  if (avecListe) a.dureesEcran.montrerListeErreurs(pitch::lignesBlo(liste, t[652], t[653]));
 
   // The durations file is saved at once; a failed write leaves the recent
   // list as it was.

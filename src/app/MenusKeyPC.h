@@ -25,7 +25,8 @@ class MenusKeyPC {
   // that cannot be written (a value past 16 bits included) is named in a
   // message and the entry stays marked changed.
   void mnuSousKeyPCClick();
-  // A fresh entry, after the question about unsaved work.
+  // A fresh entry, after the question about unsaved work; it is in no file
+  // until it is saved (the Notepad letters import starts here too).
   void mnuNouveauKeyPCClick();
   // frmSynth.SuiteKeyPc: from a computer-keyboard screen to the durations
   // screen: the questions, the pending key signatures applied, the rows

@@ -107,6 +107,11 @@ std::string fichierEnMain(const App& app, int liste) {
   return app.FichiersEnMain[static_cast<size_t>(liste)];
 }
 
+void oublierFichierEnMain(App& app, int liste) {
+  if (liste < 0 || liste >= static_cast<int>(app.FichiersEnMain.size())) return;
+  app.FichiersEnMain[static_cast<size_t>(liste)].clear();
+}
+
 int listeRecentsEcran(int ecran) {
   switch (ecran) {
     case EcranSaisiePiano: return App::RecentsPia;

@@ -27,6 +27,9 @@ void ajouterRecent(App& app, int liste, const std::string& chemin);
 // The file of that kind read or written since the start screen was built;
 // "" when there is none.
 std::string fichierEnMain(const App& app, int liste);
+// A new piece of work of that kind, in no file yet: none is in hand, so
+// saving over any existing file asks first.
+void oublierFichierEnMain(App& app, int liste);
 
 // The list a screen shows in its File menu; -1 for the screens without one.
 int listeRecentsEcran(int ecran);

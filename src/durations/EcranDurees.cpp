@@ -1,6 +1,8 @@
 #include "durations/EcranDurees.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "context/Context.h"
@@ -295,19 +297,27 @@ void EcranDurees::prendreListeErreurs(const std::string& chemin) {
 // empty line, then the lines of the error list the file names, if it can
 // be read. The key O shows it.
 void EcranDurees::remplirListeErreurs() {
+  std::optional<std::string> octets;
+  std::error_code ec;
+  if (!FichierErreursBlo.empty() && std::filesystem::is_regular_file(FichierErreursBlo, ec))
+    octets = tl::readWholeFile(FichierErreursBlo);
+  std::vector<std::string> lignes;
+  if (octets) {
+    tl::TextItemReader r(*octets);
+    while (auto item = r.next()) lignes.push_back(std::move(*item));
+  }
+  montrerListeErreurs(lignes);
+  // Without a list read, O has nothing to show.
+  if (!octets) touches_.setEtatListeBlocNotes("");
+}
+
+void EcranDurees::montrerListeErreurs(const std::vector<std::string>& lignes) {
   const app::Texts& t = app_.texts;
   plat::Control& bloc = app_.form.ctl("lstBloc");
   bloc.visible = false;
   bloc.items = {t[652], t[653], std::string()};
+  bloc.items.insert(bloc.items.end(), lignes.begin(), lignes.end());
   bloc.listIndex = -1;
-  touches_.setEtatListeBlocNotes("");
-  if (FichierErreursBlo.empty()) return;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(FichierErreursBlo, ec)) return;
-  const auto octets = tl::readWholeFile(FichierErreursBlo);
-  if (!octets) return;
-  tl::TextItemReader r(*octets);
-  while (auto item = r.next()) bloc.items.push_back(std::move(*item));
   touches_.setEtatListeBlocNotes("Invisible");
 }
 

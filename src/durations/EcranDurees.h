@@ -58,6 +58,9 @@ class EcranDurees : public app::DurationsScreen {
   // The error list named by a *.Dur inserted at the cursor becomes the
   // song's; the side list shows it, unless a Notepad list holds the side.
   void prendreListeErreurs(const std::string& chemin);
+  // The side list of the computer-keyboard errors holds `lignes` under its
+  // two lines of help, hidden until the key O shows it.
+  void montrerListeErreurs(const std::vector<std::string>& lignes);
 
   // The numbering's context on the current screen.
   Contexte contexte() const;

@@ -127,6 +127,9 @@ void ImportLettres::mnuOuvrirKeyPalmClick() {
   b.fenetre.Situation(1);
   a.ModeBlocNotes = false;
   b.touchesGrille.setBlocNotesListeActive(true);
+  // Bars marked in the list: it is the entry's error list, handed over with
+  // the entry and seen again beside the durations grid (key O there).
+  b.touchesGrille.setEtatListeBlocNotes(statut_.find("error") != std::string::npos ? "Invisible" : "");
   f.ctl("lblLabel", 0).caption = t[538];
 }
 

@@ -124,7 +124,9 @@ bool Partition::lireSco(const std::string& choisi) {
     f.menu("mnuSousSco").enabled = sousScoActif;
   }
   if (f.ctl("Fg2", 0).visible) f.setFocus("Fg2", 0);
-  reinitialiserLoupe();
+  // A score accepted starts at the start-up scale; a refused one, or none
+  // found, leaves the magnifier and the systems a page as the user set them.
+  if (lu) reinitialiserLoupe();
   if (a.screen.EcranCourant == app::EcranDurees) AfficherEcranDureesPic4();
   grille_.CompterNLignesFg2();
   return lu || !essaye;

@@ -85,6 +85,21 @@ struct Outils : pitch_test::Saisie {
     t.dialogs.openSaveAnswers.push_back(p);
     a.menuClick("mnuSousKeyPC");
   }
+  // "Enregistrer sous ... *.Key" through the program's own dialog: the name
+  // typed, then the action button; the questions answered from `reponses`.
+  // The number of Yes/No questions asked.
+  int enregistrerSous(const std::string& nom, std::deque<plat::Reply> reponses) {
+    t.dialogs.shown.clear();
+    t.dialogs.answers = std::move(reponses);
+    t.dialogs.openSaveScripts.push_back([nom](plat::OpenSaveModel& m) {
+      m.nameBox = nom;
+      m.action();
+    });
+    a.menuClick("mnuSousKeyPC");
+    int questions = 0;
+    for (const auto& q : t.dialogs.shown) questions += q.buttons == plat::Buttons::YesNo;
+    return questions;
+  }
   void ouvrir(const std::string& p) {
     t.dialogs.openSaveAnswers.push_back(p);
     a.menuClick("mnuOuvrirKeyPC");
@@ -403,19 +418,6 @@ TEST_F(Menus, ARecentFileOpensWithoutTheDialog) {
 // one of the work's name in the folder another dialog went to.
 TEST_F(Menus, OnlyTheKeyFileInHandIsReplacedWithoutAQuestion) {
   const std::string autre = octetsExemple("Autre", 0);
-  // Through the program's own dialog: the name typed, then the action button.
-  auto enregistrerSous = [&](const std::string& nom, std::deque<plat::Reply> reponses) {
-    t.dialogs.shown.clear();
-    t.dialogs.answers = std::move(reponses);
-    t.dialogs.openSaveScripts.push_back([nom](plat::OpenSaveModel& m) {
-      m.nameBox = nom;
-      m.action();
-    });
-    a.menuClick("mnuSousKeyPC");
-    int questions = 0;
-    for (const auto& q : t.dialogs.shown) questions += q.buttons == plat::Buttons::YesNo;
-    return questions;
-  };
 
   // A.Key opened: B.Key, another file, is replaced only if the user says so.
   ecrire("B.Key", autre);
@@ -435,14 +437,14 @@ TEST_F(Menus, OnlyTheKeyFileInHandIsReplacedWithoutAQuestion) {
   EXPECT_EQ(lire(chemin("B.Key")), lire(chemin("A.Key")));
   EXPECT_EQ(enregistrerSous("B.Key", {}), 0);
 
-  // The letters of a text in another folder replayed: the save dialog opens
-  // there and proposes the entry's name, B; the B.Key of that folder, another
+  // The letters of a text in another folder replayed: a new entry, in no
+  // file; the save dialog opens there, and the B.Key of that folder, another
   // entry, is no file in hand.
   ecrire("autres/B.Key", autre);
   t.dialogs.openSaveAnswers.push_back(ecrire("autres/lettres.txt", "k+1\r\nfg\r\n"));
   a.menuClick("mnuOuvrirKeyPalm");
   ASSERT_TRUE(a.song.Modifie);
-  ASSERT_EQ(a.NomFichier, "B");
+  ASSERT_EQ(a.NomFichier, "");
   ASSERT_EQ(a.DossierFichier, chemin("autres") + "/");
   EXPECT_EQ(enregistrerSous("B.Key", {plat::Answer::No}), 1);
   EXPECT_EQ(lire(chemin("autres/B.Key")), autre);
@@ -465,6 +467,67 @@ TEST_F(Menus, NouveauAsksAboutUnsavedWorkFirst) {
     } else {
       EXPECT_EQ(hauteurs(), (std::vector<int32_t>{-11}));
       EXPECT_FALSE(a.song.Modifie) << "closing the program does not ask";
+    }
+  }
+}
+
+// A new entry, from "Nouveau" or from a Notepad text of letters, is in no
+// file until it is saved: the caption no longer names the *.Key opened
+// before, and saving under that file's name asks before replacing it. When
+// the entry is kept to be saved first, or no text is chosen, the file stays
+// the one in hand.
+TEST_F(Menus, ANewEntryIsInNoFileUntilItIsSaved) {
+  struct Cas {
+    const char* nom;
+    const char* menu;
+    bool change;                         // the entry changed since A.Key was read
+    const char* texte;                   // the text chosen for the letters; "" cancels
+    std::deque<plat::Reply> reponses;    // to the question about unsaved work
+    bool remplacee;                      // a new entry took its place
+  } cas[] = {
+      {"Nouveau", "mnuNouveauKeyPC", false, "", {}, true},
+      {"Nouveau, the changes given up", "mnuNouveauKeyPC", true, "", {plat::Answer::No}, true},
+      {"Nouveau refused: the changes kept to be saved", "mnuNouveauKeyPC", true, "", {plat::Answer::Yes}, false},
+      {"letters", "mnuOuvrirKeyPalm", false, "lettres.txt", {}, true},
+      {"letters, the changes given up", "mnuOuvrirKeyPalm", true, "lettres.txt", {plat::Answer::No}, true},
+      {"letters refused: the changes kept to be saved", "mnuOuvrirKeyPalm", true, "lettres.txt",
+       {plat::Answer::Yes}, false},
+      {"letters, the dialog cancelled", "mnuOuvrirKeyPalm", true, "", {}, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Outils m;
+    m.ecrire("lettres.txt", "k+1\r\nfg\r\n");
+    ASSERT_NO_FATAL_FAILURE(m.ouvrirEntree(kExemple, "A.Key"));
+    const std::string legendeA = m.a.form.caption;
+    ASSERT_NE(legendeA.find("A.key"), std::string::npos) << legendeA;
+    if (c.change) m.taper("d");
+    m.t.dialogs.answers = c.reponses;
+    if (std::string(c.menu) == "mnuOuvrirKeyPalm")
+      m.t.dialogs.openSaveAnswers.push_back(*c.texte ? m.chemin(c.texte) : std::string());
+    m.a.menuClick(c.menu);
+    ASSERT_TRUE(m.t.dialogs.answers.empty()) << "the question about unsaved work was asked";
+    const std::string a0 = m.lire(m.chemin("A.Key"));
+
+    if (c.remplacee) {
+      EXPECT_EQ(m.a.form.caption, m.a.texts[491]) << "no file named";
+      if (std::string(c.menu) == "mnuNouveauKeyPC") m.taper("kcd");
+      ASSERT_TRUE(m.a.song.NbreLignes > 1);
+      m.a.song.Modifie = true;
+      EXPECT_EQ(m.enregistrerSous("A.Key", {plat::Answer::No}), 1) << "A.Key is no file in hand";
+      EXPECT_EQ(m.lire(m.chemin("A.Key")), a0);
+      EXPECT_TRUE(m.a.song.Modifie);
+      // Replaced once the user agrees: then it is the file in hand.
+      EXPECT_EQ(m.enregistrerSous("A.Key", {plat::Answer::Yes}), 1);
+      EXPECT_NE(m.lire(m.chemin("A.Key")), a0);
+      EXPECT_FALSE(m.a.song.Modifie);
+      EXPECT_EQ(m.enregistrerSous("A.Key", {}), 0);
+    } else {
+      EXPECT_EQ(m.a.form.caption, legendeA);
+      EXPECT_TRUE(m.a.song.Modifie);
+      EXPECT_EQ(m.enregistrerSous("A.Key", {}), 0) << "A.Key is still the file in hand";
+      EXPECT_NE(m.lire(m.chemin("A.Key")), a0);
+      EXPECT_FALSE(m.a.song.Modifie);
     }
   }
 }

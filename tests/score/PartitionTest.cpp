@@ -493,9 +493,21 @@ TEST_F(PartitionTest, AFailedWriteIsSaidAndTheMarksStayUnsaved) {
 }
 
 // A score file refused from the menu says what its reader found and that
-// the score in hand has not changed; the series and marks stay.
+// the score in hand has not changed; the series and marks stay, and so do
+// the staff systems a page and the magnifier set from the keys. A score
+// accepted starts again at the start-up scale.
 TEST_F(PartitionTest, AScoreFileThatLiesChangesNothing) {
   serie(1, {marque("1", 1, .1f)});
+  // Ctrl+Q held: 4 systems a page, then magnified twice.
+  app.gridKeys.Fg2KeyDown(0, 'Q', vk::CtrlMask);
+  for (int k : {int('4'), int(vk::Add), int(vk::Add)}) {
+    app.gridKeys.Fg2KeyDown(0, k, vk::CtrlMask);
+    app.gridKeys.Fg2KeyUp(0, k, vk::CtrlMask);
+  }
+  app.gridKeys.Fg2KeyUp(0, 'Q', vk::CtrlMask);
+  const double loupe = pa.LoupePartition, echelle = pa.EchelleSystemes;
+  ASSERT_EQ(pa.NbreSystemesPage, 4);
+  ASSERT_GT(loupe, 1.3);
   const fs::path faux = dossier / "Faux.sco";
   const std::string ouvrir = app.texts[66] + faux.string() + "\r\n";
   struct Cas {
@@ -520,7 +532,19 @@ TEST_F(PartitionTest, AScoreFileThatLiesChangesNothing) {
     EXPECT_EQ(d.shown.back().title, app.texts[827]) << c.nom;
     EXPECT_EQ(pa.NbreInscriptions(), 1) << c.nom;
     EXPECT_EQ(fs::path(pa.pages[0].fichier).filename(), "Page1.bmp") << c.nom;
+    EXPECT_EQ(pa.NbreSystemesPage, 4) << c.nom;
+    EXPECT_EQ(pa.EchelleSystemes, echelle) << c.nom;
+    EXPECT_EQ(pa.LoupePartition, loupe) << c.nom;
   }
+
+  std::ofstream(dossier / "Bon.sco", std::ios::binary) << "\"F\"\r\n\"1\"\r\n\"Page1.bmp\"\r\n\"0\"\r\n\"0\"\r\n";
+  d.openSaveAnswers.push_back((dossier / "Bon.sco").string());
+  app.menuClick("mnuOuvrirPartition");
+  ASSERT_TRUE(app.PartitionChargee);
+  EXPECT_EQ(pa.NbreInscriptions(), 0) << "the score accepted";
+  EXPECT_EQ(pa.NbreSystemesPage, 3);
+  EXPECT_EQ(pa.EchelleSystemes, 1);
+  EXPECT_EQ(pa.LoupePartition, 1);
 }
 
 // The score a work file just written names, as its reader finds it.

@@ -6,6 +6,7 @@
 // once.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
 #include <QWidget>
 #include <algorithm>
 #include <fstream>
@@ -152,4 +153,73 @@ TEST(KeyboardNotepadWindow, TheLettersJustReplayedAreSavedFromTheFileMenu) {
   EXPECT_EQ(t.dialogs.openSaveRequests[0].title, t->texts[540]);
   EXPECT_TRUE(std::ifstream(u.chemin("lettres.Key")).good());
   EXPECT_FALSE(t->song.Modifie);
+}
+
+// A text with faults ends with a message that says where the list of the
+// bars marked "error" is seen again: not on the letters screen, where O
+// shows nothing, but beside the durations grid once "Terminer : vers
+// Durees" handed the entry over, where O shows it; whether the entry was
+// saved as *.Key first (its list is then kept beside it) or not.
+TEST(KeyboardNotepadWindow, TheListOfFaultsIsSeenWhereTheClosingMessageSays) {
+  struct Cas {
+    const char* nom;
+    const char* texte;
+    int message;
+    bool enregistree;  // the entry saved as *.Key before the hand-over
+  } cas[] = {
+      {"a bar with a fault", "k+1\r\nfg3\r\na\r\n", 607, false},
+      {"a bar with a fault, a key signature missing", "fg3\r\na\r\n", 609, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Utilisateur u;
+    testing_support::TestApp& t = u.t;
+    versLettres(u);
+    const std::string texte = u.chemin("fautes.txt");
+    std::ofstream(texte, std::ios::binary) << c.texte;
+    t.dialogs.openSaveAnswers.push_back(texte);
+    t.dialogs.shown.clear();
+    u.choisir(t->texts[327], t->texts[668]);
+    ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
+    ASSERT_FALSE(t.dialogs.messages().empty());
+    const std::string fin = t.dialogs.messages().back();
+    ASSERT_EQ(fin, t->texts[c.message]);
+
+    // The letters screen: the list is not there, and O does not bring it.
+    EXPECT_TRUE(place(u, "lstBloc").isEmpty());
+    u.presser(Qt::Key_O, "o", 32);
+    EXPECT_TRUE(place(u, "lstBloc").isEmpty()) << "O shows nothing on the letters screen";
+    // So the message tells the key only for where it works: beside the
+    // durations grid, after the button that leads there, named as it reads.
+    const std::string bouton = Utilisateur::lu(t->texts[492]);
+    const size_t ouBouton = fin.find(bouton);
+    ASSERT_NE(ouBouton, std::string::npos) << fin;
+    const size_t ouTouche = fin.find("touche O");
+    EXPECT_TRUE(ouTouche == std::string::npos || ouTouche > ouBouton) << fin;
+
+    // As the message says: the button, the questions (no octaves given: go
+    // on; the entry not saved: go on), the durations file saved.
+    if (c.enregistree) {
+      t.dialogs.openSaveAnswers.push_back(u.chemin("fautes.Key"));
+      u.menu("mnuSousKeyPC");
+      ASSERT_FALSE(t->song.Modifie);
+    }
+    t.dialogs.answers = {plat::Answer::No};
+    if (!c.enregistree) t.dialogs.answers.push_back(plat::Answer::No);
+    t.dialogs.openSaveAnswers.push_back(u.chemin("fautes.Dur"));
+    u.cliquer(0);
+    ASSERT_EQ(t->screen.EcranCourant, app::EcranDurees);
+    EXPECT_TRUE(t.dialogs.answers.empty());
+    EXPECT_EQ(std::ifstream(u.chemin("fautes.blo")).good(), c.enregistree) << "kept beside the *.Key";
+    EXPECT_TRUE(place(u, "lstBloc").isEmpty());
+    u.presser(Qt::Key_O, "o", 32);
+    ASSERT_FALSE(place(u, "lstBloc").isEmpty()) << "O shows the list beside the durations grid";
+    auto* liste = qobject_cast<QListWidget*>(u.w.widgetFor("lstBloc"));
+    ASSERT_NE(liste, nullptr);
+    bool marquee = false;
+    for (int i = 0; i < liste->count(); ++i) marquee |= liste->item(i)->text().endsWith("error");
+    EXPECT_TRUE(marquee) << "the bar marked error is in the list";
+    u.presser(Qt::Key_O, "o", 32);
+    EXPECT_TRUE(place(u, "lstBloc").isEmpty()) << "O hides it again";
+  }
 }
