@@ -87,7 +87,7 @@ void ImportDurees::creerGrillePalm() {
   app::Context& a = b_.app;
   const app::Texts& t = a.texts;
   plat::Control& c = a.form.load("Fg2", 1);
-  c.r = {4850, 4650, 6900, 2500};
+  c.r = {4650, 4850, 2500, 6900};
   if (a.form.ctl("Picture4").visible) c.r.top = 0;
   c.visible = true;
   plat::GridControl& g = b_.grille.Fg2(1);
@@ -96,11 +96,14 @@ void ImportDurees::creerGrillePalm() {
   g.setRows(kMaxRangeesPalm + 1);
   g.setFixedRows(1);
   g.setFixedCols(0);
-  const double largeur = a.surface.FacteurLargeur;
-  g.setColWidth(0, static_cast<int>(1200 * largeur));
-  g.setColWidth(1, static_cast<int>(200 * largeur));
-  g.setColWidth(2, static_cast<int>(5100 * largeur));
-  g.setRowHeight(0, static_cast<int>(300 * a.surface.FacteurEchelle));
+  // The grid measures in the window's units, as the work grid does: its
+  // columns fill its width, the text column the most of it.
+  g.setWidth(c.r.width);
+  g.setHeight(c.r.height);
+  g.setColWidth(0, 1200);
+  g.setColWidth(1, 200);
+  g.setColWidth(2, 5100);
+  g.setRowHeight(0, 300);
   g.setTextMatrix(0, 0, t[614]);
   g.setTextMatrix(0, 2, t[742] + t[615]);
   g.setRow(1);
@@ -122,6 +125,27 @@ void ImportDurees::retirerGrillePalm() {
   a.form.unload("Fg2", 1);
   a.form.ctl("txtPalm").visible = false;
   b_.grille.setNbreLignesBlocNotes(0);
+  remettreCompteurs();
+}
+
+void ImportDurees::compteursHorsGrille() {
+  plat::Form& f = b_.app.form;
+  plat::Control& max = f.ctl("lblMax");
+  const plat::Rect& grille = f.ctl("Fg2", 1).r;
+  const bool derriere = max.r.left < grille.left + grille.width && grille.left < max.r.left + max.r.width &&
+                        max.r.top < grille.top + grille.height && grille.top < max.r.top + max.r.height;
+  if (!derriere) return;
+  if (!placeCompteurs_) placeCompteurs_ = max.r;
+  const plat::Control& endroit = f.ctl("lblEndroit");
+  max.r.left = endroit.r.left + endroit.r.width + 200;
+  max.r.top = endroit.r.top;
+  max.r.width = std::max(0, plat::kLogicalWidth - 100 - max.r.left);
+}
+
+void ImportDurees::remettreCompteurs() {
+  if (!placeCompteurs_) return;
+  b_.app.form.ctl("lblMax").r = *placeCompteurs_;
+  placeCompteurs_.reset();
 }
 
 void ImportDurees::chargerGrille(const std::vector<RangeePalm>& rangees) {
@@ -404,8 +428,9 @@ void ImportDurees::terminer() {
   f.menu("mnuSousDurPalm").enabled = true;
   couperTrilles();
   f.ctl("lblEndroit").visible = true;
-  // The counts line comes back where the Notepad grid stood, beside the
-  // score pane or not.
+  // The counts line comes back to its place, where the Notepad grid stood,
+  // beside the score pane or not.
+  remettreCompteurs();
   f.ctl("lblMax").visible = true;
   a.screen.set(app::EcranDurees);
   g.setPeintureGrilleEnCours(false);
@@ -452,8 +477,10 @@ void ImportDurees::arret(int32_t rangee) {
   g.Positionner(vue);
   g.setPositionnerBloque(true);
   // The counts line says the table as the merge left it (a trill grows its
-  // bar, a signature adds a row), not the *.Dur as it was opened.
+  // bar, a signature adds a row), not the *.Dur as it was opened, where the
+  // Notepad grid leaves it in sight.
   g.afficherCompteurs();
+  compteursHorsGrille();
   s.LigneCurseur = g.DebutZone();
   s.ColonneCurseur = 3;
   if (g.DebutZone() < NL) {
@@ -494,7 +521,7 @@ void ImportDurees::arret(int32_t rangee) {
     aide.caption.clear();
     f.ctl("lblMessage2").visible = false;
     f.ctl("lstFct").visible = false;
-    m1.r = {4850, 2600, 7000, 600};
+    m1.r = {2600, 4850, 600, 7000};
     m1.border = false;
     m1.foreColor = plat::kBlack;
     m1.visible = true;

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "notepad/TexteBlocNotes.h"
 #include "notepad/TexteDurees.h"
+#include "platform/Form.h"
 
 namespace notepad {
 
@@ -64,10 +66,17 @@ class ImportDurees {
   void chargerGrille(const std::vector<RangeePalm>& rangees);
   void retirerGrillePalm();
   void couperTrilles();
+  // The counts line stands above the position label, where the Notepad
+  // grid comes when the score pane is not shown: while the grid stands
+  // there, the line goes beside the label, on its line below the grid (as
+  // the bar-total check places it); it goes back when the grid goes.
+  void compteursHorsGrille();
+  void remettreCompteurs();
 
   BlocNotes& b_;
   bool finTexte_ = false;  // the stop came from the end of the text
   bool echec_ = false;     // a row the merge could not read (a failure)
+  std::optional<plat::Rect> placeCompteurs_;  // the counts line's place before the Notepad grid came
 };
 
 }  // namespace notepad

@@ -12,6 +12,7 @@
 
 #include "common/SafeFile.h"
 #include "durations/FichierDurees.h"
+#include "platform/qt/GridWidget.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 #include "views/Utilisateur.h"
@@ -116,4 +117,59 @@ TEST(DurationsWindow, DurationLettersAndF11ThenTheCountsLine) {
   const std::string compteurs = u.label("lblMax");
   EXPECT_EQ(compteurs, t->grid.ligneCompteurs());
   EXPECT_NE(compteurs.find("2 / 2"), std::string::npos) << compteurs;
+}
+
+// The box that explains the harpsichord signal after the names of black
+// keys comes with the name spoken when a duration typed on the note before
+// moves the cursor on to a sharp: an arrow or a click that puts the cursor
+// on one speaks no name, and brings no box. It comes once in a run.
+TEST(DurationsWindow, TheHarpsichordBoxComesWithTheDurationTypedBeforeASharpNotWithAnArrowOrAClick) {
+  Utilisateur u;
+  TestApp& t = u.t;
+  const char* aTaper = ",,,,,,,";
+  u.ecrireDur("Noires.Dur", {"P", "1", "", "M", "4/4", "", "K#0", "", "", "!", "1 / 1", "", "60 - C5", aTaper,
+                             aTaper, "61 - C#5", aTaper, aTaper, "62 - D5", aTaper, aTaper, "63 - D#5", aTaper,
+                             aTaper});
+  u.ouvrirDurees("Noires.Dur");
+  const int32_t do5 = 5, doDiese5 = 6, reDiese5 = 8;
+  ASSERT_EQ(t->song.table.get(doDiese5, 1), "61 - C#5");
+  auto boites = [&t] {
+    int n = 0;
+    for (const auto& b : t.dialogs.shown) n += b.text == t->texts[901] && b.title == t->texts[902];
+    return n;
+  };
+
+  // A click on C#5: no name, no box.
+  auto* grille = qobject_cast<plat::GridWidget*>(u.w.widgetFor("Fg2", 0));
+  ASSERT_NE(grille, nullptr);
+  const plat::GridControl& fg = t->grid.Fg2(0);
+  int rangee = fg.FixedRows();
+  while (rangee < fg.Rows() && t->grid.ligneAffichee(rangee) != doDiese5) ++rangee;
+  const plat::Rect cellule = fg.cellRect(rangee, 2);
+  ASSERT_GT(cellule.height, 0) << "C#5 is not on the screen";
+  u.cliquerSur(grille, QPoint(static_cast<int>((cellule.left + cellule.width / 2) / grille->echelleX()),
+                              static_cast<int>((cellule.top + cellule.height / 2) / grille->echelleY())));
+  ASSERT_EQ(t->song.LigneCurseur, doDiese5);
+  EXPECT_EQ(boites(), 0) << "a click on a sharp";
+
+  // Down onto D#5, then up to C5 over C#5: no box either.
+  auto fleche = [&](Qt::Key touche, quint32 scan, int32_t ligne) {
+    for (int i = 0; i < 8 && t->song.LigneCurseur != ligne; ++i) u.presser(touche, QString(), scan);
+    ASSERT_EQ(t->song.LigneCurseur, ligne);
+  };
+  fleche(Qt::Key_Down, 116, reDiese5);
+  EXPECT_EQ(boites(), 0) << "an arrow onto a sharp";
+  fleche(Qt::Key_Up, 111, do5);
+  EXPECT_EQ(boites(), 0) << "an arrow over a sharp";
+
+  // A quarter typed on C5: the cursor goes on to C#5, its name is spoken,
+  // and the box comes.
+  u.taper("r");
+  EXPECT_EQ(t->song.table.get(do5, 2), "240");
+  ASSERT_EQ(t->song.LigneCurseur, doDiese5);
+  EXPECT_EQ(boites(), 1) << "the duration typed before a sharp";
+  // Once in a run: not with the next sharp.
+  u.taper("rr");
+  ASSERT_EQ(t->song.LigneCurseur, reDiese5);
+  EXPECT_EQ(boites(), 1);
 }

@@ -5,7 +5,8 @@
 // the import starts. Each time the trill of the text is placed, the grid and
 // the counts line show the table as the merge left it, and the *.Dur saved at
 // once and after the cursor walked the grid holds that same table; the files
-// of the three ways are the same files.
+// of the three ways are the same files. While the merge waits at a bar at
+// fault, with the pane or without, what the stop shows stands in sight.
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -72,6 +73,7 @@ std::optional<std::vector<std::string>> blocTrilles(const std::vector<std::strin
 
 class Utilisateur : public view_test::Utilisateur {
  public:
+  using view_test::Utilisateur::Utilisateur;
   // "Valse.Dur", one track in 3/4 whose score is "Valse": bar 1 F5 G5 A5,
   // bar 2 C5 D5 E5, no durations yet.
   void ecrireValse34() {
@@ -225,6 +227,58 @@ TEST(NotepadScorePaneWindow, TheSameTextGivesTheSameSongWithOrWithoutTheScorePan
         t.dialogs.openSaveAnswers.push_back(u.chemin("Aussitot.Dur"));
         u.menu("mnuOuvrirDur");
         EXPECT_EQ(t->form.ctl("lblMax").caption, compteurs) << cas;
+      }
+    }
+  }
+}
+
+// While the merge waits at the bar at fault, what the stop shows stands in
+// the window and in sight beside the work grid: the Notepad grid with the
+// correction box over it, the counts line clear of the grid, and, beside the
+// score pane, the stop's message clear of both; at the window's usual size
+// and at a small one.
+TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLineStandInSight) {
+  for (const bool pages : {false, true}) {
+    for (const QSize taille : {QSize(1200, 860), QSize(800, 560)}) {
+      const std::string cas = std::string(pages ? "score pages" : "no score pages") + ", " +
+                              std::to_string(taille.width()) + " x " + std::to_string(taille.height());
+      Utilisateur u(taille);
+      testing_support::TestApp& t = u.t;
+      u.ecrireValse34();
+      if (pages) u.ecrirePartition();
+      std::ofstream(u.chemin("durees.txt"), std::ios::binary) << "rrr\r\nrr\r\n";
+      u.cliquer(0);
+      u.cliquer(7);
+      t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Dur"));
+      t.dialogs.openSaveAnswers.push_back(u.chemin("durees.txt"));
+      u.choisir(t->texts[327], t->texts[665]);
+      ASSERT_EQ(t->blocNotes.MessageBlocNotes, t->texts[631]) << cas;
+      ASSERT_EQ(t->form.ctl("Picture4").visible, pages) << cas;
+
+      const QRect fenetre(QPoint(0, 0), u.w.innerSize());
+      auto vu = [&](const char* nom, int index = -1) {
+        const QWidget* w = u.w.widgetFor(nom, index);
+        EXPECT_TRUE(w && w->isVisible()) << cas << ": " << nom;
+        const QRect r = w && w->isVisible() ? w->geometry() : QRect();
+        EXPECT_TRUE(fenetre.contains(r)) << cas << ": " << nom << " at " << r.left() << ".." << r.right() << ", "
+                                         << r.top() << ".." << r.bottom() << ", outside the window";
+        return r;
+      };
+      auto aLEcart = [&](const QRect& a, const char* nomA, const QRect& b, const char* nomB) {
+        EXPECT_FALSE(a.intersects(b)) << cas << ": " << nomA << " " << a.top() << ".." << a.bottom() << " behind "
+                                      << nomB << " " << b.top() << ".." << b.bottom();
+      };
+      const QRect grille = vu("Fg2", 1), boite = vu("txtPalm"), compteurs = vu("lblMax");
+      EXPECT_TRUE(grille.contains(boite)) << cas << ": the correction box at " << boite.left() << ".."
+                                          << boite.right() << ", the Notepad grid at " << grille.left() << ".."
+                                          << grille.right();
+      EXPECT_EQ(u.label("lblMax"), t->grid.ligneCompteurs()) << cas;
+      aLEcart(compteurs, "the counts line", grille, "the Notepad grid");
+      if (pages) {
+        const QRect message = vu("lblMessage1");
+        EXPECT_EQ(u.label("lblMessage1"), t->texts[631]) << cas;
+        aLEcart(message, "the stop's message", grille, "the Notepad grid");
+        aLEcart(message, "the stop's message", compteurs, "the counts line");
       }
     }
   }

@@ -251,16 +251,17 @@ class Utilisateur {
     ASSERT_GE(liste->count(), ligne);
     liste->setFocus();
     appuyer(Qt::Key_Control, QString(), 37, Qt::ControlModifier);
-    QWidget* vue = liste->viewport();
-    const QPoint p = liste->visualItemRect(liste->item(ligne - 1)).center();
-    QMouseEvent bas(QEvent::MouseButtonPress, p, vue->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                    Qt::ControlModifier);
-    QApplication::sendEvent(vue, &bas);
-    QMouseEvent haut(QEvent::MouseButtonRelease, p, vue->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                     Qt::ControlModifier);
-    QApplication::sendEvent(vue, &haut);
-    w.sync();
+    cliquerSur(liste->viewport(), liste->visualItemRect(liste->item(ligne - 1)).center(), Qt::ControlModifier);
     relacher(Qt::Key_Control, QString(), 37);
+  }
+  // The left button pressed and released at `p` on `cible`, with `mods`
+  // held.
+  void cliquerSur(QWidget* cible, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QMouseEvent bas(QEvent::MouseButtonPress, p, cible->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(cible, &bas);
+    QMouseEvent haut(QEvent::MouseButtonRelease, p, cible->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, mods);
+    QApplication::sendEvent(cible, &haut);
+    w.sync();
   }
 
   std::string label(const char* nom, int index = -1) const {

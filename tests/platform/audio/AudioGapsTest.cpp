@@ -91,7 +91,8 @@ std::string resumeTampons(const son_reel::Echos& e) {
 }
 
 void imprimerEchos(const son_reel::Echos& e) {
-  std::printf("  %zu keys: gaps %zu\n  %s\n", e.touchesJouees.size(), e.trous.size(), resumeTampons(e).c_str());
+  std::printf("  %zu keys: gaps %zu, reported by the sound server while recording %d\n  %s\n",
+              e.touchesJouees.size(), e.trous.size(), e.sousChargesEnregistrees, resumeTampons(e).c_str());
   std::printf("  echo from the key's hand-over to its sound: %s\n", son_reel::resume(e.latences).c_str());
   std::printf("  per key (echo ms / buffer given ms / echo's periods):");
   for (size_t k = 0; k < e.latences.size() && k < e.sorties.size(); ++k)
@@ -108,9 +109,25 @@ void imprimerEchos(const son_reel::Echos& e) {
 void verifierTouches(const son_reel::Echos& e, int touches) {
   ASSERT_EQ(e.touchesJouees.size(), static_cast<size_t>(touches));
   EXPECT_EQ(e.touchesEntendues, e.touchesJouees) << "every key started once, in the order played";
-  EXPECT_LE(e.trous.size(), static_cast<size_t>(e.sousCharges)) << "a gap the sound server did not report";
+  EXPECT_LE(e.trous.size(), static_cast<size_t>(e.sousChargesEnregistrees))
+      << "a gap the sound server did not report while recording";
   EXPECT_TRUE(e.joueursRevenus) << "the keyboard left, a player playing: echo's periods " << e.joueurs.echoPeriods
                                 << ", asked " << e.joueurs.askedMs << " ms";
+}
+
+// The times the server ran dry that answer for the gaps heard in a
+// recording are the ones it reported while the recording ran: one reported
+// before it started or after it ended is no gap of it. Scripted: the second
+// gap heard here was never reported while recording, and so it shows.
+TEST(AudioGapsCount, OnlyTheRunDriesReportedWhileRecordingAnswerForItsGaps) {
+  int signalees = 3;  // before the recording
+  son_reel::SousChargesEnregistrees pendant([&signalees] { return signalees; });
+  ++signalees;  // while it runs: the first gap
+  pendant.finEnregistrement();
+  ++signalees;  // after it ended
+  const std::vector<double> trous = {1200.5, 8400.25};
+  EXPECT_EQ(pendant.nombre(), 1);
+  EXPECT_GT(trous.size(), static_cast<size_t>(pendant.nombre())) << "the second gap is one the server did not report";
 }
 
 // Each test with a sound server of its own.
@@ -153,7 +170,8 @@ TEST_F(BuiltinSynthAudio, ASongOverAHeldNotePlaysEveryNoteWithoutAGapTheServerDi
   ASSERT_EQ(e.notesJouees.size() + e.echosJoues.size(), static_cast<size_t>(secondes * 8));
   EXPECT_EQ(e.notesEntendues, e.notesJouees) << "every note scheduled started once, in the order played";
   EXPECT_EQ(e.echosEntendus, e.echosJoues) << "every note sent at once started once, in the order played";
-  EXPECT_LE(e.trous.size(), static_cast<size_t>(e.sousCharges)) << "a gap the sound server did not report";
+  EXPECT_LE(e.trous.size(), static_cast<size_t>(e.sousCharges))
+      << "a gap the sound server did not report while recording";
 }
 
 // While a MIDI keyboard is listened to (the piano screen, "Ecouter Midi In")

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -165,13 +166,28 @@ inline bool attendreLePremierRendu(plat::BuiltinSynth& synth, const std::atomic<
   return testing_support::attendreSansBoucle([&] { return livres.load() > avant; });
 }
 
-// The times the sound server ran dry since `avant`, once it has reported at
-// least `trous` (each gap of a recording is a time it ran dry, reported to
-// the stream a moment later; a gap it never reports stays short of it).
-inline int sousChargesApres(plat::BuiltinSynth& synth, int avant, size_t trous) {
-  testing_support::attendreSansBoucle([&] { return synth.underflows() - avant >= static_cast<int>(trous); });
-  return synth.underflows() - avant;
-}
+// The times the sound server reported that it ran dry while a recording
+// ran, from its start to its end: the stream's count (`compteur`, 0 before
+// the stream opens) read as the recording starts and as it ends. The server
+// reports a lapse as it runs dry, while the recording gets the silence up to
+// its latency later: each gap heard in the recording is one of these. A
+// lapse reported after the end belongs to no gap of it: counted, it would
+// let a gap the server never reported pass.
+class SousChargesEnregistrees {
+ public:
+  // The recording starts.
+  explicit SousChargesEnregistrees(std::function<int()> compteur)
+      : compteur_(std::move(compteur)), debut_(compteur_()), fin_(debut_) {}
+  // The recording has ended.
+  void finEnregistrement() { fin_ = compteur_(); }
+  int nombre() const { return fin_ - debut_; }
+  // The stream's count as the recording ended.
+  int aLaFin() const { return fin_; }
+
+ private:
+  std::function<int()> compteur_;
+  int debut_ = 0, fin_ = 0;
+};
 
 // What a song played (jouerChanson).
 struct Chanson {
@@ -183,8 +199,8 @@ struct Chanson {
   // handed over earlier but due later).
   std::vector<int> notesJouees, notesEntendues;
   std::vector<int> echosJoues, echosEntendus;
-  // The gaps recorded, and the sound server's own count of the times it
-  // ran dry (since the stream opened, until the recording ended).
+  // The gaps recorded, and the times the sound server reported it ran dry
+  // while recording (the stream opened after the recording started).
   std::vector<double> trous;
   int sousCharges = 0;
   // For the piano's note-ons, the distance from the due time to the clock
@@ -233,8 +249,10 @@ inline Chanson jouerChanson(const ServeurPulse& serveur, plat::AudioBuffering bu
     (echo ? e.ecartsEcho : e.ecarts).push_back(at - due);
     (echo ? e.echosEntendus : e.notesEntendues).push_back(static_cast<int>((w >> 8) & 0x7F));
   };
+  std::unique_ptr<plat::BuiltinSynth> synth;
+  SousChargesEnregistrees signalees([&synth] { return synth ? synth->underflows() : 0; });
   Enregistrement enregistrement(serveur);
-  auto synth = plat::BuiltinSynth::create(plat::FluidSynthCore::findSoundfont(), maintenant, buffers, livre);
+  synth = plat::BuiltinSynth::create(plat::FluidSynthCore::findSoundfont(), maintenant, buffers, livre);
   if (!synth || synth->underflows() < 0) return e;
   // The program sets its synthesizer up ahead: the song starts once the
   // stream plays.
@@ -282,10 +300,11 @@ inline Chanson jouerChanson(const ServeurPulse& serveur, plat::AudioBuffering bu
   synth->message(0x80 | 48 << 8);
   std::this_thread::sleep_for(300ms);  // the organ's release
   enregistrement.arreter();
+  signalees.finEnregistrement();
   fin = true;
   veille.join();
   e.trous = trous(enregistrement.echantillons());
-  e.sousCharges = sousChargesApres(*synth, 0, e.trous.size());
+  e.sousCharges = signalees.nombre();
   // Seen within a quarter of a second of a stall's end: the stall's.
   auto proche = [](double a, double b) { return std::fabs(a - b) <= 250; };
   for (double t : e.sousChargesVues)
@@ -310,9 +329,11 @@ struct Echos {
   std::vector<plat::BuiltinSynth::OutputMeasure> sorties;
   std::vector<double> latences;
   std::vector<double> trous;  // in the recording of the keys
-  // The times the sound server ran dry since the keyboard was listened to
-  // (each lapse grows the echo's buffer, before the first key too), until
-  // the recording ended.
+  // The times the sound server reported it ran dry while recording (the
+  // stream opened after the recording started), and of those the ones since
+  // the keyboard was listened to (each lapse grows the echo's buffer, before
+  // the first key too).
+  int sousChargesEnregistrees = 0;
   int sousCharges = 0;
   // The key at which the audio thread stood still, or -1.
   int arret = -1;
@@ -374,8 +395,10 @@ inline Echos jouerEchos(const ServeurPulse& serveur, plat::AudioBuffering buffer
     std::lock_guard<std::mutex> lock(mutex);
     return e.touchesEntendues.size();
   };
+  std::unique_ptr<plat::BuiltinSynth> synth;
+  SousChargesEnregistrees signalees([&synth] { return synth ? synth->underflows() : 0; });
   Enregistrement enregistrement(serveur);
-  auto synth = plat::BuiltinSynth::create(plat::FluidSynthCore::findSoundfont(), maintenant, buffers, livre);
+  synth = plat::BuiltinSynth::create(plat::FluidSynthCore::findSoundfont(), maintenant, buffers, livre);
   if (!synth || synth->underflows() < 0) return e;
   e.joue = attendreLePremierRendu(*synth, livres, 0xC0 | 19 << 8);  // church organ: a steady tone
   if (!e.joue) return e;
@@ -408,8 +431,10 @@ inline Echos jouerEchos(const ServeurPulse& serveur, plat::AudioBuffering buffer
   synth->message(0x80 | 48 << 8);
   std::this_thread::sleep_for(300ms);  // the organ's release
   enregistrement.arreter();
+  signalees.finEnregistrement();
   e.trous = trous(enregistrement.echantillons());
-  e.sousCharges = sousChargesApres(*synth, sousChargesAvant, e.trous.size());
+  e.sousChargesEnregistrees = signalees.nombre();
+  e.sousCharges = signalees.aLaFin() - sousChargesAvant;
   {
     std::lock_guard<std::mutex> lock(mutex);
     for (size_t k = 0; k < ecarts.size() && k < e.sorties.size(); ++k)
