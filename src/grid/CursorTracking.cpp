@@ -345,7 +345,15 @@ void WorkGrid::labelSelection() {
   mx.visible = true;
   mx.caption =
       "Selection = " + std::to_string(AncreSelection_) + " " + app_.texts[364] + " " + std::to_string(BoutSelection_);
-  if (const plat::Control* endroit = app_.form.find("lblEndroit")) mx.r.top = endroit->r.top - 200 - mx.r.height;
+  const plat::Control* endroit = app_.form.find("lblEndroit");
+  if (!endroit) return;
+  plat::Rect r = mx.r;
+  r.top = endroit->r.top - 200 - mx.r.height;
+  // Not behind a Notepad grid standing there (the Notepad import then keeps
+  // the line in sight elsewhere).
+  const plat::Control* blocNotes = app_.form.find("Fg2", 1);
+  if (blocNotes && blocNotes->visible && plat::overlaps(r, blocNotes->r)) return;
+  mx.r = r;
 }
 
 void WorkGrid::Click(int index) {

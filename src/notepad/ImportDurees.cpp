@@ -131,10 +131,7 @@ void ImportDurees::retirerGrillePalm() {
 void ImportDurees::compteursHorsGrille() {
   plat::Form& f = b_.app.form;
   plat::Control& max = f.ctl("lblMax");
-  const plat::Rect& grille = f.ctl("Fg2", 1).r;
-  const bool derriere = max.r.left < grille.left + grille.width && grille.left < max.r.left + max.r.width &&
-                        max.r.top < grille.top + grille.height && grille.top < max.r.top + max.r.height;
-  if (!derriere) return;
+  if (!plat::overlaps(max.r, f.ctl("Fg2", 1).r)) return;
   if (!placeCompteurs_) placeCompteurs_ = max.r;
   const plat::Control& endroit = f.ctl("lblEndroit");
   max.r.left = endroit.r.left + endroit.r.width + 200;

@@ -41,6 +41,12 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// Whether two rectangles share some area.
+inline bool overlaps(const Rect& a, const Rect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
 // One retained drawing operation on a picture box, in the box's own scale.
 struct DrawOp {
   // FilledCircle: centre (x1, y1), radius x2.

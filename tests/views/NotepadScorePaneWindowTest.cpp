@@ -280,6 +280,15 @@ TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLi
         aLEcart(message, "the stop's message", grille, "the Notepad grid");
         aLEcart(message, "the stop's message", compteurs, "the counts line");
       }
+      // A selection in the work grid says its rows on the same line, which
+      // stays in sight.
+      u.cliquerSur(u.w.widgetFor("Fg2", 0), QPoint(40, 40));
+      u.appuyer(Qt::Key_Shift, QString(), 50, Qt::ShiftModifier);
+      u.presser(Qt::Key_Down, QString(), 116, Qt::ShiftModifier);
+      u.presser(Qt::Key_Down, QString(), 116, Qt::ShiftModifier);
+      u.relacher(Qt::Key_Shift, QString(), 50, Qt::NoModifier);
+      EXPECT_EQ(u.label("lblMax").rfind("Selection = ", 0), 0u) << cas << ": " << u.label("lblMax");
+      aLEcart(vu("lblMax"), "the selection's line", grille, "the Notepad grid");
     }
   }
 }
