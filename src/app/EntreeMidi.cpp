@@ -49,8 +49,7 @@ void App::demarrerEntreeMidi() {
 // dialog or a refused file still leaves the question for the closing.
 bool App::garderTravailPiano() {
   if (!song.Modifie) return false;
-  const QuestionEnregistrer q = questionEnregistrer(*this, Famille::Piano);
-  return svc.dialogs.message(q.texte, plat::Buttons::YesNo, q.titre) == plat::Answer::Yes;
+  return garderTravail(*this, Famille::Piano);
 }
 
 }  // namespace app

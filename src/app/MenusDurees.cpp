@@ -44,8 +44,7 @@ void MenusDurees::mnuOuvrirDurClick() {
   // Unsaved work: Yes keeps it in hand so that the user saves it first.
   const bool blocNotes = a.ModeBlocNotes || k.BlocNotesListeActive();
   if (a.song.Modifie) {
-    const QuestionEnregistrer q = questionEnregistrer(a, Famille::Durees);
-    if (d.message(q.texte, plat::Buttons::YesNo, q.titre) == plat::Answer::Yes) {
+    if (garderTravail(a, Famille::Durees)) {
       if (blocNotes) k.setValeurRelais(kLectureDureesArretee);
       return;
     }

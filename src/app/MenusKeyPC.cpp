@@ -26,8 +26,7 @@ bool listeAEcrire(const App& a, bool avecListe) { return avecListe && !a.NomFich
 bool MenusKeyPC::garderTravailNonEnregistre() {
   App& a = app_;
   if (!a.song.Modifie) return false;
-  const QuestionEnregistrer q = questionEnregistrer(a, Famille::KeyPC);
-  return a.svc.dialogs.message(q.texte, plat::Buttons::YesNo, q.titre) == plat::Answer::Yes;
+  return garderTravail(a, Famille::KeyPC);
 }
 
 pitch::FichierKey MenusKeyPC::fichierEnMain() const {

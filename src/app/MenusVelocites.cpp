@@ -184,7 +184,8 @@ void MenusVelocites::mnuOuvrirWikClick() {
     chemin = *recent;
   } else {
     if (blocNotes && a.song.Modifie) {
-      if (d.message(t[387], plat::Buttons::YesNo, t[388]) == plat::Answer::Yes) {
+      // Only No lets the unsaved work go.
+      if (d.message(t[387], plat::Buttons::YesNo, t[388]) != plat::Answer::No) {
         k.setValeurRelais(kLectureWekArretee);
         return;
       }
@@ -201,8 +202,7 @@ void MenusVelocites::mnuOuvrirWikClick() {
   }
   // Unsaved work: Yes keeps it in hand so that the user saves it first.
   if (a.song.Modifie) {
-    const QuestionEnregistrer q = questionEnregistrer(a, Famille::Velocites);
-    if (d.message(q.texte, plat::Buttons::YesNo, q.titre) == plat::Answer::Yes) {
+    if (garderTravail(a, Famille::Velocites)) {
       arreter();
       return;
     }

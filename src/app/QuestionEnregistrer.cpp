@@ -21,6 +21,11 @@ QuestionEnregistrer questionEnregistrer(App& app, Famille famille) {
   return {};
 }
 
+bool garderTravail(App& app, Famille famille) {
+  const QuestionEnregistrer q = questionEnregistrer(app, famille);
+  return app.svc.dialogs.message(q.texte, plat::Buttons::YesNo, q.titre) != plat::Answer::No;
+}
+
 bool Form_QueryUnload(App& app) {
   // The phrase-list player stops.
   if (app.ports.phrases->phrasesEnLecture()) app.ports.phrases->Interrompre();
@@ -40,8 +45,7 @@ bool Form_QueryUnload(App& app) {
         in.close();
         fermeeIci = true;
       }
-      const QuestionEnregistrer q = questionEnregistrer(app, famille);
-      if (app.svc.dialogs.message(q.texte, plat::Buttons::YesNo, q.titre) == plat::Answer::Yes) {
+      if (garderTravail(app, famille)) {
         fermer = false;
         if (fermeeIci && in.state() == 0 && in.open() && enMarche) in.start();
       }

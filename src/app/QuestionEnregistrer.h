@@ -15,6 +15,9 @@ struct QuestionEnregistrer {
   std::string texte, titre;
 };
 QuestionEnregistrer questionEnregistrer(App& app, Famille famille);
+// Asks it: true when the work stays in hand (Yes, so that the user saves it
+// first, or a box gone without an answer); only No lets it go.
+bool garderTravail(App& app, Famille famille);
 
 // The closing request, the same for the close box, the menu "&Quitter" and
 // the system: true when the program closes, false when it stays open (Yes to

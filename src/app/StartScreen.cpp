@@ -148,8 +148,7 @@ void App::MenuEcran1_Click() {
   if (song.Modifie) {
     const Famille famille = familleQuestion(screen);
     if (famille != Famille::Aucune) {
-      const QuestionEnregistrer q = questionEnregistrer(*this, famille);
-      if (svc.dialogs.message(q.texte, plat::Buttons::YesNo, q.titre) == plat::Answer::Yes) return;
+      if (garderTravail(*this, famille)) return;
     }
     song.Modifie = false;
   }

@@ -130,8 +130,9 @@ void CommandeQvx::executer() {
     d.beep();
     return;
   }
+  // Only No goes on past the unsaved work.
   if (s.Modifie && !p_.etat.SortieApresImport &&
-      d.message(t[387], plat::Buttons::YesNo, t[388]) == plat::Answer::Yes)
+      d.message(t[387], plat::Buttons::YesNo, t[388]) != plat::Answer::No)
     return;
   a.form.ctl("lstFct").visible = false;
   if (s.NbreParcours == 0) {

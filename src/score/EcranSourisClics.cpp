@@ -287,7 +287,8 @@ void EcranSouris::tournerPage() {
     return;
   }
   if (doc.PageSca == NbrePagesSca()) {
-    if (app_.song.Modifie && d.message(t[126], plat::Buttons::YesNo, t[127]) == plat::Answer::Yes) return;
+    // Only No lets the unsaved work go.
+    if (app_.song.Modifie && d.message(t[126], plat::Buttons::YesNo, t[127]) != plat::Answer::No) return;
     if (d.message(t[125], plat::Buttons::YesNo, {}) != plat::Answer::Yes) return;
     TraitsAffiches = false;
     passerAuxDurees();

@@ -322,7 +322,8 @@ void EcranSouris::quitter() {
 bool EcranSouris::garderTravail() {
   if (!app_.song.Modifie) return false;
   const app::Texts& t = app_.texts;
-  return app_.svc.dialogs.message(t[126], plat::Buttons::YesNo, t[127]) == plat::Answer::Yes;
+  // Only No lets the unsaved work go.
+  return app_.svc.dialogs.message(t[126], plat::Buttons::YesNo, t[127]) != plat::Answer::No;
 }
 
 void EcranSouris::mnuSousScaClick() {

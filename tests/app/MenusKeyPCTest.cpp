@@ -488,6 +488,8 @@ TEST_F(Menus, ANewEntryIsInNoFileUntilItIsSaved) {
       {"Nouveau", "mnuNouveauKeyPC", false, "", {}, true},
       {"Nouveau, the changes given up", "mnuNouveauKeyPC", true, "", {plat::Answer::No}, true},
       {"Nouveau refused: the changes kept to be saved", "mnuNouveauKeyPC", true, "", {plat::Answer::Yes}, false},
+      {"Nouveau, the question gone unanswered: the changes kept", "mnuNouveauKeyPC", true, "",
+       {plat::Answer::Cancel}, false},
       {"letters", "mnuOuvrirKeyPalm", false, "lettres.txt", {}, true},
       {"letters, the changes given up", "mnuOuvrirKeyPalm", true, "lettres.txt", {plat::Answer::No}, true},
       {"letters refused: the changes kept to be saved", "mnuOuvrirKeyPalm", true, "lettres.txt",

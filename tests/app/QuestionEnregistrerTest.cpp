@@ -51,8 +51,9 @@ TEST(Closing, UnsavedWorkIsAskedAboutByFamilyAndYesKeepsTheProgramOpen) {
     demarrer(t);
     for (int e : c.ecrans) t->screen.set(e);
     t->song.Modifie = true;
-    // Yes: the program stays open as it was; then No: it closes.
-    for (plat::Answer reponse : {plat::Answer::Yes, plat::Answer::No}) {
+    // Yes, or the box gone without an answer: the program stays open as it
+    // was; then No: it closes.
+    for (plat::Answer reponse : {plat::Answer::Yes, plat::Answer::Cancel, plat::Answer::No}) {
       const bool ferme = reponse == plat::Answer::No;
       t.dialogs.shown.clear();
       t.dialogs.answers.push_back(reponse);

@@ -29,11 +29,13 @@ TEST(WayBack, AsksByFamilyAndYesKeepsTheWork) {
     int screen;
     int text, title;
   } cases[] = {{1, 34, 36}, {29, 484, 485}, {3, 385, 386}, {13, 385, 386}, {4, 387, 388}, {10, 387, 388}};
+  // Yes, or the box gone without an answer.
+  for (const plat::Answer reponse : {plat::Answer::Yes, plat::Answer::Cancel})
   for (const Case& c : cases) {
     TestApp t;
     onWorkScreen(t, c.screen);
     t.dialogs.shown.clear();
-    t.dialogs.answers.push_back(plat::Answer::Yes);
+    t.dialogs.answers.push_back(reponse);
     t->MenuEcran1_Click();
     ASSERT_EQ(t.dialogs.shown.size(), 1u) << c.screen;
     EXPECT_EQ(t.dialogs.shown[0].title, t->texts[c.title]) << c.screen;

@@ -262,6 +262,7 @@ TEST_F(Ecran, UnsavedWorkIsAskedAboutBeforeAFileIsOpened) {
   } cas[] = {
       {"Yes: the user saves first", false, plat::Answer::Yes, false},
       {"No: the file is read", false, plat::Answer::No, true},
+      {"the box gone unanswered: the work stays", false, plat::Answer::Cancel, false},
       {"Notepad import, Yes: the import stops", true, plat::Answer::Yes, false},
       {"Notepad import, No", true, plat::Answer::No, true},
   };

@@ -282,8 +282,11 @@ TEST_F(MenusVelocites, UnsavedWorkIsAskedAboutBeforeTheFileReplacesIt) {
   } cas[] = {
       {"Yes: the user saves first", false, {Answer::Yes}, false, 0, {"<387>"}},
       {"No: the file is opened", false, {Answer::No}, true, 0, {"<387>"}},
+      {"the box gone unanswered: the work stays", false, {Answer::Cancel}, false, 0, {"<387>"}},
       {"Notepad import, Yes: the import stops", true, {Answer::Yes}, false, app::kLectureWekArretee,
        {"<387>"}},
+      {"Notepad import, the box gone unanswered: the import stops", true, {Answer::Cancel}, false,
+       app::kLectureWekArretee, {"<387>"}},
       {"Notepad import, No: the file is opened", true, {Answer::No}, true, 0, {"<387>"}},
   };
   for (const Cas& c : cas) {
