@@ -95,12 +95,13 @@ std::vector<EntreeConducteur> insererConducteur(MidiImporte& f, int piste) {
   // The first event of track p, after its first, at or after `t`; 0 when none.
   auto premierA = [&](int p, int64_t t) -> int32_t {
     const int32_t debut = e.FinPiste[u(p - 1)] + 2, fin = e.FinPiste[u(p)];
-    const auto it = std::lower_bound(tick.begin() + debut, tick.begin() + std::max(debut, fin + 1), t);
-    return it == tick.begin() + std::max(debut, fin + 1) ? 0 : static_cast<int32_t>(it - tick.begin());
+    if (debut > fin) return 0;
+    const auto it = std::lower_bound(tick.begin() + debut, tick.begin() + fin + 1, t);
+    return it == tick.begin() + fin + 1 ? 0 : static_cast<int32_t>(it - tick.begin());
   };
-  // Each entry in front of the receiving track's first event that its tick
-  // reaches; past that track's end, in front of the first later event of
-  // the song, of any track; past the song's end, left out.
+  // Each entry in front of the song's first event at or after its tick, of
+  // any track (one held across it leaves the place to a track that plays
+  // there), the receiving track's on a tie; past the song's end, left out.
   struct Place {
     int32_t devant;
     size_t entree;
@@ -110,12 +111,10 @@ std::vector<EntreeConducteur> insererConducteur(MidiImporte& f, int piste) {
   for (size_t k = 0; k < f.conducteur.size(); ++k) {
     t += f.conducteur[k].ticks;
     int32_t devant = premierA(piste, t);
-    if (devant == 0) {
-      for (int p = 1; p <= f.PisteCourante; ++p) {
-        if (p == piste) continue;
-        const int32_t i = premierA(p, t);
-        if (i != 0 && (devant == 0 || tick[u(i)] < tick[u(devant)])) devant = i;
-      }
+    for (int p = 1; p <= f.PisteCourante; ++p) {
+      if (p == piste) continue;
+      const int32_t i = premierA(p, t);
+      if (i != 0 && (devant == 0 || tick[u(i)] < tick[u(devant)])) devant = i;
     }
     if (devant == 0) {
       horsChanson.push_back(f.conducteur[k]);

@@ -35,10 +35,9 @@ inline constexpr int32_t kGenreFR = 1000;
 // pitch, the lowest on a tie; 0 when there is none.
 int pisteReceveuse(const MidiImporte& f);
 // The conductor's entries put into the song at their ticks: each in front
-// of track `piste`'s first event at or after its tick; past that track's
-// end, in front of the first later event of any track. Returns those that
-// fall after every event of the song (their `ticks` then counted from the
-// file's start), which are left out.
+// of the song's first event at or after its tick, of any track, track
+// `piste`'s on a tie. Returns those that fall after every event of the song
+// (their `ticks` then counted from the file's start), which are left out.
 std::vector<EntreeConducteur> insererConducteur(MidiImporte& f, int piste);
 // What the user is told of the entries left out.
 std::string texteHorsChanson(const std::vector<EntreeConducteur>& horsChanson, int langue);

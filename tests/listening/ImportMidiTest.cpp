@@ -652,6 +652,10 @@ TEST_F(ImportFixture, TheFirstChunksEntriesLandWhereTheSongReachesTheirTick) {
   FichierMidi::Octets deux = FichierMidi::note(0, 72, 480);
   const FichierMidi::Octets re = FichierMidi::note(0, 74, 480);
   deux.insert(deux.end(), re.begin(), re.end());
+  // A melody that holds D5 across 1920 (C5, D5 480..2400, E5), C3 struck at 1920.
+  FichierMidi::Octets tenue = FichierMidi::note(0, 72, 480);
+  for (const FichierMidi::Octets& n : {FichierMidi::note(0, 74, 1920), FichierMidi::note(0, 76, 480)})
+    tenue.insert(tenue.end(), n.begin(), n.end());
   FichierMidi::Octets tard = FichierMidi::note(1920, 48, 240);
   const FichierMidi::Octets apres = FichierMidi::note(0, 50, 240);
   tard.insert(tard.end(), apres.begin(), apres.end());
@@ -669,6 +673,10 @@ TEST_F(ImportFixture, TheFirstChunksEntriesLandWhereTheSongReachesTheirTick) {
        FichierMidi(1, 480).piste(conducteur).piste(deux).piste(tard).octets(),
        {"FMes", "FArm", "Ped", "FA"},
        {{0, 500, 72}, {500, 1000, 74}, {2000, 2250, 48}, {2250, 2500, 50}}},
+      {"the busiest track holding a note across the tick", FichierMidi(1, 480).piste(conducteur).piste(tenue)
+                                                               .piste(FichierMidi::note(1920, 48, 480)).octets(),
+       {"FMes", "FArm", "Ped", "FA"},
+       {{0, 500, 72}, {500, 2500, 74}, {2000, 2500, 48}, {2500, 3000, 76}}},
       {"after the song's last note", FichierMidi(1, 480).piste(conducteur).piste(deux).octets(), {},
        {{0, 500, 72}, {500, 1000, 74}},
        "Ces indications du fichier MIDI tombent après sa dernière note ; elles ne sont pas dans le tableau :\r\n"
