@@ -318,21 +318,6 @@ void Lecteur::terminer() {
   }
 }
 
-// The track chunks from `debut` on, as far as their lengths lead.
-int compterPistes(std::string_view octets, size_t debut) {
-  CurseurMidi c(octets, debut);
-  int n = 0;
-  uint32_t longueur = 0;
-  while (c.reste() >= 8) {
-    n += octets.substr(c.position(), 4) == "MTrk";
-    c.sauter(4);
-    grandBoutiste(c, 4, longueur);
-    if (longueur > c.reste()) break;
-    c.sauter(longueur);
-  }
-  return n;
-}
-
 }  // namespace
 
 int32_t tempoGeneralDeDivision(int division) {
@@ -388,7 +373,8 @@ ResultatLectureMidi lireMidiImport(std::string_view octets, MidiImporte& sortie)
       if (!lecteur.piste(CurseurMidi(octets, c.position(), c.position() + longueur), faute)) {
         // Too many tracks: how many the file holds, for the message.
         if (faute.erreur == ErreurLectureMidi::TropDePistes)
-          res.pistes = std::min(compterPistes(octets, apresEntete), aLire) - (lecteur.conducteurSansNotes() ? 1 : 0);
+          res.pistes = std::min(static_cast<int>(pitch::compterChunksPiste(octets, apresEntete)), aLire) -
+                       (lecteur.conducteurSansNotes() ? 1 : 0);
         return echec(faute.erreur, faute.position);
       }
       ++lues;

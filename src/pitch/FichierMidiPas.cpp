@@ -194,14 +194,7 @@ bool lireMidiPas(std::string_view octets, FichierMidiPas& f, EchecMidiPas* echec
     } else if (type == "MTrk") {
       if (neuf.chunks.size() == FichierMidiPas::kMaxChunks) {
         // Too many tracks: how many there are, as far as the lengths lead.
-        size_t n = neuf.chunks.size();
-        for (size_t q = pos; octets.size() - q >= 8;) {
-          const uint32_t l = grandBoutiste(octets, q + 4);
-          n += octets.substr(q, 4) == "MTrk";
-          if (l > octets.size() - q - 8) break;
-          q += 8 + l;
-        }
-        if (echec) echec->pistes = n;
+        if (echec) echec->pistes = neuf.chunks.size() + compterChunksPiste(octets, pos);
         return refus(pos);
       }
       neuf.chunks.emplace_back();
@@ -213,6 +206,17 @@ bool lireMidiPas(std::string_view octets, FichierMidiPas& f, EchecMidiPas* echec
   if (!entete) return refus(0);
   f = std::move(neuf);
   return true;
+}
+
+size_t compterChunksPiste(std::string_view octets, size_t debut) {
+  size_t n = 0;
+  for (size_t q = std::min(debut, octets.size()); octets.size() - q >= 8;) {
+    n += octets.substr(q, 4) == "MTrk";
+    const uint32_t longueur = grandBoutiste(octets, q + 4);
+    if (longueur > octets.size() - q - 8) break;
+    q += 8 + longueur;
+  }
+  return n;
 }
 
 }  // namespace pitch

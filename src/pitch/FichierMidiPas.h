@@ -179,4 +179,8 @@ struct EchecMidiPas {
 // inside an event, or there are more track chunks than kMaxChunks.
 bool lireMidiPas(std::string_view octets, FichierMidiPas& f, EchecMidiPas* echec = nullptr);
 
+// The track chunks ("MTrk") of a MIDI file from byte `debut` (a chunk's
+// start) on, as far as the chunks' lengths lead; one cut short counts.
+size_t compterChunksPiste(std::string_view octets, size_t debut);
+
 }  // namespace pitch
