@@ -45,6 +45,7 @@ void MidiNotesSaisies::lire(const std::string& chemin) {
       refus.raison = R::MidiTropDePistes;
       refus.element = static_cast<int64_t>(echec.pistes);
     }
+    if (echec.divisionNulle) refus.raison = R::MidiDivisionNulle;
     d.message(a.messageLectureRefusee(chemin, &refus), plat::Buttons::OK, "");
     return;
   }

@@ -157,6 +157,12 @@ constexpr TexteRaison kRaisons[] = {
       "This MIDI file has too many tracks for Trelludio, which reads at most 129: it has "},
      TexteRaison::Element,
      {".", ".", "."}},
+    // MidiDivisionNulle
+    {{"Ce fichier MIDI ne dit pas combien de ticks dure une noire : sa division est 0.",
+      "Dit MIDI-bestand zegt niet hoeveel ticks een kwartnoot duurt: zijn deling is 0.",
+      "This MIDI file does not say how many ticks a quarter note lasts: its division is 0."},
+     TexteRaison::Rien,
+     {"", "", ""}},
     // AutreVersion
     {{"Ce fichier n'a pas été écrit par cette version de Trelludio : il est brouillé autrement, ou d'un autre genre.",
       "Dit bestand is niet door deze versie van Trelludio geschreven: het is anders versleuteld, of van een andere soort.",

@@ -47,6 +47,7 @@ struct RefusFichier {
     PasMidi,          // no MIDI header
     MidiAbime,        // a MIDI file damaged or cut short at `octet`
     MidiTropDePistes,  // a MIDI file of `element` track chunks, more than can be read
+    MidiDivisionNulle,  // a MIDI file whose division (ticks a quarter note) is 0
     AutreVersion,     // its items do not read as this program writes them (another scrambling)
     TropVolumineux,   // bigger than any such file: refused unread
   };

@@ -191,6 +191,11 @@ bool lireMidiPas(std::string_view octets, FichierMidiPas& f, EchecMidiPas* echec
       if (longueur < 6) return refus(pos + 4);
       neuf.format = (static_cast<uint8_t>(octets[debut]) << 8) | static_cast<uint8_t>(octets[debut + 1]);
       entete = true;
+      // No time can be read from a file that gives no ticks a quarter note.
+      if (octets[debut + 4] == 0 && octets[debut + 5] == 0) {
+        if (echec) echec->divisionNulle = true;
+        return refus(debut + 4);
+      }
     } else if (type == "MTrk") {
       if (neuf.chunks.size() == FichierMidiPas::kMaxChunks) {
         // Too many tracks: how many there are, as far as the lengths lead.

@@ -170,13 +170,15 @@ struct EchecMidiPas {
   bool sansEntete = false;  // the data do not begin with a MIDI header
   size_t octet = 0;         // the byte (from 0) at which the reading stopped
   size_t pistes = 0;        // more track chunks than kMaxChunks: how many the file holds
+  bool divisionNulle = false;  // the header gives 0 ticks a quarter note
 };
 
 // Reads a whole file: the header chunk, then every chunk by its declared
 // length (those other than "MTrk" skipped) up to the end of the data. False,
 // `f` left as it was and `echec` set, when the data are no MIDI file, a
 // length or a variable-length number runs past its chunk, the data end
-// inside an event, or there are more track chunks than kMaxChunks.
+// inside an event, the header's division is 0, or there are more track
+// chunks than kMaxChunks.
 bool lireMidiPas(std::string_view octets, FichierMidiPas& f, EchecMidiPas* echec = nullptr);
 
 // The track chunks ("MTrk") of a MIDI file from byte `debut` (a chunk's

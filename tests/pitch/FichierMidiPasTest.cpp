@@ -379,6 +379,9 @@ TEST(FichierMidiPas, FilesThatGiveNoRowsLeaveTheSongInHand) {
   MidiPas cent30(1);
   cent30.piste(MidiPas::tempo());
   for (int k = 1; k < 130; ++k) cent30.piste(note);
+  // A note in a file that gives no ticks a quarter note (division 0).
+  std::string divisionNulle = piste(note);
+  divisionNulle[12] = divisionNulle[13] = 0;
   struct Cas {
     const char* nom;
     std::string octets;
@@ -404,6 +407,8 @@ TEST(FichierMidiPas, FilesThatGiveNoRowsLeaveTheSongInHand) {
        "Ce fichier MIDI est abîmé ou incomplet (octet 62)."},
       {"130 track chunks", cent30.octets(), true, 23, 106, 66, 0, false,
        "Ce fichier MIDI a trop de pistes pour Trelludio, qui en lit au plus 129 : il en a 130."},
+      {"division 0", divisionNulle, true, 23, 106, 66, 0, false,
+       "Ce fichier MIDI ne dit pas combien de ticks dure une noire : sa division est 0."},
       {"no MIDI file", "Bonjour", true, 23, 106, 66, 0, false,
        "Ce fichier n'est pas un fichier MIDI : il n'a pas d'en-tête MThd."},
       {"empty", "", true, 23, 106, 66, 0, false, "Ce fichier n'est pas un fichier MIDI : il n'a pas d'en-tête MThd."},
