@@ -387,7 +387,8 @@ StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const P
   const int32_t n = d.NbreEvenementsDeveloppes;
 
   // The pedal track: the reference track when it has accompaniment, else the
-  // track of the first accompaniment note.
+  // track of the first accompaniment note; a song without accompaniment
+  // gives its pedals to its first chunk.
   int pistePedale = 0;
   for (int32_t i = 1; i <= n; ++i) {
     if (code(d, i) != "FA") continue;
@@ -398,6 +399,7 @@ StatutEcriture MidiSurHD_Tempo_Pistes(const tl::EvenementsDeveloppes& d, const P
     }
     if (pistePedale == 0) pistePedale = piste;
   }
+  if (pistePedale == 0) pistePedale = pistes.premiere;
 
   // Three note-offs on pitches no note uses, a quarter, a third and half
   // way through the list: the highest free pitches below 127.

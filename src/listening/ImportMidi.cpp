@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "context/Context.h"
+#include "common/Numbers.h"
 #include "common/SafeFile.h"
 #include "common/Text.h"
 #include "listening/Ecoute.h"
@@ -48,6 +50,24 @@ void ajouter(tl::ListeEvenements& vers, int32_t genre, int32_t piste, int32_t ha
   vers.DureeEvenement.push_back(0);
   vers.TempoEvenement.push_back(0);
 }
+// Entries 1..n put in the order `ordre` (old indexes), their durations
+// left in place, as when each moves within its instant; note-off links
+// follow their note-ons.
+void reordonnerDansInstants(tl::ListeEvenements& e, int32_t n, const std::vector<int32_t>& ordre) {
+  std::vector<int32_t> nouvel(u(n) + 1, 0), copie;
+  for (int32_t k = 1; k <= n; ++k) nouvel[u(ordre[u(k - 1)])] = k;
+  for (Colonne c : kColonnes) {
+    if (c == &tl::ListeEvenements::DureeEvenement) continue;
+    std::vector<int32_t>& v = e.*c;
+    copie.assign(v.begin(), v.begin() + n + 1);
+    for (int32_t k = 1; k <= n; ++k) v[u(k)] = copie[u(ordre[u(k - 1)])];
+  }
+  for (int32_t k = 1; k <= n; ++k) {
+    int32_t& t = e.TypeEvenement[u(k)];
+    if (velocities::estLien(t) && velocities::lienVers(t) <= n)
+      t = velocities::genreLien(nouvel[u(velocities::lienVers(t))]);
+  }
+}
 // An empty list with its entry 0.
 tl::ListeEvenements nouvelleListe(size_t reserve) {
   tl::ListeEvenements l;
@@ -56,6 +76,12 @@ tl::ListeEvenements nouvelleListe(size_t reserve) {
     (l.*c).push_back(0);
   }
   return l;
+}
+
+// A key signature among the conductor's entries (else a time signature,
+// or a pedal).
+bool estArmure(const EntreeConducteur& x) {
+  return x.genre == kImportNoteOn && x.code >= 30000 - 127 && x.code <= 30000 + 127;
 }
 
 }  // namespace
@@ -105,6 +131,7 @@ std::vector<EntreeConducteur> insererConducteur(MidiImporte& f, int piste) {
   struct Place {
     int32_t devant;
     size_t entree;
+    int64_t tick;
   };
   std::vector<Place> places;
   int64_t t = 0;
@@ -121,18 +148,29 @@ std::vector<EntreeConducteur> insererConducteur(MidiImporte& f, int piste) {
       horsChanson.back().ticks = t;
       continue;
     }
-    places.push_back({devant, k});
+    places.push_back({devant, k, t});
   }
   if (places.empty()) return horsChanson;
   // Entries of one place keep their order.
   std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.devant < b.devant; });
   tl::ListeEvenements l = nouvelleListe(u(f.NbreEvenements) + places.size());
   l.FinPiste = e.FinPiste;
+  // Each stands at its own tick: the event before it in that track (which
+  // lies before the tick) gives up the ticks from there to the event it
+  // goes in front of. It takes the kind a signature or a pedal of a note
+  // track has: one that can hold no time (a time signature) is moved on
+  // with those of the note tracks (signaturesDevant).
   size_t k = 0;
   for (int32_t i = 1; i <= f.NbreEvenements; ++i) {
     for (; k < places.size() && places[k].devant == i; ++k) {
-      const EntreeConducteur& c = f.conducteur[places[k].entree];
-      ajouter(l, c.genre, 0, c.code, c.velocite);
+      const Place& x = places[k];
+      if (k == 0 || places[k - 1].devant != i) l.DureeEvenement.back() = tl::clamp32(x.tick - tick[u(i - 1)]);
+      const EntreeConducteur& c = f.conducteur[x.entree];
+      if (c.genre != kImportNoteOn) ajouter(l, c.genre, 0, c.code, c.velocite);
+      else if (estArmure(c)) ajouter(l, kImportFArm, 0, c.code - 30000, 0);
+      else ajouter(l, kImportFMes, 0, c.code - 20000, c.velocite);
+      const bool dernier = k + 1 == places.size() || places[k + 1].devant != i;
+      l.DureeEvenement.back() = tl::clamp32((dernier ? tick[u(i)] : places[k + 1].tick) - x.tick);
     }
     copier(e, i, l);
   }
@@ -156,8 +194,11 @@ std::string texteHorsChanson(const std::vector<EntreeConducteur>& horsChanson, i
   for (const EntreeConducteur& x : horsChanson) {
     t += "\r\n- ";
     if (x.genre == kImportPed || x.genre == kImportPedRelache) {
-      t += (x.genre == kImportPed ? "Ped " : "Ped* ") + std::to_string(x.velocite);
-    } else if (x.code >= 30000 - 127 && x.code <= 30000 + 127) {
+      // Which pedal: the sustain (controller 64) or the soft (67).
+      t += (x.genre == kImportPed ? "Ped " : "Ped* ") + std::to_string(x.velocite) +
+           (x.code == 1 ? enLangue(", pédale forte", ", sustainpedaal", ", sustain pedal")
+                        : enLangue(", pédale douce", ", una-cordapedaal", ", soft pedal"));
+    } else if (estArmure(x)) {
       t += enLangue("armure ", "voortekening ", "key signature ") + velocities::texteArmature(x.code - 30000);
     } else {
       t += enLangue("mesure ", "maatsoort ", "time signature ") + std::to_string(x.code - 20000) + "/" +
@@ -189,21 +230,86 @@ void lierFormat0(tl::ListeEvenements& e, int32_t n) {
     // An entry that lasts some time ends its instant.
     if (e.DureeEvenement[u(i)] > 0 || i == n) instants.finInstant();
   }
-  if (!instants.deplace()) return;
-  // Each moved entry stays in its instant: the durations keep their places.
-  std::vector<int32_t> nouvel(u(n) + 1, 0), copie;
-  for (int32_t k = 1; k <= n; ++k) nouvel[u(ordre[u(k - 1)])] = k;
-  for (Colonne c : kColonnes) {
-    if (c == &tl::ListeEvenements::DureeEvenement) continue;
-    std::vector<int32_t>& v = e.*c;
-    copie.assign(v.begin(), v.begin() + n + 1);
-    for (int32_t k = 1; k <= n; ++k) v[u(k)] = copie[u(ordre[u(k - 1)])];
-  }
+  if (instants.deplace()) reordonnerDansInstants(e, n, ordre);
+}
+
+int32_t sansPedalesEnDouble(tl::ListeEvenements& e, int32_t n) {
+  n = std::clamp(n, 0, e.count());
+  tl::ListeEvenements l = nouvelleListe(u(n));
+  l.FinPiste = e.FinPiste;
+  // The new index of each entry kept; of each entry, the entries kept up to it.
+  std::vector<int32_t> nouvel(u(n) + 1, 0), jusqua(u(n) + 1, 0);
+  int32_t debut = 1;  // the first entry kept of the instant
+  auto pedale = [](int32_t t) { return t == kImportPed || t == kImportPedRelache; };
   for (int32_t k = 1; k <= n; ++k) {
-    int32_t& t = e.TypeEvenement[u(k)];
-    if (velocities::estLien(t) && velocities::lienVers(t) <= n)
-      t = velocities::genreLien(nouvel[u(velocities::lienVers(t))]);
+    const int32_t t = e.TypeEvenement[u(k)], h = e.HauteurEvenement[u(k)];
+    const auto gardes = static_cast<int32_t>(l.TypeEvenement.size()) - 1;
+    bool double_ = false;
+    for (int32_t j = debut; j <= gardes && pedale(t) && !double_; ++j)
+      double_ = l.TypeEvenement[u(j)] == t && l.HauteurEvenement[u(j)] == h;
+    if (double_) {
+      // Its time goes to the entry before it, of the same instant.
+      int32_t& d = l.DureeEvenement.back();
+      d = tl::clamp32(int64_t{d} + std::max(e.DureeEvenement[u(k)], 0));
+    } else {
+      copier(e, k, l);
+      nouvel[u(k)] = gardes + 1;
+    }
+    jusqua[u(k)] = static_cast<int32_t>(l.TypeEvenement.size()) - 1;
+    if (l.DureeEvenement.back() > 0) debut = jusqua[u(k)] + 1;
   }
+  const auto gardes = static_cast<int32_t>(l.TypeEvenement.size()) - 1;
+  if (gardes == n) return n;
+  for (int32_t& t : l.TypeEvenement)
+    if (velocities::estLien(t) && velocities::lienVers(t) <= n && nouvel[u(velocities::lienVers(t))] > 0)
+      t = velocities::genreLien(nouvel[u(velocities::lienVers(t))]);
+  for (int32_t& fin : l.FinPiste) fin = jusqua[u(std::clamp(fin, 0, n))];
+  e = std::move(l);
+  return gardes;
+}
+
+void signaturesDevant(tl::ListeEvenements& e, int32_t n) {
+  n = std::clamp(n, 0, e.count());
+  std::vector<int32_t> ordre(u(n));
+  std::iota(ordre.begin(), ordre.end(), 1);
+  bool deplace = false;
+  auto genre = [&](int32_t k) { return e.TypeEvenement[u(ordre[u(k - 1)])]; };
+  auto glisser = [&](int32_t vers, int32_t k) {
+    std::rotate(ordre.begin() + vers - 1, ordre.begin() + k - 1, ordre.begin() + k);
+    deplace = true;
+  };
+  // The instant's first entry, and where its next signature goes: after
+  // the note-offs that end the instant before (and the signatures already
+  // there), so that they stay in the bar they end.
+  int32_t debut = 1, place = 1;
+  for (int32_t k = 1; k <= n; ++k) {
+    const int32_t g = genre(k);
+    const bool signature = g == velocities::GenreFMes || g == velocities::GenreFArm;
+    const bool noteOff = velocities::estNoteOffFusion(g) || g == kImportNoteOff;
+    int32_t& d = e.DureeEvenement[u(k)];
+    if (signature && place < k) {
+      // The durations stay in place: the entry now last holds the time.
+      glisser(place++, k);
+    } else if (g == velocities::GenreFMes && d > 0) {
+      if (debut < k) {
+        // Last of its instant after note-offs only: in front of them.
+        glisser(debut, k);
+      } else if (k > 1) {
+        // Alone at its instant: in front of the next one.
+        int32_t& avant = e.DureeEvenement[u(k - 1)];
+        avant = tl::clamp32(int64_t{avant} + d);
+        d = 0;
+        place = k + 1;
+        continue;
+      }
+    } else if (place == k && (signature || noteOff)) {
+      ++place;
+    }
+    // Format 0's empty first entry only holds the time before the first
+    // event: nothing goes in front of it.
+    if (d > 0 || g == kImportVide) debut = place = k + 1;
+  }
+  if (deplace) reordonnerDansInstants(e, n, ordre);
 }
 
 void avancerTempo(std::vector<int32_t>& TempsImport, int64_t ticks) {
@@ -218,7 +324,7 @@ void sansDureeEnTete(tl::ListeEvenements& e, std::vector<int32_t>& TempsImport) 
   if (e.DureeEvenement.size() < 2 || e.TypeEvenement.size() < 2) return;
   const int32_t genre = e.TypeEvenement[1];
   if (velocities::estGenreNote(genre) || velocities::estNoteOffFusion(genre) || genre == kImportNoteOn ||
-      genre == kImportNoteOff)
+      genre == kImportNoteOff || genre == kImportPed || genre == kImportPedRelache)
     return;
   avancerTempo(TempsImport, std::max(e.DureeEvenement[1], 0));
   e.DureeEvenement[1] = 0;
@@ -324,9 +430,7 @@ std::string ImportMidi::messageLecture(const ResultatLectureMidi& r) const {
                        "quarter note can be imported.");
       break;
     case ErreurLectureMidi::DivisionNulle:
-      cause = enLangue("Ce fichier MIDI ne dit pas combien de ticks dure une noire : sa division est 0.",
-                       "Dit MIDI-bestand zegt niet hoeveel ticks een kwartnoot duurt: zijn deling is 0.",
-                       "This MIDI file does not say how many ticks a quarter note lasts: its division is 0.");
+      cause = app::causeRefus({app::RefusFichier::Raison::MidiDivisionNulle}, e_.app.Langue);
       break;
     case ErreurLectureMidi::TempoNul:
       cause = enLangue("Ce fichier MIDI donne un tempo de 0 microseconde par noire",
@@ -408,6 +512,8 @@ bool ImportMidi::convertir(MidiImporte& f, Chanson& c) {
     n = f.NbreEvenements;
     lierFormat0(e, n);
   }
+  n = sansPedalesEnDouble(e, n);
+  signaturesDevant(e, n);
   sansDureeEnTete(e, f.TempsImport);
   n = barresEtPhrases(e, n, f.TempoGeneral);
   c.genres = textesGenresImport(e, n);

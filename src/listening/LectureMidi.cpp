@@ -61,8 +61,6 @@ class Lecteur {
   int chunk_ = 0;               // the track chunk being read, from 0
   int piste_ = 0;               // the track its events are stored in
   int32_t w_ = 1;               // the next free entry
-  bool stocke_ = false;         // the previous event stored an entry
-  bool commencee_ = true;       // the track has begun (the first always has)
   bool notesConducteur_ = false;  // the conductor chunk holds a note
   uint8_t precedent_ = 0;       // the status running status goes by
   int64_t temps_ = 0;           // ticks since the start of the chunk
@@ -107,18 +105,16 @@ class Lecteur {
 
 void Lecteur::delta(uint32_t d) {
   temps_ += d;
-  // To the event stored just before, or, before the track has begun, to the
-  // one in front of it.
-  const int32_t cible = stocke_ && !commencee_ ? w_ - 2 : w_ - 1;
-  if (cible >= 1) ajouter(e_.DureeEvenement[static_cast<size_t>(cible)], d);
+  // Each entry holds the ticks up to the next one stored, in its track: a
+  // pedal stored before the track's first note too (the track's marker
+  // holds the ticks before it).
+  if (w_ > 1) ajouter(e_.DureeEvenement[static_cast<size_t>(w_ - 1)], d);
 }
 
 void Lecteur::ouvrirPiste(int piste) {
   piste_ = piste;
   poser(kImportNoteOn, kHauteurMarqueur, 63);
   poser(kImportNoteOff, kHauteurMarqueur, 64);
-  stocke_ = false;
-  commencee_ = false;
   precedent_ = 0;
   temps_ = 0;
 }
@@ -177,36 +173,33 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
       }
       return donnee(x);
     };
-    bool stocke = false;
     const uint8_t genre = statut < 0xF0 ? statut & 0xF0 : statut;
     switch (genre) {
       case 0x80:
       case 0x90: {
         uint8_t h = 0, v = 0;
         if (!premier(h) || !donnee(v)) return coupe();
-        if (genre == 0x90 && !courant) commencee_ = true;
         int32_t& tenues = tenues_[h];
         if (genre == 0x90 && v > 0) {
           poser(kImportNoteOn, h, v);
           ++tenues;
-          stocke = true;
           if (h < kHauteurMarqueur && conducteur()) notesConducteur_ = true;
         } else if (tenues > 0) {
           // A note-off, or a note-on of velocity 0, of a held pitch.
           poser(kImportNoteOff, h, v);
           --tenues;
-          stocke = true;
         }
         break;
       }
       case 0xB0: {
         uint8_t n = 0, v = 0;
         if (!premier(n) || !donnee(v)) return coupe();
-        // Sustain and soft pedals of channel 1.
-        if (statut == 0xB0 && (n == 64 || n == 67)) {
+        // Sustain and soft pedals, of any channel: a piano's pedal stands
+        // with the notes of one hand, and our own files write it on the
+        // channel of their pedal track.
+        if (n == 64 || n == 67) {
           const int32_t g = v >= 64 ? kImportPed : kImportPedRelache, code = n == 64 ? 1 : 3;
           poser(g, code, v);
-          stocke = true;
           if (conducteur()) entreesConducteur_.push_back({temps_, {0, code, v, g}});
         }
         break;
@@ -258,9 +251,7 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
             entreesConducteur_.push_back({temps_, {0, 20000 + x, denominateur}});
           } else {
             poser(kImportFMes, x, denominateur);
-            commencee_ = true;
-            stocke = true;
-          }
+            }
         } else if (type == 0x59 && longueur >= 2) {
           m.octet(x);
           const int32_t n = x > 240 ? int32_t{x} - 256 : int32_t{x};
@@ -268,16 +259,13 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
             entreesConducteur_.push_back({temps_, {0, 30000 + n, 0}});
           } else {
             poser(kImportFArm, n, 0);
-            commencee_ = true;
-            stocke = true;
-          }
+            }
         }
         break;
       }
       default:
         break;  // a byte that is no message: nothing read
     }
-    stocke_ = stocke;
   }
   // The chunk ended without its end-of-track event.
   faute = {ErreurLectureMidi::PisteSansFin, c.position()};

@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -534,5 +535,135 @@ TEST(AllerRetourMidi, FilesOfOtherProgramsKeepEveryNoteOfEveryTrackThereAndBack)
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     essayer(c);
+  }
+}
+
+// Time signatures and pedals in any track of a file, before or after that
+// track's first note, and the same events as a format-0 file: every note
+// keeps its start and end, every pedal its time, every time signature its
+// tick or, where no event falls there, the time of the next event; the
+// table's notes, pedals and signatures go out with the "&Midi" command as
+// python3-mido reads them and come back from our own import.
+TEST(AllerRetourMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndBack) {
+  ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
+  using Octets = FichierMidi::Octets;
+  using Piste = std::vector<std::pair<uint32_t, Octets>>;
+  auto on = [](int h) { return Octets{0x90, static_cast<uint8_t>(h), 0x50}; };
+  auto off = [](int h) { return Octets{0x80, static_cast<uint8_t>(h), 0x40}; };
+  auto notes = [&](Piste p, std::vector<std::tuple<uint32_t, uint32_t, int>> n) {
+    for (const auto& [debut, fin, h] : n) {
+      p.push_back({debut, on(h)});
+      p.push_back({fin, off(h)});
+    }
+    return p;
+  };
+  auto mesure = [](uint8_t n, uint8_t exposant) { return Octets{0xFF, 0x58, 0x04, n, exposant, 0x18, 0x08}; };
+  const Octets troisQuatre = mesure(3, 2), quatreQuatre = mesure(4, 2), faMajeur = {0xFF, 0x59, 0x02, 0xFF, 0x00};
+  auto pedale = [](uint8_t controleur, uint8_t valeur, uint8_t canal = 0) {
+    return Octets{static_cast<uint8_t>(0xB0 + canal), controleur, valeur};
+  };
+  const Octets tempo120 = {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}, tempo60 = {0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40};
+  struct Cas {
+    const char* nom;
+    std::vector<Piste> pistes;  // the chunks of the format-1 file; all in one track for format 0
+  };
+  const std::vector<Cas> cas = {
+      {"a 3/4 inside a held note", {{{0, tempo120}}, notes({{480, troisQuatre}}, {{0, 960, 72}, {960, 1440, 74}})}},
+      {"signatures in a track of their own after a tempo track",
+       {{{1440, tempo60}},
+        {{0, troisQuatre}, {1440, quatreQuatre}},
+        notes({}, {{0, 480, 72}, {480, 960, 74}, {960, 1440, 76}, {1440, 1920, 77}, {1920, 2400, 79}})}},
+      {"a left hand holding a note across its own 3/4 while the right hand strikes",
+       {{{0, tempo120}},
+        notes({}, {{0, 480, 72}, {480, 960, 74}, {960, 1440, 76}}),
+        notes({{480, troisQuatre}}, {{0, 1440, 48}})}},
+      {"a 3/4 between two events of a note track",
+       {{{0, tempo120}}, notes({{720, troisQuatre}}, {{0, 480, 72}, {1440, 1920, 74}})}},
+      {"a key signature, then a 3/4, inside a held note",
+       {{{0, tempo120}}, notes({{480, faMajeur}, {480, troisQuatre}}, {{0, 960, 72}, {960, 1440, 74}})}},
+      {"the first chunk's pedal before its first note, a second track from 0",
+       {notes({{0, pedale(64, 127)}, {240, pedale(64, 0)}}, {{480, 960, 72}}), notes({}, {{0, 960, 48}})}},
+      {"a track of pedals alone",
+       {{{0, tempo120}},
+        notes({}, {{0, 480, 72}, {480, 960, 74}}),
+        {{0, pedale(64, 127)}, {240, pedale(64, 0)}, {480, pedale(64, 127)}, {900, pedale(64, 0)},
+         {0, pedale(67, 100)}, {720, pedale(67, 0)}}}},
+      {"a hand entering late, its pedal pressed at 0",
+       {{{0, tempo120}},
+        notes({}, {{0, 480, 72}, {480, 960, 74}, {960, 1440, 76}, {1440, 1920, 77}}),
+        notes({{0, pedale(64, 127)}, {1920, pedale(64, 0)}}, {{960, 1920, 48}})}},
+      {"a conductor's pedal and key signature while a note is held",
+       {{{0, tempo120}, {240, pedale(64, 127)}, {480, faMajeur}, {720, pedale(64, 0)}},
+        notes({}, {{0, 960, 72}, {960, 1440, 74}})}},
+      {"both hands' tracks carrying the pedal, each on its channel",
+       {{{0, tempo120}},
+        notes({{0, pedale(64, 127)}, {720, pedale(64, 0)}}, {{0, 480, 72}, {480, 960, 74}}),
+        {{0, pedale(64, 127, 1)}, {720, pedale(64, 0, 1)}, {0, {0x91, 48, 0x50}}, {960, {0x81, 48, 0x40}}}}},
+      {"pedals before the song's first note",
+       {{{0, tempo120}}, notes({{0, pedale(64, 127)}, {240, pedale(64, 0)}}, {{480, 960, 72}, {960, 1440, 74}})}},
+  };
+  auto essayer = [&](const std::string& octets) {
+    testing_support::TestApp t;
+    const std::filesystem::path original = auDepart(t, "dehors.mid", octets);
+    app::App& a = *t;
+    tl::Song& s = a.song;
+    const std::vector<midi_test::NoteJouee> sonnent = midi_test::notesMido(original);
+    const std::vector<midi_test::Marque> marques = midi_test::marquesMido(original);
+    ASSERT_FALSE(marques.empty());
+
+    importer(t, original.string());
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::notesTable(s), sonnent);
+    EXPECT_EQ(midi_test::marquesTable(s), marques);
+
+    const std::filesystem::path ecrit = original.parent_path() / "ecrit.Mid";
+    exporter(t, ecrit.string());
+    ASSERT_TRUE(std::filesystem::exists(ecrit)) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::lectureExterne(ecrit), "");
+    EXPECT_EQ(midi_test::notesMido(ecrit), sonnent);
+    EXPECT_EQ(midi_test::marquesMido(ecrit), marques);
+
+    s.Modifie = false;
+    a.menuClick("mnuEcran1");
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);
+    importer(t, ecrit.string());
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::notesTable(s), sonnent);
+    EXPECT_EQ(midi_test::marquesTable(s), marques);
+  };
+  // The smallest files of each kind, byte by byte: format 0, C5 0..960 with
+  // 3/4 at 480, D5 960..1440; an empty first chunk, a 3/4 alone in the
+  // second, C5 and D5 in the third; a pedal down at 0 and up at 240 before
+  // the first chunk's C5 at 480, C3 from 0 in the second; a tempo chunk, C5
+  // and D5, then a chunk of pedals alone (down 0, up 240, down 480, up 900).
+  for (const char* hex :
+       {"4D 54 68 64 00 00 00 06 00 00 00 01 01 E0 4D 54 72 6B 00 00 00 1F 00 90 48 50 83 60 FF 58 04 03 02 18 08 83 "
+        "60 80 48 40 00 90 4A 50 83 60 80 4A 40 00 FF 2F 00",
+        "4D 54 68 64 00 00 00 06 00 01 00 03 01 E0 4D 54 72 6B 00 00 00 04 00 FF 2F 00 4D 54 72 6B 00 00 00 0C 00 FF "
+        "58 04 03 02 18 08 00 FF 2F 00 4D 54 72 6B 00 00 00 16 00 90 48 50 83 60 80 48 40 00 90 4A 50 83 60 80 4A 40 "
+        "00 FF 2F 00",
+        "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0 4D 54 72 6B 00 00 00 17 00 B0 40 7F 81 70 B0 40 00 81 70 90 48 50 "
+        "83 60 80 48 40 00 FF 2F 00 4D 54 72 6B 00 00 00 0D 00 91 30 50 87 40 81 30 40 00 FF 2F 00",
+        "4D 54 68 64 00 00 00 06 00 01 00 03 01 E0 4D 54 72 6B 00 00 00 0B 00 FF 51 03 07 A1 20 00 FF 2F 00 4D 54 72 "
+        "6B 00 00 00 16 00 90 48 50 83 60 80 48 40 00 90 4A 50 83 60 80 4A 40 00 FF 2F 00 4D 54 72 6B 00 00 00 17 00 "
+        "B0 40 7F 81 70 B0 40 00 81 70 B0 40 7F 83 24 B0 40 00 00 FF 2F 00"}) {
+    SCOPED_TRACE(hex);
+    essayer(midi_test::octets(hex));
+  }
+  for (const Cas& c : cas) {
+    FichierMidi format1(1, 480);
+    Piste toutes;
+    for (const Piste& p : c.pistes) {
+      format1.piste(piste(p));
+      toutes.insert(toutes.end(), p.begin(), p.end());
+    }
+    {
+      SCOPED_TRACE(std::string(c.nom) + ", format 1");
+      essayer(format1.octets());
+    }
+    {
+      SCOPED_TRACE(std::string(c.nom) + ", format 0");
+      essayer(FichierMidi(0, 480).piste(piste(toutes)).octets());
+    }
   }
 }

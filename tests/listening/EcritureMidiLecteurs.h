@@ -178,4 +178,56 @@ for (canal, hauteur), debuts in sonnent.items():
   return v;
 }
 
+// A time or key signature, or a pedal, with its time in milliseconds:
+// "Ped 1" / "Ped* 1" the sustain pedal (controller 64) down or up, "Ped 3" /
+// "Ped* 3" the soft pedal (67), "FArm", "FMes 3/4".
+struct Marque {
+  int64_t ms;
+  std::string texte;
+  auto operator<=>(const Marque&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& o, const Marque& m) { return o << m.texte << "@" << m.ms; }
+
+// The signatures and pedals of a file as python3-mido plays it, sorted, one
+// pedal of one kind at one time (of any channel: the tracks of both hands may
+// each carry it). A time signature is given the time of the file's first
+// note, pedal or key signature at or after it (a table row of a time
+// signature holds no time: it stands in front of the next event).
+inline std::vector<Marque> marquesMido(const std::filesystem::path& f) {
+  const std::filesystem::path script = f.string() + ".marques.py", sortie = f.string() + ".marques.txt";
+  std::ofstream(script) << R"(import mido, sys
+t = 0
+evenements, mesures, pedales = [], [], set()
+for m in mido.MidiFile(sys.argv[1]):
+    t += m.time
+    if m.type in ('note_on', 'note_off'):
+        evenements.append(t)
+    elif m.type == 'control_change' and m.control in (64, 67):
+        evenements.append(t)
+        pedale = (round(t * 1000), ('Ped' if m.value >= 64 else 'Ped*') + (' 1' if m.control == 64 else ' 3'))
+        if pedale not in pedales:
+            pedales.add(pedale)
+            print(*pedale)
+    elif m.type == 'key_signature':
+        evenements.append(t)
+        print(round(t * 1000), 'FArm')
+    elif m.type == 'time_signature':
+        mesures.append((t, '%d/%d' % (m.numerator, m.denominator)))
+for tm, texte in mesures:
+    apres = [e for e in evenements if e >= tm]
+    if apres:
+        print(round(min(apres) * 1000), 'FMes ' + texte)
+)";
+  std::system(("/usr/bin/python3 '" + script.string() + "' '" + f.string() + "' >'" + sortie.string() + "' 2>&1")
+                  .c_str());
+  std::vector<Marque> v;
+  std::istringstream lu(lireFichier(sortie));
+  Marque m{};
+  while (lu >> m.ms && std::getline(lu >> std::ws, m.texte)) v.push_back(m);
+  std::sort(v.begin(), v.end());
+  std::filesystem::remove(script);
+  std::filesystem::remove(sortie);
+  return v;
+}
+
 }  // namespace midi_test

@@ -110,7 +110,7 @@ TEST(ImportMidi, PhraseStartsFollowEveryEleventhBarLine) {
   EXPECT_EQ(barresAvantPhrase, (std::vector<int32_t>{11, 22, 33, 44, 55, 66, 77, 88, 99}));
 }
 
-TEST(ImportMidi, ConductorEntriesGoInFrontOfTheEventTheirTicksReach) {
+TEST(ImportMidi, ConductorEntriesStandAtTheirTicksInFrontOfTheEventTheyReach) {
   listening::MidiImporte f;
   f.format = 1;
   f.PisteCourante = 2;
@@ -122,27 +122,28 @@ TEST(ImportMidi, ConductorEntriesGoInFrontOfTheEventTheirTicksReach) {
   f.NbreEvenements = 12;
   f.evenements.FinPiste[1] = 8;
   f.evenements.FinPiste[2] = 12;
-  f.conducteur = {{0, 20006, 8}, {0, 29990, 0}, {200, 29997, 0}, {5000, 30001, 0}};
+  f.conducteur = {{0, 20006, 8}, {0, 29990, 0}, {150, 29997, 0}, {5000, 30001, 0}};
   const std::vector<listening::EntreeConducteur> hors = listening::insererConducteur(f, listening::pisteReceveuse(f));
   // The first two (one instant) in front of the first event after some time
-  // has passed (the marker's note-off), the third 200 ticks later; the last
-  // lies beyond the end of every track: left out, with its tick in the file.
+  // has passed (the marker's note-off), as a time and a key signature of a
+  // note track; the third at its own tick, 150, in front of the note-off at
+  // 200, the note before it giving up the 50 ticks between; the last lies
+  // beyond the end of every track: left out, with its tick in the file.
   ASSERT_EQ(hors.size(), 1u);
   EXPECT_EQ(hors[0].code, 30001);
-  EXPECT_EQ(hors[0].ticks, 5200);
+  EXPECT_EQ(hors[0].ticks, 5150);
   EXPECT_EQ(f.NbreEvenements, 15);
   EXPECT_EQ(f.evenements.FinPiste[1], 11);
   EXPECT_EQ(f.evenements.FinPiste[2], 15);
   const tl::ListeEvenements& l = f.evenements;
-  EXPECT_EQ(l.HauteurEvenement[2], 20006);
+  EXPECT_EQ(l.HauteurEvenement[2], 6);
   EXPECT_EQ(l.VelociteEvenement[2], 8);
-  EXPECT_EQ(l.TypeEvenement[2], listening::kImportNoteOn);
   EXPECT_EQ(l.PisteEvenement[2], 0);
-  EXPECT_EQ(l.DureeEvenement[2], 0);
-  EXPECT_EQ(l.HauteurEvenement[3], 29990);
-  EXPECT_EQ(l.HauteurEvenement[8], 29997);
-  EXPECT_EQ(evs(l, 15), (std::vector<Ev>{{1, 8}, {1, 0}, {1, 0}, {2, 0}, {1, 100}, {2, 0}, {1, 100}, {1, 0}, {2, 0},
-                                         {1, 100}, {2, 0}, {1, 8}, {2, 0}, {1, 50}, {2, 0}}));
+  EXPECT_EQ(l.HauteurEvenement[3], -10);
+  EXPECT_EQ(l.HauteurEvenement[8], -3);
+  const int32_t FMes = listening::kImportFMes, FArm = listening::kImportFArm;
+  EXPECT_EQ(evs(l, 15), (std::vector<Ev>{{1, 8}, {FMes, 0}, {FArm, 0}, {2, 0}, {1, 100}, {2, 0}, {1, 50}, {FArm, 50},
+                                         {2, 0}, {1, 100}, {2, 0}, {1, 8}, {2, 0}, {1, 50}, {2, 0}}));
 }
 
 TEST(ImportMidi, ReceivingTrackHasTheMostNotes) {
@@ -230,9 +231,9 @@ TEST(ImportMidi, FormatZeroNoteOffsEndTheNoteStruckBeforeTheirInstant) {
   }
 }
 
-// A lead-in (entry 1 no note: the time before the first event, a
-// signature, a pedal) lasts nothing and the tempo map loses the same ticks;
-// a note at entry 1 keeps its time to the next instant, and the tempo map
+// A lead-in (entry 1 no note or pedal: the time before the first event, a
+// signature) lasts nothing and the tempo map loses the same ticks; a note or
+// a pedal at entry 1 keeps its time to the next instant, and the tempo map
 // its start.
 TEST(ImportMidi, ALeadInLosesItsTicksAndTheTempoMapTheSameANoteKeepsThem) {
   struct Case {
@@ -247,7 +248,8 @@ TEST(ImportMidi, ALeadInLosesItsTicksAndTheTempoMapTheSameANoteKeepsThem) {
                         Case{"into the second stretch", 0, 150, {0, 96, 200, 10}, {0, 0, 146, 10}, 0},
                         Case{"past the map", 0, 500, {0, 96, 200}, {0, 0, 0}, 0},
                         Case{"a time signature", FMes, 96, {0, 96, 200}, {0, 0, 200}, 0},
-                        Case{"a pedal", Ped, 96, {0, 96, 200}, {0, 0, 200}, 0},
+                        Case{"a pedal", Ped, 96, {0, 96, 200}, {0, 96, 200}, 96},
+                        Case{"a pedal released", listening::kImportPedRelache, 96, {0, 96, 200}, {0, 96, 200}, 96},
                         Case{"an accompaniment note", FA, 96, {0, 96, 200}, {0, 96, 200}, 96},
                         Case{"a melody note", FM, 240, {0, 96, 200}, {0, 96, 200}, 240},
                         Case{"a note-off", velocities::genreLien(1), 96, {0, 96, 200}, {0, 96, 200}, 96},
@@ -644,11 +646,12 @@ TEST_F(ImportFixture, TheFirstChunksEntriesLandWhereTheSongReachesTheirTick) {
       "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0 4D 54 72 6B 00 00 00 1F 00 90 48 50 83 60 80 48 40 00 90 4A 50 83 60 "
       "80 4A 40 87 40 FF 58 04 03 02 18 08 00 FF 2F 00 4D 54 72 6B 00 00 00 0E 8F 00 90 30 50 83 60 80 30 40 00 FF 2F "
       "00");
-  // A conductor of its own: 3/4 and two flats at 1920, a pedal at 1920 and
-  // its release at 2160; one note track that ends at 960, a second from 1920.
+  // A conductor of its own: 3/4 and two flats at 1920, the sustain pedal at
+  // 1920, its release and the soft pedal at 2160; one note track that ends at
+  // 960, a second from 1920.
   const FichierMidi::Octets conducteur = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x8F, 0x00, 0xFF, 0x58, 0x04,
                                           0x03, 0x02, 0x18, 0x08, 0x00, 0xFF, 0x59, 0x02, 0xFE, 0x00, 0x00, 0xB0,
-                                          0x40, 0x7F, 0x81, 0x70, 0xB0, 0x40, 0x00};
+                                          0x40, 0x7F, 0x81, 0x70, 0xB0, 0x40, 0x00, 0x00, 0xB0, 0x43, 0x64};
   FichierMidi::Octets deux = FichierMidi::note(0, 72, 480);
   const FichierMidi::Octets re = FichierMidi::note(0, 74, 480);
   deux.insert(deux.end(), re.begin(), re.end());
@@ -680,7 +683,8 @@ TEST_F(ImportFixture, TheFirstChunksEntriesLandWhereTheSongReachesTheirTick) {
       {"after the song's last note", FichierMidi(1, 480).piste(conducteur).piste(deux).octets(), {},
        {{0, 500, 72}, {500, 1000, 74}},
        "Ces indications du fichier MIDI tombent après sa dernière note ; elles ne sont pas dans le tableau :\r\n"
-       "- mesure 3/4 (tick 1920)\r\n- armure b2 (tick 1920)\r\n- Ped 127 (tick 1920)\r\n- Ped* 0 (tick 2160)"},
+       "- mesure 3/4 (tick 1920)\r\n- armure b2 (tick 1920)\r\n- Ped 127, pédale forte (tick 1920)\r\n- Ped* 0, "
+       "pédale forte (tick 2160)\r\n- Ped 100, pédale douce (tick 2160)"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -86,9 +86,9 @@ TEST(LectureMidi, ChannelMessagesStoreTheirEvents) {
       {"a note still held is closed at the track's end",
        {0x00, 0x90, 0x3C, 0x50, 0x00, 0x90, 0x3C, 0x51, 0x20, 0xFF, 0x01, 0x01, 0x41},
        {{On, 0, 60, 80, 0}, {On, 0, 60, 81, 32}, {Off, 0, 60, 64, 0}, {Off, 0, 60, 64, 0}}},
-      {"sustain and soft pedal on channel 1, nothing on channel 2",
-       {0x00, 0xB0, 64, 100, 0x10, 0xB1, 64, 100, 0x10, 0xB0, 64, 0, 0x00, 0xB0, 67, 70},
-       {{Ped, 0, 1, 100, 32}, {PedR, 0, 1, 0, 0}, {Ped, 0, 3, 70, 0}}},
+      {"sustain and soft pedal of any channel",
+       {0x00, 0xB0, 64, 100, 0x10, 0xB1, 64, 100, 0x10, 0xBF, 64, 0, 0x00, 0xB0, 67, 70, 0x00, 0xB2, 66, 127},
+       {{Ped, 0, 1, 100, 16}, {Ped, 0, 1, 100, 16}, {PedR, 0, 1, 0, 0}, {Ped, 0, 3, 70, 0}}},
       {"other channel and system messages are passed by their bytes",
        {0x00, 0xA0, 1, 2, 0x01, 0xC0, 5, 0x01, 0xD0, 6, 0x01, 0xE0, 0, 64, 0x01, 0xF0, 0x02, 0x11, 0xF7,
         0x01, 0xFF, 0x03, 0x02, 'A', 'b', 0x01, 0x90, 0x3C, 0x40},
@@ -283,8 +283,8 @@ TEST(LectureMidi, NotesOfTheFirstChunkAreReadAsTrackOne) {
     size_t conducteur;          // conductor entries
   };
   // The marker pair of track t, the time before its first note on the note-off.
-  auto marqueurs = [](int32_t t, int32_t avant = 0) {
-    return std::vector<Ev>{{On, t, 127, 63, 8}, {Off, t, 127, 64, avant}};
+  auto marqueurs = [](int32_t t) {
+    return std::vector<Ev>{{On, t, 127, 63, 8}, {Off, t, 127, 64, 0}};
   };
   auto plus = [](std::vector<Ev> a, const std::vector<Ev>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -304,7 +304,7 @@ TEST(LectureMidi, NotesOfTheFirstChunkAreReadAsTrackOne) {
        FichierMidi(1, 96).piste({0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x18, 0x08, 0x00, 0xB0, 0x40, 0x7F, 0x10, 0x90,
                                  0x3C, 0x50, 0x60, 0x80, 0x3C, 0x40})
            .piste(FichierMidi::note(0, 48, 96)).octets(),
-       plus(plus(marqueurs(1, 16), {{Ped, 1, 1, 127, 0}, {On, 1, 60, 80, 96}, {Off, 1, 60, 64, 0}}),
+       plus(plus(marqueurs(1), {{Ped, 1, 1, 127, 16}, {On, 1, 60, 80, 96}, {Off, 1, 60, 64, 0}}),
             plus(marqueurs(2), {{On, 2, 48, 64, 96}, {Off, 2, 48, 64, 0}})),
        {0, 5, 9}, 1},
       {"a pedal and a note-off but no note in the first chunk: the pedal as conductor entries",

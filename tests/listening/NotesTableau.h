@@ -15,6 +15,37 @@
 
 namespace midi_test {
 
+// The milliseconds at the start of each row, as the program plays them: a
+// tick lasts 250 / TempoGeneral ms at tempo 120, the tempo column's values
+// stretch it from their row on; a time signature's row holds no time.
+inline std::vector<double> tempsLignes(const tl::Song& s) {
+  std::vector<double> t(static_cast<size_t>(std::max(s.NbreLignes, 0)) + 2, 0);
+  double ms = 0, tempo = 120;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+    if (tl::Val(s.table.get(r, 7)) > 0) tempo = tl::Val(s.table.get(r, 7));
+    t[static_cast<size_t>(r)] = ms;
+    if (s.table.get(r, 2) != "FMes") ms += tl::Val(s.table.get(r, 5)) * 250 / s.TempoGeneral * 120 / tempo;
+  }
+  t[static_cast<size_t>(s.NbreLignes) + 1] = ms;
+  return t;
+}
+
+// The rows of signatures and pedals, each with its time (EcritureMidiLecteurs.h's
+// Marque), sorted.
+inline std::vector<Marque> marquesTable(const tl::Song& s) {
+  const std::vector<double> t = tempsLignes(s);
+  std::vector<Marque> v;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) {
+    const std::string& f = s.table.get(r, 2);
+    const int64_t ms = std::llround(t[static_cast<size_t>(r)]);
+    if (f == "Ped" || f == "Ped*") v.push_back({ms, f + " " + s.table.get(r, 3)});
+    else if (f == "FArm") v.push_back({ms, f});
+    else if (f == "FMes") v.push_back({ms, f + " " + s.table.get(r, 4) + "/" + s.table.get(r, 5)});
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 // Each note row with the time of its row and of its note-off row (the row
 // whose function code is the note's row), in milliseconds: a tick lasts
 // 250 / TempoGeneral ms at tempo 120, the tempo column's values stretch it
@@ -23,9 +54,9 @@ namespace midi_test {
 inline std::vector<NoteJouee> notesTable(const tl::Song& s) {
   std::vector<NoteJouee> v;
   std::map<int32_t, size_t> ouvertes;  // note row -> its note in v
-  double ms = 0, tempo = 120;
+  const std::vector<double> t = tempsLignes(s);
   for (int32_t r = 1; r <= s.NbreLignes; ++r) {
-    if (tl::Val(s.table.get(r, 7)) > 0) tempo = tl::Val(s.table.get(r, 7));
+    const double ms = t[static_cast<size_t>(r)];
     const std::string& f = s.table.get(r, 2);
     if (velocities::estFonctionNote(f)) {
       ouvertes[r] = v.size();
@@ -39,7 +70,6 @@ inline std::vector<NoteJouee> notesTable(const tl::Song& s) {
         ouvertes.erase(it);
       }
     }
-    if (f != "FMes") ms += tl::Val(s.table.get(r, 5)) * 250 / s.TempoGeneral * 120 / tempo;
   }
   std::sort(v.begin(), v.end());
   return v;
