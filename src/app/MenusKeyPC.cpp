@@ -209,6 +209,12 @@ void MenusKeyPC::mnuNouveauKeyPCClick() {
   a.NomFichier.clear();
   oublierFichierEnMain(a, App::RecentsKey);
   a.gridKeys.setEtatListeBlocNotes("");
+  // Nor does it name a score until one is chosen: the score of the entry
+  // left closes with its pane (below), its changed marks saved first as on
+  // the way back to the start screen, so that saving them later does not
+  // give the new entry that score's name again.
+  if (a.partition.ScoModifie) a.ports.score->EnregistrerSousSco();
+  a.partition.NomPartition.clear();
   a.ecranKeyPC.nouvelleEntree();
   a.song.Modifie = false;
 }

@@ -15,6 +15,7 @@
 #include "common/TextItems.h"
 #include "pitch/FichierKey.h"
 #include "pitch/SaisieFixture.h"
+#include "score/FichierSco.h"
 #include "velocities/TableVelocites.h"
 
 namespace fs = std::filesystem;
@@ -531,6 +532,83 @@ TEST_F(Menus, ANewEntryIsInNoFileUntilItIsSaved) {
       EXPECT_NE(m.lire(m.chemin("A.Key")), a0);
       EXPECT_FALSE(m.a.song.Modifie);
     }
+  }
+}
+
+// A new entry, from "Nouveau" or from a Notepad text of letters, names no
+// score until one is chosen: the score of the entry left closes with its
+// pane, the save proposes no score's name and the *.Key written names none.
+// Marks of that score changed and not saved are offered for saving as the
+// score closes, so that saving them later does not name it again. The entry
+// reopened brings its score back.
+TEST_F(Menus, ANewEntryNamesNoScoreUntilOneIsChosen) {
+  struct Cas {
+    const char* nom;
+    const char* menu;
+    bool marquesChangees;  // the score's marks changed since Valse.sco was read
+  } cas[] = {
+      {"Nouveau", "mnuNouveauKeyPC", false},
+      {"Nouveau, the score's marks changed", "mnuNouveauKeyPC", true},
+      {"letters", "mnuOuvrirKeyPalm", false},
+      {"letters, the score's marks changed", "mnuOuvrirKeyPalm", true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Outils m;
+    // A.Key names the score Valse, one page, in the work's folder.
+    score::FichierSco sco;
+    const fs::path page = m.dossier() / "Valse.bmp";
+    fs::create_directories(m.dossier());
+    plat::FakePictures::writeBmp(page, 40, 60);
+    sco.pages.push_back({page.string(), 0});
+    ASSERT_TRUE(score::enregistrerSco(m.dossier() / "Valse.sco", sco, score::ZoomLargeur));
+    m.ecrire("lettres.txt", "k+1\r\nfg\r\n");
+    m.a.song.Modifie = false;
+    m.ouvrir(m.ecrire("A.Key", octetsExemple("Valse", 3)));
+    ASSERT_TRUE(m.messages().empty());
+    ASSERT_EQ(m.a.partition.NomPartition, "Valse");
+    ASSERT_TRUE(m.a.PartitionChargee);
+    ASSERT_TRUE(m.a.form.ctl("Picture4").visible);
+    m.a.partition.ScoModifie = c.marquesChangees;
+
+    m.t.dialogs.shown.clear();
+    if (std::string(c.menu) == "mnuOuvrirKeyPalm") m.t.dialogs.openSaveAnswers.push_back(m.chemin("lettres.txt"));
+    // The changed marks saved in Valse.sco when asked.
+    if (c.marquesChangees) m.t.dialogs.openSaveAnswers.push_back(m.chemin("Valse.sco"));
+    m.a.menuClick(c.menu);
+    EXPECT_TRUE(m.t.dialogs.openSaveAnswers.empty()) << "every dialog expected was shown";
+    EXPECT_EQ(m.a.partition.NomPartition, "");
+    EXPECT_FALSE(m.a.PartitionChargee);
+    EXPECT_FALSE(m.a.form.ctl("Picture4").visible) << "the pane closes";
+    EXPECT_FALSE(m.a.partition.ScoModifie);
+    m.caractere('%');
+    EXPECT_FALSE(m.a.form.ctl("Picture4").visible) << "% brings no score back";
+
+    if (std::string(c.menu) == "mnuNouveauKeyPC") m.taper("kcd");
+    ASSERT_GT(m.a.song.NbreLignes, 1);
+    m.a.song.Modifie = true;
+    // Saved, then saved again: the entry never names the score left; the
+    // second save proposes the entry's own name.
+    for (auto [nom, propose] : {std::pair{"B.Key", ""}, std::pair{"C.Key", "B"}}) {
+      SCOPED_TRACE(nom);
+      m.t.dialogs.openSaveRequests.clear();
+      m.enregistrer(m.chemin(nom));
+      ASSERT_EQ(m.t.dialogs.openSaveRequests.size(), 1u) << "only the *.Key's dialog";
+      EXPECT_EQ(m.t.dialogs.openSaveRequests[0].name, propose);
+      pitch::FichierKey lu;
+      lu.NomPartition = "(not read)";
+      ASSERT_EQ(pitch::lireFichierKey(m.chemin(nom), lu), pitch::LectureKey::Ok);
+      EXPECT_EQ(lu.NomPartition, "");
+      EXPECT_EQ(m.a.partition.NomPartition, "");
+      m.a.song.Modifie = true;
+    }
+
+    // A.Key reopened: its score again.
+    m.a.song.Modifie = false;
+    m.ouvrir(m.chemin("A.Key"));
+    EXPECT_EQ(m.a.partition.NomPartition, "Valse");
+    EXPECT_TRUE(m.a.PartitionChargee);
+    EXPECT_TRUE(m.a.form.ctl("Picture4").visible);
   }
 }
 

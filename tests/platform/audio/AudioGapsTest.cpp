@@ -102,6 +102,18 @@ void imprimerEchos(const son_reel::Echos& e) {
               e.joueurs.latencyMs, e.joueurs.askedMs, e.joueurs.givenMs);
 }
 
+// The check of a recording's gaps: each gap heard in it (`son_reel::trous`)
+// answers for a time the sound server reported it ran dry while the
+// recording ran (`son_reel::SousChargesEnregistrees`). A gap beyond those is
+// one the server did not report: the synthesizer lost sound on its own.
+::testing::AssertionResult chaqueTrouSignale(const std::vector<double>& trous, int signaleesPendant) {
+  if (trous.size() <= static_cast<size_t>(std::max(signaleesPendant, 0))) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult r = ::testing::AssertionFailure();
+  r << "a gap the sound server did not report while recording: " << trous.size() << " gaps (at";
+  for (double t : trous) r << " " << t;
+  return r << " ms), reported while recording " << signaleesPendant << " times";
+}
+
 // What holds whatever the load for the keys of a keyboard: every key handed
 // over is started once, in order; a gap is a time the server reported it
 // ran dry; the keyboard left, a player playing, the stream asks for the
@@ -109,25 +121,53 @@ void imprimerEchos(const son_reel::Echos& e) {
 void verifierTouches(const son_reel::Echos& e, int touches) {
   ASSERT_EQ(e.touchesJouees.size(), static_cast<size_t>(touches));
   EXPECT_EQ(e.touchesEntendues, e.touchesJouees) << "every key started once, in the order played";
-  EXPECT_LE(e.trous.size(), static_cast<size_t>(e.sousChargesEnregistrees))
-      << "a gap the sound server did not report while recording";
+  EXPECT_TRUE(chaqueTrouSignale(e.trous, e.sousChargesEnregistrees));
   EXPECT_TRUE(e.joueursRevenus) << "the keyboard left, a player playing: echo's periods " << e.joueurs.echoPeriods
                                 << ", asked " << e.joueurs.askedMs << " ms";
 }
 
+// A held note as the monitor records it (a loud square wave, 44.1 kHz), 300
+// ms long; with a gap, 10 ms of silence from 100 ms on.
+std::vector<int16_t> noteTenue(bool avecTrou) {
+  std::vector<int16_t> s(static_cast<size_t>(0.3 * 44100));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = (i / 50) % 2 ? 5000 : -5000;
+  if (avecTrou) std::fill(s.begin() + 4410, s.begin() + 4410 + 441, int16_t{0});
+  return s;
+}
+
 // The times the server ran dry that answer for the gaps heard in a
 // recording are the ones it reported while the recording ran: one reported
-// before it started or after it ended is no gap of it. Scripted: the second
-// gap heard here was never reported while recording, and so it shows.
+// before it started or after it ended is no gap of it, and the check that
+// the real tests run says so. The stream's count is scripted around a
+// recording made up here.
 TEST(AudioGapsCount, OnlyTheRunDriesReportedWhileRecordingAnswerForItsGaps) {
-  int signalees = 3;  // before the recording
-  son_reel::SousChargesEnregistrees pendant([&signalees] { return signalees; });
-  ++signalees;  // while it runs: the first gap
-  pendant.finEnregistrement();
-  ++signalees;  // after it ended
-  const std::vector<double> trous = {1200.5, 8400.25};
-  EXPECT_EQ(pendant.nombre(), 1);
-  EXPECT_GT(trous.size(), static_cast<size_t>(pendant.nombre())) << "the second gap is one the server did not report";
+  struct Cas {
+    const char* nom;
+    bool trou;                  // the recording holds a gap
+    int avant, pendant, apres;  // times the server reported it ran dry
+    bool passe;
+  } cas[] = {
+      {"no gap, nothing reported", false, 0, 0, 0, true},
+      {"no gap, running dry reported", false, 2, 1, 1, true},
+      {"a gap reported while recording", true, 3, 1, 0, true},
+      {"a gap reported before the recording started", true, 1, 0, 0, false},
+      {"a gap reported only after the recording ended", true, 0, 0, 1, false},
+      {"a gap reported before and after, not while recording", true, 2, 0, 2, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    int signalees = c.avant;
+    son_reel::SousChargesEnregistrees enregistrees([&signalees] { return signalees; });
+    signalees += c.pendant;
+    enregistrees.finEnregistrement();
+    signalees += c.apres;
+    const std::vector<double> trous = son_reel::trous(noteTenue(c.trou));
+    ASSERT_EQ(trous.size(), c.trou ? 1u : 0u);
+    if (c.trou) {
+      EXPECT_NEAR(trous[0], 100, 0.1) << "where the silence starts";
+    }
+    EXPECT_EQ(static_cast<bool>(chaqueTrouSignale(trous, enregistrees.nombre())), c.passe);
+  }
 }
 
 // Each test with a sound server of its own.
@@ -170,8 +210,7 @@ TEST_F(BuiltinSynthAudio, ASongOverAHeldNotePlaysEveryNoteWithoutAGapTheServerDi
   ASSERT_EQ(e.notesJouees.size() + e.echosJoues.size(), static_cast<size_t>(secondes * 8));
   EXPECT_EQ(e.notesEntendues, e.notesJouees) << "every note scheduled started once, in the order played";
   EXPECT_EQ(e.echosEntendus, e.echosJoues) << "every note sent at once started once, in the order played";
-  EXPECT_LE(e.trous.size(), static_cast<size_t>(e.sousCharges))
-      << "a gap the sound server did not report while recording";
+  EXPECT_TRUE(chaqueTrouSignale(e.trous, e.sousCharges));
 }
 
 // While a MIDI keyboard is listened to (the piano screen, "Ecouter Midi In")
