@@ -481,7 +481,7 @@ bool ImportMidi::convertir(MidiImporte& f, Chanson& c) {
     c.horsChanson = insererConducteur(f, pisteReceveuse(f));
     // Melody and accompaniment: the track dialog, then the merge.
     std::vector<int> choisies;
-    const int listees = std::min(f.PisteCourante, 90);
+    const int listees = std::min(f.PisteCourante, kMaxPistesImport);
     if (!e_.velocites.fenetre.choisirPistesMelodie(listees, choisies)) return false;
     velocities::ParametresMidMem p;
     p.PisteCourante = f.PisteCourante;

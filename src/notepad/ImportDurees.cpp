@@ -467,6 +467,9 @@ void ImportDurees::arret(int32_t rangee) {
   g.setPeintureGrilleEnCours(false);
   g.setGrilleOccupee(false);
   b.fenetre.Situation(avertissement > 0 ? avertissement : g.DebutZone() + 1);
+  // The position label names that bar: in sight below the Notepad grid as
+  // beside the score pane (the durations screen starts with it hidden).
+  f.ctl("lblEndroit").visible = true;
 
   // The stopped bar in view, its first cell red.
   g.setPositionnerBloque(false);

@@ -15,6 +15,8 @@ namespace pitch {
 namespace {
 
 constexpr int kMaxCases = 90;
+// The melody tracks: a box for each note track a MIDI import takes.
+constexpr int kMaxCasesMelodie = 128;
 constexpr int kPremiereNoteClef = 43, kDerniereNoteClef = 79;
 const char* const kClefs[3] = {"sol", "fa", "ut"};
 
@@ -222,7 +224,7 @@ bool Pisteur::pistesMelodie(int DernierePisteMidi) {
   charger(Mode::Melodie);
   melodieChoisie_ = false;
   plat::TrackDialogModel& m = model_;
-  const int n = std::clamp(DernierePisteMidi, 0, kMaxCases);
+  const int n = std::clamp(DernierePisteMidi, 0, kMaxCasesMelodie);
   PistesChoisies.assign(static_cast<size_t>(n + 1), 0);
   m.caption = enLangue("Pistes FM et FA", "Sporen FM en FA", "FM and FA tracks");
   m.cancel.visible = false;
@@ -238,6 +240,9 @@ bool Pisteur::pistesMelodie(int DernierePisteMidi) {
   }
   int W = 1000 * ((n - 1) / 12) + 3000;
   if (W < 4000) W = 5000;
+  // Past 90 tracks the columns of ten boxes outgrow that width: the window
+  // takes them all (13 columns, 880 pixels, for 128 tracks).
+  if (n > kMaxCases) W = std::max(W, 1000 * ((n + 9) / 10) + 200);
   m.window = {0, 0, 6500, W};
   m.placement = plat::TrackDialogModel::Placement::CentreScreen;
   m.ok.r = {0, W - 1400, 500, 1200};

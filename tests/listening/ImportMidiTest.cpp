@@ -620,18 +620,34 @@ TEST_F(ImportFixture, TheFirstTracksNotesAreATrackTheDialogOffers) {
   }
 }
 
-// A conductor and 128 note tracks: as many as the import takes.
+// A conductor and 128 note tracks: as many as the import takes. The track
+// dialog has a box for each of them, and the tracks ticked beyond the 90th
+// become melody as well as the first.
 TEST_F(ImportFixture, ATempoTrackAndOneHundredTwentyEightNoteTracksAreImported) {
   FichierMidi m(1, 96);
   m.piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
   for (int k = 0; k < 128; ++k) m.piste(FichierMidi::note(static_cast<uint32_t>(10 * k), 20 + k % 90, 5));
-  importer(ecrire("pistes.mid", m.octets()));
+  t.dialogs.openSaveAnswers.push_back(ecrire("pistes.mid", m.octets()));
+  t.dialogs.trackScripts.push_back([](plat::TrackDialogSession& d) {
+    for (int piste : {91, 128}) d.check(piste);
+    d.ok();
+  });
+  a.cmdBoutonClick(13);
   ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+  ASSERT_EQ(t.dialogs.trackModels.size(), 1u);
+  std::vector<std::string> cases;
+  for (const plat::TrackDialogModel::Check& c : t.dialogs.trackModels[0].checks)
+    if (c.visible) cases.push_back(c.caption);
+  EXPECT_EQ(cases.size(), 128u);
+  EXPECT_EQ(cases.back(), "128");
   EXPECT_EQ(lignesDe("FA") + lignesDe("FM"), 128);
-  std::set<std::string> pistes;
-  for (int32_t r = 1; r <= s.NbreLignes; ++r)
+  std::set<std::string> pistes, melodie;
+  for (int32_t r = 1; r <= s.NbreLignes; ++r) {
     if (s.table.get(r, 2) == "FA" || s.table.get(r, 2) == "FM") pistes.insert(s.table.get(r, 1));
+    if (s.table.get(r, 2) == "FM") melodie.insert(s.table.get(r, 1));
+  }
   EXPECT_EQ(pistes.size(), 128u);
+  EXPECT_EQ(melodie, (std::set<std::string>{"1", "91", "128"}));
 }
 
 // A time or key signature, or a pedal, of the first chunk lies where the

@@ -166,14 +166,16 @@ TEST_F(MesuresDifferentes, RowsOutsideTheTableAreNotWritten) {
 
 TEST_F(Pisteur, MelodyTrackWindowWidthByTrackCount) {
   a.screen.set(app::EcranDurees);
-  const std::pair<int, int> cas[] = {{13, 4000}, {5, 5000}, {1, 5000}, {25, 5000}, {37, 6000}, {200, 10000}};
+  // Past 90 tracks the window widens to hold every column of ten boxes.
+  const std::pair<int, int> cas[] = {{13, 4000},  {5, 5000},   {1, 5000},    {25, 5000},  {37, 6000},
+                                     {90, 10000}, {91, 10200}, {128, 13200}, {200, 13200}};
   for (const auto& [pistes, largeur] : cas) {
     p.pistesMelodie(pistes);
     const plat::TrackDialogModel& m = montre();
     EXPECT_EQ(m.window.width, largeur) << pistes;
     EXPECT_EQ(m.window.height, 6500);
     EXPECT_EQ(m.ok.r.left, largeur - 1400);
-    EXPECT_EQ(static_cast<int>(m.checks.size()), std::min(pistes, 90) + 1);
+    EXPECT_EQ(static_cast<int>(m.checks.size()), std::min(pistes, 128) + 1);
     EXPECT_TRUE(m.checks[1].checked);
     EXPECT_FALSE(m.cancel.visible);
   }

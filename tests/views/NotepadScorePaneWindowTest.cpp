@@ -234,7 +234,8 @@ TEST(NotepadScorePaneWindow, TheSameTextGivesTheSameSongWithOrWithoutTheScorePan
 
 // While the merge waits at the bar at fault, what the stop shows stands in
 // the window and in sight beside the work grid: the Notepad grid with the
-// correction box over it, the counts line clear of the grid, and, beside the
+// correction box over it, the counts line and the position label clear of
+// the grid, of each other and of every other control shown, and, beside the
 // score pane, the stop's message clear of both; at the window's usual size
 // and at a small one.
 TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLineStandInSight) {
@@ -268,12 +269,32 @@ TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLi
         EXPECT_FALSE(a.intersects(b)) << cas << ": " << nomA << " " << a.top() << ".." << a.bottom() << " behind "
                                       << nomB << " " << b.top() << ".." << b.bottom();
       };
-      const QRect grille = vu("Fg2", 1), boite = vu("txtPalm"), compteurs = vu("lblMax");
+      // No visible control stands over it: none of the window's controls
+      // stacked above it reaches into it.
+      auto aDecouvert = [&](const char* nom) {
+        const QWidget* w = u.w.widgetFor(nom);
+        if (!w || !w->isVisible()) return;
+        const QObjectList& freres = w->parentWidget()->children();
+        const qsizetype place = freres.indexOf(const_cast<QWidget*>(w));
+        for (const plat::Control& c : t->form.controls()) {
+          const QWidget* autre = u.w.widgetFor(c.name, c.index);
+          if (!autre || autre == w || !autre->isVisible() || autre->parentWidget() != w->parentWidget()) continue;
+          const QRect r = autre->geometry();
+          EXPECT_FALSE(freres.indexOf(const_cast<QWidget*>(autre)) > place && r.intersects(w->geometry()))
+              << cas << ": " << nom << " under " << c.name << "(" << c.index << ") at " << r.left() << ".." << r.right()
+              << ", " << r.top() << ".." << r.bottom();
+        }
+      };
+      const QRect grille = vu("Fg2", 1), boite = vu("txtPalm"), compteurs = vu("lblMax"), endroit = vu("lblEndroit");
       EXPECT_TRUE(grille.contains(boite)) << cas << ": the correction box at " << boite.left() << ".."
                                           << boite.right() << ", the Notepad grid at " << grille.left() << ".."
                                           << grille.right();
       EXPECT_EQ(u.label("lblMax"), t->grid.ligneCompteurs()) << cas;
+      EXPECT_EQ(u.label("lblEndroit"), "P = 1     ! =  2 / 2") << cas;  // the bar at fault
       aLEcart(compteurs, "the counts line", grille, "the Notepad grid");
+      aLEcart(endroit, "the position label", grille, "the Notepad grid");
+      aLEcart(compteurs, "the counts line", endroit, "the position label");
+      for (const char* nom : {"lblMax", "lblEndroit"}) aDecouvert(nom);
       if (pages) {
         const QRect message = vu("lblMessage1");
         EXPECT_EQ(u.label("lblMessage1"), t->texts[631]) << cas;
@@ -289,6 +310,7 @@ TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLi
       u.relacher(Qt::Key_Shift, QString(), 50, Qt::NoModifier);
       EXPECT_EQ(u.label("lblMax").rfind("Selection = ", 0), 0u) << cas << ": " << u.label("lblMax");
       aLEcart(vu("lblMax"), "the selection's line", grille, "the Notepad grid");
+      aDecouvert("lblMax");
     }
   }
 }

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <string>
 
 #include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
+#include "listening/ImportMidiOctets.h"
 #include "platform/qt/QtTrackDialog.h"
 #include "support/TestApp.h"
 
@@ -22,6 +27,10 @@ QCheckBox* caseCocher(QWidget& w, int index) {
     if (c->property("index").toInt() == index) return c;
   return nullptr;
 }
+
+// The middle of a box's tick mark, at its left end, and a click there.
+QPoint coche(const QCheckBox* c) { return QPoint(c->height() / 2, c->height() / 2); }
+void cliquerCoche(QCheckBox* c) { QTest::mouseClick(c, Qt::LeftButton, {}, coche(c)); }
 
 // Each showing opens the real window; `utilisateur` acts in it once it runs.
 void ouvrirFenetre(testing_support::TestApp& t, std::function<void(plat::TrackDialogWindow&)> utilisateur) {
@@ -112,6 +121,62 @@ TEST(TrackDialogWindow, UnfamiliarClefListsTheNotesAndFollowsAClefClick) {
   });
   a.pisteur.transpositionClef();
   EXPECT_EQ(a.screen.EcranCourant, app::EcranDurees);
+}
+
+// A MIDI file of a conductor and 128 note tracks, imported from the start
+// screen: the window fits a 1366 x 768 screen (room left for a title bar and
+// a panel), every track has its box there, whole and with nothing over it,
+// and a click ticks it; the tracks ticked past the 90th come back as melody.
+TEST(TrackDialogWindow, EveryTrackOfAnImportHasABoxInSightOnA1366By768Screen) {
+  testing_support::TestApp t;
+  t.startUp();
+  app::App& a = *t;
+  a.cmdBoutonClick(0);  // the splash's OK: the start screen
+  testing_support::FichierMidi m(1, 96);
+  m.piste({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
+  for (int k = 0; k < 128; ++k)
+    m.piste(testing_support::FichierMidi::note(static_cast<uint32_t>(10 * k), 20 + k % 90, 5));
+  const std::filesystem::path fichier = t.dir.path() / "home" / "pistes.mid";
+  std::ofstream(fichier, std::ios::binary) << m.octets();
+  t.dialogs.openSaveAnswers.push_back(fichier.string());
+
+  bool vu = false;
+  ouvrirFenetre(t, [&vu](plat::TrackDialogWindow& w) {
+    vu = true;
+    EXPECT_EQ(w.windowTitle().toStdString(), "Pistes FM et FA");
+    EXPECT_LE(w.frameGeometry().width(), 1366);
+    EXPECT_LE(w.frameGeometry().height(), 768 - 100);
+    for (int piste = 1; piste <= 128; ++piste) {
+      QCheckBox* c = caseCocher(w, piste);
+      ASSERT_NE(c, nullptr) << piste;
+      EXPECT_TRUE(c->isVisible()) << piste;
+      EXPECT_EQ(c->text().toStdString(), std::to_string(piste));
+      EXPECT_TRUE(w.rect().contains(c->geometry()))
+          << "box " << piste << " at " << c->x() << ".." << c->geometry().right() << ", window " << w.width();
+      EXPECT_LE(c->sizeHint().width(), c->width()) << "box " << piste << " cut";
+      // Nothing else stands where the user clicks it.
+      EXPECT_EQ(w.childAt(c->mapTo(&w, coche(c))), c) << "box " << piste << " covered";
+      // A click ticks a box (box 1, ticked at first, is unticked); the
+      // boxes up to the 90th are clicked again, back as they were.
+      const bool avant = c->isChecked();
+      EXPECT_EQ(avant, piste == 1);
+      cliquerCoche(c);
+      EXPECT_NE(c->isChecked(), avant) << "box " << piste << " not ticked by a click";
+      if (piste <= 90) cliquerCoche(c);
+    }
+    // Only the tracks past the 90th are left ticked.
+    cliquerCoche(caseCocher(w, 1));
+    w.findChild<QPushButton*>("Command1")->click();
+    EXPECT_FALSE(w.isVisible());
+  });
+  a.cmdBoutonClick(13);
+  EXPECT_TRUE(vu);
+  ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+  std::set<int> melodie, attendu;
+  for (int piste = 91; piste <= 128; ++piste) attendu.insert(piste);
+  for (int32_t r = 1; r <= a.song.NbreLignes; ++r)
+    if (a.song.table.get(r, 2) == "FM") melodie.insert(std::stoi(a.song.table.get(r, 1)));
+  EXPECT_EQ(melodie, attendu);
 }
 
 }  // namespace
