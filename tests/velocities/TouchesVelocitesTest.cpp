@@ -546,6 +546,59 @@ TEST_F(TouchesVelocitesTest, MinusOnTheFirstFunctionEmptiesIt) {
   EXPECT_EQ(cell(1, 2), "FM");
 }
 
+// A row whose kind changes by a key gets values its new kind holds: a key
+// signature "#0", a time signature 4/4; a signature that becomes another kind
+// leaves no accent and no duration behind. Rows are changed with "+"/"-" on
+// their Fct cell, or with Enter on the kind chosen in the function list; a
+// sustain pedal inserted with Insert, then "-" once or four times, included.
+TEST_F(TouchesVelocitesTest, AChangeOfKindGivesTheRowValuesItsKindHolds) {
+  struct Cas {
+    std::string nom;
+    Rangee rangee;        // row 2, below a note
+    bool pedale;          // a pedal inserted with Insert on row 2 instead
+    std::string touches;  // typed on the Fct cell
+    int choix;            // the function list's entry chosen before Enter (-1: none)
+    std::string fct, veloPct, duree;
+  };
+  Rangee accent = note(62);
+  accent[3] = "5";
+  const std::vector<Cas> cas = {
+      {"pedal, -", {}, true, "-", -1, "FArm", "#0", "0"},
+      {"pedal, - - - -", {}, true, "----", -1, "FMes", "4", "4"},
+      {"pedal, five -", {}, true, "-----", -1, "F1E?", "0", "0"},
+      {"key signature b2, +", armure("b2"), false, "+", -1, "Ped", "0", "0"},
+      {"key signature b2, -", armure("b2"), false, "-", -1, "fs", "0", "0"},
+      {"time signature 3/4, +", mesure(3, 4), false, "+", -1, "FR", "0", "0"},
+      {"time signature 3/4, -", mesure(3, 4), false, "-", -1, "F1E?", "0", "0"},
+      {"note, Enter on FMes", accent, false, "\r", 8, "FMes", "4", "4"},
+      {"note, Enter on FArm", accent, false, "\r", 11, "FArm", "#0", "240"},
+      {"note, Enter on FA", accent, false, "\r", 2, "FA", "5", "240"},
+      {"time signature 3/4, Enter on FMes", mesure(3, 4), false, "\r", 8, "FMes", "3", "4"},
+      {"time signature 3/4, Enter on FArm", mesure(3, 4), false, "\r", 11, "FArm", "#0", "0"},
+      {"key signature b2, Enter on FM", armure("b2"), false, "\r", 0, "FM", "0", "0"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    if (c.pedale) {
+      charger({note(60), note(64)}, 2, 4);
+      touche(vk::Insert);
+      ASSERT_EQ(cell(2, 2), "Ped");
+    } else {
+      charger({note(60), c.rangee, note(64)}, 2, 4);
+    }
+    ASSERT_NO_FATAL_FAILURE(cliquer(2, 2));
+    ASSERT_TRUE(a.form.ctl("lstFct").visible);
+    if (c.choix >= 0) a.form.ctl("lstFct").listIndex = c.choix;  // as a click on the entry
+    taperTouches(c.touches);
+    EXPECT_EQ(cell(2, 2), c.fct);
+    EXPECT_EQ(cell(2, 4), c.veloPct);
+    EXPECT_EQ(cell(2, 5), c.duree);
+    // The other rows keep theirs.
+    EXPECT_EQ(cell(1, 4), "0");
+    EXPECT_EQ(cell(3, 5), "240");
+  }
+}
+
 // --- The relative-velocity mode ----------------------------------------------------------
 
 class ModeVeloParNoteTest : public TouchesVelocitesTest {
