@@ -383,15 +383,13 @@ void GridKeys::editeurKeyUpVelocites(int keyCode) {
       focusGrille(a, grid_);
       break;
     case vk::F9:
-      if (EtatSaisieVelo_ == 1) {
-        // An accent of the series as every way out of the cell stores it
-        // (a 0 included); a text that is none writes nothing and the
-        // series waits on this row.
-        const bool valeur = valeurCelluleVelocites(texteEditeur(), 4, col(s.LigneCurseur, 2)).has_value();
-        if (valeur) {
-          s.ColonneCurseur = 4;
-          validerEditeurVelo();
-        }
+      // The accent series types Velo%: there F9 stores what every way out
+      // of the cell stores (a 0 included) and goes on to the next row of
+      // the chosen kind; a text that is none writes nothing and the series
+      // waits on this row. In another column, or with no series, F9 is no
+      // way out: the editor keeps the text over its own cell.
+      if (EtatSaisieVelo_ == 1 && s.ColonneCurseur == 4) {
+        const bool valeur = stockerTexteVelo(s.LigneCurseur, 4, texteEditeur());
         fermerEditeur();
         focusGrilleTexteTraite(a, grid_);
         if (valeur) SuiteFg2KeyUp(vk::F9, 0);

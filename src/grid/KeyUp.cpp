@@ -154,6 +154,15 @@ void GridKeys::blocDurees(int index, int& keyCode, int shift) {
 
 void GridKeys::blocVelocites(int index, int& keyCode, int shift) {
   app::Context& a = app_;
+  // F9 while the editor still shows a text (the grid took the focus back
+  // without the cell being left, by a click on the cell under the editor)
+  // is the editor's: the searches move the cursor without the cell events
+  // and would leave the text over a cell it no longer covers, to go into
+  // whichever cell is left next.
+  if (keyCode == vk::F9 && shift != vk::AltMask && editeurVisible()) {
+    txtEditKeyUp(keyCode, shift);
+    return;
+  }
   try {
     ports().velocities->commandesVelocites(index, keyCode, shift);
   } catch (const Debordement&) {

@@ -99,4 +99,14 @@ std::optional<std::string> valeurCelluleVelocites(std::string_view t, int colonn
   return std::nullopt;
 }
 
+std::optional<std::string> valeurNouvelleFonction(int colonne, std::string_view avant, std::string_view apres) {
+  avant = tl::trim(avant);
+  apres = tl::trim(apres);
+  if (avant == apres || (colonne != 4 && colonne != 5)) return std::nullopt;
+  if (apres == "FMes") return "4";
+  if (apres == "FArm") return colonne == 4 ? "#0" : avant == "FMes" ? std::optional<std::string>("0") : std::nullopt;
+  if (avant == "FMes" || (avant == "FArm" && colonne == 4)) return "0";
+  return std::nullopt;
+}
+
 }  // namespace grid

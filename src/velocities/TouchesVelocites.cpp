@@ -12,6 +12,7 @@
 #include "common/Song.h"
 #include "common/Text.h"
 #include "grid/GridKeys.h"
+#include "grid/VeloCells.h"
 #include "grid/WorkGrid.h"
 #include "velocities/Velocites.h"
 
@@ -47,6 +48,13 @@ tl::Song& TouchesVelocites::song() { return v_.app.song; }
 const std::string& TouchesVelocites::cellule(int32_t r, int c) { return song().table.get(r, c); }
 
 void TouchesVelocites::ecrire(int32_t r, int c, const std::string& texte) { song().table.set(r, c, texte); }
+
+void TouchesVelocites::ecrireFonction(int32_t r, const std::string& fct) {
+  const std::string avant = cellule(r, 2);
+  ecrire(r, 2, fct);
+  for (const int c : {4, 5})
+    if (const auto valeur = grid::valeurNouvelleFonction(c, avant, fct)) ecrire(r, c, *valeur);
+}
 
 void TouchesVelocites::beep() { app().svc.dialogs.beep(); }
 
@@ -272,7 +280,7 @@ void TouchesVelocites::entreeFonction() {
   plat::Control& lst = app().form.ctl("lstFct");
   const int choix = lst.listIndex;
   if (choix >= 0 && choix < kEntreeRien && static_cast<size_t>(choix) < lst.items.size()) {
-    ecrire(s.LigneCurseur, 2, lst.items[static_cast<size_t>(choix)]);
+    ecrireFonction(s.LigneCurseur, lst.items[static_cast<size_t>(choix)]);
     s.Modifie = true;
     if (lst.items[static_cast<size_t>(choix)] == "FI") {
       v_.etat.SaisieNoteFI = true;
@@ -391,7 +399,7 @@ void TouchesVelocites::plusMoinsFonction(bool plus) {
   const std::string texte = choix == kEntreeRien ? std::string() : lst.items[static_cast<size_t>(choix)];
   // "+" past the last row appends it as "-" does.
   if (s.LigneCurseur == s.NbreLignes + 1) agrandirJusqua(s.LigneCurseur);
-  ecrire(s.LigneCurseur, 2, texte);
+  ecrireFonction(s.LigneCurseur, texte);
 }
 
 void TouchesVelocites::plusMoinsNote(bool plus) {

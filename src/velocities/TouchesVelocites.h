@@ -31,6 +31,8 @@ class TouchesVelocites {
   tl::Song& song();
   const std::string& cellule(int32_t r, int c);
   void ecrire(int32_t r, int c, const std::string& texte);
+  // Row r takes the function `fct`; its Velo% and Durée follow the new kind.
+  void ecrireFonction(int32_t r, const std::string& fct);
   void beep();
   void situation(int32_t ligne);
   // Positionner at `ligne`, then the position label; LignePrecedente follows.

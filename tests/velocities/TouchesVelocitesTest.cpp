@@ -49,6 +49,9 @@ class TouchesVelocitesTest : public ::testing::Test {
   // (ligne, colonne); the undo ring holds it.
   void charger(const std::vector<Rangee>& rows, int32_t ligne = 1, int colonne = 6) {
     tl::Song& s = a.song;
+    // (No editor left open and no accent series from an earlier table.)
+    a.gridKeys.fermerEditeur();
+    a.gridKeys.setEtatSaisieVelo(0);
     velo_test::remplirTableVelocites(a, rows);
     aller(ligne, colonne);
     g.Fg2(0).SetFocus();
@@ -83,6 +86,66 @@ class TouchesVelocitesTest : public ::testing::Test {
     }
   }
   void entree() { a.gridKeys.Fg2KeyPress(0, 13); }
+
+  // --- Keys and clicks as the window hands them over ------------------------
+  // The control that has the focus takes the key: the cell editor while it
+  // is open and has it, else the grid (its key down, then the character).
+  bool dansEditeur() { return a.form.focus == "txtEdit" && a.form.ctl("txtEdit").visible; }
+  void appuyer(int code, int shift = 0, int ascii = 0) {
+    if (dansEditeur()) {
+      if (ascii) a.gridKeys.txtEditKeyPress(ascii);
+      return;
+    }
+    if (code) g.Fg2(0).keyDown(code, shift);
+    if (ascii) g.Fg2(0).keyPress(ascii);
+  }
+  // (The key up goes where the focus is then: the editor a digit opened.)
+  void relacher(int code, int shift = 0) {
+    if (dansEditeur()) a.gridKeys.txtEditKeyUp(code, shift);
+    else g.Fg2(0).keyUp(code, shift);
+  }
+  void touche(int code, int shift = 0, int ascii = 0) {
+    appuyer(code, shift, ascii);
+    relacher(code, shift);
+  }
+  // Characters typed key by key ("\b" Backspace, "\r" Enter; "-" and "#" by
+  // the keys of the digit row that type them).
+  void taperTouches(const std::string& texte) {
+    for (char c : texte) {
+      const int code = c == '\b' ? vk::Back : c == '\r' ? vk::Return : c == '-' ? '6' : c == '#' ? '3'
+                       : c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+      touche(code, 0, static_cast<unsigned char>(c));
+    }
+  }
+  void ctrlHome() {
+    appuyer(vk::Control, vk::CtrlMask);
+    touche(vk::Home, vk::CtrlMask);
+    relacher(vk::Control);
+  }
+  // A click on the cell (ligne, colonne) where the grid shows it: the grid
+  // takes the focus, then the button goes down and up on the cell.
+  void cliquer(int32_t ligne, int colonne) {
+    plat::GridControl& fg = g.Fg2(0);
+    for (int r = fg.FixedRows(); r < fg.Rows(); ++r) {
+      if (g.ligneAffichee(r) != ligne) continue;
+      fg.SetFocus();
+      fg.mousePress(r, colonne, 0);
+      fg.mouseRelease(1, 0, 0, 0);
+      return;
+    }
+    FAIL() << "row " << ligne << " is not shown";
+  }
+  // The accent series of F9 as the user starts it: F9 on a Fct cell shows
+  // the kinds, "FM" is chosen and Enter pressed on it.
+  void commencerSerie() {
+    cliquer(1, 2);
+    touche(vk::F9);
+    ASSERT_TRUE(a.form.ctl("Frame1").visible);
+    ASSERT_EQ(a.form.focus, "optM");
+    a.form.ctl("optM").value = true;
+    a.controlKeyPress.at("optM")(-1, vk::Return);
+    ASSERT_EQ(a.gridKeys.EtatSaisieVelo(), 1);
+  }
 
   const std::string& cell(int32_t r, int c) { return a.song.table.get(r, c); }
   std::vector<std::string> colonne(int c) {
@@ -225,6 +288,149 @@ TEST_F(TouchesVelocitesTest, EveryWayOutOfTheEditorStoresWhatTheColumnHolds) {
   }
 }
 
+// A table for F9: a time and a key signature, notes with accents (Velo%),
+// velocities and tempos.
+std::vector<Rangee> tableF9() {
+  std::vector<Rangee> t = {barre(), mesure(3, 4), armure("b1")};
+  for (int i = 0; i < 8; ++i) t.push_back(note(60 + i));
+  for (int r = 4; r <= 8; ++r) {
+    t[static_cast<size_t>(r - 1)][3] = std::to_string(r - 1);  // Velo% 3 to 7
+    t[static_cast<size_t>(r - 1)][5] = std::to_string(17 + r);  // Velo 21 to 25
+  }
+  t[8][6] = "90";  // Tempo of rows 9 and 10
+  t[9][6] = "91";
+  return t;
+}
+
+// F9 leaves the cell editor only in the accent series, from Velo%: there it
+// stores what Enter stores and the series goes on to the next "FM" row. In
+// another column, and with no series, it is no way out: the editor keeps the
+// text over its cell, nothing else changes, and Enter then stores it. The
+// same holds when the grid took the focus by a click on the cell under the
+// editor and F9 reaches the grid. Keys go to the control that has the focus,
+// the cells are clicked.
+TEST_F(TouchesVelocitesTest, F9StoresWhatEnterStoresOrKeepsTheTextInTheEditor) {
+  struct Cas {
+    int32_t ligne;
+    int colonne;
+    std::string tape;  // the editor's text (a leading minus typed in front of the digits)
+  };
+  const std::vector<Cas> cas = {
+      {4, 4, "0"}, {4, 4, "-7"}, {8, 4, "007"}, {4, 4, "-"}, {3, 4, "#2"}, {2, 4, "0"}, {2, 4, "6"},
+      {4, 5, "0"}, {2, 5, "0"},  {4, 6, "05"},  {4, 6, "0"}, {9, 7, "0"},  {9, 7, ""},
+  };
+  const std::vector<Rangee> rangees = tableF9();
+  enum Facon { Entree, F9, ClicPuisF9 };
+  const char* const noms[] = {"Enter", "F9", "click on the cell, F9"};
+  for (const Cas& c : cas) {
+    for (const bool serie : {false, true}) {
+      std::string stocke;  // what Enter stores
+      for (const Facon facon : {Entree, F9, ClicPuisF9}) {
+        SCOPED_TRACE("row " + std::to_string(c.ligne) + " column " + std::to_string(c.colonne) + ": \"" + c.tape +
+                     "\" " + noms[facon] + (serie ? ", accent series" : ""));
+        charger(rangees, 1, 6);
+        if (serie) {
+          ASSERT_NO_FATAL_FAILURE(commencerSerie());
+        }
+        ASSERT_NO_FATAL_FAILURE(cliquer(c.ligne, c.colonne));
+        if (c.tape.empty() || c.tape == "-") {
+          taperTouches("7\b" + c.tape);
+        } else if (c.tape[0] == '-') {
+          taperTouches(c.tape.substr(1));
+          a.gridKeys.setCaretEdition(0);  // the caret the editor's Home gives
+          taperTouches("-");
+        } else {
+          taperTouches(c.tape);
+        }
+        ASSERT_TRUE(a.form.ctl("txtEdit").visible);
+        ASSERT_EQ(a.gridKeys.texteEditeur(), c.tape);
+        if (facon == Entree) {
+          taperTouches("\r");
+          stocke = cell(c.ligne, c.colonne);
+          continue;
+        }
+        if (facon == ClicPuisF9) {
+          ASSERT_NO_FATAL_FAILURE(cliquer(c.ligne, c.colonne));
+          ASSERT_TRUE(a.form.ctl("txtEdit").visible);
+        }
+        touche(vk::F9);
+        const bool sortie = serie && c.colonne == 4;
+        EXPECT_EQ(cell(c.ligne, c.colonne), sortie ? stocke : rangees[static_cast<size_t>(c.ligne - 1)][static_cast<size_t>(c.colonne - 1)]);
+        for (int32_t r = 1; r <= a.song.NbreLignes; ++r) {
+          for (int k = 1; k <= 7; ++k) {
+            if (r == c.ligne && k == c.colonne) continue;
+            EXPECT_EQ(cell(r, k), rangees[static_cast<size_t>(r - 1)][static_cast<size_t>(k - 1)]) << r << "," << k;
+          }
+        }
+        EXPECT_EQ(a.form.ctl("txtEdit").visible, !sortie);
+        if (sortie) continue;
+        // The text waits over its own cell; Enter stores it.
+        EXPECT_EQ(a.gridKeys.texteEditeur(), c.tape);
+        EXPECT_EQ(a.song.LigneCurseur, c.ligne);
+        EXPECT_EQ(a.song.ColonneCurseur, c.colonne);
+        if (facon == F9) {
+          taperTouches("\r");
+          EXPECT_EQ(cell(c.ligne, c.colonne), stocke);
+        }
+      }
+    }
+  }
+}
+
+// The cells typed one after the other, each reached by Ctrl+Home and a click,
+// typed and left with F9 (the "-" typed first on the grid is its command; a
+// letter in a number beeps): whatever the cells typed before left behind, F9
+// changes no cell but the one typed, and a text it keeps goes into its own
+// cell when that cell is left. The last one, "007" over an accent 7, stores 7,
+// with F9 in the accent series or with Enter after it.
+TEST_F(TouchesVelocitesTest, F9AfterOtherCellsStoresOnlyIntoItsOwnCell) {
+  struct Cas {
+    int32_t ligne;
+    int colonne;
+    std::string tape;
+  };
+  const std::vector<Cas> cas = {{4, 6, "0"},  {5, 6, "-"},  {6, 6, "05"}, {7, 6, "x"},  {8, 6, "-7"}, {9, 7, "0"},
+                                {10, 7, "-"}, {4, 4, "-"},  {5, 4, "-7"}, {6, 4, "0"},  {7, 4, "-0"}, {8, 4, "007"}};
+  for (const bool serie : {false, true}) {
+    SCOPED_TRACE(serie ? "accent series" : "no series");
+    charger(tableF9(), 1, 6);
+    if (serie) {
+      ASSERT_NO_FATAL_FAILURE(commencerSerie());
+    }
+    const Cas* precedent = nullptr;
+    for (const Cas& c : cas) {
+      SCOPED_TRACE("row " + std::to_string(c.ligne) + " column " + std::to_string(c.colonne) + ": \"" + c.tape + "\"");
+      const tl::Song avant = a.song;
+      ctrlHome();
+      ASSERT_NO_FATAL_FAILURE(cliquer(c.ligne, c.colonne));
+      taperTouches(c.tape);
+      touche(vk::F9);
+      for (int32_t r = 1; r <= a.song.NbreLignes; ++r) {
+        for (int k = 1; k <= 7; ++k) {
+          const bool tape = r == c.ligne && k == c.colonne;
+          const bool quitte = precedent && r == precedent->ligne && k == precedent->colonne;
+          if (!tape && !quitte) {
+            EXPECT_EQ(cell(r, k), avant.table.get(r, k)) << r << "," << k;
+          }
+        }
+      }
+      if (a.form.ctl("txtEdit").visible) {
+        EXPECT_EQ(a.song.LigneCurseur, c.ligne);
+        EXPECT_EQ(a.song.ColonneCurseur, c.colonne);
+      }
+      precedent = &c;
+    }
+    if (a.form.ctl("txtEdit").visible) taperTouches("\r");
+    EXPECT_FALSE(a.form.ctl("txtEdit").visible);
+    EXPECT_EQ(cell(8, 4), "7");
+    // Each cell holds what its own text gave it.
+    EXPECT_EQ(colonne(6), (std::vector<std::string>{"0", "0", "0", "0", "22", "5", "24", "7", "0", "0", "0"}));
+    EXPECT_EQ(cell(9, 7), "0");
+    EXPECT_EQ(cell(10, 7), "91");
+    EXPECT_EQ(colonne(4), (std::vector<std::string>{"", "3", "b1", "2", "7", "0", "0", "7", "0", "0", "0"}));
+  }
+}
+
 TEST_F(TouchesVelocitesTest, EnterMovesByColumnAndRowKind) {
   struct Cas {
     Rangee rangee;
@@ -338,6 +544,59 @@ TEST_F(TouchesVelocitesTest, MinusOnTheFirstFunctionEmptiesIt) {
   EXPECT_EQ(cell(1, 2), "");
   taper("+");
   EXPECT_EQ(cell(1, 2), "FM");
+}
+
+// A row whose kind changes by a key gets values its new kind holds: a key
+// signature "#0", a time signature 4/4; a signature that becomes another kind
+// leaves no accent and no duration behind. Rows are changed with "+"/"-" on
+// their Fct cell, or with Enter on the kind chosen in the function list; a
+// sustain pedal inserted with Insert, then "-" once or four times, included.
+TEST_F(TouchesVelocitesTest, AChangeOfKindGivesTheRowValuesItsKindHolds) {
+  struct Cas {
+    std::string nom;
+    Rangee rangee;        // row 2, below a note
+    bool pedale;          // a pedal inserted with Insert on row 2 instead
+    std::string touches;  // typed on the Fct cell
+    int choix;            // the function list's entry chosen before Enter (-1: none)
+    std::string fct, veloPct, duree;
+  };
+  Rangee accent = note(62);
+  accent[3] = "5";
+  const std::vector<Cas> cas = {
+      {"pedal, -", {}, true, "-", -1, "FArm", "#0", "0"},
+      {"pedal, - - - -", {}, true, "----", -1, "FMes", "4", "4"},
+      {"pedal, five -", {}, true, "-----", -1, "F1E?", "0", "0"},
+      {"key signature b2, +", armure("b2"), false, "+", -1, "Ped", "0", "0"},
+      {"key signature b2, -", armure("b2"), false, "-", -1, "fs", "0", "0"},
+      {"time signature 3/4, +", mesure(3, 4), false, "+", -1, "FR", "0", "0"},
+      {"time signature 3/4, -", mesure(3, 4), false, "-", -1, "F1E?", "0", "0"},
+      {"note, Enter on FMes", accent, false, "\r", 8, "FMes", "4", "4"},
+      {"note, Enter on FArm", accent, false, "\r", 11, "FArm", "#0", "240"},
+      {"note, Enter on FA", accent, false, "\r", 2, "FA", "5", "240"},
+      {"time signature 3/4, Enter on FMes", mesure(3, 4), false, "\r", 8, "FMes", "3", "4"},
+      {"time signature 3/4, Enter on FArm", mesure(3, 4), false, "\r", 11, "FArm", "#0", "0"},
+      {"key signature b2, Enter on FM", armure("b2"), false, "\r", 0, "FM", "0", "0"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    if (c.pedale) {
+      charger({note(60), note(64)}, 2, 4);
+      touche(vk::Insert);
+      ASSERT_EQ(cell(2, 2), "Ped");
+    } else {
+      charger({note(60), c.rangee, note(64)}, 2, 4);
+    }
+    ASSERT_NO_FATAL_FAILURE(cliquer(2, 2));
+    ASSERT_TRUE(a.form.ctl("lstFct").visible);
+    if (c.choix >= 0) a.form.ctl("lstFct").listIndex = c.choix;  // as a click on the entry
+    taperTouches(c.touches);
+    EXPECT_EQ(cell(2, 2), c.fct);
+    EXPECT_EQ(cell(2, 4), c.veloPct);
+    EXPECT_EQ(cell(2, 5), c.duree);
+    // The other rows keep theirs.
+    EXPECT_EQ(cell(1, 4), "0");
+    EXPECT_EQ(cell(3, 5), "240");
+  }
 }
 
 // --- The relative-velocity mode ----------------------------------------------------------
