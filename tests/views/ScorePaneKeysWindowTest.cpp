@@ -8,7 +8,6 @@
 // the pane and types no "+" either.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -90,18 +89,6 @@ class Poste : public view_test::Utilisateur {
               {"P",       "1",   "",    "M",       "4/4", "",    "K#0", "",      "", "!",       "1 / 1", "",
                "65 - F5", "480", "480", "67 - G5", "480", "480", "!",   "2 / 2", "", "64 - E5", "960",   "960"});
   }
-  // "Partition_Papier", "Nouvelle série": two blank pages.
-  void ouvrirPartition() {
-    for (const char* nom : {"Page1.bmp", "Page2.bmp"}) {
-      QImage p(400, 560, QImage::Format_RGB32);
-      p.fill(Qt::white);
-      ASSERT_TRUE(p.save(QString::fromStdString(chemin(nom)), "BMP"));
-    }
-    menu("mnuPartition");
-    t.dialogs.openSaveAnswers.push_back(chemin("Page1.bmp"));
-    menu("mnuNouvelleSerie");
-    ASSERT_TRUE(t->PartitionChargee);
-  }
   bool panneauVu() {
     w.sync();
     QWidget* p = w.widgetFor("Picture4");
@@ -175,19 +162,13 @@ class Poste : public view_test::Utilisateur {
 
   // The cursor moved with the arrow keys to the first row whose column
   // `colonneNote` begins with `note`, then to column `colonne`.
-  void allerA(int colonneNote, const char* note, int colonne) {
+  void allerANote(int colonneNote, const char* note, int colonne) {
     const tl::Song& s = t->song;
     int32_t ligne = 0;
     for (int32_t r = 1; r <= s.NbreLignes && ligne == 0; ++r)
       if (s.table.get(r, colonneNote).starts_with(note)) ligne = r;
     ASSERT_GT(ligne, 0) << note;
-    for (int i = 0; i < 60 && s.LigneCurseur != ligne; ++i)
-      presser(s.LigneCurseur < ligne ? Qt::Key_Down : Qt::Key_Up, QString(), s.LigneCurseur < ligne ? 116 : 111);
-    for (int i = 0; i < 10 && s.ColonneCurseur != colonne; ++i)
-      presser(s.ColonneCurseur < colonne ? Qt::Key_Right : Qt::Key_Left, QString(),
-              s.ColonneCurseur < colonne ? 114 : 113);
-    ASSERT_EQ(s.LigneCurseur, ligne);
-    ASSERT_EQ(s.ColonneCurseur, colonne);
+    allerA(ligne, colonne);
   }
 
   void jouer(const Script& s) {
@@ -265,7 +246,7 @@ TEST_P(ScorePaneKeysWindow, ThePaneKeysChangeNothingInTheWork) {
   Poste u;
   ASSERT_NO_FATAL_FAILURE(u.preparer(c.ecran, c.panneau));
   if (c.place.note) {
-    ASSERT_NO_FATAL_FAILURE(u.allerA(c.place.colonneNote, c.place.note, c.place.colonne));
+    ASSERT_NO_FATAL_FAILURE(u.allerANote(c.place.colonneNote, c.place.note, c.place.colonne));
   }
   const score::Partition& pa = u.t->partition;
   const int32_t pages = pa.NbrePages();

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -195,6 +196,39 @@ class Utilisateur {
     QApplication::sendEvent(c, &haut);
     w.sync();
   }
+  // "Partition_Papier", "Nouvelle série": a page series of two blank pages
+  // Page1.bmp and Page2.bmp, shown beside the screen.
+  void ouvrirPartition() {
+    for (const char* nom : {"Page1.bmp", "Page2.bmp"}) {
+      QImage p(400, 560, QImage::Format_RGB32);
+      p.fill(Qt::white);
+      ASSERT_TRUE(p.save(QString::fromStdString(chemin(nom)), "BMP"));
+    }
+    menu("mnuPartition");
+    t.dialogs.openSaveAnswers.push_back(chemin("Page1.bmp"));
+    menu("mnuNouvelleSerie");
+    ASSERT_TRUE(t->PartitionChargee);
+    ASSERT_TRUE(w.widgetFor("Picture4")->isVisible());
+    ASSERT_EQ(t->partition.NbreInscriptions(), 0);
+  }
+
+  // The cursor moved with the arrow keys to row `ligne`, then column
+  // `colonne` (0: left where they are).
+  void allerA(int32_t ligne, int colonne) {
+    const tl::Song& s = t->song;
+    for (int i = 0; i < 60 && ligne > 0 && s.LigneCurseur != ligne; ++i)
+      presser(s.LigneCurseur < ligne ? Qt::Key_Down : Qt::Key_Up, QString(), s.LigneCurseur < ligne ? 116 : 111);
+    for (int i = 0; i < 10 && colonne > 0 && s.ColonneCurseur != colonne; ++i)
+      presser(s.ColonneCurseur < colonne ? Qt::Key_Right : Qt::Key_Left, QString(),
+              s.ColonneCurseur < colonne ? 114 : 113);
+    if (ligne > 0) {
+      ASSERT_EQ(s.LigneCurseur, ligne);
+    }
+    if (colonne > 0) {
+      ASSERT_EQ(s.ColonneCurseur, colonne);
+    }
+  }
+
   // A file of the user's home folder.
   std::string chemin(const std::string& nom) const { return (t.dir.path() / "home" / nom).string(); }
   // A durations work file of one track: its settings, `rangees` (three cells
