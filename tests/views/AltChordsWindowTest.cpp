@@ -8,7 +8,6 @@
 
 #include <QMenu>
 #include <QTest>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -19,8 +18,6 @@
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 #include "views/Utilisateur.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -77,11 +74,7 @@ class Poste : public view_test::Utilisateur {
         ASSERT_EQ(t->screen.EcranCourant, app::EcranEcoute);
         break;
       case Ecran::Clavier:
-        for (const char* f : {"clefsol.bmp", "cleffa.bmp", "clefut.bmp"})
-          fs::copy_file(fs::path(TRELLUDIO_SOURCE_DATA_DIR) / f, t.programDir() / f);
-        cliquer(0);
-        cliquer(5);
-        ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
+        ASSERT_NO_FATAL_FAILURE(versClavier());
         taper("k");  // a key signature, then a note
         taper("c");
         ASSERT_EQ(t->song.NbreLignes, 3);

@@ -8,7 +8,6 @@
 // the pane and types no "+" either.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,8 +16,6 @@
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 #include "views/Utilisateur.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -127,11 +124,7 @@ class Poste : public view_test::Utilisateur {
         ASSERT_NO_FATAL_FAILURE(premierePiste());
         break;
       case Ecran::Clavier:
-        for (const char* f : {"clefsol.bmp", "cleffa.bmp", "clefut.bmp"})
-          fs::copy_file(fs::path(TRELLUDIO_SOURCE_DATA_DIR) / f, t.programDir() / f);
-        cliquer(0);
-        cliquer(5);
-        ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
+        ASSERT_NO_FATAL_FAILURE(versClavier());
         taper("k");  // a key signature, then F and G
         taper("f");
         taper("g");

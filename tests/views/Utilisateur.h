@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
@@ -210,6 +211,16 @@ class Utilisateur {
     ASSERT_TRUE(t->PartitionChargee);
     ASSERT_TRUE(w.widgetFor("Picture4")->isVisible());
     ASSERT_EQ(t->partition.NbreInscriptions(), 0);
+  }
+
+  // From the start screen to the computer-keyboard screen, the clef
+  // pictures in the program folder.
+  void versClavier() {
+    for (const char* f : {"clefsol.bmp", "cleffa.bmp", "clefut.bmp"})
+      std::filesystem::copy_file(std::filesystem::path(TRELLUDIO_SOURCE_DATA_DIR) / f, t.programDir() / f);
+    cliquer(0);  // the start screen
+    cliquer(5);  // pitches with the computer keyboard
+    ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
   }
 
   // The cursor moved with the arrow keys to row `ligne`, then column
