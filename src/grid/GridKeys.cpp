@@ -62,6 +62,9 @@ void GridKeys::situation(int32_t row) {
 void GridKeys::Fg2KeyPress(int index, int keyAscii) {
   app::Context& a = app_;
   const int ecran = a.screen.EcranCourant;
+  // In Ctrl+Q mode the keys are the score pane's, which takes them on key
+  // up: the character typed ("+" while Q is held) reaches no screen.
+  if (drapeaux_.ModeCtrlQ) return;
   std::string car = majuscule(keyAscii);
   switch (ecran) {
     case app::EcranVelocites:

@@ -291,6 +291,10 @@ class GridKeys {
   bool pane() const;
 };
 
+// The keys the score pane takes in Ctrl+Q mode: the digits (main row and
+// keypad), "+" and "-" (main keyboard and keypad) and F5. No screen's
+// command runs on them in that mode, the pane shown or not.
+bool toucheCtrlQ(int keyCode);
 
 // A time signature "n/d" as typed (blanks removed): both parts whole numbers
 // of at least 1.

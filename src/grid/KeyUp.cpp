@@ -18,6 +18,11 @@ bool ecranGrille(int e) {
 }
 }  // namespace
 
+bool toucheCtrlQ(int k) {
+  return (k >= '0' && k <= '9') || (k >= vk::Numpad0 && k <= vk::Numpad9) || k == vk::OemPlus || k == vk::Add ||
+         k == vk::OemMinus || k == vk::Subtract || k == vk::F5;
+}
+
 int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
   app::Context& a = app_;
   const int ecran = a.screen.EcranCourant;
@@ -77,6 +82,9 @@ int GridKeys::Fg2KeyUp(int index, int keyCode, int shift) {
       ports().score->commandesCtrlQ(keyCode, shift);
       return keyCode;
     }
+    // With the pane hidden its keys do nothing, rather than the screen's
+    // commands of the same keys (Ctrl+4 redistributes the bar lines).
+    if (d.ModeCtrlQ && toucheCtrlQ(keyCode)) return keyCode;
     if (visible && ChiffresCtrlQEnCours_) ChiffresCtrlQ_.clear();
     if (ecran == app::EcranSaisiePiano) return keyCode;
   }

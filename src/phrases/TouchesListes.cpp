@@ -273,6 +273,9 @@ void TouchesListes::lstPisteKeyDown(int index, int keyCode, int shift) {
     if (p_.etat.EnLecture && !p_.etat.EntreeTenue) entreeEnfoncee();
     return;
   }
+  // F5 in Ctrl+Q mode is the score pane's (its page removal), not a move of
+  // a phrase or pedal mark.
+  if (p_.touchesGrille.drapeaux().ModeCtrlQ && grid::toucheCtrlQ(keyCode)) return;
   if (keyCode >= vk::F1 && keyCode <= vk::F9 && !p_.etat.EnLecture) touchesFonction(keyCode, shift);
 }
 
@@ -295,8 +298,12 @@ void TouchesListes::lstPisteKeyUp(int index, int keyCode, int shift) {
   EtatPhrases& e = p_.etat;
   if (keyCode == vk::Space) e.PauseLecture = false;
   if (keyCode == vk::Return) entreeRelachee();
-  if (!partitionVisible()) return;
   grid::GridKeys& touches = p_.touchesGrille;
+  if (!partitionVisible()) {
+    // The release of Q ends the Ctrl+Q mode with the pane hidden too.
+    if (keyCode == 'Q') touches.setModeCtrlQ(false);
+    return;
+  }
   if (touches.drapeaux().ModeCtrlQ) {
     p_.grille.ports().score->commandesCtrlQ(keyCode, shift);
   } else if ((shift & (vk::CtrlMask | vk::AltMask)) == (vk::CtrlMask | vk::AltMask)) {
@@ -307,6 +314,9 @@ void TouchesListes::lstPisteKeyUp(int index, int keyCode, int shift) {
 void TouchesListes::Executer_lstPiste_KeyPress(int index, int keyAscii) {
   EtatPhrases& e = p_.etat;
   if (index == 2) return;
+  // In Ctrl+Q mode the keys are the score pane's, taken on key up: "+"
+  // held with Q changes no part.
+  if (p_.touchesGrille.drapeaux().ModeCtrlQ) return;
   if (partitionVisible()) {
     if (keyAscii == '%' || keyAscii == ':') {
       p_.touchesGrille.setReponseOui("Oui");

@@ -377,6 +377,8 @@ void CapturePiano::cmdRecordKeyUp(int keyCode, int shift) {
   if (grille_.partitionVisible()) {
     grille_.ports().score->Picture4KeyUp(keyCode, shift);
     touches_.Fg2KeyUp(0, keyCode, shift);
+  } else if (keyCode == 'Q') {
+    touches_.setModeCtrlQ(false);  // the Ctrl+Q mode ends with the pane hidden too
   }
 }
 
@@ -412,7 +414,8 @@ void CapturePiano::cmdRecordKeyPress(int keyAscii) {
     f.ctl("cmdRecord").visible = false;
     f.ctl("Picture1").visible = true;
     f.setFocus("Picture1");
-  } else if (keyAscii == '+' || keyAscii == '-') {
+  } else if ((keyAscii == '+' || keyAscii == '-') && !touches_.drapeaux().ModeCtrlQ) {
+    // (In Ctrl+Q mode they are the score pane's.)
     plat::Control& liste = f.ctl("lstListe");
     const int dernier = static_cast<int>(liste.items.size()) - 1;
     const int i = std::clamp(liste.listIndex + (keyAscii == '+' ? 1 : -1), 0, std::max(0, dernier));

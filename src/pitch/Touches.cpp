@@ -106,6 +106,9 @@ void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
     return;
   }
 
+  // In Ctrl+Q mode the digits, "+", "-" and F5 are the score pane's: no
+  // bar line, semitone, key signature or flat is written.
+  if (touches_.drapeaux().ModeCtrlQ && grid::toucheCtrlQ(keyCode)) return;
   if (!toucheEcriture(ecran, keyCode)) return;
   const int touche = keyCode;
   // The song table grows before the row is written.
@@ -120,7 +123,7 @@ void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
     renumeroterMesures(touche == 'H');
   } else if (estPlus(touche) || estMoins(touche)) {
     if (ligneK) {
-      if (!touches_.drapeaux().ModeCtrlQ) plusMoinsArmature(estPlus(touche));
+      plusMoinsArmature(estPlus(touche));
     } else {
       demiTon(keyCode, shift, estPlus(touche));
     }
@@ -233,6 +236,7 @@ void TouchesKeyPC::FormKeyUp(int& keyCode, int shift) {
   const int ecran = app_.screen.EcranCourant;
   if (ecran < app::EcranKeyPCNotes || ecran > app::EcranKeyPCAccords) return;
   if (keyCode == vk::Home || keyCode == vk::End) return;
+  if (touches_.drapeaux().ModeCtrlQ && grid::toucheCtrlQ(keyCode)) return;  // the score pane's (3: no next track)
   tl::Song& s = app_.song;
   if (keyCode == vk::Shift && etat_.ShiftRefuse != 0) {
     etat_.ShiftRefuse = 0;

@@ -140,6 +140,22 @@ bool caractereSousAlt(const KeyInput& in, int c) {
   return !(lettre && (c | 0x20) == 'a' + (in.key - Qt::Key_A));
 }
 
+// A chord with Ctrl types a character only with a letter (Ctrl+C types 3)
+// or with Enter, Backspace, Tab and Esc, as on the original platform. X11
+// gives the other keys their character under Ctrl too: Ctrl+"+" types "+",
+// Ctrl+3 an Esc, which the grid would take as the screen's "+" or Esc.
+bool caractereSousCtrl(const KeyInput& in) {
+  if (in.key >= Qt::Key_A && in.key <= Qt::Key_Z) return true;
+  switch (in.key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+    case Qt::Key_Escape: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 KeyCodes translateKey(const KeyInput& in) {
@@ -154,6 +170,8 @@ KeyCodes translateKey(const KeyInput& in) {
   k.keyCode = codeTouche(in);
   if (!in.release) k.keyAscii = caractereTape(in.text);
   if (k.keyAscii && (in.modifiers & Qt::AltModifier) && !caractereSousAlt(in, k.keyAscii)) k.keyAscii = 0;
+  if (k.keyAscii && (in.modifiers & Qt::ControlModifier) && !(in.modifiers & Qt::AltModifier) && !caractereSousCtrl(in))
+    k.keyAscii = 0;
   if (k.keyCode == 0 && k.keyAscii == 0) k.drop = true;
   return k;
 }

@@ -21,7 +21,8 @@ struct KeyCodes {
   bool drop = false;  // nothing to deliver (an auto-repeat release)
   int keyCode = 0;    // virtual-key code, 0 when the key has none
   int shift = 0;      // 1 Shift, 2 Ctrl, 4 Alt, added
-  int keyAscii = 0;   // typed character (Windows-1252), 0 when none (an Alt chord, AltGr aside); presses only
+  int keyAscii = 0;   // typed character (Windows-1252), 0 when none (an Alt chord, AltGr aside; Ctrl
+                      // with a key other than a letter, Enter, Backspace, Tab or Esc); presses only
 };
 
 KeyCodes translateKey(const KeyInput& in);

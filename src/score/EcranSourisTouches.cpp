@@ -12,6 +12,7 @@
 #include "midi/TimerTick.h"
 #include "midi/Voice.h"
 #include "pitch/Decodeur.h"
+#include "platform/Keys.h"
 #include "score/EcranSourisOutils.h"
 
 namespace score {
@@ -210,8 +211,13 @@ void EcranSouris::Picture2KeyDown(int keyCode, int shift) {
     case 114: zoom(false); break;
     case 115: zoom(true); break;
     case 116: case 117: case 118: case 119: case 120: alteration(keyCode - 115); break;
-    // The chord key held for "+" or "-" opens no chord
-    case 107: case 187: case 109: case 189: toucheAccordModificateur(*this, shift); break;
+    // The chord key held for "+" or "-" opens no chord. Ctrl with them
+    // types no character: the key is the character.
+    case 107: case 187: case 109: case 189:
+      toucheAccordModificateur(*this, shift);
+      if ((shift & plat::vk::CtrlMask) && !(shift & plat::vk::AltMask))
+        Picture2KeyPress(keyCode == 107 || keyCode == 187 ? '+' : '-');
+      break;
     case 16:
       if (choix && MajPage == 0) {
         // Shift right after a correction of the chord just closed opens it again.

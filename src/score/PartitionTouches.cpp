@@ -421,7 +421,18 @@ void Partition::effacerMarqueStop() {
 void Partition::commandesCtrlQ(int keyCode, int shift) {
   (void)shift;
   grid::GridKeys& k = touches_;
-  if (marques.nbre() > 0 && marques.liste.back().PageInscription < PageCourante) return;
+  // The release of Q ends the mode, also on a page after the last mark,
+  // where the keys do nothing else: a mode left on would keep every
+  // character typed later from the grid.
+  auto finDuMode = [&] {
+    if (keyCode != 'Q') return;
+    k.setModeCtrlQ(false);
+    k.setChiffresCtrlQ("");
+  };
+  if (marques.nbre() > 0 && marques.liste.back().PageInscription < PageCourante) {
+    finDuMode();
+    return;
+  }
   k.setChiffresCtrlQEnCours(true);
   const bool chiffre = (keyCode >= '0' && keyCode <= '9') || (keyCode >= vk::Numpad0 && keyCode <= vk::Numpad9);
   const bool plus = keyCode == vk::OemPlus || keyCode == vk::Add;
@@ -494,10 +505,7 @@ void Partition::commandesCtrlQ(int keyCode, int shift) {
   }
   if (panneauVisible()) tournerVers(mesure, false);
   if (plus || moins) k.setChiffresCtrlQ("");
-  if (keyCode == 'Q') {
-    k.setModeCtrlQ(false);
-    k.setChiffresCtrlQ("");
-  }
+  finDuMode();
 }
 
 // --- Help -------------------------------------------------------------------------

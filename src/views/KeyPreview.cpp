@@ -9,9 +9,13 @@ namespace views {
 plat::KeyCodes toucheApresApercu(app::App& app, const plat::KeyInput& in, bool* vu) {
   plat::KeyCodes k = plat::translateKey(in);
   if (vu) *vu = false;
-  if (k.drop || !app.form.keyPreview) return k;
+  if (k.drop) return k;
+  // The screens that take "+" and "-" by their key codes (the mouse entry's
+  // with Ctrl, which types no character) know them by the character typed.
   const int e = app.screen.EcranCourant;
-  if (e >= app::EcranKeyPCNotes && e <= app::EcranKeyPCAccords) k.keyCode = plat::codeSigneTape(in, k.keyCode);
+  const bool clavier = app.form.keyPreview && e >= app::EcranKeyPCNotes && e <= app::EcranKeyPCAccords;
+  if (clavier || e == app::EcranSaisieSouris) k.keyCode = plat::codeSigneTape(in, k.keyCode);
+  if (!app.form.keyPreview) return k;
   if (in.release) {
     if (k.keyCode) app.FormKeyUp(k.keyCode, k.shift);
   } else {

@@ -103,12 +103,17 @@ TEST_F(KeysTest, PlusAfterTheLastRowAppendsTheNoteSixtyFurtherOnItBeeps) {
   EXPECT_EQ(cellule(5, 1), "");
 }
 
-TEST_F(KeysTest, CtrlQModeRefusesPlusButNotMinusInColumnOne) {
+// In Ctrl+Q mode "+" and "-" are the score pane's: the note stays.
+TEST_F(KeysTest, CtrlQModeKeepsPlusAndMinusFromTheNote) {
   charger({{"60 - C5", "240", "240"}}, app::EcranDurees, 1, 1);
   a.gridKeys.setModeCtrlQ(true);
   taper("+");
   EXPECT_EQ(cellule(1, 1), "60 - C5");
+  taper("-");
+  EXPECT_EQ(cellule(1, 1), "60 - C5");
   EXPECT_FALSE(a.song.Modifie);
+  // Q released: the mode ends and "-" lowers the note again.
+  toucheHaut('Q');
   taper("-");
   EXPECT_EQ(cellule(1, 1), "59 - B4");
 }

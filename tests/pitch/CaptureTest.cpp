@@ -414,6 +414,13 @@ TEST_F(Capture, RecordKeys) {
   record();
   a.controlKeyDown.at("cmdRecord")(-1, 'Q', plat::vk::CtrlMask);
   EXPECT_TRUE(a.gridKeys.drapeaux().ModeCtrlQ);
+  // In Ctrl+Q mode "+" is the score pane's: the track stays. The release of
+  // Q ends the mode, the pane hidden too.
+  const int choix = a.form.ctl("lstListe").listIndex;
+  a.controlKeyPress.at("cmdRecord")(-1, '+');
+  EXPECT_EQ(a.form.ctl("lstListe").listIndex, choix);
+  a.controlKeyUp.at("cmdRecord")(-1, 'Q', plat::vk::CtrlMask);
+  EXPECT_FALSE(a.gridKeys.drapeaux().ModeCtrlQ);
 
   // Space pauses: the picture takes the focus; Enter on it stops the input.
   a.controlKeyPress.at("cmdRecord")(-1, ' ');

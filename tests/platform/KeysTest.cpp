@@ -47,6 +47,23 @@ INSTANTIATE_TEST_SUITE_P(
         CasTouche{"shifted letter", Qt::Key_Q, "Q", S, 38, 81, 1, 'Q'},
         CasTouche{"ctrl letter", Qt::Key_C, "\x03", C, 54, 67, 2, 3},
         CasTouche{"ctrl+shift is 3", Qt::Key_Home, "", S | C, 110, 36, 3, 0},
+        CasTouche{"ctrl shifted letter", Qt::Key_Q, "\x11", S | C, 24, 81, 3, 17},
+        // Ctrl with another key types nothing, though X11 gives the press
+        // the key's character: Ctrl+"+" would reach the grid as "+", and
+        // Ctrl+3 as an Esc. Enter, Backspace, Tab and Esc keep theirs.
+        CasTouche{"ctrl plus on the equal key", Qt::Key_Plus, "+", S | C, 21, 187, 3, 0},
+        CasTouche{"ctrl equal", Qt::Key_Equal, "=", C, 21, 187, 2, 0},
+        CasTouche{"ctrl keypad plus", Qt::Key_Plus, "+", C | K, 86, 107, 2, 0},
+        CasTouche{"ctrl keypad minus", Qt::Key_Minus, "-", C | K, 82, 109, 2, 0},
+        CasTouche{"ctrl us minus key", Qt::Key_Minus, "-", C, 20, 189, 2, 0},
+        CasTouche{"ctrl french minus on the 6 key", Qt::Key_Minus, "-", C, 15, '6', 2, 0},
+        CasTouche{"ctrl 3 types no escape", Qt::Key_3, "\x1b", C, 12, '3', 2, 0},
+        CasTouche{"ctrl shifted french 4", Qt::Key_4, "\x1c", S | C, 13, '4', 3, 0},
+        CasTouche{"ctrl keypad digit", Qt::Key_4, "4", C | K, 83, 100, 2, 0},
+        CasTouche{"ctrl dollar", Qt::Key_Dollar, "$", C, 35, 186, 2, 0},
+        CasTouche{"ctrl return", Qt::Key_Return, "\r", C, 36, 13, 2, 13},
+        CasTouche{"ctrl backspace", Qt::Key_Backspace, "\b", C, 22, 8, 2, 8},
+        CasTouche{"ctrl escape", Qt::Key_Escape, "\x1b", C, 9, 27, 2, 27},
         CasTouche{"alt", Qt::Key_F4, "", A, 70, 115, 4, 0},
         // A chord with Alt types no character, though X11 gives the press
         // the text of the key: the grid's commands take it on key up.

@@ -384,6 +384,19 @@ TEST_F(PartitionTest, CtrlQDigitsAboveTwentyAskAndNoClearsThem) {
   EXPECT_EQ(pa.NbreSystemesPage, 2) << "no staff system count of 0";
 }
 
+// On a page after the last mark the Ctrl+Q keys do nothing, but the release
+// of Q still ends the mode: left on, it would keep every character typed
+// later from the grid.
+TEST_F(PartitionTest, TheReleaseOfQEndsCtrlQModeOnAPageAfterTheLastMark) {
+  serie(2, {marque("1", 1, .1f)});
+  pa.PageCourante = 2;
+  app.gridKeys.setModeCtrlQ(true);
+  pa.commandesCtrlQ('4', 2);
+  EXPECT_EQ(pa.NbreSystemesPage, 3);
+  pa.commandesCtrlQ('Q', 2);
+  EXPECT_FALSE(app.gridKeys.drapeaux().ModeCtrlQ);
+}
+
 TEST_F(PartitionTest, RemovingAPageRenumbersOnlyNumberedMarksAndOnlyWhenItHeldMarks) {
   struct Cas {
     const char* nom;

@@ -6,10 +6,8 @@
 // characters still arrive as characters.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QMenu>
 #include <QTest>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -20,8 +18,6 @@
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 #include "views/Utilisateur.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -78,11 +74,7 @@ class Poste : public view_test::Utilisateur {
         ASSERT_EQ(t->screen.EcranCourant, app::EcranEcoute);
         break;
       case Ecran::Clavier:
-        for (const char* f : {"clefsol.bmp", "cleffa.bmp", "clefut.bmp"})
-          fs::copy_file(fs::path(TRELLUDIO_SOURCE_DATA_DIR) / f, t.programDir() / f);
-        cliquer(0);
-        cliquer(5);
-        ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
+        ASSERT_NO_FATAL_FAILURE(versClavier());
         taper("k");  // a key signature, then a note
         taper("c");
         ASSERT_EQ(t->song.NbreLignes, 3);
@@ -97,37 +89,6 @@ class Poste : public view_test::Utilisateur {
               {"P",       "1",   "",    "M",       "4/4",   "",     "K#0", "",      "", "!",       "1 / 1", "",
                "60 - C5", "480", "480", "62 - D5", "480",   "480",  "!",   "2 / 2", "", "64 - E5", "240",   "480",
                "65 - F5", "240", "480", "!",       "3 / 3", "Mes?", "@",   "",      "", "67 - G5", "480",   "480"});
-  }
-  // "Partition_Papier", "Nouvelle série": a page series of two pages.
-  void ouvrirPartition() {
-    for (const char* nom : {"Page1.bmp", "Page2.bmp"}) {
-      QImage p(400, 560, QImage::Format_RGB32);
-      p.fill(Qt::white);
-      ASSERT_TRUE(p.save(QString::fromStdString(chemin(nom)), "BMP"));
-    }
-    menu("mnuPartition");
-    t.dialogs.openSaveAnswers.push_back(chemin("Page1.bmp"));
-    menu("mnuNouvelleSerie");
-    ASSERT_TRUE(t->PartitionChargee);
-    ASSERT_TRUE(w.widgetFor("Picture4")->isVisible());
-    ASSERT_EQ(t->partition.NbreInscriptions(), 0);
-  }
-
-  // The cursor moved with the arrow keys to row `ligne`, then column
-  // `colonne` (0: left where they are).
-  void allerA(int32_t ligne, int colonne) {
-    const tl::Song& s = t->song;
-    for (int i = 0; i < 60 && ligne > 0 && s.LigneCurseur != ligne; ++i)
-      presser(s.LigneCurseur < ligne ? Qt::Key_Down : Qt::Key_Up, QString(), s.LigneCurseur < ligne ? 116 : 111);
-    for (int i = 0; i < 10 && colonne > 0 && s.ColonneCurseur != colonne; ++i)
-      presser(s.ColonneCurseur < colonne ? Qt::Key_Right : Qt::Key_Left, QString(),
-              s.ColonneCurseur < colonne ? 114 : 113);
-    if (ligne > 0) {
-      ASSERT_EQ(s.LigneCurseur, ligne);
-    }
-    if (colonne > 0) {
-      ASSERT_EQ(s.ColonneCurseur, colonne);
-    }
   }
 
   // The modifiers down, the key pressed and released, the modifiers up.

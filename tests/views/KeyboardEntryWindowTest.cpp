@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,12 +21,7 @@ struct SaisieFenetre : Utilisateur {
   std::vector<int> etatMajVuParLaGrille;         // EtatMaj when the grid's key-down began
 
   SaisieFenetre() {
-    // The clef pictures in the program folder.
-    for (const char* f : {"clefsol.bmp", "cleffa.bmp", "clefut.bmp"})
-      std::filesystem::copy_file(std::filesystem::path(TRELLUDIO_SOURCE_DATA_DIR) / f, t.programDir() / f);
-    cliquer(0);  // the start screen
-    cliquer(5);  // pitches with the computer keyboard
-    EXPECT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
+    versClavier();
     t->form.keyPreview = true;  // as the screen's set-up leaves it
     t->portee.PorteeClefSol();
     w.sync();

@@ -38,12 +38,8 @@ class Utilisateur : public view_test::Utilisateur {
   // From the start screen to the computer-keyboard screen, "une_piste.Key"
   // opened there.
   void ouvrirUnePisteKey() {
-    for (const char* f : {"clefsol.bmp", "cleffa.bmp", "clefut.bmp"})
-      fs::copy_file(fs::path(TRELLUDIO_SOURCE_DATA_DIR) / f, t.programDir() / f);
     fs::copy_file(fs::path(TRELLUDIO_FIXTURES_DIR) / "une_piste.Key", chemin("une_piste.Key"));
-    cliquer(0);
-    cliquer(5);
-    ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
+    ASSERT_NO_FATAL_FAILURE(versClavier());
     t.dialogs.openSaveAnswers = {chemin("une_piste.Key")};
     menu("mnuOuvrirKeyPC");
   }

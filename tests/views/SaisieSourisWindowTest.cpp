@@ -505,8 +505,10 @@ TEST(SaisieSourisWindow, AListedScaThatIsRefusedLeavesTheEntriesInHand) {
 
 // The help beside the view says "Ctrl + et Ctrl - : la monter ou la
 // descendre": the last note moves by one staff step, once a press, and the
-// Ctrl held for it leaves no bar line. The same with the "+" typed with Shift
-// on a French keyboard, and with the keypad's "-" alone.
+// Ctrl held for it leaves no bar line (Ctrl with them types no character:
+// the key does it). The same with the "+" typed with Shift on a French
+// keyboard, with the keypad's "-" alone, with the French "-" of the 6 key and
+// with the keypad's "+" under Ctrl.
 TEST(SaisieSourisWindow, PlusAndMinusWithTheirModifiersMoveTheLastNoteAndAddNoMarker) {
   Utilisateur us;
   testing_support::TestApp& t = us.t;
@@ -528,6 +530,9 @@ TEST(SaisieSourisWindow, PlusAndMinusWithTheirModifiersMoveTheLastNoteAndAddNoMa
       {"Ctrl and -", Qt::Key_Control, Qt::Key_Minus, Qt::ControlModifier, "-", 20, 67, 1450},
       {"+ typed with Shift", Qt::Key_Shift, Qt::Key_Plus, Qt::ShiftModifier, "+", 21, 69, 1375},
       {"the keypad's -", Qt::Key_unknown, Qt::Key_Minus, Qt::KeypadModifier, "-", 82, 67, 1450},
+      {"Ctrl and the French - of the 6 key", Qt::Key_Control, Qt::Key_Minus, Qt::ControlModifier, "-", 15, 65, 1525},
+      {"Ctrl and the keypad's +", Qt::Key_Control, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "+", 86,
+       67, 1450},
   };
   for (const Cas& c : cas) {
     if (c.modificateur != Qt::Key_unknown) us.touche(c.modificateur, true);

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
@@ -195,6 +197,49 @@ class Utilisateur {
     QApplication::sendEvent(c, &haut);
     w.sync();
   }
+  // "Partition_Papier", "Nouvelle série": a page series of two blank pages
+  // Page1.bmp and Page2.bmp, shown beside the screen.
+  void ouvrirPartition() {
+    for (const char* nom : {"Page1.bmp", "Page2.bmp"}) {
+      QImage p(400, 560, QImage::Format_RGB32);
+      p.fill(Qt::white);
+      ASSERT_TRUE(p.save(QString::fromStdString(chemin(nom)), "BMP"));
+    }
+    menu("mnuPartition");
+    t.dialogs.openSaveAnswers.push_back(chemin("Page1.bmp"));
+    menu("mnuNouvelleSerie");
+    ASSERT_TRUE(t->PartitionChargee);
+    ASSERT_TRUE(w.widgetFor("Picture4")->isVisible());
+    ASSERT_EQ(t->partition.NbreInscriptions(), 0);
+  }
+
+  // From the start screen to the computer-keyboard screen, the clef
+  // pictures in the program folder.
+  void versClavier() {
+    for (const char* f : {"clefsol.bmp", "cleffa.bmp", "clefut.bmp"})
+      std::filesystem::copy_file(std::filesystem::path(TRELLUDIO_SOURCE_DATA_DIR) / f, t.programDir() / f);
+    cliquer(0);  // the start screen
+    cliquer(5);  // pitches with the computer keyboard
+    ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
+  }
+
+  // The cursor moved with the arrow keys to row `ligne`, then column
+  // `colonne` (0: left where they are).
+  void allerA(int32_t ligne, int colonne) {
+    const tl::Song& s = t->song;
+    for (int i = 0; i < 60 && ligne > 0 && s.LigneCurseur != ligne; ++i)
+      presser(s.LigneCurseur < ligne ? Qt::Key_Down : Qt::Key_Up, QString(), s.LigneCurseur < ligne ? 116 : 111);
+    for (int i = 0; i < 10 && colonne > 0 && s.ColonneCurseur != colonne; ++i)
+      presser(s.ColonneCurseur < colonne ? Qt::Key_Right : Qt::Key_Left, QString(),
+              s.ColonneCurseur < colonne ? 114 : 113);
+    if (ligne > 0) {
+      ASSERT_EQ(s.LigneCurseur, ligne);
+    }
+    if (colonne > 0) {
+      ASSERT_EQ(s.ColonneCurseur, colonne);
+    }
+  }
+
   // A file of the user's home folder.
   std::string chemin(const std::string& nom) const { return (t.dir.path() / "home" / nom).string(); }
   // A durations work file of one track: its settings, `rangees` (three cells
