@@ -256,7 +256,7 @@ TEST_P(ScorePaneKeysWindow, ThePaneKeysChangeNothingInTheWork) {
   EXPECT_EQ(pa.NbrePages(), c.panneau == Panneau::Montre ? attendue.pages : pages);
 }
 
-// The keys: "+", "+", "-", "+" with Ctrl+Q held: the magnifier
+// "+", "+", "-", "+" with Ctrl+Q held: the magnifier
 // 1.2, 1.4, 1.2, 1.4.
 const Script kPlusPlusMoinsPlus = ctrlQ(fois(2, plus(kCtrl)) + moins(kCtrl) + plus(kCtrl));
 const Script kTroisPlus = ctrlQ(fois(3, plus(kCtrl)));
@@ -289,7 +289,7 @@ std::vector<Cas> cas() {
   const auto tous = {Panneau::Montre, Panneau::Cache, Panneau::Aucun};
   const auto sansCache = {Panneau::Montre, Panneau::Aucun};
 
-  // The velocities screen: the note and track.
+  // The velocities screen: a note and its track, by "+" and "-".
   ajouter("velocities note ctrl+Q + + - +", Ecran::Velocites, kVeloNote, kPlusPlusMoinsPlus, kLoupe14, tous);
   ajouter("velocities track ctrl+Q + + +", Ecran::Velocites, kVeloPiste, kTroisPlus, kLoupe16, tous);
   ajouter("velocities note ctrl+Q keypad +", Ecran::Velocites, kVeloNote, kPavePlus, kLoupe12, tous);
