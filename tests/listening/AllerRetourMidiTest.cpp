@@ -544,7 +544,7 @@ TEST(AllerRetourMidi, FilesOfOtherProgramsKeepEveryNoteOfEveryTrackThereAndBack)
 // tick or, where no event falls there, the time of the next event; the
 // table's notes, pedals and signatures go out with the "&Midi" command as
 // python3-mido reads them and come back from our own import.
-TEST(AllerRetourMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndBack) {
+TEST(AllerRetourMarquesMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndBack) {
   ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
   using Octets = FichierMidi::Octets;
   using Piste = std::vector<std::pair<uint32_t, Octets>>;
@@ -602,40 +602,13 @@ TEST(AllerRetourMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndBack) {
       {"pedals before the song's first note",
        {{{0, tempo120}}, notes({{0, pedale(64, 127)}, {240, pedale(64, 0)}}, {{480, 960, 72}, {960, 1440, 74}})}},
   };
-  auto essayer = [&](const std::string& octets) {
-    testing_support::TestApp t;
-    const std::filesystem::path original = auDepart(t, "dehors.mid", octets);
-    app::App& a = *t;
-    tl::Song& s = a.song;
-    const std::vector<midi_test::NoteJouee> sonnent = midi_test::notesMido(original);
-    const std::vector<midi_test::Marque> marques = midi_test::marquesMido(original);
-    ASSERT_FALSE(marques.empty());
-
-    importer(t, original.string());
-    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
-    EXPECT_EQ(midi_test::notesTable(s), sonnent);
-    EXPECT_EQ(midi_test::marquesTable(s), marques);
-
-    const std::filesystem::path ecrit = original.parent_path() / "ecrit.Mid";
-    exporter(t, ecrit.string());
-    ASSERT_TRUE(std::filesystem::exists(ecrit)) << ::testing::PrintToString(t.dialogs.messages());
-    EXPECT_EQ(midi_test::lectureExterne(ecrit), "");
-    EXPECT_EQ(midi_test::notesMido(ecrit), sonnent);
-    EXPECT_EQ(midi_test::marquesMido(ecrit), marques);
-
-    s.Modifie = false;
-    a.menuClick("mnuEcran1");
-    ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);
-    importer(t, ecrit.string());
-    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
-    EXPECT_EQ(midi_test::notesTable(s), sonnent);
-    EXPECT_EQ(midi_test::marquesTable(s), marques);
-  };
-  // The smallest files of each kind, byte by byte: format 0, C5 0..960 with
-  // 3/4 at 480, D5 960..1440; an empty first chunk, a 3/4 alone in the
-  // second, C5 and D5 in the third; a pedal down at 0 and up at 240 before
-  // the first chunk's C5 at 480, C3 from 0 in the second; a tempo chunk, C5
-  // and D5, then a chunk of pedals alone (down 0, up 240, down 480, up 900).
+  // Every file: the smallest of each kind, byte by byte (format 0, C5
+  // 0..960 with 3/4 at 480, D5 960..1440; an empty first chunk, a 3/4 alone
+  // in the second, C5 and D5 in the third; a pedal down at 0 and up at 240
+  // before the first chunk's C5 at 480, C3 from 0 in the second; a tempo
+  // chunk, C5 and D5, then a chunk of pedals alone: down 0, up 240, down 480,
+  // up 900), then each case in format 1 and in format 0.
+  std::vector<std::pair<std::string, std::string>> fichiers;  // name, bytes
   for (const char* hex :
        {"4D 54 68 64 00 00 00 06 00 00 00 01 01 E0 4D 54 72 6B 00 00 00 1F 00 90 48 50 83 60 FF 58 04 03 02 18 08 83 "
         "60 80 48 40 00 90 4A 50 83 60 80 4A 40 00 FF 2F 00",
@@ -646,10 +619,8 @@ TEST(AllerRetourMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndBack) {
         "83 60 80 48 40 00 FF 2F 00 4D 54 72 6B 00 00 00 0D 00 91 30 50 87 40 81 30 40 00 FF 2F 00",
         "4D 54 68 64 00 00 00 06 00 01 00 03 01 E0 4D 54 72 6B 00 00 00 0B 00 FF 51 03 07 A1 20 00 FF 2F 00 4D 54 72 "
         "6B 00 00 00 16 00 90 48 50 83 60 80 48 40 00 90 4A 50 83 60 80 4A 40 00 FF 2F 00 4D 54 72 6B 00 00 00 17 00 "
-        "B0 40 7F 81 70 B0 40 00 81 70 B0 40 7F 83 24 B0 40 00 00 FF 2F 00"}) {
-    SCOPED_TRACE(hex);
-    essayer(midi_test::octets(hex));
-  }
+        "B0 40 7F 81 70 B0 40 00 81 70 B0 40 7F 83 24 B0 40 00 00 FF 2F 00"})
+    fichiers.emplace_back(hex, midi_test::octets(hex));
   for (const Cas& c : cas) {
     FichierMidi format1(1, 480);
     Piste toutes;
@@ -657,13 +628,62 @@ TEST(AllerRetourMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndBack) {
       format1.piste(piste(p));
       toutes.insert(toutes.end(), p.begin(), p.end());
     }
-    {
-      SCOPED_TRACE(std::string(c.nom) + ", format 1");
-      essayer(format1.octets());
-    }
-    {
-      SCOPED_TRACE(std::string(c.nom) + ", format 0");
-      essayer(FichierMidi(0, 480).piste(piste(toutes)).octets());
-    }
+    fichiers.emplace_back(std::string(c.nom) + ", format 1", format1.octets());
+    fichiers.emplace_back(std::string(c.nom) + ", format 0", FichierMidi(0, 480).piste(piste(toutes)).octets());
+  }
+
+  // As python3-mido plays them (one run for all: it takes a while to start).
+  const testing_support::TempDir dossier;
+  std::vector<std::filesystem::path> originaux, ecrits;
+  for (size_t k = 0; k < fichiers.size(); ++k) {
+    originaux.push_back(dossier.path() / ("dehors" + std::to_string(k) + ".mid"));
+    ecrits.push_back(dossier.path() / ("ecrit" + std::to_string(k) + ".Mid"));
+    std::ofstream(originaux.back(), std::ios::binary) << fichiers[k].second;
+  }
+  const std::vector<midi_test::LuParMido> attendus = midi_test::lireParMido(originaux);
+
+  // Each imported, written by "&Midi", imported again; one that stops does
+  // not hide the others.
+  auto essayer = [&](size_t k) {
+    const midi_test::LuParMido& attendu = attendus[k];
+    ASSERT_EQ(attendu.erreur, "");
+    ASSERT_FALSE(attendu.marques.empty());
+    testing_support::TestApp t;
+    const std::filesystem::path original = auDepart(t, "dehors.mid", fichiers[k].second);
+    app::App& a = *t;
+    tl::Song& s = a.song;
+    importer(t, original.string());
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::notesTable(s), attendu.notes);
+    EXPECT_EQ(midi_test::marquesTable(s), attendu.marques);
+
+    exporter(t, ecrits[k].string());
+    ASSERT_TRUE(std::filesystem::exists(ecrits[k])) << ::testing::PrintToString(t.dialogs.messages());
+    s.Modifie = false;
+    a.menuClick("mnuEcran1");
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);
+    importer(t, ecrits[k].string());
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::notesTable(s), attendu.notes);
+    EXPECT_EQ(midi_test::marquesTable(s), attendu.marques);
+  };
+  for (size_t k = 0; k < fichiers.size(); ++k) {
+    SCOPED_TRACE(fichiers[k].first);
+    essayer(k);
+  }
+
+  // The files written, as the outside readers read them: midicsv without a
+  // word, python3-mido with the notes, signatures and pedals of the file
+  // imported.
+  const std::vector<midi_test::LuParMido> relus = midi_test::lireParMido(ecrits);
+  for (size_t k = 0; k < fichiers.size(); ++k) {
+    SCOPED_TRACE(fichiers[k].first);
+    if (!std::filesystem::exists(ecrits[k])) continue;  // said above
+    EXPECT_EQ(relus[k].erreur, "");
+    EXPECT_EQ(relus[k].notes, attendus[k].notes);
+    EXPECT_EQ(relus[k].marques, attendus[k].marques);
+    const std::filesystem::path dit = ecrits[k].string() + ".err";
+    EXPECT_EQ(std::system(("/usr/bin/midicsv '" + ecrits[k].string() + "' >/dev/null 2>'" + dit.string() + "'").c_str()), 0);
+    EXPECT_EQ(midi_test::lireFichier(dit), "");
   }
 }

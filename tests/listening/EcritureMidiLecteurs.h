@@ -145,39 +145,6 @@ inline std::ostream& operator<<(std::ostream& o, const NoteJouee& n) {
   return o << n.hauteur << "@" << n.debut << ".." << n.fin;
 }
 
-// The notes of a file as python3-mido plays it, sorted: each note-off (or
-// note-on of velocity 0) ends the earliest sounding note of its channel and
-// pitch; one that ends none is left out.
-inline std::vector<NoteJouee> notesMido(const std::filesystem::path& f) {
-  const std::filesystem::path script = f.string() + ".notes.py", sortie = f.string() + ".notes.txt";
-  std::ofstream(script) << R"(import mido, sys
-t = 0
-sonnent = {}
-for m in mido.MidiFile(sys.argv[1]):
-    t += m.time
-    if m.type not in ('note_on', 'note_off'):
-        continue
-    cle = (m.channel, m.note)
-    if m.type == 'note_on' and m.velocity > 0:
-        sonnent.setdefault(cle, []).append(t)
-    elif sonnent.get(cle):
-        print(round(sonnent[cle].pop(0) * 1000), round(t * 1000), m.note)
-for (canal, hauteur), debuts in sonnent.items():
-    for d in debuts:
-        print(round(d * 1000), -1, hauteur)
-)";
-  std::system(("/usr/bin/python3 '" + script.string() + "' '" + f.string() + "' >'" + sortie.string() + "' 2>&1")
-                  .c_str());
-  std::vector<NoteJouee> v;
-  std::istringstream lu(lireFichier(sortie));
-  NoteJouee n{};
-  while (lu >> n.debut >> n.fin >> n.hauteur) v.push_back(n);
-  std::sort(v.begin(), v.end());
-  std::filesystem::remove(script);
-  std::filesystem::remove(sortie);
-  return v;
-}
-
 // A time or key signature, or a pedal, with its time in milliseconds:
 // "Ped 1" / "Ped* 1" the sustain pedal (controller 64) down or up, "Ped 3" /
 // "Ped* 3" the soft pedal (67), "FArm", "FMes 3/4".
@@ -188,46 +155,98 @@ struct Marque {
 };
 inline std::ostream& operator<<(std::ostream& o, const Marque& m) { return o << m.texte << "@" << m.ms; }
 
-// The signatures and pedals of a file as python3-mido plays it, sorted, one
-// pedal of one kind at one time (of any channel: the tracks of both hands may
-// each carry it). A time signature is given the time of the file's first
-// note, pedal or key signature at or after it (a table row of a time
-// signature holds no time: it stands in front of the next event).
-inline std::vector<Marque> marquesMido(const std::filesystem::path& f) {
-  const std::filesystem::path script = f.string() + ".marques.py", sortie = f.string() + ".marques.txt";
+// A file as python3-mido plays it: its notes, each note-off (or note-on of
+// velocity 0) ending the earliest sounding note of its channel and pitch
+// (one that ends none left out, one never ended ending at -1), and its
+// signatures and pedals, sorted, one pedal of one kind at one time
+// (of any channel: the tracks of both hands may each carry it). A time
+// signature is given the time of the file's first note, pedal or key
+// signature at or after it (a table row of a time signature holds no time:
+// it stands in front of the next event). `erreur`: what python3-mido said
+// when it could not read the file.
+struct LuParMido {
+  std::vector<NoteJouee> notes;
+  std::vector<Marque> marques;
+  std::string erreur;
+};
+
+// Several files read by one python3-mido run, in their order.
+inline std::vector<LuParMido> lireParMido(const std::vector<std::filesystem::path>& fichiers) {
+  std::vector<LuParMido> lus(fichiers.size());
+  if (fichiers.empty()) return lus;
+  const std::filesystem::path script = fichiers[0].string() + ".lot.py", sortie = fichiers[0].string() + ".lot.txt";
   std::ofstream(script) << R"(import mido, sys
-t = 0
-evenements, mesures, pedales = [], [], set()
-for m in mido.MidiFile(sys.argv[1]):
-    t += m.time
-    if m.type in ('note_on', 'note_off'):
-        evenements.append(t)
-    elif m.type == 'control_change' and m.control in (64, 67):
-        evenements.append(t)
-        pedale = (round(t * 1000), ('Ped' if m.value >= 64 else 'Ped*') + (' 1' if m.control == 64 else ' 3'))
-        if pedale not in pedales:
-            pedales.add(pedale)
-            print(*pedale)
-    elif m.type == 'key_signature':
-        evenements.append(t)
-        print(round(t * 1000), 'FArm')
-    elif m.type == 'time_signature':
-        mesures.append((t, '%d/%d' % (m.numerator, m.denominator)))
-for tm, texte in mesures:
-    apres = [e for e in evenements if e >= tm]
-    if apres:
-        print(round(min(apres) * 1000), 'FMes ' + texte)
+for k, f in enumerate(sys.argv[1:]):
+    print('F', k)
+    try:
+        t = 0
+        sonnent, evenements, mesures, pedales = {}, [], [], set()
+        for m in mido.MidiFile(f):
+            t += m.time
+            if m.type in ('note_on', 'note_off'):
+                evenements.append(t)
+                cle = (m.channel, m.note)
+                if m.type == 'note_on' and m.velocity > 0:
+                    sonnent.setdefault(cle, []).append(t)
+                elif sonnent.get(cle):
+                    print('N', round(sonnent[cle].pop(0) * 1000), round(t * 1000), m.note)
+            elif m.type == 'control_change' and m.control in (64, 67):
+                evenements.append(t)
+                pedale = (round(t * 1000), ('Ped' if m.value >= 64 else 'Ped*') + (' 1' if m.control == 64 else ' 3'))
+                if pedale not in pedales:
+                    pedales.add(pedale)
+                    print('M', *pedale)
+            elif m.type == 'key_signature':
+                evenements.append(t)
+                print('M', round(t * 1000), 'FArm')
+            elif m.type == 'time_signature':
+                mesures.append((t, '%d/%d' % (m.numerator, m.denominator)))
+        for (canal, hauteur), debuts in sonnent.items():
+            for d in debuts:
+                print('N', round(d * 1000), -1, hauteur)
+        for tm, texte in mesures:
+            apres = [e for e in evenements if e >= tm]
+            if apres:
+                print('M', round(min(apres) * 1000), 'FMes ' + texte)
+    except Exception as e:
+        print('E', str(e).replace('\n', ' '))
 )";
-  std::system(("/usr/bin/python3 '" + script.string() + "' '" + f.string() + "' >'" + sortie.string() + "' 2>&1")
-                  .c_str());
-  std::vector<Marque> v;
+  std::string commande = "/usr/bin/python3 '" + script.string() + "'";
+  for (const std::filesystem::path& f : fichiers) commande += " '" + f.string() + "'";
+  std::system((commande + " >'" + sortie.string() + "' 2>&1").c_str());
   std::istringstream lu(lireFichier(sortie));
-  Marque m{};
-  while (lu >> m.ms && std::getline(lu >> std::ws, m.texte)) v.push_back(m);
-  std::sort(v.begin(), v.end());
+  LuParMido* courant = nullptr;
+  std::string ligne;
+  while (std::getline(lu, ligne)) {
+    std::istringstream l(ligne);
+    std::string sorte;
+    l >> sorte;
+    if (sorte == "F") {
+      size_t k = 0;
+      l >> k;
+      courant = k < lus.size() ? &lus[k] : nullptr;
+    } else if (!courant) {
+      continue;
+    } else if (sorte == "N") {
+      NoteJouee n{};
+      if (l >> n.debut >> n.fin >> n.hauteur) courant->notes.push_back(n);
+    } else if (sorte == "M") {
+      Marque m{};
+      if (l >> m.ms && std::getline(l >> std::ws, m.texte)) courant->marques.push_back(m);
+    } else {
+      courant->erreur += ligne + "\n";
+    }
+  }
+  for (LuParMido& x : lus) {
+    std::sort(x.notes.begin(), x.notes.end());
+    std::sort(x.marques.begin(), x.marques.end());
+  }
   std::filesystem::remove(script);
   std::filesystem::remove(sortie);
-  return v;
+  return lus;
 }
+
+// The notes of a file as python3-mido plays them, sorted.
+inline std::vector<NoteJouee> notesMido(const std::filesystem::path& f) { return lireParMido({f}).front().notes; }
 
 }  // namespace midi_test
