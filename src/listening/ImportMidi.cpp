@@ -81,7 +81,7 @@ tl::ListeEvenements nouvelleListe(size_t reserve) {
 // A key signature among the conductor's entries (else a time signature,
 // or a pedal).
 bool estArmure(const EntreeConducteur& x) {
-  return x.genre == kImportNoteOn && x.code >= 30000 - 127 && x.code <= 30000 + 127;
+  return x.genre == kImportNoteOn && x.code >= velocities::kCodeArmure - 127 && x.code <= velocities::kCodeArmure + 127;
 }
 
 }  // namespace
@@ -167,8 +167,8 @@ std::vector<EntreeConducteur> insererConducteur(MidiImporte& f, int piste) {
       if (k == 0 || places[k - 1].devant != i) l.DureeEvenement.back() = tl::clamp32(x.tick - tick[u(i - 1)]);
       const EntreeConducteur& c = f.conducteur[x.entree];
       if (c.genre != kImportNoteOn) ajouter(l, c.genre, 0, c.code, c.velocite);
-      else if (estArmure(c)) ajouter(l, kImportFArm, 0, c.code - 30000, 0);
-      else ajouter(l, kImportFMes, 0, c.code - 20000, c.velocite);
+      else if (estArmure(c)) ajouter(l, kImportFArm, 0, c.code - velocities::kCodeArmure, 0);
+      else ajouter(l, kImportFMes, 0, c.code - velocities::kCodeMesure, c.velocite);
       const bool dernier = k + 1 == places.size() || places[k + 1].devant != i;
       l.DureeEvenement.back() = tl::clamp32((dernier ? tick[u(i)] : places[k + 1].tick) - x.tick);
     }
@@ -199,10 +199,11 @@ std::string texteHorsChanson(const std::vector<EntreeConducteur>& horsChanson, i
            (x.code == 1 ? enLangue(", pédale forte", ", sustainpedaal", ", sustain pedal")
                         : enLangue(", pédale douce", ", una-cordapedaal", ", soft pedal"));
     } else if (estArmure(x)) {
-      t += enLangue("armure ", "voortekening ", "key signature ") + velocities::texteArmature(x.code - 30000);
+      t += enLangue("armure ", "voortekening ", "key signature ") +
+           velocities::texteArmature(x.code - velocities::kCodeArmure);
     } else {
-      t += enLangue("mesure ", "maatsoort ", "time signature ") + std::to_string(x.code - 20000) + "/" +
-           std::to_string(x.velocite);
+      t += enLangue("mesure ", "maatsoort ", "time signature ") + std::to_string(x.code - velocities::kCodeMesure) +
+           "/" + std::to_string(x.velocite);
     }
     t += enLangue(" (tick ", " (tick ", " (tick ") + std::to_string(x.ticks) + ")";
   }

@@ -251,7 +251,7 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
             entreesConducteur_.push_back({temps_, {0, 20000 + x, denominateur}});
           } else {
             poser(kImportFMes, x, denominateur);
-            }
+          }
         } else if (type == 0x59 && longueur >= 2) {
           m.octet(x);
           const int32_t n = x > 240 ? int32_t{x} - 256 : int32_t{x};
@@ -259,7 +259,7 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
             entreesConducteur_.push_back({temps_, {0, 30000 + n, 0}});
           } else {
             poser(kImportFArm, n, 0);
-            }
+          }
         }
         break;
       }
