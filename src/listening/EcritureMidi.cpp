@@ -353,7 +353,8 @@ void DeplacerEvenementsVides(tl::EvenementsDeveloppes& d) {
     if (!(c.empty() || c == "0") || d.HauteurDeveloppe[static_cast<size_t>(i)] != 0 || duree(d, i) <= 0) continue;
     for (int32_t j = i - 1; j >= 2; --j) {
       const std::string_view cj = code(d, j);
-      const bool note = (commencePar(cj, "FA") || commencePar(cj, "FM")) && cj != "FMes";
+      // A pedal stands at its own time too: the time does not pass over it.
+      const bool note = ((commencePar(cj, "FA") || commencePar(cj, "FM")) && cj != "FMes") || cj == "Ped" || cj == "Ped*";
       if (!note && ligneNoteOn(cj) == 0) continue;
       if (duree(d, j) > 0) {
         d.DureeDeveloppe[static_cast<size_t>(j)] += duree(d, i);

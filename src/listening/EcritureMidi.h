@@ -91,8 +91,8 @@ StatutEcriture MidiSurHD(const tl::ListeEvenements& e, int PisteCourante, int Pi
 void Durees2reelles(tl::EvenementsDeveloppes& d, const std::vector<bool>& rampeTempoLigne, int32_t TempoGeneral);
 
 // Empty events ("" or "0", pitch 0) that last: their time goes to the
-// nearest earlier note, melody or accompaniment, or note-off (a time
-// signature excepted, the first event excepted) that lasts itself.
+// nearest earlier note, melody or accompaniment, note-off or pedal (a time
+// signature excepted, the first event excepted) when that one lasts itself.
 void DeplacerEvenementsVides(tl::EvenementsDeveloppes& d);
 
 struct ParametresParcours {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cstdint>
 #include <numeric>
 #include <optional>
@@ -234,85 +235,6 @@ void lierFormat0(tl::ListeEvenements& e, int32_t n) {
   if (instants.deplace()) reordonnerDansInstants(e, n, ordre);
 }
 
-int32_t sansPedalesEnDouble(tl::ListeEvenements& e, int32_t n) {
-  n = std::clamp(n, 0, e.count());
-  tl::ListeEvenements l = nouvelleListe(u(n));
-  l.FinPiste = e.FinPiste;
-  // The new index of each entry kept; of each entry, the entries kept up to it.
-  std::vector<int32_t> nouvel(u(n) + 1, 0), jusqua(u(n) + 1, 0);
-  int32_t debut = 1;  // the first entry kept of the instant
-  auto pedale = [](int32_t t) { return t == kImportPed || t == kImportPedRelache; };
-  for (int32_t k = 1; k <= n; ++k) {
-    const int32_t t = e.TypeEvenement[u(k)], h = e.HauteurEvenement[u(k)];
-    const auto gardes = static_cast<int32_t>(l.TypeEvenement.size()) - 1;
-    bool double_ = false;
-    for (int32_t j = debut; j <= gardes && pedale(t) && !double_; ++j)
-      double_ = l.TypeEvenement[u(j)] == t && l.HauteurEvenement[u(j)] == h;
-    if (double_) {
-      // Its time goes to the entry before it, of the same instant.
-      int32_t& d = l.DureeEvenement.back();
-      d = tl::clamp32(int64_t{d} + std::max(e.DureeEvenement[u(k)], 0));
-    } else {
-      copier(e, k, l);
-      nouvel[u(k)] = gardes + 1;
-    }
-    jusqua[u(k)] = static_cast<int32_t>(l.TypeEvenement.size()) - 1;
-    if (l.DureeEvenement.back() > 0) debut = jusqua[u(k)] + 1;
-  }
-  const auto gardes = static_cast<int32_t>(l.TypeEvenement.size()) - 1;
-  if (gardes == n) return n;
-  for (int32_t& t : l.TypeEvenement)
-    if (velocities::estLien(t) && velocities::lienVers(t) <= n && nouvel[u(velocities::lienVers(t))] > 0)
-      t = velocities::genreLien(nouvel[u(velocities::lienVers(t))]);
-  for (int32_t& fin : l.FinPiste) fin = jusqua[u(std::clamp(fin, 0, n))];
-  e = std::move(l);
-  return gardes;
-}
-
-void signaturesDevant(tl::ListeEvenements& e, int32_t n) {
-  n = std::clamp(n, 0, e.count());
-  std::vector<int32_t> ordre(u(n));
-  std::iota(ordre.begin(), ordre.end(), 1);
-  bool deplace = false;
-  auto genre = [&](int32_t k) { return e.TypeEvenement[u(ordre[u(k - 1)])]; };
-  auto glisser = [&](int32_t vers, int32_t k) {
-    std::rotate(ordre.begin() + vers - 1, ordre.begin() + k - 1, ordre.begin() + k);
-    deplace = true;
-  };
-  // The instant's first entry, and where its next signature goes: after
-  // the note-offs that end the instant before (and the signatures already
-  // there), so that they stay in the bar they end.
-  int32_t debut = 1, place = 1;
-  for (int32_t k = 1; k <= n; ++k) {
-    const int32_t g = genre(k);
-    const bool signature = g == velocities::GenreFMes || g == velocities::GenreFArm;
-    const bool noteOff = velocities::estNoteOffFusion(g) || g == kImportNoteOff;
-    int32_t& d = e.DureeEvenement[u(k)];
-    if (signature && place < k) {
-      // The durations stay in place: the entry now last holds the time.
-      glisser(place++, k);
-    } else if (g == velocities::GenreFMes && d > 0) {
-      if (debut < k) {
-        // Last of its instant after note-offs only: in front of them.
-        glisser(debut, k);
-      } else if (k > 1) {
-        // Alone at its instant: in front of the next one.
-        int32_t& avant = e.DureeEvenement[u(k - 1)];
-        avant = tl::clamp32(int64_t{avant} + d);
-        d = 0;
-        place = k + 1;
-        continue;
-      }
-    } else if (place == k && (signature || noteOff)) {
-      ++place;
-    }
-    // Format 0's empty first entry only holds the time before the first
-    // event: nothing goes in front of it.
-    if (d > 0 || g == kImportVide) debut = place = k + 1;
-  }
-  if (deplace) reordonnerDansInstants(e, n, ordre);
-}
-
 void avancerTempo(std::vector<int32_t>& TempsImport, int64_t ticks) {
   for (size_t k = 1; k < TempsImport.size() && ticks > 0; ++k) {
     const int64_t pris = std::min<int64_t>(TempsImport[k], ticks);
@@ -321,14 +243,204 @@ void avancerTempo(std::vector<int32_t>& TempsImport, int64_t ticks) {
   }
 }
 
-void sansDureeEnTete(tl::ListeEvenements& e, std::vector<int32_t>& TempsImport) {
-  if (e.DureeEvenement.size() < 2 || e.TypeEvenement.size() < 2) return;
-  const int32_t genre = e.TypeEvenement[1];
-  if (velocities::estGenreNote(genre) || velocities::estNoteOffFusion(genre) || genre == kImportNoteOn ||
-      genre == kImportNoteOff || genre == kImportPed || genre == kImportPedRelache)
-    return;
-  avancerTempo(TempsImport, std::max(e.DureeEvenement[1], 0));
-  e.DureeEvenement[1] = 0;
+namespace {
+
+// The merged list seen as instants: each holds the entries of one tick, in
+// their order; the ticks count from entry 1.
+struct Instant {
+  int64_t tick = 0;
+  std::vector<int32_t> entrees;  // indexes in the list
+};
+struct Instants {
+  std::vector<Instant> v;
+  int64_t fin = 0;  // the tick the last entry's duration reaches
+};
+
+Instants enInstants(const tl::ListeEvenements& e, int32_t n) {
+  Instants r;
+  int64_t t = 0;
+  for (int32_t k = 1; k <= n; ++k) {
+    if (r.v.empty() || r.v.back().tick != t) r.v.push_back({t, {}});
+    r.v.back().entrees.push_back(k);
+    t += std::max(e.DureeEvenement[u(k)], 0);
+  }
+  r.fin = t;
+  return r;
+}
+
+// The list made again from its instants: their entries in their order (one
+// left out is gone), the last entry of each holding the ticks to the next
+// instant, the last one's to `fin`; note-off links follow their note-ons,
+// and each track's end counts the entries kept. Returns the new count.
+int32_t depuisInstants(tl::ListeEvenements& e, int32_t n, const Instants& is) {
+  size_t total = 0;
+  for (const Instant& x : is.v) total += x.entrees.size();
+  tl::ListeEvenements l = nouvelleListe(total);
+  std::vector<int32_t> nouvel(u(n) + 1, 0), gardesJusqua(u(n) + 1, 0);
+  for (size_t j = 0; j < is.v.size(); ++j) {
+    const Instant& x = is.v[j];
+    if (x.entrees.empty()) continue;
+    for (int32_t k : x.entrees) {
+      copier(e, k, l);
+      l.DureeEvenement.back() = 0;
+      nouvel[u(k)] = static_cast<int32_t>(l.TypeEvenement.size()) - 1;
+    }
+    int64_t suivant = is.fin;
+    for (size_t s = j + 1; s < is.v.size(); ++s)
+      if (!is.v[s].entrees.empty()) {
+        suivant = is.v[s].tick;
+        break;
+      }
+    l.DureeEvenement.back() = tl::clamp32(std::max<int64_t>(suivant - x.tick, 0));
+  }
+  for (int32_t& t : l.TypeEvenement)
+    if (velocities::estLien(t) && velocities::lienVers(t) <= n && nouvel[u(velocities::lienVers(t))] > 0)
+      t = velocities::genreLien(nouvel[u(velocities::lienVers(t))]);
+  for (int32_t k = 1; k <= n; ++k) gardesJusqua[u(k)] = gardesJusqua[u(k - 1)] + (nouvel[u(k)] > 0);
+  l.FinPiste = e.FinPiste;
+  for (int32_t& fin : l.FinPiste) fin = gardesJusqua[u(std::clamp(fin, 0, n))];
+  e = std::move(l);
+  return static_cast<int32_t>(total);
+}
+
+bool estPedale(int32_t genre) { return genre == kImportPed || genre == kImportPedRelache; }
+bool estSignature(int32_t genre) { return genre == velocities::GenreFMes || genre == velocities::GenreFArm; }
+bool estNoteOffImport(int32_t genre) { return velocities::estNoteOffFusion(genre) || genre == kImportNoteOff; }
+bool estNoteOnImport(int32_t genre) { return velocities::estGenreNote(genre) || genre == kImportNoteOn; }
+
+}  // namespace
+
+int32_t sansDureeEnTete(tl::ListeEvenements& e, int32_t n, std::vector<int32_t>& TempsImport) {
+  n = std::clamp(n, 0, e.count());
+  Instants is = enInstants(e, n);
+  size_t premier = 0;  // the instant of the first note
+  auto aUneNote = [&](const Instant& x) {
+    return std::any_of(x.entrees.begin(), x.entrees.end(), [&](int32_t k) { return estNoteOnImport(e.TypeEvenement[u(k)]); });
+  };
+  while (premier < is.v.size() && !aUneNote(is.v[premier])) ++premier;
+  if (premier == is.v.size()) return n;
+  const int64_t avance = is.v[premier].tick;
+  // Each pedal's state at the first note: at each instant up to it, a press
+  // leaves it down (a release with it is a pedal change), a release alone up.
+  std::map<int32_t, int32_t> enBas;  // pedal -> the press that holds it down (0: up)
+  for (size_t j = 0; j <= premier; ++j) {
+    std::map<int32_t, int32_t> presse, relache;
+    for (int32_t k : is.v[j].entrees) {
+      const int32_t g = e.TypeEvenement[u(k)], pedale = e.HauteurEvenement[u(k)];
+      if (g == kImportPed) presse.try_emplace(pedale, k);
+      else if (g == kImportPedRelache) relache.try_emplace(pedale, k);
+    }
+    for (const auto& [pedale, k] : relache) enBas[pedale] = 0;
+    for (const auto& [pedale, k] : presse) enBas[pedale] = k;
+  }
+  // Everything up to the first note stands at it, in its order; of the
+  // pedals, a press for each still down, in front of the instant's own entries.
+  Instant tete;
+  std::vector<int32_t> propres;
+  for (size_t j = 0; j <= premier; ++j)
+    for (int32_t k : is.v[j].entrees) {
+      if (estPedale(e.TypeEvenement[u(k)])) continue;
+      (j < premier ? tete.entrees : propres).push_back(k);
+    }
+  std::vector<int32_t> pressees;
+  for (const auto& [pedale, k] : enBas)
+    if (k != 0) pressees.push_back(k);
+  std::sort(pressees.begin(), pressees.end());
+  tete.entrees.insert(tete.entrees.end(), pressees.begin(), pressees.end());
+  tete.entrees.insert(tete.entrees.end(), propres.begin(), propres.end());
+  is.v.erase(is.v.begin(), is.v.begin() + static_cast<std::ptrdiff_t>(premier) + 1);
+  is.v.insert(is.v.begin(), std::move(tete));
+  for (Instant& x : is.v) x.tick = std::max<int64_t>(x.tick - avance, 0);
+  is.fin = std::max<int64_t>(is.fin - avance, 0);
+  avancerTempo(TempsImport, avance);
+  return depuisInstants(e, n, is);
+}
+
+int32_t sansPedalesEnDouble(tl::ListeEvenements& e, int32_t n) {
+  n = std::clamp(n, 0, e.count());
+  Instants is = enInstants(e, n);
+  bool change = false;
+  for (Instant& x : is.v) {
+    std::vector<int32_t> garde;
+    std::vector<int32_t> faites;  // the pedals already placed
+    for (int32_t k : x.entrees) {
+      if (!estPedale(e.TypeEvenement[u(k)])) {
+        garde.push_back(k);
+        continue;
+      }
+      const int32_t pedale = e.HauteurEvenement[u(k)];
+      if (std::find(faites.begin(), faites.end(), pedale) != faites.end()) continue;
+      faites.push_back(pedale);
+      // This pedal's first release, then its first press, where it first stands.
+      int32_t presse = 0, relache = 0;
+      for (int32_t j : x.entrees) {
+        if (e.HauteurEvenement[u(j)] != pedale) continue;
+        if (e.TypeEvenement[u(j)] == kImportPedRelache && relache == 0) relache = j;
+        if (e.TypeEvenement[u(j)] == kImportPed && presse == 0) presse = j;
+      }
+      if (relache != 0) garde.push_back(relache);
+      if (presse != 0) garde.push_back(presse);
+    }
+    if (garde != x.entrees) {
+      x.entrees = std::move(garde);
+      change = true;
+    }
+  }
+  return change ? depuisInstants(e, n, is) : n;
+}
+
+int32_t signaturesDevant(tl::ListeEvenements& e, int32_t n) {
+  n = std::clamp(n, 0, e.count());
+  Instants is = enInstants(e, n);
+  auto genre = [&](int32_t k) { return e.TypeEvenement[u(k)]; };
+  auto memeSignature = [&](int32_t a, int32_t b) {
+    return genre(a) == genre(b) && e.HauteurEvenement[u(a)] == e.HauteurEvenement[u(b)] &&
+           e.VelociteEvenement[u(a)] == e.VelociteEvenement[u(b)];
+  };
+  bool change = false;
+  std::vector<int32_t> reportees;  // signatures moved on to the next instant
+  for (size_t j = 0; j < is.v.size(); ++j) {
+    Instant& x = is.v[j];
+    std::vector<int32_t> signatures = std::move(reportees), reste;
+    reportees.clear();
+    for (int32_t k : x.entrees) (estSignature(genre(k)) ? signatures : reste).push_back(k);
+    if (signatures.empty()) continue;
+    // The same signature twice at one instant (several tracks may carry it):
+    // the last one stays, so that the one in force after them is the file's.
+    std::vector<int32_t> uniques;
+    for (size_t a = 0; a < signatures.size(); ++a) {
+      bool plusLoin = false;
+      for (size_t b = a + 1; b < signatures.size() && !plusLoin; ++b) plusLoin = memeSignature(signatures[a], signatures[b]);
+      if (!plusLoin) uniques.push_back(signatures[a]);
+    }
+    // After the empty entry of a format-0 file and the note-offs that end
+    // the notes before the instant, so that they stay in the bar they end.
+    size_t vides = 0, tete = 0;
+    while (vides < reste.size() && genre(reste[vides]) == kImportVide) ++vides;
+    tete = vides;
+    while (tete < reste.size() && estNoteOffImport(genre(reste[tete]))) ++tete;
+    // A signature's row holds no time: the instant's must go to an entry
+    // after them.
+    const bool tenue = tete < reste.size();
+    std::vector<int32_t> ordre(reste.begin(), reste.begin() + static_cast<std::ptrdiff_t>(vides));
+    if (!tenue && tete == vides && j + 1 < is.v.size()) {
+      // Signatures alone at their instant: in front of the next one.
+      reportees = std::move(uniques);
+    } else if (!tenue) {
+      // Nothing but note-offs after them: in front of the note-offs.
+      ordre.insert(ordre.end(), uniques.begin(), uniques.end());
+      uniques.clear();
+    }
+    ordre.insert(ordre.end(), reste.begin() + static_cast<std::ptrdiff_t>(vides),
+                 reste.begin() + static_cast<std::ptrdiff_t>(tete));
+    ordre.insert(ordre.end(), uniques.begin(), uniques.end());
+    ordre.insert(ordre.end(), reste.begin() + static_cast<std::ptrdiff_t>(tete), reste.end());
+    if (ordre != x.entrees) {
+      x.entrees = std::move(ordre);
+      change = true;
+    }
+  }
+  return change ? depuisInstants(e, n, is) : n;
 }
 
 int32_t barresEtPhrases(tl::ListeEvenements& e, int32_t n, int32_t TempoGeneral) {
@@ -513,9 +625,9 @@ bool ImportMidi::convertir(MidiImporte& f, Chanson& c) {
     n = f.NbreEvenements;
     lierFormat0(e, n);
   }
+  n = sansDureeEnTete(e, n, f.TempsImport);
   n = sansPedalesEnDouble(e, n);
-  signaturesDevant(e, n);
-  sansDureeEnTete(e, f.TempsImport);
+  n = signaturesDevant(e, n);
   n = barresEtPhrases(e, n, f.TempoGeneral);
   c.genres = textesGenresImport(e, n);
   c.evenements = std::move(e);

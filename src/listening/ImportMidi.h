@@ -47,29 +47,33 @@ std::string texteHorsChanson(const std::vector<EntreeConducteur>& horsChanson, i
 // note of no length). A note-off that ends a note struck before its instant
 // goes in front of the instant's first note-on (the durations stay in place).
 void lierFormat0(tl::ListeEvenements& e, int32_t n);
+// Where the song starts: at its first note. Every entry before it stands at
+// that note's instant, in its order; of the pedals pressed and released up to
+// that instant, a press for each one still down there (pressed at the
+// instant, or before and not released since) and nothing else. The tempo map
+// loses the ticks cut. Returns the new count; `e` is replaced.
+int32_t sansDureeEnTete(tl::ListeEvenements& e, int32_t n, std::vector<int32_t>& TempsImport);
 // A pedal pressed or released twice at one instant (the tracks of both
-// hands may each carry it) is kept once, the first; its time goes to the
-// entry before it. Note-off links follow their note-ons. Returns the new
-// count; `e` is replaced when an entry goes.
+// hands may each carry it) is kept once; a release and a press of one pedal
+// at one instant, from whatever tracks, are a pedal change: the release,
+// then the press, where the pedal's first entry of the instant stood.
+// Returns the new count; `e` is replaced when an entry goes or moves.
 int32_t sansPedalesEnDouble(tl::ListeEvenements& e, int32_t n);
-// Time and key signatures lead their instant, after the note-offs that end
-// the notes before it. A time signature's row holds no time: one that would
-// (the last of its instant, after note-offs only) goes in front of them; one
-// alone at its instant goes in front of the next, the entry before it
-// holding the time. Durations stay in place; note-off links follow their
-// note-ons.
-void signaturesDevant(tl::ListeEvenements& e, int32_t n);
+// Time and key signatures lead their instant, in their order, after the
+// note-offs that end the notes before it; the same signature twice at one
+// instant is kept once (the last). A signature's row holds no time (the
+// velocities table shows a time signature's denominator there, and a key
+// signature's nothing): with nothing but note-offs after them, they go in
+// front of the note-offs; alone at their instant, in front of the next
+// instant's own. No other entry changes its tick. Returns the new count;
+// `e` is replaced when an entry goes or moves.
+int32_t signaturesDevant(tl::ListeEvenements& e, int32_t n);
 // Bar lines every 6 x TempoGeneral ticks (one always in front of entry 1)
 // and a phrase start after every eleventh; note-off links follow their
 // note-ons. Returns the new count; `e` is replaced.
 int32_t barresEtPhrases(tl::ListeEvenements& e, int32_t n, int32_t TempoGeneral);
 // The tempo map without its first `ticks` ticks.
 void avancerTempo(std::vector<int32_t>& TempsImport, int64_t ticks);
-// A lead-in dropped: entry 1, when it is no note or pedal (a signature,
-// the time before the first event), lasts nothing, and the tempo map loses
-// the same ticks at its start. A note or a pedal there keeps its time: it
-// is the song's first instant, and its duration leads to the next one.
-void sansDureeEnTete(tl::ListeEvenements& e, std::vector<int32_t>& TempsImport);
 // The kinds as the velocities screen shows them (index from 1).
 std::vector<std::string> textesGenresImport(const tl::ListeEvenements& e, int32_t n);
 // The route "1@1 / 1", then one entry a "FR" row, with the bar text of the

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -191,6 +192,84 @@ void exporter(testing_support::TestApp& t, const std::string& fichier) {
   t.dialogs.inputs.push_back("Aller");
   t.dialogs.openSaveAnswers.push_back(fichier);
   t->menuClick("mnuMidiFile");
+}
+
+// The marks a file written by "&Midi" holds of a song imported from a file
+// whose marks and notes python3-mido read as `lu`: the same, and at the
+// song's end the release of a pedal left down (the writer lifts it).
+std::vector<midi_test::Marque> marquesEcrites(const midi_test::LuParMido& lu) {
+  std::vector<midi_test::Marque> marques = lu.marques;
+  int64_t fin = 0;
+  for (const midi_test::NoteJouee& n : lu.notes) fin = std::max(fin, n.fin);
+  for (const std::string pedale : {"1", "3"}) {
+    const auto derniere = std::find_if(marques.rbegin(), marques.rend(), [&](const midi_test::Marque& m) {
+      return m.texte == "Ped " + pedale || m.texte == "Ped* " + pedale;
+    });
+    if (derniere != marques.rend() && derniere->texte == "Ped " + pedale) marques.push_back({fin, "Ped* " + pedale});
+  }
+  midi_test::rangerMarques(marques);
+  return marques;
+}
+
+// Files (name, bytes) each imported by start task 13: its notes, signatures
+// and pedals as python3-mido plays the file (one run for all: it takes a
+// while to start); written by "&Midi", read without a word by midicsv and
+// by python3-mido with the same, and imported again with the same. One that
+// stops does not hide the others.
+void allerRetourDesMarques(const std::vector<std::pair<std::string, std::string>>& fichiers) {
+  const testing_support::TempDir dossier;
+  std::vector<std::filesystem::path> originaux, ecrits;
+  for (size_t k = 0; k < fichiers.size(); ++k) {
+    originaux.push_back(dossier.path() / ("dehors" + std::to_string(k) + ".mid"));
+    ecrits.push_back(dossier.path() / ("ecrit" + std::to_string(k) + ".Mid"));
+    std::ofstream(originaux.back(), std::ios::binary) << fichiers[k].second;
+  }
+  const std::vector<midi_test::LuParMido> attendus = midi_test::lireParMido(originaux);
+  auto essayer = [&](size_t k) {
+    const midi_test::LuParMido& attendu = attendus[k];
+    ASSERT_EQ(attendu.erreur, "");
+    ASSERT_FALSE(attendu.notes.empty());
+    testing_support::TestApp t;
+    const std::filesystem::path original = auDepart(t, "dehors.mid", fichiers[k].second);
+    app::App& a = *t;
+    tl::Song& s = a.song;
+    // A pedal pressed in one hand's track while the other holds it down is
+    // named by the check of the *.Qvx command: its list, then back.
+    auto importerVers = [&](const std::filesystem::path& f) {
+      importer(t, f.string());
+      if (a.screen.EcranCourant == app::EcranErreursQvx) a.cmdBoutonClick(0);
+    };
+    importerVers(original);
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::notesTable(s), attendu.notes);
+    EXPECT_EQ(midi_test::marquesTable(s), attendu.marques);
+
+    exporter(t, ecrits[k].string());
+    ASSERT_TRUE(std::filesystem::exists(ecrits[k])) << ::testing::PrintToString(t.dialogs.messages());
+    s.Modifie = false;
+    a.menuClick("mnuEcran1");
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);
+    importerVers(ecrits[k]);
+    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
+    EXPECT_EQ(midi_test::notesTable(s), attendu.notes);
+    EXPECT_EQ(midi_test::marquesTable(s), marquesEcrites(attendu));
+  };
+  for (size_t k = 0; k < fichiers.size(); ++k) {
+    SCOPED_TRACE(fichiers[k].first);
+    essayer(k);
+  }
+
+  const std::vector<midi_test::LuParMido> relus = midi_test::lireParMido(ecrits);
+  for (size_t k = 0; k < fichiers.size(); ++k) {
+    SCOPED_TRACE(fichiers[k].first);
+    if (!std::filesystem::exists(ecrits[k])) continue;  // said above
+    EXPECT_EQ(relus[k].erreur, "");
+    EXPECT_EQ(relus[k].notes, attendus[k].notes);
+    EXPECT_EQ(relus[k].marques, marquesEcrites(attendus[k]));
+    const std::filesystem::path dit = ecrits[k].string() + ".err";
+    EXPECT_EQ(std::system(("/usr/bin/midicsv '" + ecrits[k].string() + "' >/dev/null 2>'" + dit.string() + "'").c_str()), 0);
+    EXPECT_EQ(midi_test::lireFichier(dit), "");
+  }
 }
 
 }  // namespace
@@ -539,11 +618,15 @@ TEST(AllerRetourMidi, FilesOfOtherProgramsKeepEveryNoteOfEveryTrackThereAndBack)
 }
 
 // Time signatures and pedals in any track of a file, before or after that
-// track's first note, and the same events as a format-0 file: every note
-// keeps its start and end, every pedal its time, every time signature its
-// tick or, where no event falls there, the time of the next event; the
-// table's notes, pedals and signatures go out with the "&Midi" command as
-// python3-mido reads them and come back from our own import.
+// track's first note, runs of them between two events, the same one in
+// several tracks, a pedal changed in one hand while the other presses it;
+// each file with its chunks in the order written and reversed, and the same
+// events as a format-0 file: the song starts at the first note, with the
+// pedals still down there; every note keeps its start and end, every pedal
+// its time, every time signature its tick or, where no event falls there,
+// the time of the next event, in the file's order; the table's notes, pedals
+// and signatures go out with the "&Midi" command as python3-mido reads them
+// and come back from our own import.
 TEST(AllerRetourMarquesMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndBack) {
   ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
   using Octets = FichierMidi::Octets;
@@ -558,7 +641,8 @@ TEST(AllerRetourMarquesMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndB
     return p;
   };
   auto mesure = [](uint8_t n, uint8_t exposant) { return Octets{0xFF, 0x58, 0x04, n, exposant, 0x18, 0x08}; };
-  const Octets troisQuatre = mesure(3, 2), quatreQuatre = mesure(4, 2), faMajeur = {0xFF, 0x59, 0x02, 0xFF, 0x00};
+  const Octets troisQuatre = mesure(3, 2), quatreQuatre = mesure(4, 2), deuxQuatre = mesure(2, 2),
+               faMajeur = {0xFF, 0x59, 0x02, 0xFF, 0x00};
   auto pedale = [](uint8_t controleur, uint8_t valeur, uint8_t canal = 0) {
     return Octets{static_cast<uint8_t>(0xB0 + canal), controleur, valeur};
   };
@@ -599,15 +683,51 @@ TEST(AllerRetourMarquesMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndB
        {{{0, tempo120}},
         notes({{0, pedale(64, 127)}, {720, pedale(64, 0)}}, {{0, 480, 72}, {480, 960, 74}}),
         {{0, pedale(64, 127, 1)}, {720, pedale(64, 0, 1)}, {0, {0x91, 48, 0x50}}, {960, {0x81, 48, 0x40}}}}},
-      {"pedals before the song's first note",
-       {{{0, tempo120}}, notes({{0, pedale(64, 127)}, {240, pedale(64, 0)}}, {{480, 960, 72}, {960, 1440, 74}})}},
+      {"pedals pressed, released and pressed again before the song's first note",
+       {{{0, tempo120}},
+        notes({{0, pedale(64, 127)}, {240, pedale(64, 0)}, {360, pedale(64, 127)}, {1200, pedale(64, 0)}},
+              {{480, 960, 72}, {960, 1440, 74}})}},
+      {"two time signatures inside a held note, in a track of their own",
+       {{{0, tempo120}, {240, troisQuatre}, {480, deuxQuatre}}, notes({}, {{0, 960, 72}, {960, 1440, 74}})}},
+      {"two time signatures at one tick inside a held note",
+       {{{0, tempo120}}, notes({{480, troisQuatre}, {480, deuxQuatre}}, {{0, 960, 72}, {960, 1440, 74}})}},
+      {"the same time signature in the first track and in the note track",
+       {{{0, tempo120}, {480, troisQuatre}}, notes({{480, troisQuatre}}, {{0, 960, 72}, {960, 1440, 74}})}},
+      {"a chord tied over a 3/4 bar line and a 2/4 bar line",
+       {{{0, tempo120}, {0, quatreQuatre}, {1920, troisQuatre}, {3360, deuxQuatre}},
+        notes({}, {{0, 960, 60}, {960, 4320, 64}, {960, 4320, 67}, {960, 4320, 72}, {4320, 4800, 74}})}},
+      // Two ticks: one of the file "&Midi" writes (240 a quarter note).
+      {"the metre change in every voice's track at its bar line, the next notes two ticks later",
+       {{{0, tempo120}},
+        notes({{0, quatreQuatre}, {1920, troisQuatre}}, {{0, 1920, 72}, {1922, 3360, 74}, {3362, 3842, 76}}),
+        notes({{0, quatreQuatre}, {1920, troisQuatre}, {3360, deuxQuatre}},
+              {{0, 1920, 48}, {1922, 3360, 55}, {3362, 3842, 53}})}},
+      {"the pedal changed in the right hand where the left hand presses it",
+       {{{0, tempo120}},
+        notes({{0, pedale(64, 127)}, {480, pedale(64, 0)}, {480, pedale(64, 127)}, {960, pedale(64, 0)}},
+              {{0, 960, 84}}),
+        {{480, pedale(64, 127, 1)}, {960, pedale(64, 0, 1)}, {0, {0x91, 48, 0x50}}, {960, {0x81, 48, 0x40}}}}},
+      {"the pedal handed from the right hand to the left",
+       {{{0, tempo120}},
+        notes({{0, pedale(64, 127)}, {480, pedale(64, 0)}}, {{0, 960, 84}}),
+        {{480, pedale(64, 127, 1)}, {960, pedale(64, 0, 1)}, {0, {0x91, 48, 0x50}}, {960, {0x81, 48, 0x40}}}}},
+      {"a sustain reset at tick 0 before a late first note",
+       {{{0, tempo120}}, notes({{0, pedale(64, 0)}}, {{1920, 2400, 84}, {2400, 2880, 86}})}},
+      {"a tempo, a 3/4 and a key signature at tick 0 before a late first note",
+       {{{0, tempo120}, {0, troisQuatre}, {0, faMajeur}}, notes({}, {{1920, 2400, 72}, {2400, 2880, 74}})}},
+      {"a time signature alone at tick 0 before a late first note",
+       {{{0, tempo120}, {0, troisQuatre}}, notes({}, {{1920, 2400, 72}, {2400, 2880, 74}})}},
   };
   // Every file: the smallest of each kind, byte by byte (format 0, C5
   // 0..960 with 3/4 at 480, D5 960..1440; an empty first chunk, a 3/4 alone
   // in the second, C5 and D5 in the third; a pedal down at 0 and up at 240
   // before the first chunk's C5 at 480, C3 from 0 in the second; a tempo
   // chunk, C5 and D5, then a chunk of pedals alone: down 0, up 240, down 480,
-  // up 900), then each case in format 1 and in format 0.
+  // up 900; 3/4 at 240 and 2/4 at 480 in the first chunk, C5 0..960 and D5
+  // 960..1440 in the second; format 0, 3/4 and 2/4 both at 480 inside C5
+  // 0..960; the same 3/4 at 480 in the first chunk and inside the second's
+  // C5 0..960), then each case in format 1 and in format 0, its chunks in
+  // the order written and reversed.
   std::vector<std::pair<std::string, std::string>> fichiers;  // name, bytes
   for (const char* hex :
        {"4D 54 68 64 00 00 00 06 00 00 00 01 01 E0 4D 54 72 6B 00 00 00 1F 00 90 48 50 83 60 FF 58 04 03 02 18 08 83 "
@@ -619,71 +739,110 @@ TEST(AllerRetourMarquesMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndB
         "83 60 80 48 40 00 FF 2F 00 4D 54 72 6B 00 00 00 0D 00 91 30 50 87 40 81 30 40 00 FF 2F 00",
         "4D 54 68 64 00 00 00 06 00 01 00 03 01 E0 4D 54 72 6B 00 00 00 0B 00 FF 51 03 07 A1 20 00 FF 2F 00 4D 54 72 "
         "6B 00 00 00 16 00 90 48 50 83 60 80 48 40 00 90 4A 50 83 60 80 4A 40 00 FF 2F 00 4D 54 72 6B 00 00 00 17 00 "
-        "B0 40 7F 81 70 B0 40 00 81 70 B0 40 7F 83 24 B0 40 00 00 FF 2F 00"})
+        "B0 40 7F 81 70 B0 40 00 81 70 B0 40 7F 83 24 B0 40 00 00 FF 2F 00",
+        "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0 4D 54 72 6B 00 00 00 16 81 70 FF 58 04 03 02 18 08 81 70 FF 58 04 "
+        "02 02 18 08 00 FF 2F 00 4D 54 72 6B 00 00 00 16 00 90 48 50 87 40 80 48 40 00 90 4A 50 83 60 80 4A 40 00 FF "
+        "2F 00",
+        "4D 54 68 64 00 00 00 06 00 00 00 01 01 E0 4D 54 72 6B 00 00 00 27 00 90 48 50 83 60 FF 58 04 03 02 18 08 00 "
+        "FF 58 04 02 02 18 08 83 60 80 48 40 00 90 4A 50 83 60 80 4A 40 00 FF 2F 00",
+        "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0 4D 54 72 6B 00 00 00 0D 83 60 FF 58 04 03 02 18 08 00 FF 2F 00 4D "
+        "54 72 6B 00 00 00 1F 00 90 48 50 83 60 FF 58 04 03 02 18 08 83 60 80 48 40 00 90 4A 50 83 60 80 4A 40 00 FF "
+        "2F 00"})
     fichiers.emplace_back(hex, midi_test::octets(hex));
   for (const Cas& c : cas) {
-    FichierMidi format1(1, 480);
+    for (const bool renverse : {false, true}) {
+      std::vector<Piste> pistes = c.pistes;
+      if (renverse) std::reverse(pistes.begin(), pistes.end());
+      FichierMidi format1(1, 480);
+      Piste toutes;
+      for (const Piste& p : pistes) {
+        format1.piste(piste(p));
+        toutes.insert(toutes.end(), p.begin(), p.end());
+      }
+      const std::string ordre = renverse ? ", chunks reversed" : "";
+      fichiers.emplace_back(std::string(c.nom) + ", format 1" + ordre, format1.octets());
+      fichiers.emplace_back(std::string(c.nom) + ", format 0" + ordre, FichierMidi(0, 480).piste(piste(toutes)).octets());
+    }
+  }
+
+  allerRetourDesMarques(fichiers);
+}
+
+// Seeded random files: one to three note tracks, some starting late, chords,
+// a tempo change, and time and key signatures and both pedals, pressed and
+// released in any order, in any track and on any channel, several at one
+// tick, the same signature copied into another track; format 0 or 1, the
+// chunks in any order. Each imported is the song python3-mido plays from the
+// file (EcritureMidiLecteurs.h's rules), and so is the file "&Midi" writes
+// of it, read by python3-mido and imported again.
+TEST(AllerRetourMarquesMidi, RandomFilesOfSignaturesAndPedalsImportAsTheyPlay) {
+  ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
+  using Octets = FichierMidi::Octets;
+  using Piste = std::vector<std::pair<uint32_t, Octets>>;
+  // Every time on a step of 24 ticks at division 480: 25 ms at tempo 120,
+  // 50 ms at 60, so that both sides count whole milliseconds.
+  constexpr uint32_t kPas = 24;
+  std::mt19937 alea(20261218);
+  auto tirer = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(alea); };
+  std::vector<std::pair<std::string, std::string>> fichiers;
+  for (int f = 0; f < 48; ++f) {
+    const int pistesNotes = tirer(1, 3);
+    std::vector<Piste> pistes(static_cast<size_t>(pistesNotes) + 1);  // 0: the conductor
+    uint32_t fin = 0;
+    for (int p = 1; p <= pistesNotes; ++p) {
+      Piste& x = pistes[static_cast<size_t>(p)];
+      uint32_t t = tirer(0, 2) == 0 ? kPas * static_cast<uint32_t>(tirer(1, 80)) : 0;
+      const int base = 24 + 16 * p;
+      int suivante = 0;
+      for (int i = tirer(2, 8); i > 0; --i) {
+        const uint32_t duree = kPas * static_cast<uint32_t>(tirer(1, 40));
+        for (int c = tirer(1, 3); c > 0; --c) {
+          // Pitches in turn: none struck again while it sounds.
+          const auto h = static_cast<uint8_t>(base + suivante++ % 12);
+          const auto canal = static_cast<uint8_t>(p - 1);
+          x.push_back({t, {static_cast<uint8_t>(0x90 + canal), h, 0x50}});
+          x.push_back({t + duree, {static_cast<uint8_t>(0x80 + canal), h, 0x40}});
+        }
+        fin = std::max(fin, t + duree);
+        t += duree + (tirer(0, 2) == 0 ? kPas * static_cast<uint32_t>(tirer(1, 40)) : 0);
+      }
+    }
+    pistes[0].push_back({0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}});
+    if (tirer(0, 1)) pistes[0].push_back({kPas * static_cast<uint32_t>(tirer(1, 60)), {0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}});
+    // Signatures and pedals before the last note-off, so that none falls
+    // after the song.
+    for (int m = tirer(2, 12); m > 0; --m) {
+      const auto piste = static_cast<size_t>(tirer(0, pistesNotes));
+      const uint32_t t = kPas * static_cast<uint32_t>(tirer(0, static_cast<int>(fin / kPas) - 1));
+      Octets o;
+      switch (tirer(0, 3)) {
+        case 0: {
+          static const uint8_t kMesures[][2] = {{2, 2}, {3, 2}, {4, 2}, {6, 3}};
+          const auto& k = kMesures[tirer(0, 3)];
+          o = {0xFF, 0x58, 0x04, k[0], k[1], 0x18, 0x08};
+          break;
+        }
+        case 1: o = {0xFF, 0x59, 0x02, static_cast<uint8_t>(tirer(-2, 2)), 0x00}; break;
+        default:
+          o = {static_cast<uint8_t>(0xB0 + tirer(0, 3)), static_cast<uint8_t>(tirer(0, 3) ? 64 : 67),
+               static_cast<uint8_t>(tirer(0, 1) ? 127 : 0)};
+          break;
+      }
+      pistes[piste].push_back({t, o});
+      // The same signature in another track too.
+      if (o[0] == 0xFF && tirer(0, 2) == 0) pistes[static_cast<size_t>(tirer(0, pistesNotes))].push_back({t, o});
+    }
+    std::shuffle(pistes.begin(), pistes.end(), alea);
+    const int format = tirer(0, 1);
+    FichierMidi fichier(format, 480);
     Piste toutes;
-    for (const Piste& p : c.pistes) {
-      format1.piste(piste(p));
+    for (const Piste& p : pistes) {
+      if (format == 1) fichier.piste(piste(p));
       toutes.insert(toutes.end(), p.begin(), p.end());
     }
-    fichiers.emplace_back(std::string(c.nom) + ", format 1", format1.octets());
-    fichiers.emplace_back(std::string(c.nom) + ", format 0", FichierMidi(0, 480).piste(piste(toutes)).octets());
+    if (format == 0) fichier.piste(piste(toutes));
+    fichiers.emplace_back("file " + std::to_string(f) + ", format " + std::to_string(format), fichier.octets());
   }
 
-  // As python3-mido plays them (one run for all: it takes a while to start).
-  const testing_support::TempDir dossier;
-  std::vector<std::filesystem::path> originaux, ecrits;
-  for (size_t k = 0; k < fichiers.size(); ++k) {
-    originaux.push_back(dossier.path() / ("dehors" + std::to_string(k) + ".mid"));
-    ecrits.push_back(dossier.path() / ("ecrit" + std::to_string(k) + ".Mid"));
-    std::ofstream(originaux.back(), std::ios::binary) << fichiers[k].second;
-  }
-  const std::vector<midi_test::LuParMido> attendus = midi_test::lireParMido(originaux);
-
-  // Each imported, written by "&Midi", imported again; one that stops does
-  // not hide the others.
-  auto essayer = [&](size_t k) {
-    const midi_test::LuParMido& attendu = attendus[k];
-    ASSERT_EQ(attendu.erreur, "");
-    ASSERT_FALSE(attendu.marques.empty());
-    testing_support::TestApp t;
-    const std::filesystem::path original = auDepart(t, "dehors.mid", fichiers[k].second);
-    app::App& a = *t;
-    tl::Song& s = a.song;
-    importer(t, original.string());
-    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
-    EXPECT_EQ(midi_test::notesTable(s), attendu.notes);
-    EXPECT_EQ(midi_test::marquesTable(s), attendu.marques);
-
-    exporter(t, ecrits[k].string());
-    ASSERT_TRUE(std::filesystem::exists(ecrits[k])) << ::testing::PrintToString(t.dialogs.messages());
-    s.Modifie = false;
-    a.menuClick("mnuEcran1");
-    ASSERT_EQ(a.screen.EcranCourant, app::EcranDepart);
-    importer(t, ecrits[k].string());
-    ASSERT_EQ(a.screen.EcranCourant, app::EcranVelocites) << ::testing::PrintToString(t.dialogs.messages());
-    EXPECT_EQ(midi_test::notesTable(s), attendu.notes);
-    EXPECT_EQ(midi_test::marquesTable(s), attendu.marques);
-  };
-  for (size_t k = 0; k < fichiers.size(); ++k) {
-    SCOPED_TRACE(fichiers[k].first);
-    essayer(k);
-  }
-
-  // The files written, as the outside readers read them: midicsv without a
-  // word, python3-mido with the notes, signatures and pedals of the file
-  // imported.
-  const std::vector<midi_test::LuParMido> relus = midi_test::lireParMido(ecrits);
-  for (size_t k = 0; k < fichiers.size(); ++k) {
-    SCOPED_TRACE(fichiers[k].first);
-    if (!std::filesystem::exists(ecrits[k])) continue;  // said above
-    EXPECT_EQ(relus[k].erreur, "");
-    EXPECT_EQ(relus[k].notes, attendus[k].notes);
-    EXPECT_EQ(relus[k].marques, attendus[k].marques);
-    const std::filesystem::path dit = ecrits[k].string() + ".err";
-    EXPECT_EQ(std::system(("/usr/bin/midicsv '" + ecrits[k].string() + "' >/dev/null 2>'" + dit.string() + "'").c_str()), 0);
-    EXPECT_EQ(midi_test::lireFichier(dit), "");
-  }
+  allerRetourDesMarques(fichiers);
 }

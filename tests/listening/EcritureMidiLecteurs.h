@@ -155,15 +155,34 @@ struct Marque {
 };
 inline std::ostream& operator<<(std::ostream& o, const Marque& m) { return o << m.texte << "@" << m.ms; }
 
-// A file as python3-mido plays it: its notes, each note-off (or note-on of
+// The order in which marks are compared: by time, then time signatures,
+// key signatures, the sustain pedal, the soft pedal; marks of one kind at
+// one time keep their order (the metre in force after two time signatures,
+// a pedal's release before its press).
+inline void rangerMarques(std::vector<Marque>& v) {
+  auto rang = [](const Marque& m) {
+    if (m.texte.rfind("FMes", 0) == 0) return 0;
+    if (m.texte == "FArm") return 1;
+    return m.texte.back() == '1' ? 2 : 3;
+  };
+  std::stable_sort(v.begin(), v.end(), [&](const Marque& a, const Marque& b) {
+    return a.ms != b.ms ? a.ms < b.ms : rang(a) < rang(b);
+  });
+}
+
+// A file as python3-mido plays it and as the import makes it a song, which
+// starts at the file's first note: its notes, each note-off (or note-on of
 // velocity 0) ending the earliest sounding note of its channel and pitch
 // (one that ends none left out, one never ended ending at -1), and its
-// signatures and pedals, sorted, one pedal of one kind at one time
-// (of any channel: the tracks of both hands may each carry it). A time
-// signature is given the time of the file's first note, pedal or key
-// signature at or after it (a table row of a time signature holds no time:
-// it stands in front of the next event). `erreur`: what python3-mido said
-// when it could not read the file.
+// signatures and pedals (rangerMarques). Of the pedals up to the first note,
+// those still down there are pressed at it; then, of each pedal at one time,
+// of any channel (the tracks of both hands may each carry it), a release
+// and a press are a pedal change (the release, then the press), two of one
+// kind one. A time or key signature is given the time of the file's first
+// note (on or off) or pedal at or after it (a signature's table row holds no
+// time: it stands in front of the next event); the same signature twice at
+// one time is one, the last. `erreur`: what python3-mido
+// said when it could not read the file.
 struct LuParMido {
   std::vector<NoteJouee> notes;
   std::vector<Marque> marques;
@@ -180,34 +199,59 @@ for k, f in enumerate(sys.argv[1:]):
     print('F', k)
     try:
         t = 0
-        sonnent, evenements, mesures, pedales = {}, [], [], set()
+        sonnent, evenements, notes, pedales, signatures = {}, [], [], [], []
         for m in mido.MidiFile(f):
             t += m.time
             if m.type in ('note_on', 'note_off'):
-                evenements.append(t)
                 cle = (m.channel, m.note)
                 if m.type == 'note_on' and m.velocity > 0:
+                    evenements.append(t)
                     sonnent.setdefault(cle, []).append(t)
                 elif sonnent.get(cle):
-                    print('N', round(sonnent[cle].pop(0) * 1000), round(t * 1000), m.note)
+                    evenements.append(t)
+                    notes.append((sonnent[cle].pop(0), t, m.note))
             elif m.type == 'control_change' and m.control in (64, 67):
                 evenements.append(t)
-                pedale = (round(t * 1000), ('Ped' if m.value >= 64 else 'Ped*') + (' 1' if m.control == 64 else ' 3'))
-                if pedale not in pedales:
-                    pedales.add(pedale)
-                    print('M', *pedale)
+                pedales.append((t, m.value >= 64, 1 if m.control == 64 else 3))
             elif m.type == 'key_signature':
-                evenements.append(t)
-                print('M', round(t * 1000), 'FArm')
+                signatures.append((t, 'FArm', m.key))
             elif m.type == 'time_signature':
-                mesures.append((t, '%d/%d' % (m.numerator, m.denominator)))
+                signatures.append((t, 'FMes %d/%d' % (m.numerator, m.denominator), None))
         for (canal, hauteur), debuts in sonnent.items():
             for d in debuts:
-                print('N', round(d * 1000), -1, hauteur)
-        for tm, texte in mesures:
-            apres = [e for e in evenements if e >= tm]
+                notes.append((d, None, hauteur))
+        t0 = min((n[0] for n in notes), default=0)
+        ms = lambda x: round((max(x, t0) - t0) * 1000)
+        for debut, fin, hauteur in notes:
+            print('N', ms(debut), -1 if fin is None else ms(fin), hauteur)
+        marques = []
+        instants = {}
+        for tp, bas, code in pedales:
+            instants.setdefault(tp, []).append((bas, code))
+        enBas = {}
+        for tp in sorted(instants):
+            presses = {c for b, c in instants[tp] if b}
+            relachees = {c for b, c in instants[tp] if not b}
+            if tp <= t0:
+                for c in relachees:
+                    enBas[c] = False
+                for c in presses:
+                    enBas[c] = True
+                continue
+            for c in sorted(presses | relachees):
+                if c in relachees:
+                    marques.append((ms(tp), 'Ped* %d' % c, None))
+                if c in presses:
+                    marques.append((ms(tp), 'Ped %d' % c, None))
+        marques = [(0, 'Ped %d' % c, None) for c in sorted(enBas) if enBas[c]] + marques
+        for ts, texte, cle in signatures:
+            apres = [e for e in evenements if e >= ts]
             if apres:
-                print('M', round(min(apres) * 1000), 'FMes ' + texte)
+                marques.append((ms(min(apres)), texte, cle))
+        gardees = [x for i, x in enumerate(marques)
+                   if x[1].startswith('Ped') or x not in marques[i + 1:]]
+        for m_, texte, cle in gardees:
+            print('M', m_, texte)
     except Exception as e:
         print('E', str(e).replace('\n', ' '))
 )";
@@ -239,7 +283,7 @@ for k, f in enumerate(sys.argv[1:]):
   }
   for (LuParMido& x : lus) {
     std::sort(x.notes.begin(), x.notes.end());
-    std::sort(x.marques.begin(), x.marques.end());
+    rangerMarques(x.marques);
   }
   std::filesystem::remove(script);
   std::filesystem::remove(sortie);

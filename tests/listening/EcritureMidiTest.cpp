@@ -275,7 +275,7 @@ TEST(EcritureMidi, AGradualChangeIsKnownByTheTableRowOfTheSpan) {
   EXPECT_EQ(d.DureeDeveloppe[2], 320);
 }
 
-TEST(EcritureMidi, EmptyEventsGiveTheirTimeToTheNoteBefore) {
+TEST(EcritureMidi, EmptyEventsGiveTheirTimeToTheNoteOrPedalBefore) {
   struct Cas {
     const char* nom;
     std::vector<Dev> liste;
@@ -288,6 +288,9 @@ TEST(EcritureMidi, EmptyEventsGiveTheirTimeToTheNoteBefore) {
       {"nothing above the first event: kept", {{"FM", 1, 60, 64, 240}, {"0", 0, 0, 0, 120}}, {240, 120}},
       {"a time signature is no note", {{"F1E"}, {"FM", 1, 60, 64, 240}, {"FMes", 1, 0, 0, 4, 3}, {"0", 0, 0, 0, 120}},
        {0, 360, 4, 0}},
+      {"a pedal after the note keeps its time",
+       {{"F1E"}, {"FM", 1, 60, 64, 216}, {"Ped", 1, 3, 127, 24}, {"", 0, 0, 0, 624}},
+       {0, 216, 648, 0}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -231,36 +231,43 @@ TEST(ImportMidi, FormatZeroNoteOffsEndTheNoteStruckBeforeTheirInstant) {
   }
 }
 
-// A lead-in (entry 1 no note or pedal: the time before the first event, a
-// signature) lasts nothing and the tempo map loses the same ticks; a note or
-// a pedal at entry 1 keeps its time to the next instant, and the tempo map
-// its start.
-TEST(ImportMidi, ALeadInLosesItsTicksAndTheTempoMapTheSameANoteKeepsThem) {
+// The song starts at its first note: what stands before it stands at it,
+// the tempo map loses the same ticks, and of the pedals only those still
+// down at the note are pressed there.
+TEST(ImportMidi, TheSongStartsAtItsFirstNoteWithThePedalsStillDownThere) {
+  const int32_t Ped = listening::kImportPed, Rel = listening::kImportPedRelache, FMes = velocities::GenreFMes,
+                FArm = velocities::GenreFArm, Vide = velocities::GenreVide;
   struct Case {
     const char* nom;
-    int32_t genre, duree;
-    std::vector<int32_t> avant, apres;
-    int32_t reste;  // entry 1's duration afterwards
+    std::vector<Ev> avant, apres;
+    std::vector<int32_t> temps, tempsApres;
   };
-  const int32_t Ped = listening::kImportPed, FMes = velocities::GenreFMes, FM = velocities::GenreFM;
-  for (const Case& c : {Case{"nothing to drop", 0, 0, {0, 0, 96}, {0, 0, 96}, 0},
-                        Case{"empty entry", 0, 96, {0, 96, 200}, {0, 0, 200}, 0},
-                        Case{"into the second stretch", 0, 150, {0, 96, 200, 10}, {0, 0, 146, 10}, 0},
-                        Case{"past the map", 0, 500, {0, 96, 200}, {0, 0, 0}, 0},
-                        Case{"a time signature", FMes, 96, {0, 96, 200}, {0, 0, 200}, 0},
-                        Case{"a pedal", Ped, 96, {0, 96, 200}, {0, 96, 200}, 96},
-                        Case{"a pedal released", listening::kImportPedRelache, 96, {0, 96, 200}, {0, 96, 200}, 96},
-                        Case{"an accompaniment note", FA, 96, {0, 96, 200}, {0, 96, 200}, 96},
-                        Case{"a melody note", FM, 240, {0, 96, 200}, {0, 96, 200}, 240},
-                        Case{"a note-off", velocities::genreLien(1), 96, {0, 96, 200}, {0, 96, 200}, 96},
-                        Case{"a note-on of a format-0 file", listening::kImportNoteOn, 96, {0, 96}, {0, 96}, 96}}) {
+  const std::vector<int32_t> carte = {0, 96, 200};
+  const std::vector<Case> cas = {
+      {"a note first", {{FA, 96}, {velocities::genreLien(1), 10}}, {{FA, 96}, {velocities::genreLien(1), 10}}, carte, carte},
+      {"the empty entry of a format-0 file", {{Vide, 96}, {FA, 10}}, {{Vide, 0}, {FA, 10}}, carte, {0, 0, 200}},
+      {"into the second stretch", {{Vide, 150}, {FA, 10}}, {{Vide, 0}, {FA, 10}}, {0, 96, 200, 10}, {0, 0, 146, 10}},
+      {"past the map", {{Vide, 500}, {FA, 10}}, {{Vide, 0}, {FA, 10}}, carte, {0, 0, 0}},
+      {"a time signature", {{FMes, 96}, {FA, 10}}, {{FMes, 0}, {FA, 10}}, carte, {0, 0, 200}},
+      {"a key signature, then a pedal pressed", {{FArm, 40}, {Ped, 56}, {FA, 10}}, {{FArm, 0}, {Ped, 0}, {FA, 10}},
+       carte, {0, 0, 200}},
+      {"a sustain reset", {{Rel, 96}, {FA, 10}}, {{FA, 10}}, carte, {0, 0, 200}},
+      {"pressed, then released", {{Ped, 50}, {Rel, 46}, {FA, 10}}, {{FA, 10}}, carte, {0, 0, 200}},
+      {"a pedal change before the note", {{Rel, 0}, {Ped, 96}, {FA, 10}}, {{Ped, 0}, {FA, 10}}, carte, {0, 0, 200}},
+      {"pressed before, released at the note", {{Ped, 96}, {FA, 0}, {Rel, 10}}, {{FA, 10}}, carte, {0, 0, 200}},
+      {"released at the note, pressed after it", {{FA, 0}, {Rel, 10}, {Ped, 5}}, {{FA, 10}, {Ped, 5}}, carte, carte},
+  };
+  for (const Case& c : cas) {
     SCOPED_TRACE(c.nom);
-    tl::ListeEvenements l = liste({{c.genre, c.duree}, {FA, 10}});
-    std::vector<int32_t> temps = c.avant;
-    listening::sansDureeEnTete(l, temps);
-    EXPECT_EQ(l.DureeEvenement[1], c.reste);
-    EXPECT_EQ(l.DureeEvenement[2], 10);
-    EXPECT_EQ(temps, c.apres);
+    tl::ListeEvenements l = liste(c.avant);
+    for (size_t i = 1; i <= c.avant.size(); ++i)
+      if (l.TypeEvenement[i] == Ped || l.TypeEvenement[i] == Rel) l.HauteurEvenement[i] = 1;
+    l.FinPiste[1] = static_cast<int32_t>(c.avant.size());
+    std::vector<int32_t> temps = c.temps;
+    const int32_t n = listening::sansDureeEnTete(l, static_cast<int32_t>(c.avant.size()), temps);
+    EXPECT_EQ(evs(l, n), c.apres);
+    EXPECT_EQ(l.FinPiste[1], n);
+    EXPECT_EQ(temps, c.tempsApres);
   }
 }
 
@@ -361,7 +368,7 @@ TEST_F(ImportFixture, AFinishedFileOpensOnTheVelocitiesScreenThenTheQvxCommandAs
   EXPECT_EQ(s.table.get(mesure, 4), "6");
   EXPECT_EQ(s.table.get(mesure, 5), "8");
   EXPECT_EQ(s.table.get(armure, 4), velocities::texteArmature(-3));
-  // The sustain pedal of channel 1 only: pressed and released.
+  // The sustain pedal: pressed and released.
   EXPECT_EQ(lignesDe("Ped"), 1);
   EXPECT_EQ(lignesDe("Ped*"), 1);
   // 48 quarters of melody: 16 bars of 1440 ticks, a phrase start after the

@@ -31,7 +31,7 @@ inline std::vector<double> tempsLignes(const tl::Song& s) {
 }
 
 // The rows of signatures and pedals, each with its time (EcritureMidiLecteurs.h's
-// Marque), sorted.
+// Marque), in the order rangerMarques compares them.
 inline std::vector<Marque> marquesTable(const tl::Song& s) {
   const std::vector<double> t = tempsLignes(s);
   std::vector<Marque> v;
@@ -42,7 +42,7 @@ inline std::vector<Marque> marquesTable(const tl::Song& s) {
     else if (f == "FArm") v.push_back({ms, f});
     else if (f == "FMes") v.push_back({ms, f + " " + s.table.get(r, 4) + "/" + s.table.get(r, 5)});
   }
-  std::sort(v.begin(), v.end());
+  rangerMarques(v);
   return v;
 }
 
