@@ -99,14 +99,31 @@ std::optional<std::string> valeurCelluleVelocites(std::string_view t, int colonn
   return std::nullopt;
 }
 
-std::optional<std::string> valeurNouvelleFonction(int colonne, std::string_view avant, std::string_view apres) {
+std::optional<std::string> valeurNouvelleFonction(int colonne, std::string_view avant, std::string_view apres,
+                                                  std::string_view valeur) {
   avant = tl::trim(avant);
   apres = tl::trim(apres);
-  if (avant == apres || (colonne != 4 && colonne != 5)) return std::nullopt;
+  if (avant == apres) return std::nullopt;
+  auto pedale = [](std::string_view fct) { return fct == "Ped" || fct == "Ped*"; };
+  if (colonne == 3) {
+    // A pedal's kind, 1 to 3, is no note nor text of another kind.
+    const std::string_view v = tl::trim(valeur);
+    const bool typePedale = v.size() == 1 && v[0] >= '1' && v[0] <= '3';
+    if (pedale(avant) && !pedale(apres) && typePedale) return std::string();
+    return std::nullopt;
+  }
+  if (colonne != 4 && colonne != 5) return std::nullopt;
   if (apres == "FMes") return "4";
   if (apres == "FArm") return colonne == 4 ? "#0" : avant == "FMes" ? std::optional<std::string>("0") : std::nullopt;
-  if (avant == "FMes" || (avant == "FArm" && colonne == 4)) return "0";
-  return std::nullopt;
+  std::optional<std::string> nouvelle;
+  if (avant == "FMes" || (avant == "FArm" && colonne == 4)) nouvelle = "0";
+  // An "FI" row's value is 1 or more: a positive accent stays, any other
+  // text gives 1.
+  if (apres == "FI" && colonne == 4) {
+    const std::string garde = nouvelle.value_or(std::string(tl::trim(valeur)));
+    if (valeurCelluleVelocites(garde, 4, apres) != garde) return "1";
+  }
+  return nouvelle;
 }
 
 }  // namespace grid

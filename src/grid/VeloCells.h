@@ -32,13 +32,17 @@ bool texteAdmisVelocites(std::string_view texte, int colonne, std::string_view f
 // A text without a digit (nothing, a lone minus) is no number: none.
 std::optional<std::string> valeurCelluleVelocites(std::string_view texte, int colonne, std::string_view fct);
 
-// What the cell `colonne` of a row becomes when the row's function changes
-// from `avant` to `apres` by a key: a time signature's numbers (Velo% and
-// Durée of "FMes") and a key signature (Velo% of "FArm") are no accent or
-// duration, nor the other way round. A row that becomes a key signature
-// takes "#0" (no sharp or flat), one that becomes a time signature 4/4; one
-// that stops being either takes "0" there (no accent; the signature took no
-// time). None: the cell keeps its text.
-std::optional<std::string> valeurNouvelleFonction(int colonne, std::string_view avant, std::string_view apres);
+// What the cell `colonne` of a row, holding `valeur`, becomes when the row's
+// function changes from `avant` to `apres` by a key: a time signature's
+// numbers (Velo% and Durée of "FMes") and a key signature (Velo% of "FArm")
+// are no accent or duration, nor the other way round, and a pedal's kind
+// (Note of "Ped" and "Ped*") is no note or text of another kind. A row that
+// becomes a key signature takes "#0" (no sharp or flat), one that becomes a
+// time signature 4/4; one that stops being either takes "0" there (no accent;
+// the signature took no time); one that becomes "FI" takes 1 in Velo% unless
+// it holds a value of 1 or more; a pedal that becomes another kind leaves its
+// Note empty. None: the cell keeps its text.
+std::optional<std::string> valeurNouvelleFonction(int colonne, std::string_view avant, std::string_view apres,
+                                                  std::string_view valeur);
 
 }  // namespace grid

@@ -52,8 +52,8 @@ void TouchesVelocites::ecrire(int32_t r, int c, const std::string& texte) { song
 void TouchesVelocites::ecrireFonction(int32_t r, const std::string& fct) {
   const std::string avant = cellule(r, 2);
   ecrire(r, 2, fct);
-  for (const int c : {4, 5})
-    if (const auto valeur = grid::valeurNouvelleFonction(c, avant, fct)) ecrire(r, c, *valeur);
+  for (const int c : {3, 4, 5})
+    if (const auto valeur = grid::valeurNouvelleFonction(c, avant, fct, cellule(r, c))) ecrire(r, c, *valeur);
 }
 
 void TouchesVelocites::beep() { app().svc.dialogs.beep(); }

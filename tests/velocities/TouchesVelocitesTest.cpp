@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "common/Numbers.h"
 #include "grid/GridKeys.h"
+#include "grid/VeloCells.h"
 #include "support/TestApp.h"
 #include "velocities/TableVelocites.h"
 
@@ -547,10 +548,12 @@ TEST_F(TouchesVelocitesTest, MinusOnTheFirstFunctionEmptiesIt) {
 }
 
 // A row whose kind changes by a key gets values its new kind holds: a key
-// signature "#0", a time signature 4/4; a signature that becomes another kind
-// leaves no accent and no duration behind. Rows are changed with "+"/"-" on
-// their Fct cell, or with Enter on the kind chosen in the function list; a
-// sustain pedal inserted with Insert, then "-" once or four times, included.
+// signature "#0", a time signature 4/4, an "FI" row a value of 1 or more (an
+// accent of 1 or more stays); a signature that becomes another kind leaves no
+// accent and no duration behind, a pedal that becomes another kind no pedal
+// kind in its Note. Rows are changed with "+"/"-" on their Fct cell, or with
+// Enter on the kind chosen in the function list (which then fills an empty
+// Note with "0"); a sustain pedal inserted with Insert, then "-" or "+", included.
 TEST_F(TouchesVelocitesTest, AChangeOfKindGivesTheRowValuesItsKindHolds) {
   struct Cas {
     std::string nom;
@@ -558,24 +561,34 @@ TEST_F(TouchesVelocitesTest, AChangeOfKindGivesTheRowValuesItsKindHolds) {
     bool pedale;          // a pedal inserted with Insert on row 2 instead
     std::string touches;  // typed on the Fct cell
     int choix;            // the function list's entry chosen before Enter (-1: none)
-    std::string fct, veloPct, duree;
+    std::string fct, note, veloPct, duree;
   };
-  Rangee accent = note(62);
+  Rangee accent = note(62), moins = note(62);
   accent[3] = "5";
+  moins[3] = "-3";
   const std::vector<Cas> cas = {
-      {"pedal, -", {}, true, "-", -1, "FArm", "#0", "0"},
-      {"pedal, - - - -", {}, true, "----", -1, "FMes", "4", "4"},
-      {"pedal, five -", {}, true, "-----", -1, "F1E?", "0", "0"},
-      {"key signature b2, +", armure("b2"), false, "+", -1, "Ped", "0", "0"},
-      {"key signature b2, -", armure("b2"), false, "-", -1, "fs", "0", "0"},
-      {"time signature 3/4, +", mesure(3, 4), false, "+", -1, "FR", "0", "0"},
-      {"time signature 3/4, -", mesure(3, 4), false, "-", -1, "F1E?", "0", "0"},
-      {"note, Enter on FMes", accent, false, "\r", 8, "FMes", "4", "4"},
-      {"note, Enter on FArm", accent, false, "\r", 11, "FArm", "#0", "240"},
-      {"note, Enter on FA", accent, false, "\r", 2, "FA", "5", "240"},
-      {"time signature 3/4, Enter on FMes", mesure(3, 4), false, "\r", 8, "FMes", "3", "4"},
-      {"time signature 3/4, Enter on FArm", mesure(3, 4), false, "\r", 11, "FArm", "#0", "0"},
-      {"key signature b2, Enter on FM", armure("b2"), false, "\r", 0, "FM", "0", "0"},
+      {"pedal, -", {}, true, "-", -1, "FArm", "", "#0", "0"},
+      {"pedal, - - - -", {}, true, "----", -1, "FMes", "", "4", "4"},
+      {"pedal, five -", {}, true, "-----", -1, "F1E?", "", "0", "0"},
+      {"pedal, +", {}, true, "+", -1, "Ped*", "1", "0", "0"},
+      {"pedal, + +", {}, true, "++", -1, "FI", "", "1", "0"},
+      {"pedal, Enter on FI", {}, true, "\r", 14, "FI", "0", "1", "0"},
+      {"pedal, Enter on FM", {}, true, "\r", 0, "FM", "0", "0", "0"},
+      {"key signature b2, +", armure("b2"), false, "+", -1, "Ped", "", "0", "0"},
+      {"key signature b2, -", armure("b2"), false, "-", -1, "fs", "", "0", "0"},
+      {"key signature b2, Enter on FI", armure("b2"), false, "\r", 14, "FI", "0", "1", "0"},
+      {"time signature 3/4, +", mesure(3, 4), false, "+", -1, "FR", "", "0", "0"},
+      {"time signature 3/4, -", mesure(3, 4), false, "-", -1, "F1E?", "", "0", "0"},
+      {"time signature 3/4, Enter on FI", mesure(3, 4), false, "\r", 14, "FI", "0", "1", "0"},
+      {"note, Enter on FMes", accent, false, "\r", 8, "FMes", "62 C", "4", "4"},
+      {"note, Enter on FArm", accent, false, "\r", 11, "FArm", "62 C", "#0", "240"},
+      {"note, Enter on FA", accent, false, "\r", 2, "FA", "62 C", "5", "240"},
+      {"note, Enter on FI", accent, false, "\r", 14, "FI", "62 C", "5", "240"},
+      {"note without accent, Enter on FI", note(62), false, "\r", 14, "FI", "62 C", "1", "240"},
+      {"note with accent -3, Enter on FI", moins, false, "\r", 14, "FI", "62 C", "1", "240"},
+      {"time signature 3/4, Enter on FMes", mesure(3, 4), false, "\r", 8, "FMes", "0", "3", "4"},
+      {"time signature 3/4, Enter on FArm", mesure(3, 4), false, "\r", 11, "FArm", "0", "#0", "0"},
+      {"key signature b2, Enter on FM", armure("b2"), false, "\r", 0, "FM", "0", "0", "0"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -583,6 +596,7 @@ TEST_F(TouchesVelocitesTest, AChangeOfKindGivesTheRowValuesItsKindHolds) {
       charger({note(60), note(64)}, 2, 4);
       touche(vk::Insert);
       ASSERT_EQ(cell(2, 2), "Ped");
+      ASSERT_EQ(cell(2, 3), "1");
     } else {
       charger({note(60), c.rangee, note(64)}, 2, 4);
     }
@@ -591,8 +605,11 @@ TEST_F(TouchesVelocitesTest, AChangeOfKindGivesTheRowValuesItsKindHolds) {
     if (c.choix >= 0) a.form.ctl("lstFct").listIndex = c.choix;  // as a click on the entry
     taperTouches(c.touches);
     EXPECT_EQ(cell(2, 2), c.fct);
+    EXPECT_EQ(cell(2, 3), c.note);
     EXPECT_EQ(cell(2, 4), c.veloPct);
     EXPECT_EQ(cell(2, 5), c.duree);
+    // What typing takes in the row's Velo% it holds.
+    EXPECT_EQ(grid::valeurCelluleVelocites(cell(2, 4), 4, c.fct), std::optional<std::string>(c.veloPct));
     // The other rows keep theirs.
     EXPECT_EQ(cell(1, 4), "0");
     EXPECT_EQ(cell(3, 5), "240");

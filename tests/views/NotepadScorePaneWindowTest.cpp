@@ -236,11 +236,12 @@ TEST(NotepadScorePaneWindow, TheSameTextGivesTheSameSongWithOrWithoutTheScorePan
 // the window and in sight beside the work grid: the Notepad grid with the
 // correction box over it, the counts line and the position label clear of
 // the grid, of each other and of every other control shown, and, beside the
-// score pane, the stop's message clear of both; at the window's usual size
-// and at a small one.
+// score pane, the stop's message clear of both; at the window's usual size,
+// at a small one and at the common screen sizes.
 TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLineStandInSight) {
   for (const bool pages : {false, true}) {
-    for (const QSize taille : {QSize(1200, 860), QSize(800, 560)}) {
+    for (const QSize taille :
+         {QSize(1200, 860), QSize(800, 560), QSize(1366, 768), QSize(1280, 720), QSize(1920, 1080), QSize(1024, 768)}) {
       const std::string cas = std::string(pages ? "score pages" : "no score pages") + ", " +
                               std::to_string(taille.width()) + " x " + std::to_string(taille.height());
       Utilisateur u(taille);
