@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -393,10 +394,6 @@ int32_t signaturesDevant(tl::ListeEvenements& e, int32_t n) {
   n = std::clamp(n, 0, e.count());
   Instants is = enInstants(e, n);
   auto genre = [&](int32_t k) { return e.TypeEvenement[u(k)]; };
-  auto memeSignature = [&](int32_t a, int32_t b) {
-    return genre(a) == genre(b) && e.HauteurEvenement[u(a)] == e.HauteurEvenement[u(b)] &&
-           e.VelociteEvenement[u(a)] == e.VelociteEvenement[u(b)];
-  };
   bool change = false;
   std::vector<int32_t> reportees;  // signatures moved on to the next instant
   for (size_t j = 0; j < is.v.size(); ++j) {
@@ -408,11 +405,10 @@ int32_t signaturesDevant(tl::ListeEvenements& e, int32_t n) {
     // The same signature twice at one instant (several tracks may carry it):
     // the last one stays, so that the one in force after them is the file's.
     std::vector<int32_t> uniques;
-    for (size_t a = 0; a < signatures.size(); ++a) {
-      bool plusLoin = false;
-      for (size_t b = a + 1; b < signatures.size() && !plusLoin; ++b) plusLoin = memeSignature(signatures[a], signatures[b]);
-      if (!plusLoin) uniques.push_back(signatures[a]);
-    }
+    std::set<std::array<int32_t, 3>> vues;
+    for (auto k = signatures.rbegin(); k != signatures.rend(); ++k)
+      if (vues.insert({genre(*k), e.HauteurEvenement[u(*k)], e.VelociteEvenement[u(*k)]}).second) uniques.push_back(*k);
+    std::reverse(uniques.begin(), uniques.end());
     // After the empty entry of a format-0 file and the note-offs that end
     // the notes before the instant, so that they stay in the bar they end.
     size_t vides = 0, tete = 0;
