@@ -5,14 +5,24 @@
 // the pane is shown; the work never does, the pane shown, hidden or absent:
 // no note a semitone up, no track changed, no bar line written or moved, no
 // listening setting stepped, no part chosen. A plain Ctrl+"+" is no key of
-// the pane and types no "+" either.
+// the pane and types no "+" either; neither it nor Ctrl with "-", 4 or F5
+// is a command of the computer-keyboard screen.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/qt/QtDialogs.h"
 #include "score/Partition.h"
+#include "support/AttenteFil.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 #include "views/Utilisateur.h"
@@ -268,6 +278,10 @@ const Script kF5 = ctrlQ(touche(Qt::Key_F5, "", 71, kCtrl));
 const Script kQTenuPlusMoins = qTenu(fois(2, plus(kAucun)) + moins(kAucun));
 const Script kCtrlPlus = ctrl(plus(kCtrl));
 const Script kCtrlMoins = ctrl(moins(kCtrl));
+const Script kCtrlPavePlus = ctrl(touche(Qt::Key_Plus, "+", 86, kCtrl | Qt::KeypadModifier));
+const Script kCtrlPaveMoins = ctrl(touche(Qt::Key_Minus, "-", 82, kCtrl | Qt::KeypadModifier));
+const Script kCtrlQuatre = ctrl(touche(Qt::Key_4, "\x1c", 13, kCtrl));
+const Script kCtrlF5 = ctrl(touche(Qt::Key_F5, "", 71, kCtrl));
 
 const Vue kLoupe14{1.4, 3, 2}, kLoupe16{1.6, 3, 2}, kLoupe12{1.2, 3, 2}, kLoupe1{1, 3, 2}, kQuatreSystemes{1, 4, 2},
     kPageRetiree{1, 3, 1};
@@ -316,13 +330,18 @@ std::vector<Cas> cas() {
   ajouter("listening ctrl+Q F5", Ecran::Ecoute, kNullePart, kF5, kPageRetiree, tous);
   ajouter("listening track ctrl+ +", Ecran::Ecoute, kNullePart, kCtrlPlus, kLoupe1, tous);
 
-  // The computer-keyboard screen, where Ctrl+Q takes the cursor to the key
-  // signature: one sharp more or less, a bar line (4), a flat (F5). ("%"
-  // there hides the pane only to show it again.)
+  // The computer-keyboard screen: a note a semitone up or down, a bar line
+  // (4), a flat (F5). ("%" there hides the pane only to show it again.)
   ajouter("keyboard note ctrl+Q + + - +", Ecran::Clavier, kClavierNote, kPlusPlusMoinsPlus, kLoupe14, sansCache);
   ajouter("keyboard note Q held + + -", Ecran::Clavier, kClavierNote, kQTenuPlusMoins, kLoupe12, sansCache);
   ajouter("keyboard note ctrl+Q 4", Ecran::Clavier, kClavierNote, kQuatre, kQuatreSystemes, sansCache);
   ajouter("keyboard note ctrl+Q F5", Ecran::Clavier, kClavierNote, kF5, kPageRetiree, sansCache);
+  ajouter("keyboard note ctrl+ +", Ecran::Clavier, kClavierNote, kCtrlPlus, kLoupe1, sansCache);
+  ajouter("keyboard note ctrl+ -", Ecran::Clavier, kClavierNote, kCtrlMoins, kLoupe1, sansCache);
+  ajouter("keyboard note ctrl+ keypad +", Ecran::Clavier, kClavierNote, kCtrlPavePlus, kLoupe1, sansCache);
+  ajouter("keyboard note ctrl+ keypad -", Ecran::Clavier, kClavierNote, kCtrlPaveMoins, kLoupe1, sansCache);
+  ajouter("keyboard note ctrl+4", Ecran::Clavier, kClavierNote, kCtrlQuatre, kLoupe1, sansCache);
+  ajouter("keyboard note ctrl+F5", Ecran::Clavier, kClavierNote, kCtrlF5, kLoupe1, sansCache);
 
   // The phrases screen: the part list, the marks moved by F5.
   ajouter("phrases ctrl+Q + + - +", Ecran::Phrases, kNullePart, kPlusPlusMoinsPlus, kLoupe14, tous);
