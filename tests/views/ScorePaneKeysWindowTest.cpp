@@ -350,6 +350,62 @@ std::vector<Cas> cas() {
   return v;
 }
 
+// A count above 20 and F5 ask a question while Ctrl+Q is held. The user
+// lets Q and Ctrl go in that box, then answers: the mode ends there as it
+// does on the grid, and a plain "+" after the box is the screen's, not the
+// pane's magnifier.
+TEST(ScorePaneKeysQuestionWindow, QLetGoInTheQuestionEndsTheMode) {
+  struct Question {
+    const char* nom;
+    Ecran ecran;
+    Script touches;  // Ctrl and Q held, then the keys up to the question
+    plat::Answer reponse;
+    int32_t systemes, pages;  // what the answer leaves
+  };
+  const Script ctrlQBas = {{true, Qt::Key_Control, "", 37, kCtrl}, {true, Qt::Key_Q, "\x11", 24, kCtrl}};
+  const Script vingtEtUn = ctrlQBas + touche(Qt::Key_2, "", 11, kCtrl) + touche(Qt::Key_1, "", 10, kCtrl);
+  const Script f5 = ctrlQBas + touche(Qt::Key_F5, "", 71, kCtrl);
+  const Question questions[] = {
+      {"phrases, 21 systems, Yes", Ecran::Phrases, vingtEtUn, plat::Answer::Yes, 21, 2},
+      {"phrases, F5, No", Ecran::Phrases, f5, plat::Answer::No, 3, 2},
+      {"velocities, 21 systems, No", Ecran::Velocites, vingtEtUn, plat::Answer::No, 2, 2},
+      {"durations, F5, Yes", Ecran::Durees, f5, plat::Answer::Yes, 3, 1},
+  };
+  for (const Question& q : questions) {
+    SCOPED_TRACE(q.nom);
+    Poste u;
+    ASSERT_NO_FATAL_FAILURE(u.preparer(q.ecran, Panneau::Montre));
+    plat::QtDialogs fenetres{&u.w};
+    fenetres.beforeModal = [&u] { u.w.sync(); };
+    u.t.dialogs.messageWindow = &fenetres;
+    bool posee = false;
+    QTimer::singleShot(0, [&] {
+      auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!boite) return;
+      posee = true;
+      QKeyEvent relacheQ(QEvent::KeyRelease, Qt::Key_Q, kCtrl, 24, 0, 0, "\x11");
+      QApplication::sendEvent(boite, &relacheQ);
+      QKeyEvent relacheCtrl(QEvent::KeyRelease, Qt::Key_Control, kAucun, 37, 0, 0, "");
+      QApplication::sendEvent(boite, &relacheCtrl);
+      boite->button(q.reponse == plat::Answer::Yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    u.jouer(q.touches);
+    u.t.dialogs.messageWindow = nullptr;
+    ASSERT_TRUE(posee) << "no question";
+    // The window active again once the box has closed, its control with
+    // the focus as before.
+    u.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&u.w, testing_support::kAttenteLongueMs));
+    const score::Partition& pa = u.t->partition;
+    EXPECT_EQ(pa.NbreSystemesPage, q.systemes);
+    EXPECT_EQ(pa.NbrePages(), q.pages);
+    EXPECT_FALSE(u.t->gridKeys.drapeaux().ModeCtrlQ);
+    const double loupe = pa.LoupePartition;
+    u.jouer(plus(kAucun));
+    EXPECT_NEAR(pa.LoupePartition, loupe, 1e-6) << "the pane took the plain +";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ScorePaneKeysWindow, ::testing::ValuesIn(cas()),
                          [](const ::testing::TestParamInfo<Cas>& i) {
                            std::string n;
