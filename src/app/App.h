@@ -41,6 +41,7 @@
 #include "midi/MidiOut.h"
 #include "midi/TimerTick.h"
 #include "midi/Voice.h"
+#include "platform/Keys.h"
 #include "pitch/CapturePiano.h"
 #include "pitch/EcranKeyPC.h"
 #include "pitch/EcranPiano.h"
@@ -247,6 +248,9 @@ class App : public Context {
   // Keys going down and up on other controls (the record button, the pause
   // picture), by name.
   std::map<std::string, std::function<void(int index, int keyCode, int shift)>> controlKeyDown, controlKeyUp;
+  // The keys held down in the window, each with the modifiers it went down
+  // with: every control's keys are read through it.
+  plat::HeldKeys touchesTenues;
 
   // --- MIDI input ------------------------------------------------------------
   // A message from the MIDI keyboard, handed to the screen in force.

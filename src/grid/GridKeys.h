@@ -58,6 +58,11 @@ class GridKeys {
 
   const DrapeauxTouches& drapeaux() const { return drapeaux_; }
   void setModeCtrlQ(bool mode) { drapeaux_.ModeCtrlQ = mode; }
+  // The release of Q: the Ctrl+Q mode ends and its digits are forgotten.
+  void finirModeCtrlQ() {
+    drapeaux_.ModeCtrlQ = false;
+    ChiffresCtrlQ_.clear();
+  }
   void setCouperZone(bool couper) { drapeaux_.CouperZone = couper; }
   void setZoneChoisie(bool choisie) { drapeaux_.ZoneChoisie = choisie; }
   void setEscAttendu(bool attendu) { drapeaux_.EscAttendu = attendu; }

@@ -90,7 +90,8 @@ void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
     return;
   }
   if (keyCode == 'Q') {
-    armatureSuivante();
+    // Ctrl+Q is no move: it goes on to the grid, the score pane's mode.
+    if ((shift & vk::CtrlMask) == 0) armatureSuivante();
     return;
   }
   if (keyCode == vk::F12 && ecran != app::EcranKeyPCNotes) {
@@ -109,6 +110,9 @@ void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
   // In Ctrl+Q mode the digits, "+", "-" and F5 are the score pane's: no
   // bar line, semitone, key signature or flat is written.
   if (touches_.drapeaux().ModeCtrlQ && grid::toucheCtrlQ(keyCode)) return;
+  // Nor with Ctrl held outside that mode: Ctrl with those keys is no command
+  // of these screens (no semitone, key signature, bar line or flat).
+  if ((shift & vk::CtrlMask) != 0 && grid::toucheCtrlQ(keyCode)) return;
   if (!toucheEcriture(ecran, keyCode)) return;
   const int touche = keyCode;
   // The song table grows before the row is written.

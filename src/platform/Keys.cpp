@@ -176,6 +176,24 @@ KeyCodes translateKey(const KeyInput& in) {
   return k;
 }
 
+namespace {
+bool modificateur(int keyCode) { return keyCode == vk::Shift || keyCode == vk::Control || keyCode == vk::Menu; }
+}  // namespace
+
+KeyCodes HeldKeys::translate(const KeyInput& in) {
+  KeyCodes k = translateKey(in);
+  if (k.drop || k.keyCode == 0 || modificateur(k.keyCode)) return k;
+  if (!in.release) {
+    if (!in.isAutoRepeat || !shift_.contains(k.keyCode)) shift_[k.keyCode] = k.shift;
+  } else if (auto it = shift_.find(k.keyCode); it != shift_.end()) {
+    k.shift = it->second;
+    shift_.erase(it);
+  }
+  return k;
+}
+
+void HeldKeys::forget(const KeyInput& in) { shift_.erase(translateKey(in).keyCode); }
+
 int codeSigneTape(const KeyInput& in, int keyCode) {
   if (in.modifiers & Qt::KeypadModifier) return keyCode;
   if (in.text == "+") return vk::OemPlus;

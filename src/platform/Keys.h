@@ -4,6 +4,7 @@
 // code. A pure function over a small record so it is tested without widgets.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace plat {
@@ -26,6 +27,23 @@ struct KeyCodes {
 };
 
 KeyCodes translateKey(const KeyInput& in);
+
+// The keys held down, each with the modifiers it went down with. A key's
+// release is read with those: a chord whose Ctrl or Alt is let go a moment
+// before its letter is still that chord (Ctrl+J, not J). Shift, Ctrl and Alt
+// themselves are read as they come (Ctrl let go with Shift still held is
+// Shift); an auto-repeated press is the same key still down.
+class HeldKeys {
+ public:
+  // translateKey, a release taking the modifiers of its key's press.
+  KeyCodes translate(const KeyInput& in);
+  // A key let go where the program does not read keys (a modal box): its
+  // press is forgotten.
+  void forget(const KeyInput& in);
+
+ private:
+  std::map<int, int> shift_;  // key code -> shift when it went down
+};
 
 // The main keyboard's plus and minus by the character the key types, on any
 // layout: "+" 187 and "-" 189 (the French "-" lies on the digit row, whose

@@ -425,9 +425,7 @@ void Partition::commandesCtrlQ(int keyCode, int shift) {
   // where the keys do nothing else: a mode left on would keep every
   // character typed later from the grid.
   auto finDuMode = [&] {
-    if (keyCode != 'Q') return;
-    k.setModeCtrlQ(false);
-    k.setChiffresCtrlQ("");
+    if (keyCode == 'Q') k.finirModeCtrlQ();
   };
   if (marques.nbre() > 0 && marques.liste.back().PageInscription < PageCourante) {
     finDuMode();

@@ -215,6 +215,7 @@ MainWindow::MainWindow(App& app) : app_(app) {
   registerFactory("txtPalm",
                   [](App& a, const plat::Control&, QWidget* parent) { return views::txtPalmView(a, parent); });
   views::registerPictureBoxes(*this);
+  views::suivreRelachesHorsFenetre(app_, *this);
 }
 
 void MainWindow::registerFactory(const std::string& name, Factory make) { factories_[name] = std::move(make); }

@@ -50,4 +50,11 @@ QWidget* listBoxView(app::App& app, const plat::Control& c, QWidget* parent);
 // ran (the window then needs refreshing).
 plat::KeyCodes toucheApresApercu(app::App& app, const plat::KeyInput& in, bool* vu = nullptr);
 
+// The keys pressed or let go outside `fenetre` (in a message box or another
+// dialog the program opened while a key was down), which no control of the
+// window reads: such a key's press in the window is forgotten, and the
+// release of Q ends the score pane's Ctrl+Q mode wherever the focus is.
+// Watches the application's keys for as long as `fenetre` lives.
+void suivreRelachesHorsFenetre(app::App& app, QWidget& fenetre);
+
 }  // namespace views

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 #include <QtCore/qnamespace.h>
 
@@ -156,6 +157,59 @@ TEST(Touches, ReleasesCarryNoTypedCharacter) {
   in.release = true;
   EXPECT_EQ(plat::translateKey(in).keyAscii, 0);
   EXPECT_EQ(plat::translateKey(in).keyCode, 65);
+}
+
+// The release of a key is read with the modifiers it went down with; the
+// modifier keys themselves as they come.
+TEST(Touches, AReleaseIsReadWithTheModifiersOfItsPress) {
+  struct Ev {
+    bool release;
+    int key;
+    int modifiers;
+    bool repeat;
+    int shift;  // the shift read
+  };
+  struct Cas {
+    const char* nom;
+    std::vector<Ev> evenements;
+  };
+  const Cas cas[] = {
+      {"ctrl let go before J",
+       {{false, Qt::Key_Control, C, false, 2}, {false, Qt::Key_J, C, false, 2}, {true, Qt::Key_Control, 0, false, 0},
+        {true, Qt::Key_J, 0, false, 2}}},
+      {"alt let go before C",
+       {{false, Qt::Key_Alt, A, false, 4}, {false, Qt::Key_C, A, false, 4}, {true, Qt::Key_Alt, 0, false, 0},
+        {true, Qt::Key_C, 0, false, 4}}},
+      {"ctrl pressed after J", {{false, Qt::Key_J, 0, false, 0}, {true, Qt::Key_J, C, false, 0}}},
+      {"a repeat after ctrl let go is the same key",
+       {{false, Qt::Key_J, C, false, 2}, {false, Qt::Key_J, 0, true, 0}, {true, Qt::Key_J, 0, false, 2}}},
+      {"ctrl let go with shift held", {{false, Qt::Key_J, S | C, false, 3}, {true, Qt::Key_Control, S, false, 1}}},
+      {"a key pressed again", {{false, Qt::Key_J, C, false, 2}, {true, Qt::Key_J, C, false, 2},
+                               {false, Qt::Key_J, 0, false, 0}, {true, Qt::Key_J, C, false, 0}}},
+  };
+  for (const Cas& c : cas) {
+    plat::HeldKeys tenues;
+    for (size_t i = 0; i < c.evenements.size(); ++i) {
+      const Ev& e = c.evenements[i];
+      plat::KeyInput in;
+      in.key = e.key;
+      in.modifiers = e.modifiers;
+      in.isAutoRepeat = e.repeat;
+      in.release = e.release;
+      EXPECT_EQ(tenues.translate(in).shift, e.shift) << c.nom << ", event " << i;
+    }
+  }
+  // A key let go where the window does not read it is forgotten: its next
+  // release is read as it comes.
+  plat::HeldKeys tenues;
+  plat::KeyInput j;
+  j.key = Qt::Key_J;
+  j.modifiers = C;
+  tenues.translate(j);
+  j.release = true;
+  tenues.forget(j);
+  j.modifiers = 0;
+  EXPECT_EQ(tenues.translate(j).shift, 0);
 }
 
 TEST(Touches, TheMainKeyboardsPlusAndMinusGoByTheCharacterTyped) {

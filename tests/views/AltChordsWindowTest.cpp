@@ -3,7 +3,9 @@
 // the releases. Each Alt command of the screens' key help runs on the key's
 // release, and no character reaches the grid: a typed "I" would insert a
 // work file, a "C" write an eighth note on the durations screen. AltGr
-// characters still arrive as characters.
+// characters still arrive as characters. A few Ctrl chords of the grids'
+// help go alongside; every chord is typed again with its modifiers let go a
+// moment before its key.
 #include <gtest/gtest.h>
 
 #include <QMenu>
@@ -91,8 +93,9 @@ class Poste : public view_test::Utilisateur {
                "65 - F5", "240", "480", "!",       "3 / 3", "Mes?", "@",   "",      "", "67 - G5", "480",   "480"});
   }
 
-  // The modifiers down, the key pressed and released, the modifiers up.
-  void accord(const Accord& a) {
+  // The modifiers down, the key pressed and released, the modifiers up; or,
+  // `modificateursAvant`, the modifiers let go a moment before the key.
+  void accord(const Accord& a, bool modificateursAvant = false) {
     struct Modificateur {
       Qt::KeyboardModifier mod;
       Qt::Key key;
@@ -111,11 +114,12 @@ class Poste : public view_test::Utilisateur {
     }
     const QString texte = QString::fromUtf8(a.texte);
     appuyer(a.key, texte, a.scan, a.mods);
-    relacher(a.key, texte, a.scan, a.mods);
+    if (!modificateursAvant) relacher(a.key, texte, a.scan, a.mods);
     for (auto m = tenus.rbegin(); m != tenus.rend(); ++m) {
       mods &= ~m->mod;
       relacher(m->key, QString(), m->scan, mods);
     }
+    if (modificateursAvant) relacher(a.key, texte, a.scan, mods);
   }
 
   // The song table and the grid's cells, as text.
@@ -171,11 +175,11 @@ void PrintTo(const Cas& c, std::ostream* os) { *os << c.nom; }
 
 class AltChordsWindow : public ::testing::TestWithParam<Cas> {};
 
-constexpr Qt::KeyboardModifiers kAlt = Qt::AltModifier, kAltGr = Qt::GroupSwitchModifier,
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier, kAlt = Qt::AltModifier, kAltGr = Qt::GroupSwitchModifier,
                                 kCtrlAlt = Qt::ControlModifier | Qt::AltModifier;
 
-TEST_P(AltChordsWindow, TheCommandRunsAndNoCharacterReachesTheGrid) {
-  const Cas& c = GetParam();
+// The chord typed on the screen of case `c`, its effect checked.
+void verifier(const Cas& c, bool modificateursAvant) {
   Poste u;
   ASSERT_NO_FATAL_FAILURE(u.preparer(c.ecran));
   ASSERT_NO_FATAL_FAILURE(u.allerA(c.place.ligne, c.place.colonne));
@@ -186,7 +190,7 @@ TEST_P(AltChordsWindow, TheCommandRunsAndNoCharacterReachesTheGrid) {
   u.grilleAvant = u.grille();
   u.caracteres.clear();
 
-  u.accord(c.touche);
+  u.accord(c.touche, modificateursAvant);
 
   EXPECT_EQ(u.caracteres, c.caracteres);
   std::vector<std::string> vus, attendus;
@@ -197,6 +201,13 @@ TEST_P(AltChordsWindow, TheCommandRunsAndNoCharacterReachesTheGrid) {
   EXPECT_FALSE(u.t->form.ctl("txtEdit").visible) << "no cell editor";
   c.effet(u);
 }
+
+TEST_P(AltChordsWindow, TheCommandRunsAndNoCharacterReachesTheGrid) { verifier(GetParam(), false); }
+
+// Ctrl or Alt let go a moment before the letter: the letter's release is
+// still the chord it went down in, not the plain letter (Ctrl+J asks for
+// no row, Alt+C writes no eighth note).
+TEST_P(AltChordsWindow, TheModifierLetGoBeforeTheKeyStillMakesTheChord) { verifier(GetParam(), true); }
 
 const std::string kCrLf = "\r\n";
 
@@ -232,6 +243,18 @@ INSTANTIATE_TEST_SUITE_P(
         cas("durations Alt+W goes to the wrong bar", Ecran::Durees, {5}, {Qt::Key_W, "w", 25, kAlt}, nullptr, {}, {},
             [](Poste& u) {
               EXPECT_EQ(u.t->song.LigneCurseur, 11) << "the row after the bar line marked wrong";
+              tableInchangee(u);
+            }),
+        // Ctrl+W lists the bars' totals; a plain W would go to the next
+        // wrong bar. Ctrl+W types its control character.
+        cas("durations Ctrl+W lists the totals", Ecran::Durees, {5}, {Qt::Key_W, "\x17", 25, kCtrl}, nullptr, {0x17},
+            {},
+            [](Poste& u) {
+              const plat::Control& liste = u.t->form.ctl("lstBloc");
+              EXPECT_TRUE(liste.visible);
+              ASSERT_FALSE(liste.items.empty());
+              EXPECT_EQ(liste.items[0], u.t->texts[1106]);
+              EXPECT_EQ(u.t->song.LigneCurseur, 5) << "no move to a wrong bar";
               tableInchangee(u);
             }),
         cas("durations Alt+F9 compares the signatures", Ecran::Durees, {5}, {Qt::Key_F9, "", 75, kAlt}, nullptr, {},
@@ -274,6 +297,10 @@ INSTANTIATE_TEST_SUITE_P(
               EXPECT_EQ(u.t->song.LigneCurseur, u.t->song.NbreLignes) << "none: the last row";
               tableInchangee(u);
             }),
+        // Ctrl+J gives the help of the keyboard switch rows; a plain J
+        // would insert two of them.
+        cas("velocities Ctrl+J shows the help", Ecran::Velocites, {4}, {Qt::Key_J, "\n", 44, kCtrl}, nullptr, {'\n'},
+            {1103, 1105}, tableInchangee),
         cas("velocities Alt+F9 explains selective accents", Ecran::Velocites, {}, {Qt::Key_F9, "", 75, kAlt}, nullptr,
             {}, {891, 776}, tableInchangee),
         cas("velocities Alt+F3 spreads the chord", Ecran::Velocites, {12}, {Qt::Key_F3, "", 69, kAlt}, "20", {},

@@ -119,6 +119,29 @@ TEST(KeyboardEntryWindow, ACharacterTheWindowTakesDoesNotReachTheGrid) {
   for (int c : u.caracteresGrille) EXPECT_NE(c, '%');
 }
 
+// Ctrl+Q is the score pane's mode, not Q's move to the next key signature:
+// after it the cursor is still on the note just typed, and "-" lowers that
+// note again rather than take a sharp off the key signature.
+TEST(KeyboardEntryWindow, CtrlQLeavesTheCursorOnTheNoteJustTyped) {
+  SaisieFenetre u;
+  const tl::Song& s = u.t->song;
+  u.taper("k+c-");  // one sharp; C lowered to B
+  ASSERT_EQ(s.table.get(2, 1).substr(0, 3), "K#1");
+  ASSERT_EQ(s.LigneCurseur, 3);
+  ASSERT_EQ(s.table.get(3, 1).substr(0, 2), "59");
+  u.appuyer(Qt::Key_Control, "", 37, Qt::ControlModifier);
+  u.appuyer(Qt::Key_Q, "\x11", 24, Qt::ControlModifier);
+  u.relacher(Qt::Key_Q, "\x11", 24, Qt::ControlModifier);
+  u.relacher(Qt::Key_Control, "", 37);
+  EXPECT_EQ(s.LigneCurseur, 3);
+  u.taper("-");
+  EXPECT_EQ(s.table.get(2, 1).substr(0, 3), "K#1");
+  EXPECT_EQ(s.table.get(3, 1).substr(0, 2), "58");
+  // Q alone still goes to the key signature.
+  u.taper("q");
+  EXPECT_EQ(s.LigneCurseur, 2);
+}
+
 TEST(KeyboardEntryWindow, AClickOnTheClefPictureTurnsToTheNextClef) {
   SaisieFenetre u;
   u.t->screen.set(app::EcranKeyPCOctaves);

@@ -5,14 +5,24 @@
 // the pane is shown; the work never does, the pane shown, hidden or absent:
 // no note a semitone up, no track changed, no bar line written or moved, no
 // listening setting stepped, no part chosen. A plain Ctrl+"+" is no key of
-// the pane and types no "+" either.
+// the pane and types no "+" either; neither it nor Ctrl with "-", 4 or F5
+// is a command of the computer-keyboard screen.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/qt/QtDialogs.h"
 #include "score/Partition.h"
+#include "support/AttenteFil.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 #include "views/Utilisateur.h"
@@ -268,6 +278,10 @@ const Script kF5 = ctrlQ(touche(Qt::Key_F5, "", 71, kCtrl));
 const Script kQTenuPlusMoins = qTenu(fois(2, plus(kAucun)) + moins(kAucun));
 const Script kCtrlPlus = ctrl(plus(kCtrl));
 const Script kCtrlMoins = ctrl(moins(kCtrl));
+const Script kCtrlPavePlus = ctrl(touche(Qt::Key_Plus, "+", 86, kCtrl | Qt::KeypadModifier));
+const Script kCtrlPaveMoins = ctrl(touche(Qt::Key_Minus, "-", 82, kCtrl | Qt::KeypadModifier));
+const Script kCtrlQuatre = ctrl(touche(Qt::Key_4, "\x1c", 13, kCtrl));
+const Script kCtrlF5 = ctrl(touche(Qt::Key_F5, "", 71, kCtrl));
 
 const Vue kLoupe14{1.4, 3, 2}, kLoupe16{1.6, 3, 2}, kLoupe12{1.2, 3, 2}, kLoupe1{1, 3, 2}, kQuatreSystemes{1, 4, 2},
     kPageRetiree{1, 3, 1};
@@ -316,19 +330,80 @@ std::vector<Cas> cas() {
   ajouter("listening ctrl+Q F5", Ecran::Ecoute, kNullePart, kF5, kPageRetiree, tous);
   ajouter("listening track ctrl+ +", Ecran::Ecoute, kNullePart, kCtrlPlus, kLoupe1, tous);
 
-  // The computer-keyboard screen, where Ctrl+Q takes the cursor to the key
-  // signature: one sharp more or less, a bar line (4), a flat (F5). ("%"
-  // there hides the pane only to show it again.)
+  // The computer-keyboard screen: a note a semitone up or down, a bar line
+  // (4), a flat (F5). ("%" there hides the pane only to show it again.)
   ajouter("keyboard note ctrl+Q + + - +", Ecran::Clavier, kClavierNote, kPlusPlusMoinsPlus, kLoupe14, sansCache);
   ajouter("keyboard note Q held + + -", Ecran::Clavier, kClavierNote, kQTenuPlusMoins, kLoupe12, sansCache);
   ajouter("keyboard note ctrl+Q 4", Ecran::Clavier, kClavierNote, kQuatre, kQuatreSystemes, sansCache);
   ajouter("keyboard note ctrl+Q F5", Ecran::Clavier, kClavierNote, kF5, kPageRetiree, sansCache);
+  ajouter("keyboard note ctrl+ +", Ecran::Clavier, kClavierNote, kCtrlPlus, kLoupe1, sansCache);
+  ajouter("keyboard note ctrl+ -", Ecran::Clavier, kClavierNote, kCtrlMoins, kLoupe1, sansCache);
+  ajouter("keyboard note ctrl+ keypad +", Ecran::Clavier, kClavierNote, kCtrlPavePlus, kLoupe1, sansCache);
+  ajouter("keyboard note ctrl+ keypad -", Ecran::Clavier, kClavierNote, kCtrlPaveMoins, kLoupe1, sansCache);
+  ajouter("keyboard note ctrl+4", Ecran::Clavier, kClavierNote, kCtrlQuatre, kLoupe1, sansCache);
+  ajouter("keyboard note ctrl+F5", Ecran::Clavier, kClavierNote, kCtrlF5, kLoupe1, sansCache);
 
   // The phrases screen: the part list, the marks moved by F5.
   ajouter("phrases ctrl+Q + + - +", Ecran::Phrases, kNullePart, kPlusPlusMoinsPlus, kLoupe14, tous);
   ajouter("phrases Q held + + -", Ecran::Phrases, kNullePart, kQTenuPlusMoins, kLoupe12, tous);
   ajouter("phrases ctrl+Q F5", Ecran::Phrases, kNullePart, kF5, kPageRetiree, tous);
   return v;
+}
+
+// A count above 20 and F5 ask a question while Ctrl+Q is held. The user
+// lets Q and Ctrl go in that box, then answers: the mode ends there as it
+// does on the grid, and a plain "+" after the box is the screen's, not the
+// pane's magnifier.
+TEST(ScorePaneKeysQuestionWindow, QLetGoInTheQuestionEndsTheMode) {
+  struct Question {
+    const char* nom;
+    Ecran ecran;
+    Script touches;  // Ctrl and Q held, then the keys up to the question
+    plat::Answer reponse;
+    int32_t systemes, pages;  // what the answer leaves
+  };
+  const Script ctrlQBas = {{true, Qt::Key_Control, "", 37, kCtrl}, {true, Qt::Key_Q, "\x11", 24, kCtrl}};
+  const Script vingtEtUn = ctrlQBas + touche(Qt::Key_2, "", 11, kCtrl) + touche(Qt::Key_1, "", 10, kCtrl);
+  const Script f5 = ctrlQBas + touche(Qt::Key_F5, "", 71, kCtrl);
+  const Question questions[] = {
+      {"phrases, 21 systems, Yes", Ecran::Phrases, vingtEtUn, plat::Answer::Yes, 21, 2},
+      {"phrases, F5, No", Ecran::Phrases, f5, plat::Answer::No, 3, 2},
+      {"velocities, 21 systems, No", Ecran::Velocites, vingtEtUn, plat::Answer::No, 2, 2},
+      {"durations, F5, Yes", Ecran::Durees, f5, plat::Answer::Yes, 3, 1},
+  };
+  for (const Question& q : questions) {
+    SCOPED_TRACE(q.nom);
+    Poste u;
+    ASSERT_NO_FATAL_FAILURE(u.preparer(q.ecran, Panneau::Montre));
+    plat::QtDialogs fenetres{&u.w};
+    fenetres.beforeModal = [&u] { u.w.sync(); };
+    u.t.dialogs.messageWindow = &fenetres;
+    bool posee = false;
+    QTimer::singleShot(0, [&] {
+      auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!boite) return;
+      posee = true;
+      QKeyEvent relacheQ(QEvent::KeyRelease, Qt::Key_Q, kCtrl, 24, 0, 0, "\x11");
+      QApplication::sendEvent(boite, &relacheQ);
+      QKeyEvent relacheCtrl(QEvent::KeyRelease, Qt::Key_Control, kAucun, 37, 0, 0, "");
+      QApplication::sendEvent(boite, &relacheCtrl);
+      boite->button(q.reponse == plat::Answer::Yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    u.jouer(q.touches);
+    u.t.dialogs.messageWindow = nullptr;
+    ASSERT_TRUE(posee) << "no question";
+    // The window active again once the box has closed, its control with
+    // the focus as before.
+    u.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&u.w, testing_support::kAttenteLongueMs));
+    const score::Partition& pa = u.t->partition;
+    EXPECT_EQ(pa.NbreSystemesPage, q.systemes);
+    EXPECT_EQ(pa.NbrePages(), q.pages);
+    EXPECT_FALSE(u.t->gridKeys.drapeaux().ModeCtrlQ);
+    const double loupe = pa.LoupePartition;
+    u.jouer(plus(kAucun));
+    EXPECT_NEAR(pa.LoupePartition, loupe, 1e-6) << "the pane took the plain +";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScorePaneKeysWindow, ::testing::ValuesIn(cas()),

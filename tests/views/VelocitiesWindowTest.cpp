@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -78,11 +79,12 @@ class Utilisateur : public view_test::Utilisateur {
     ASSERT_EQ(s.LigneCurseur, ligne);
     ASSERT_EQ(s.ColonneCurseur, colonne);
   }
-  // A click on the cell of table row `ligne`, column `colonne`, where the
-  // grid shows it.
-  void cliquerCellule(int32_t ligne, int colonne) {
+  // The point of the grid near the top left corner of the cell of table row
+  // `ligne`, column `colonne`, where the grid shows it; false when it does
+  // not.
+  bool pointCellule(int32_t ligne, int colonne, QPoint& p) {
     auto* grille = qobject_cast<plat::GridWidget*>(w.widgetFor("Fg2", 0));
-    ASSERT_NE(grille, nullptr);
+    if (!grille) return false;
     const plat::GridControl& fg = t->grid.Fg2(0);
     for (int y = 0; y < grille->height(); ++y)
       for (int x = 0; x < grille->width(); ++x) {
@@ -90,17 +92,31 @@ class Utilisateur : public view_test::Utilisateur {
         if (!fg.hitTest(static_cast<int>(x * grille->echelleX()), static_cast<int>(y * grille->echelleY()), r, c) ||
             c != colonne || r < fg.FixedRows() || t->grid.ligneAffichee(r) != ligne)
           continue;
-        const QPoint p(x + 2, y + 2);
-        QMouseEvent bas(QEvent::MouseButtonPress, p, grille->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                        Qt::NoModifier);
-        QApplication::sendEvent(grille, &bas);
-        QMouseEvent haut(QEvent::MouseButtonRelease, p, grille->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(grille, &haut);
-        w.sync();
-        return;
+        p = QPoint(x + 2, y + 2);
+        return true;
       }
-    FAIL() << "row " << ligne << " column " << colonne << " is not on the screen";
+    return false;
+  }
+  // A click on that cell.
+  void cliquerCellule(int32_t ligne, int colonne) {
+    QPoint p;
+    ASSERT_TRUE(pointCellule(ligne, colonne, p)) << "row " << ligne << " column " << colonne << " is not on the screen";
+    QWidget* grille = w.widgetFor("Fg2", 0);
+    QMouseEvent bas(QEvent::MouseButtonPress, p, grille->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(grille, &bas);
+    QMouseEvent haut(QEvent::MouseButtonRelease, p, grille->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(grille, &haut);
+    w.sync();
+  }
+  // A double-click on that cell, as the window system delivers it: press,
+  // release, then the second press, which Qt turns into the double-click.
+  void doubleCliquerCellule(int32_t ligne, int colonne) {
+    QPoint p;
+    ASSERT_TRUE(pointCellule(ligne, colonne, p)) << "row " << ligne << " column " << colonne << " is not on the screen";
+    QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, w.widgetFor("Fg2", 0)->mapTo(&w, p));
+    w.sync();
   }
 };
 
@@ -424,6 +440,29 @@ TEST(VelocitiesWindow, AZeroTypedOverAVelocityAndLeftWithTheMouseClearsIt) {
   ASSERT_NO_FATAL_FAILURE(u.allerA(5, 6));
   const plat::GridControl& fg = t->grid.Fg2(0);
   EXPECT_EQ(fg.TextMatrix(fg.Row(), 6), "0");
+}
+
+// A double-click on a Velo cell, then a value typed and Enter: the value
+// goes into the cell double-clicked. (The first click reloads the rows so
+// that the row clicked stands fourth from the top: another row then lies
+// under the pointer.)
+TEST(VelocitiesWindow, ADoubleClickEditsTheCellDoubleClicked) {
+  Utilisateur u;
+  testing_support::TestApp& t = u.t;
+  tl::Song& s = t->song;
+  ASSERT_NO_FATAL_FAILURE(u.valseEnVelocites());
+  u.appuyer(Qt::Key_Control, QString(), 37, Qt::ControlModifier);
+  u.presser(Qt::Key_Home, QString(), 110, Qt::ControlModifier);
+  u.relacher(Qt::Key_Control, QString(), 37);
+  ASSERT_EQ(s.LigneCurseur, 1);
+  const std::string sixieme = s.table.get(6, 6);
+  ASSERT_NE(sixieme, "7");
+  ASSERT_NO_FATAL_FAILURE(u.doubleCliquerCellule(5, 6));
+  EXPECT_EQ(s.LigneCurseur, 5);
+  EXPECT_EQ(s.ColonneCurseur, 6);
+  u.taper("7\r");
+  EXPECT_EQ(s.table.get(5, 6), "7");
+  EXPECT_EQ(s.table.get(6, 6), sixieme);
 }
 
 // A key signature, a negative accent and a time signature typed in the

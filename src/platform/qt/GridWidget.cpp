@@ -200,6 +200,10 @@ void GridWidget::mousePressEvent(QMouseEvent* e) {
   }
 }
 
+// The second press of a double-click stays on the cell the first chose: the
+// first click's reload may have scrolled another row under the pointer.
+void GridWidget::mouseDoubleClickEvent(QMouseEvent*) { setFocus(Qt::MouseFocusReason); }
+
 void GridWidget::mouseMoveEvent(QMouseEvent* e) {
   if (!glisse_) return;
   int r = 0, c = 0;
