@@ -53,6 +53,9 @@ void App::wireButtons() {
                         ecoute.ecran.quitter(*ports.durations);
                         // The score pane at the screen's width, on the bar reached.
                         if (PartitionChargee) menuClick("mnuLargeurEcran");
+                        // The durations screen put the counts line back at its
+                        // own place: out from under a Notepad grid come back.
+                        blocNotes.port.compteursHorsGrille();
                       }});
   // The phrases screen's button 0, back to the velocities
   brancherBoutons(7, {{EcranPhrases}, [this](int) { phrases.ecran.quitter(); }});

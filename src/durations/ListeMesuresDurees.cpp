@@ -28,7 +28,8 @@ void GrilleDurees::ouvrirListeMesures() {
   const tl::Song& s = a.song;
   touches_.setEscAttendu(true);
   a.screen.set(app::EcranListeMesuresDurees);
-  if (a.ModeBlocNotes || touches_.BlocNotesListeActive()) {
+  const bool blocNotes = a.ModeBlocNotes || touches_.BlocNotesListeActive();
+  if (blocNotes) {
     f.ctl("txtPalm").visible = false;
     f.ctl("Fg2", 1).visible = false;
   }
@@ -91,6 +92,14 @@ void GrilleDurees::ouvrirListeMesures() {
     lst.r.left = aide.r.left;
     f.ctl("lblMessage1").visible = false;
     f.ctl("lblMessage2").visible = false;
+  } else if (blocNotes) {
+    // A Notepad stop put the counts line beside the position label, too near
+    // the window's edge for the hint: the hint stands above that label, at
+    // its left, where the Notepad grid hidden meanwhile leaves room.
+    const plat::Control& endroit = f.ctl("lblEndroit");
+    max.r.top = endroit.r.top - 200 - max.r.height;
+    max.r.left = endroit.r.left;
+    max.r.width = std::min(max.r.width, plat::kLogicalWidth - 100 - max.r.left);
   }
   f.setFocus("lstFct");
 }

@@ -173,6 +173,8 @@ void GridKeys::listeMesuresDurees(bool entree, const std::string& choix) {
     a.form.ctl("lstBloc").visible = true;
   }
   if (a.form.ctl("Picture4").visible) ports().score->AfficherEcranDureesPic4();
+  // The Notepad grid back: the counts line clear of it again.
+  ports().notepad->compteursHorsGrille();
 }
 
 void GridKeys::restaurerListeFonctions() {

@@ -165,6 +165,9 @@ class NotepadPort {
   virtual void txtPalmKeyUp(int keyCode, int shift) = 0;
   virtual void NmesureNdureePalmVelo(std::string& line) = 0;
   virtual void PositionnerTxtPalm(int32_t& ligne) = 0;
+  // The counts line clear of the Notepad grid shown beside the work grid
+  // (and of the score pane), within the window.
+  virtual void compteursHorsGrille() = 0;
 };
 
 // What the grid asks of the main window: the position label and the key

@@ -12,6 +12,8 @@ void PortBlocNotes::txtPalmKeyUp(int keyCode, int shift) { b_.correction.KeyUp(k
 
 void PortBlocNotes::PositionnerTxtPalm(int32_t& ligne) { b_.correction.PositionnerTxtPalm(ligne); }
 
+void PortBlocNotes::compteursHorsGrille() { b_.durees.compteursHorsGrille(); }
+
 void PortBlocNotes::AfficherErreurKeyOuFg2PalmDurees() {
   app::Context& a = b_.app;
   const std::string& etat = b_.touchesGrille.EtatListeBlocNotes();

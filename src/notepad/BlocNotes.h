@@ -39,6 +39,7 @@ class PortBlocNotes : public grid::NotepadPort {
   void txtPalmKeyUp(int keyCode, int shift) override;
   void NmesureNdureePalmVelo(std::string& ligne) override;
   void PositionnerTxtPalm(int32_t& ligne) override;
+  void compteursHorsGrille() override;
 
  private:
   BlocNotes& b_;

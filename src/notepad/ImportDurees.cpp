@@ -130,13 +130,20 @@ void ImportDurees::retirerGrillePalm() {
 
 void ImportDurees::compteursHorsGrille() {
   plat::Form& f = b_.app.form;
+  const plat::Control* grille = f.find("Fg2", 1);
+  if (!grille || !grille->visible) return;
   plat::Control& max = f.ctl("lblMax");
-  if (!plat::overlaps(max.r, f.ctl("Fg2", 1).r)) return;
-  if (!placeCompteurs_) placeCompteurs_ = max.r;
-  const plat::Control& endroit = f.ctl("lblEndroit");
-  max.r.left = endroit.r.left + endroit.r.width + 200;
-  max.r.top = endroit.r.top;
-  max.r.width = std::max(0, plat::kLogicalWidth - 100 - max.r.left);
+  const plat::Control* panneau = f.find("Picture4");
+  const bool sousGrille = plat::overlaps(max.r, grille->r);
+  if (sousGrille || (panneau && panneau->visible && plat::overlaps(max.r, panneau->r))) {
+    // Under the pane it stood at no place of its own to go back to.
+    if (sousGrille && !placeCompteurs_) placeCompteurs_ = max.r;
+    const plat::Control& endroit = f.ctl("lblEndroit");
+    max.r.left = endroit.r.left + endroit.r.width + 200;
+    max.r.top = endroit.r.top;
+    max.r.width = plat::kLogicalWidth;
+  }
+  max.r.width = std::clamp(max.r.width, 0, std::max(0, plat::kLogicalWidth - 100 - max.r.left));
 }
 
 void ImportDurees::remettreCompteurs() {

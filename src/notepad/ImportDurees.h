@@ -48,6 +48,15 @@ class ImportDurees {
   std::string textePalm(int32_t r) const;
   std::string etiquettePalm(int32_t r) const;
 
+  // The counts line stands above the position label, where the Notepad
+  // grid comes when the score pane is not shown: while the grid stands
+  // there, the line goes beside the label, on its line below the grid (as
+  // the bar-total check places it). At the stop, and again whenever the
+  // Notepad grid comes back after a screen that laid the durations screen
+  // out anew (the listening screen, the bar list), the line so leaves the
+  // grid and the score pane, and keeps within the window.
+  void compteursHorsGrille();
+
  private:
   friend class CorrectionPalm;
   class Garde;
@@ -66,11 +75,7 @@ class ImportDurees {
   void chargerGrille(const std::vector<RangeePalm>& rangees);
   void retirerGrillePalm();
   void couperTrilles();
-  // The counts line stands above the position label, where the Notepad
-  // grid comes when the score pane is not shown: while the grid stands
-  // there, the line goes beside the label, on its line below the grid (as
-  // the bar-total check places it); it goes back when the grid goes.
-  void compteursHorsGrille();
+  // The counts line back at its own place once the Notepad grid goes.
   void remettreCompteurs();
 
   BlocNotes& b_;

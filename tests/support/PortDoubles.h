@@ -202,6 +202,7 @@ class PortDoubles {
     }
     void AfficherErreurKeyOuFg2PalmDurees() override { avant.AfficherErreurKeyOuFg2PalmDurees(); }
     void PositionnerTxtPalm(int32_t& l) override { avant.PositionnerTxtPalm(l); }
+    void compteursHorsGrille() override { avant.compteursHorsGrille(); }
   };
   struct Phrases : Double<app::PhrasesScreen> {
     using Double::Double;

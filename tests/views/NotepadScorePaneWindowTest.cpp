@@ -9,7 +9,13 @@
 // fault, with the pane or without, what the stop shows stands in sight.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,6 +104,16 @@ class Utilisateur : public view_test::Utilisateur {
   void enregistrerDur(const std::string& nom) {
     t.dialogs.openSaveAnswers.push_back(chemin(nom));
     choisir(t->texts[327], t->texts[329]);
+  }
+  // A key typed on the bar list, which has the keys while it shows.
+  void taperSurLaListe(Qt::Key key, const QString& texte, quint32 scan) {
+    QWidget* liste = w.widgetFor("lstFct");
+    ASSERT_TRUE(liste && liste->isVisible());
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent e(type, key, Qt::NoModifier, scan, 0, 0, texte);
+      QApplication::sendEvent(liste, &e);
+    }
+    w.sync();
   }
   // The rows the grid shows, gathered while the cursor walks the table up
   // to its first row, then down to its last, with the arrow keys.
@@ -237,81 +253,128 @@ TEST(NotepadScorePaneWindow, TheSameTextGivesTheSameSongWithOrWithoutTheScorePan
 // correction box over it, the counts line and the position label clear of
 // the grid, of each other and of every other control shown, and, beside the
 // score pane, the stop's message clear of both; at the window's usual size,
-// at a small one and at the common screen sizes.
+// at a small one and at the common screen sizes. So too once the user went
+// to a screen that lays the durations screen out anew and came back to the
+// Notepad grid: the listening screen and its return button, the bar list
+// (F8) and Esc, whose hint stands in the window whole.
 TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLineStandInSight) {
-  for (const bool pages : {false, true}) {
-    for (const QSize taille :
-         {QSize(1200, 860), QSize(800, 560), QSize(1366, 768), QSize(1280, 720), QSize(1920, 1080), QSize(1024, 768)}) {
-      const std::string cas = std::string(pages ? "score pages" : "no score pages") + ", " +
-                              std::to_string(taille.width()) + " x " + std::to_string(taille.height());
-      Utilisateur u(taille);
-      testing_support::TestApp& t = u.t;
-      u.ecrireValse34();
-      if (pages) u.ecrirePartition();
-      std::ofstream(u.chemin("durees.txt"), std::ios::binary) << "rrr\r\nrr\r\n";
-      u.cliquer(0);
-      u.cliquer(7);
-      t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Dur"));
-      t.dialogs.openSaveAnswers.push_back(u.chemin("durees.txt"));
-      u.choisir(t->texts[327], t->texts[665]);
-      ASSERT_EQ(t->blocNotes.MessageBlocNotes, t->texts[631]) << cas;
-      ASSERT_EQ(t->form.ctl("Picture4").visible, pages) << cas;
+  struct Detour {
+    const char* nom;
+    void (*faire)(Utilisateur&, const std::string& cas);
+    const char* endroit;  // the position label afterwards
+    bool message;         // the stop's message beside the pane stays
+  };
+  const std::vector<Detour> detours = {
+      {"at the stop", [](Utilisateur&, const std::string&) {}, "P = 1     ! =  2 / 2", true},  // the bar at fault
+      {"back from the listening screen",
+       [](Utilisateur& u, const std::string& cas) {
+         u.menu("mnuEcouter");
+         ASSERT_EQ(u.t->screen.EcranCourant, app::EcranEcoute) << cas;
+         u.cliquer(0);  // "Retour encodage des durées"
+         ASSERT_EQ(u.t->screen.EcranCourant, app::EcranDurees) << cas;
+       },
+       "P = 1     ! =  1 / 1", false},  // the bar the listening reached; the screen's labels start empty
+      {"after the bar list",
+       [](Utilisateur& u, const std::string& cas) {
+         u.presser(Qt::Key_F8, QString(), 74);
+         ASSERT_EQ(u.t->screen.EcranCourant, app::EcranListeMesuresDurees) << cas;
+         // The list's hint, on the counts line: each of its lines whole on
+         // one line of the label and within the window, clear of the
+         // position label.
+         const auto* aide = qobject_cast<const QLabel*>(u.w.widgetFor("lblMax"));
+         ASSERT_TRUE(aide && aide->isVisible()) << cas;
+         EXPECT_EQ(u.label("lblMax"), u.lu(u.t->texts[721])) << cas;
+         const QWidget* endroit = u.w.widgetFor("lblEndroit");
+         EXPECT_FALSE(endroit && endroit->isVisible() && endroit->geometry().intersects(aide->geometry()))
+             << cas << ": the list's hint over the position label";
+         const QFontMetrics mesure(aide->font());
+         const int place = std::min(aide->width(), u.w.innerSize().width() - aide->geometry().left());
+         for (const QString& ligne : aide->text().split(QRegularExpression("[\\r\\n]+"), Qt::SkipEmptyParts))
+           EXPECT_LE(mesure.horizontalAdvance(ligne), place) << cas << ": \"" << ligne.toStdString() << "\" from "
+                                                             << aide->geometry().left() << ", past the window's edge";
+         EXPECT_LE(aide->geometry().bottom(), u.w.innerSize().height()) << cas;
+         u.taperSurLaListe(Qt::Key_Escape, QStringLiteral("\x1b"), 9);
+         ASSERT_EQ(u.t->screen.EcranCourant, app::EcranDurees) << cas;
+       },
+       "P = 1     ! =  2 / 2", false},  // the durations layout beside the pane comes back
+  };
+  for (const Detour& detour : detours) {
+    for (const bool pages : {false, true}) {
+      for (const QSize taille : {QSize(1200, 860), QSize(800, 560), QSize(1366, 768), QSize(1280, 720),
+                                 QSize(1920, 1080), QSize(1024, 768)}) {
+        const std::string cas = std::string(detour.nom) + ", " + (pages ? "score pages" : "no score pages") + ", " +
+                                std::to_string(taille.width()) + " x " + std::to_string(taille.height());
+        Utilisateur u(taille);
+        testing_support::TestApp& t = u.t;
+        u.ecrireValse34();
+        if (pages) u.ecrirePartition();
+        std::ofstream(u.chemin("durees.txt"), std::ios::binary) << "rrr\r\nrr\r\n";
+        u.cliquer(0);
+        u.cliquer(7);
+        t.dialogs.openSaveAnswers.push_back(u.chemin("Valse.Dur"));
+        t.dialogs.openSaveAnswers.push_back(u.chemin("durees.txt"));
+        u.choisir(t->texts[327], t->texts[665]);
+        ASSERT_EQ(t->blocNotes.MessageBlocNotes, t->texts[631]) << cas;
+        ASSERT_EQ(t->form.ctl("Picture4").visible, pages) << cas;
+        ASSERT_NO_FATAL_FAILURE(detour.faire(u, cas));
+        ASSERT_TRUE(t->ModeBlocNotes) << cas;
 
-      const QRect fenetre(QPoint(0, 0), u.w.innerSize());
-      auto vu = [&](const char* nom, int index = -1) {
-        const QWidget* w = u.w.widgetFor(nom, index);
-        EXPECT_TRUE(w && w->isVisible()) << cas << ": " << nom;
-        const QRect r = w && w->isVisible() ? w->geometry() : QRect();
-        EXPECT_TRUE(fenetre.contains(r)) << cas << ": " << nom << " at " << r.left() << ".." << r.right() << ", "
-                                         << r.top() << ".." << r.bottom() << ", outside the window";
-        return r;
-      };
-      auto aLEcart = [&](const QRect& a, const char* nomA, const QRect& b, const char* nomB) {
-        EXPECT_FALSE(a.intersects(b)) << cas << ": " << nomA << " " << a.top() << ".." << a.bottom() << " behind "
-                                      << nomB << " " << b.top() << ".." << b.bottom();
-      };
-      // No visible control stands over it: none of the window's controls
-      // stacked above it reaches into it.
-      auto aDecouvert = [&](const char* nom) {
-        const QWidget* w = u.w.widgetFor(nom);
-        if (!w || !w->isVisible()) return;
-        const QObjectList& freres = w->parentWidget()->children();
-        const qsizetype place = freres.indexOf(const_cast<QWidget*>(w));
-        for (const plat::Control& c : t->form.controls()) {
-          const QWidget* autre = u.w.widgetFor(c.name, c.index);
-          if (!autre || autre == w || !autre->isVisible() || autre->parentWidget() != w->parentWidget()) continue;
-          const QRect r = autre->geometry();
-          EXPECT_FALSE(freres.indexOf(const_cast<QWidget*>(autre)) > place && r.intersects(w->geometry()))
-              << cas << ": " << nom << " under " << c.name << "(" << c.index << ") at " << r.left() << ".." << r.right()
-              << ", " << r.top() << ".." << r.bottom();
+        const QRect fenetre(QPoint(0, 0), u.w.innerSize());
+        auto vu = [&](const char* nom, int index = -1) {
+          const QWidget* w = u.w.widgetFor(nom, index);
+          EXPECT_TRUE(w && w->isVisible()) << cas << ": " << nom;
+          const QRect r = w && w->isVisible() ? w->geometry() : QRect();
+          EXPECT_TRUE(fenetre.contains(r)) << cas << ": " << nom << " at " << r.left() << ".." << r.right() << ", "
+                                           << r.top() << ".." << r.bottom() << ", outside the window";
+          return r;
+        };
+        auto aLEcart = [&](const QRect& a, const char* nomA, const QRect& b, const char* nomB) {
+          EXPECT_FALSE(a.intersects(b)) << cas << ": " << nomA << " " << a.top() << ".." << a.bottom() << " behind "
+                                        << nomB << " " << b.top() << ".." << b.bottom();
+        };
+        // No visible control stands over it: none of the window's controls
+        // stacked above it reaches into it.
+        auto aDecouvert = [&](const char* nom) {
+          const QWidget* w = u.w.widgetFor(nom);
+          if (!w || !w->isVisible()) return;
+          const QObjectList& freres = w->parentWidget()->children();
+          const qsizetype place = freres.indexOf(const_cast<QWidget*>(w));
+          for (const plat::Control& c : t->form.controls()) {
+            const QWidget* autre = u.w.widgetFor(c.name, c.index);
+            if (!autre || autre == w || !autre->isVisible() || autre->parentWidget() != w->parentWidget()) continue;
+            const QRect r = autre->geometry();
+            EXPECT_FALSE(freres.indexOf(const_cast<QWidget*>(autre)) > place && r.intersects(w->geometry()))
+                << cas << ": " << nom << " under " << c.name << "(" << c.index << ") at " << r.left() << ".."
+                << r.right() << ", " << r.top() << ".." << r.bottom();
+          }
+        };
+        const QRect grille = vu("Fg2", 1), boite = vu("txtPalm"), compteurs = vu("lblMax"), endroit = vu("lblEndroit");
+        EXPECT_TRUE(grille.contains(boite))
+            << cas << ": the correction box at " << boite.left() << ".." << boite.right() << ", the Notepad grid at "
+            << grille.left() << ".." << grille.right();
+        EXPECT_EQ(u.label("lblMax"), t->grid.ligneCompteurs()) << cas;
+        EXPECT_EQ(u.label("lblEndroit"), detour.endroit) << cas;
+        aLEcart(compteurs, "the counts line", grille, "the Notepad grid");
+        aLEcart(endroit, "the position label", grille, "the Notepad grid");
+        aLEcart(compteurs, "the counts line", endroit, "the position label");
+        for (const char* nom : {"lblMax", "lblEndroit"}) aDecouvert(nom);
+        if (pages && detour.message) {
+          const QRect message = vu("lblMessage1");
+          EXPECT_EQ(u.label("lblMessage1"), t->texts[631]) << cas;
+          aLEcart(message, "the stop's message", grille, "the Notepad grid");
+          aLEcart(message, "the stop's message", compteurs, "the counts line");
         }
-      };
-      const QRect grille = vu("Fg2", 1), boite = vu("txtPalm"), compteurs = vu("lblMax"), endroit = vu("lblEndroit");
-      EXPECT_TRUE(grille.contains(boite)) << cas << ": the correction box at " << boite.left() << ".."
-                                          << boite.right() << ", the Notepad grid at " << grille.left() << ".."
-                                          << grille.right();
-      EXPECT_EQ(u.label("lblMax"), t->grid.ligneCompteurs()) << cas;
-      EXPECT_EQ(u.label("lblEndroit"), "P = 1     ! =  2 / 2") << cas;  // the bar at fault
-      aLEcart(compteurs, "the counts line", grille, "the Notepad grid");
-      aLEcart(endroit, "the position label", grille, "the Notepad grid");
-      aLEcart(compteurs, "the counts line", endroit, "the position label");
-      for (const char* nom : {"lblMax", "lblEndroit"}) aDecouvert(nom);
-      if (pages) {
-        const QRect message = vu("lblMessage1");
-        EXPECT_EQ(u.label("lblMessage1"), t->texts[631]) << cas;
-        aLEcart(message, "the stop's message", grille, "the Notepad grid");
-        aLEcart(message, "the stop's message", compteurs, "the counts line");
+        // A selection in the work grid says its rows on the same line, which
+        // stays in sight.
+        u.cliquerSur(u.w.widgetFor("Fg2", 0), QPoint(40, 40));
+        u.appuyer(Qt::Key_Shift, QString(), 50, Qt::ShiftModifier);
+        u.presser(Qt::Key_Down, QString(), 116, Qt::ShiftModifier);
+        u.presser(Qt::Key_Down, QString(), 116, Qt::ShiftModifier);
+        u.relacher(Qt::Key_Shift, QString(), 50, Qt::NoModifier);
+        EXPECT_EQ(u.label("lblMax").rfind("Selection = ", 0), 0u) << cas << ": " << u.label("lblMax");
+        aLEcart(vu("lblMax"), "the selection's line", grille, "the Notepad grid");
+        aDecouvert("lblMax");
       }
-      // A selection in the work grid says its rows on the same line, which
-      // stays in sight.
-      u.cliquerSur(u.w.widgetFor("Fg2", 0), QPoint(40, 40));
-      u.appuyer(Qt::Key_Shift, QString(), 50, Qt::ShiftModifier);
-      u.presser(Qt::Key_Down, QString(), 116, Qt::ShiftModifier);
-      u.presser(Qt::Key_Down, QString(), 116, Qt::ShiftModifier);
-      u.relacher(Qt::Key_Shift, QString(), 50, Qt::NoModifier);
-      EXPECT_EQ(u.label("lblMax").rfind("Selection = ", 0), 0u) << cas << ": " << u.label("lblMax");
-      aLEcart(vu("lblMax"), "the selection's line", grille, "the Notepad grid");
-      aDecouvert("lblMax");
     }
   }
 }
