@@ -101,14 +101,7 @@ class Utilisateur : public view_test::Utilisateur {
   void cliquerCellule(int32_t ligne, int colonne) {
     QPoint p;
     ASSERT_TRUE(pointCellule(ligne, colonne, p)) << "row " << ligne << " column " << colonne << " is not on the screen";
-    QWidget* grille = w.widgetFor("Fg2", 0);
-    QMouseEvent bas(QEvent::MouseButtonPress, p, grille->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-    QApplication::sendEvent(grille, &bas);
-    QMouseEvent haut(QEvent::MouseButtonRelease, p, grille->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(grille, &haut);
-    w.sync();
+    cliquerSur(w.widgetFor("Fg2", 0), p);
   }
   // A double-click on that cell, as the window system delivers it: press,
   // release, then the second press, which Qt turns into the double-click.
