@@ -36,6 +36,17 @@ bool estDeplacement(int k) {
          k == vk::PageDown || k == vk::Home || k == vk::End || k == vk::Tab;
 }
 
+// A chord with Alt types nothing into the entry, as on the other screens:
+// its letter is an access key of the menu bar ("&Ecran de départ") or a
+// command of the grid. "+" and "-" keep their semitone (Ctrl and Alt
+// together leave them), the function keys their commands.
+bool accordAltSansEcriture(int k, int shift) {
+  if ((shift & vk::AltMask) == 0) return false;
+  const bool fonction = k >= vk::F1 && k <= vk::F12;
+  const bool modificateur = k == vk::Shift || k == vk::Control || k == vk::Menu;
+  return !(fonction || modificateur || estPlus(k) || estMoins(k));
+}
+
 // The keys stages 30 and 31 handle themselves; the others go to the grid.
 bool toucheEcriture(int ecran, int k) {
   if (ecran == app::EcranKeyPCNotes) return !estDeplacement(k);
@@ -108,11 +119,10 @@ void TouchesKeyPC::FormKeyDown(int& keyCode, int shift) {
   }
 
   // In Ctrl+Q mode the digits, "+", "-" and F5 are the score pane's: no
-  // bar line, semitone, key signature or flat is written.
+  // bar line, semitone, key signature or flat is written. Outside it Ctrl
+  // changes none of them: Ctrl+"+" is a semitone, Ctrl+4 a bar line.
   if (touches_.drapeaux().ModeCtrlQ && grid::toucheCtrlQ(keyCode)) return;
-  // Nor with Ctrl held outside that mode: Ctrl with those keys is no command
-  // of these screens (no semitone, key signature, bar line or flat).
-  if ((shift & vk::CtrlMask) != 0 && grid::toucheCtrlQ(keyCode)) return;
+  if (accordAltSansEcriture(keyCode, shift)) return;
   if (!toucheEcriture(ecran, keyCode)) return;
   const int touche = keyCode;
   // The song table grows before the row is written.

@@ -23,7 +23,7 @@
 
 namespace {
 
-enum class Ecran { Durees, DureesPartition, Velocites, Ecoute, Clavier };
+enum class Ecran { Durees, DureesPartition, Velocites, Ecoute, Clavier, ClavierOctaves };
 
 // A key as X11 gives it, with the modifiers held: Alt for an Alt chord; the
 // level-3 shift (Qt's group switch) or Ctrl+Alt for AltGr.
@@ -76,10 +76,18 @@ class Poste : public view_test::Utilisateur {
         ASSERT_EQ(t->screen.EcranCourant, app::EcranEcoute);
         break;
       case Ecran::Clavier:
+      case Ecran::ClavierOctaves:
         ASSERT_NO_FATAL_FAILURE(versClavier());
         taper("k");  // a key signature, then a note
         taper("c");
         ASSERT_EQ(t->song.NbreLignes, 3);
+        if (e == Ecran::ClavierOctaves) {
+          taper("e");
+          cliquer("cmdRecord");
+          ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCOctaves);
+          taper("\r");  // on C
+          ASSERT_EQ(t->song.LigneCurseur, 3);
+        }
         break;
     }
   }
@@ -330,6 +338,38 @@ INSTANTIATE_TEST_SUITE_P(
             [](Poste& u) {
               tableInchangee(u);
               EXPECT_TRUE(u.t.dialogs.clipboard.empty());
+            }),
+        // A chord with Alt types nothing into the entry: no note (Alt+F
+        // and Alt+E, the latter the access key of "&Ecran de départ"), no
+        // rest, track, key signature or bar line, no row deleted, no octave
+        // moved.
+        cas("keyboard Alt+F writes no F", Ecran::Clavier, {}, {Qt::Key_F, "f", 41, kAlt}, nullptr, {}, {},
+            tableInchangee),
+        cas("keyboard Alt+E writes no E", Ecran::Clavier, {}, {Qt::Key_E, "e", 26, kAlt}, nullptr, {}, {},
+            tableInchangee),
+        cas("keyboard Alt+V writes no B", Ecran::Clavier, {}, {Qt::Key_V, "v", 55, kAlt}, nullptr, {}, {},
+            tableInchangee),
+        cas("keyboard Alt+S writes no rest", Ecran::Clavier, {}, {Qt::Key_S, "s", 39, kAlt}, nullptr, {}, {},
+            tableInchangee),
+        cas("keyboard Alt+P starts no track", Ecran::Clavier, {}, {Qt::Key_P, "p", 33, kAlt}, nullptr, {}, {},
+            tableInchangee),
+        cas("keyboard Alt+K writes no key signature", Ecran::Clavier, {}, {Qt::Key_K, "k", 45, kAlt}, nullptr, {},
+            {}, tableInchangee),
+        cas("keyboard Alt+4 writes no bar line", Ecran::Clavier, {}, {Qt::Key_4, "4", 13, kAlt}, nullptr, {}, {},
+            tableInchangee),
+        cas("keyboard Alt+8 writes no bar line", Ecran::Clavier, {}, {Qt::Key_8, "8", 17, kAlt}, nullptr, {}, {},
+            tableInchangee),
+        cas("keyboard Alt+Backspace deletes nothing", Ecran::Clavier, {}, {Qt::Key_Backspace, "\b", 22, kAlt},
+            nullptr, {}, {}, tableInchangee),
+        cas("octaves Alt+X moves no octave", Ecran::ClavierOctaves, {}, {Qt::Key_X, "x", 53, kAlt}, nullptr, {},
+            {}, tableInchangee),
+        cas("octaves Alt+W moves no octave", Ecran::ClavierOctaves, {}, {Qt::Key_W, "w", 25, kAlt}, nullptr, {},
+            {}, tableInchangee),
+        cas("octaves Alt+Enter walks to no note", Ecran::ClavierOctaves, {}, {Qt::Key_Return, "\r", 36, kAlt},
+            nullptr, {}, {},
+            [](Poste& u) {
+              tableInchangee(u);
+              EXPECT_EQ(u.t->song.LigneCurseur, 3) << "still on C";
             })),
     [](const ::testing::TestParamInfo<Cas>& i) {
       std::string n = i.param.nom;
@@ -376,6 +416,38 @@ TEST(AltChordsMenuBarWindow, TheGridsAltCommandsComeBeforeTheMenuBarsAccessKeys)
   EXPECT_EQ(Poste::lu(ouvert->title()), "F/N/E");
   ouvert->close();
   EXPECT_TRUE(u.changees().empty());
+}
+
+// On the computer-keyboard screen too, through Qt's own key delivery: Alt+E
+// is the access key of "&Ecran de départ", which asks about the entry not
+// yet saved ("Oui" stays on the screen), and writes no E; Alt+F ("Fichier"
+// has no access key) writes no F and opens nothing.
+TEST(AltChordsMenuBarWindow, OnTheKeyboardScreenTheAccessKeysWorkAndWriteNoNote) {
+  Poste u;
+  ASSERT_NO_FATAL_FAILURE(u.preparer(Ecran::Clavier));
+  ASSERT_TRUE(u.t->song.Modifie);
+  u.w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&u.w, testing_support::kAttenteLongueMs));
+  ASSERT_EQ(QApplication::focusWidget(), u.w.widgetFor("Fg2", 0));
+  QWindow* fenetre = u.w.windowHandle();
+  u.tableAvant = u.table();
+
+  u.t.dialogs.shown.clear();
+  u.t.dialogs.answers.push_back(plat::Answer::Yes);
+  QTest::keyClick(fenetre, Qt::Key_E, Qt::AltModifier);
+  u.w.sync();
+  ASSERT_EQ(u.t.dialogs.shown.size(), 1u) << "the question of \"Ecran de départ\"";
+  EXPECT_EQ(u.t->screen.EcranCourant, app::EcranKeyPCNotes);
+  EXPECT_TRUE(u.changees().empty());
+
+  QTest::keyClick(fenetre, Qt::Key_F, Qt::AltModifier);
+  u.w.sync();
+  QMenu* ouvert = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (ouvert) ouvert->close();
+  EXPECT_EQ(ouvert, nullptr);
+  EXPECT_EQ(u.t.dialogs.shown.size(), 1u);
+  EXPECT_TRUE(u.changees().empty());
+  EXPECT_EQ(u.t->song.NbreLignes, 3);
 }
 
 // In the cell editor too: a value typed, then Alt+C and Alt+I, then the rest

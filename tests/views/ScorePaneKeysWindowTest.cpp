@@ -5,10 +5,12 @@
 // the pane is shown; the work never does, the pane shown, hidden or absent:
 // no note a semitone up, no track changed, no bar line written or moved, no
 // listening setting stepped, no part chosen. A plain Ctrl+"+" is no key of
-// the pane and types no "+" either; neither it nor Ctrl with "-", 4 or F5
-// is a command of the computer-keyboard screen.
+// the pane and types no "+" either. On the computer-keyboard screen Ctrl
+// with "+", "-", 4 or F5, Q not held, is the screen's own key: a semitone,
+// a bar line, a flat.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -332,16 +334,11 @@ std::vector<Cas> cas() {
 
   // The computer-keyboard screen: a note a semitone up or down, a bar line
   // (4), a flat (F5). ("%" there hides the pane only to show it again.)
+  // Ctrl alone with those keys is the screen's (below).
   ajouter("keyboard note ctrl+Q + + - +", Ecran::Clavier, kClavierNote, kPlusPlusMoinsPlus, kLoupe14, sansCache);
   ajouter("keyboard note Q held + + -", Ecran::Clavier, kClavierNote, kQTenuPlusMoins, kLoupe12, sansCache);
   ajouter("keyboard note ctrl+Q 4", Ecran::Clavier, kClavierNote, kQuatre, kQuatreSystemes, sansCache);
   ajouter("keyboard note ctrl+Q F5", Ecran::Clavier, kClavierNote, kF5, kPageRetiree, sansCache);
-  ajouter("keyboard note ctrl+ +", Ecran::Clavier, kClavierNote, kCtrlPlus, kLoupe1, sansCache);
-  ajouter("keyboard note ctrl+ -", Ecran::Clavier, kClavierNote, kCtrlMoins, kLoupe1, sansCache);
-  ajouter("keyboard note ctrl+ keypad +", Ecran::Clavier, kClavierNote, kCtrlPavePlus, kLoupe1, sansCache);
-  ajouter("keyboard note ctrl+ keypad -", Ecran::Clavier, kClavierNote, kCtrlPaveMoins, kLoupe1, sansCache);
-  ajouter("keyboard note ctrl+4", Ecran::Clavier, kClavierNote, kCtrlQuatre, kLoupe1, sansCache);
-  ajouter("keyboard note ctrl+F5", Ecran::Clavier, kClavierNote, kCtrlF5, kLoupe1, sansCache);
 
   // The phrases screen: the part list, the marks moved by F5.
   ajouter("phrases ctrl+Q + + - +", Ecran::Phrases, kNullePart, kPlusPlusMoinsPlus, kLoupe14, tous);
@@ -404,6 +401,53 @@ TEST(ScorePaneKeysQuestionWindow, QLetGoInTheQuestionEndsTheMode) {
     u.jouer(plus(kAucun));
     EXPECT_NEAR(pa.LoupePartition, loupe, 1e-6) << "the pane took the plain +";
   }
+}
+
+// The computer-keyboard screen, the cursor on F5 (row 3): Ctrl held with
+// "+", "-", 4, 8 or F5, Q not held, does what the key does without it, the
+// pane shown or no score at all; the pane keeps its view.
+TEST(ScorePaneKeysKeyboardWindow, CtrlWithTheEntryKeysIsTheScreensOwnKey) {
+  struct Touches {
+    const char* nom;
+    Script touches;
+    std::vector<std::string> cellules;  // the song table's cells that change, "row,column text"
+  };
+  const std::vector<std::string> barre = {"5,0 5", "5,1 !"};
+  const Touches touches[] = {
+      {"ctrl+ +", kCtrlPlus, {"3,1 66  Fa#5"}},
+      {"ctrl+ -", kCtrlMoins, {"3,1 64  Mi5"}},
+      {"ctrl+ keypad +", kCtrlPavePlus, {"3,1 66  Fa#5"}},
+      {"ctrl+ keypad -", kCtrlPaveMoins, {"3,1 64  Mi5"}},
+      {"ctrl+4", kCtrlQuatre, barre},
+      {"ctrl+8", ctrl(touche(Qt::Key_8, "\x7f", 17, kCtrl)), barre},
+      {"ctrl+F5", kCtrlF5, {"3,1 64  Mi5"}},
+  };
+  for (Panneau p : {Panneau::Montre, Panneau::Aucun})
+    for (const Touches& c : touches) {
+      SCOPED_TRACE(std::string(c.nom) + (p == Panneau::Montre ? " pane shown" : " no score"));
+      Poste u;
+      ASSERT_NO_FATAL_FAILURE(u.preparer(Ecran::Clavier, p));
+      ASSERT_NO_FATAL_FAILURE(u.allerANote(kClavierNote.colonneNote, kClavierNote.note, kClavierNote.colonne));
+      const tl::Song& s = u.t->song;
+      auto cellules = [&s] {
+        std::map<std::string, std::string> m;
+        for (int32_t r = 0; r <= s.NbreLignes + 1; ++r)
+          for (int col = 0; col < s.table.columns(); ++col)
+            m[std::to_string(r) + "," + std::to_string(col)] = s.table.get(r, col);
+        return m;
+      };
+      const auto avant = cellules();
+      u.jouer(c.touches);
+      std::vector<std::string> changees;
+      for (const auto& [cle, texte] : cellules())
+        if (!avant.contains(cle) ? !texte.empty() : avant.at(cle) != texte) changees.push_back(cle + " " + texte);
+      EXPECT_EQ(changees, c.cellules);
+      EXPECT_TRUE(s.Modifie);
+      EXPECT_EQ(u.t.dialogs.beeps, 0);
+      EXPECT_FALSE(u.t->gridKeys.drapeaux().ModeCtrlQ);
+      EXPECT_NEAR(u.t->partition.LoupePartition, 1, 1e-6);
+      EXPECT_EQ(u.t->partition.NbreSystemesPage, 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScorePaneKeysWindow, ::testing::ValuesIn(cas()),
