@@ -217,6 +217,13 @@ void GridKeys::Fg2GotFocus(int index) {
     switch (ecran) {
       case app::EcranTranspositionPas: ligne = s.LigneCourante; break;
       case app::EcranEcoute: ligne = 1; break;
+      // The computer-keyboard screens move their cursor with the keys and
+      // the file they open, not through the grid's cells: the row kept at
+      // the last cell entered may be one the user has long left, and the
+      // next "+" or "-" would change it out of sight.
+      case app::EcranKeyPCNotes:
+      case app::EcranKeyPCOctaves:
+      case app::EcranKeyPCAccords:
       case app::EcranDurees:
       case app::EcranVelocites: ligne = s.LigneCurseur; break;
       default: ligne = g.LieuTrouve(); break;

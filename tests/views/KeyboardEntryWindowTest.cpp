@@ -4,11 +4,14 @@
 // window paints the staff.
 #include <QApplication>
 #include <QImage>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "pitch/FichierKey.h"
 #include "support/PortDoubles.h"
 #include "views/Utilisateur.h"
 
@@ -142,6 +145,37 @@ TEST(KeyboardEntryWindow, CtrlQLeavesTheCursorOnTheNoteJustTyped) {
   EXPECT_EQ(s.LigneCurseur, 2);
 }
 
+// The octave stage: Ctrl held, Enter stacks E above C as a chord, and "+"
+// typed while Ctrl is still down raises the stacked note a semitone; the
+// keypad's "-" then lowers it again, and Ctrl let go closes the chord.
+TEST(KeyboardEntryWindow, TheNoteStackedWithCtrlIsCorrectedWhileCtrlIsDown) {
+  SaisieFenetre u;
+  const tl::Song& s = u.t->song;
+  auto hauteur = [&s](int32_t r) { return std::stoi(s.table.get(r, 1)); };
+  u.taper("kce");
+  u.cliquer("cmdRecord");
+  ASSERT_EQ(u.t->screen.EcranCourant, app::EcranKeyPCOctaves);
+  u.taper("\r");  // C
+  ASSERT_EQ(s.LigneCurseur, 3);
+  u.appuyer(Qt::Key_Control, "", 37, Qt::ControlModifier);
+  u.presser(Qt::Key_Return, "\r", 36, Qt::ControlModifier);  // E stacked above C
+  ASSERT_EQ(s.LigneCurseur, 4);
+  ASSERT_EQ(hauteur(4), 64);
+  u.appuyer(Qt::Key_Shift, "", 50, Qt::ControlModifier | Qt::ShiftModifier);
+  u.presser(Qt::Key_Plus, "+", 21, Qt::ControlModifier | Qt::ShiftModifier);
+  u.relacher(Qt::Key_Shift, "", 50, Qt::ControlModifier);
+  EXPECT_EQ(hauteur(4), 65);
+  u.presser(Qt::Key_Minus, "-", 82, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_EQ(hauteur(4), 64);
+  u.presser(Qt::Key_Plus, "+", 86, Qt::ControlModifier | Qt::KeypadModifier);
+  EXPECT_EQ(hauteur(4), 65);
+  u.relacher(Qt::Key_Control, "", 37);
+  EXPECT_EQ(hauteur(3), 60);
+  EXPECT_EQ(s.table.get(3, 2), "=");
+  EXPECT_EQ(s.table.get(4, 2), "=") << "one chord";
+  EXPECT_EQ(u.t.dialogs.beeps, 0);
+}
+
 TEST(KeyboardEntryWindow, AClickOnTheClefPictureTurnsToTheNextClef) {
   SaisieFenetre u;
   u.t->screen.set(app::EcranKeyPCOctaves);
@@ -214,4 +248,65 @@ TEST(KeyboardEntryWindow, TheNewEntryItemStaysWithTheComputerKeyboardScreens) {
   u.cliquer(7);
   ASSERT_EQ(u.t->screen.EcranCourant, app::EcranDurees);
   EXPECT_FALSE(nouveau()) << "the durations screen";
+}
+
+// With the score shown beside the grid, the grid takes the cursor back to
+// its row each time it gets the focus again (after a menu or a dialog). A
+// row clicked, then a *.Key opened: the keys go on from the row in hand
+// that the file gives; a note typed, a menu looked at, then "-" twice lowers
+// that note twice. The row clicked before the opening stays as it was, and
+// the row in hand saved is the note's. Without a score the same.
+TEST(KeyboardEntryWindow, AfterAFileIsOpenedTheKeysChangeTheRowInHand) {
+  for (bool partition : {true, false}) {
+    SCOPED_TRACE(partition ? "score shown" : "no score");
+    SaisieFenetre u;
+    const tl::Song& s = u.t->song;
+    const plat::GridControl& fg = u.t->grid.Fg2(0);
+    QWidget* grille = u.w.widgetFor("Fg2", 0);
+    // A menu or a dialog takes the focus from the grid, which gets it back
+    // once it is closed.
+    auto ailleurs = [&](const std::function<void()>& geste) {
+      QFocusEvent sortie(QEvent::FocusOut, Qt::PopupFocusReason);
+      QApplication::sendEvent(grille, &sortie);
+      geste();
+      QFocusEvent retour(QEvent::FocusIn, Qt::PopupFocusReason);
+      QApplication::sendEvent(grille, &retour);
+      u.w.sync();
+    };
+    u.taper("kcdef");
+    ASSERT_EQ(s.NbreLignes, 6);
+    if (partition) {
+      ASSERT_NO_FATAL_FAILURE(u.ouvrirPartition());
+    }
+    u.t.dialogs.openSaveAnswers.push_back(u.chemin("Ouverte.Key"));
+    ailleurs([&] { u.menu("mnuSousKeyPC"); });
+    ASSERT_FALSE(s.Modifie);
+    // Up to the first row, then a click on C.
+    ASSERT_NO_FATAL_FAILURE(u.allerA(1, 1));
+    ASSERT_NO_FATAL_FAILURE(u.cliquerCellule(3, 1));
+    ASSERT_EQ(s.LigneCurseur, 3);
+    ASSERT_EQ(s.table.get(3, 1).substr(0, 2), "60");
+
+    u.t.dialogs.openSaveAnswers.push_back(u.chemin("Ouverte.Key"));
+    ailleurs([&] { u.menu("mnuOuvrirKeyPC"); });
+    ASSERT_EQ(s.NbreLignes, 6);
+    EXPECT_EQ(u.w.widgetFor("Picture4")->isVisible(), partition);
+    EXPECT_EQ(s.LigneCurseur, 6) << "the row in hand";
+    EXPECT_EQ(fg.TextMatrix(fg.Row(), 0), "6");
+
+    u.taper("c");
+    ailleurs([&] { EXPECT_FALSE(u.entrees(u.t->texts[327]).empty()); });
+    u.taper("--");
+    ASSERT_EQ(s.NbreLignes, 7);
+    EXPECT_EQ(s.table.get(7, 1).substr(0, 2), "58");
+    EXPECT_EQ(s.table.get(3, 1).substr(0, 2), "60") << "the row clicked before the opening";
+    EXPECT_EQ(s.LigneCurseur, 7);
+    EXPECT_EQ(fg.TextMatrix(fg.Row(), 0), "7");
+
+    u.t.dialogs.openSaveAnswers.push_back(u.chemin("Ouverte.Key"));
+    ailleurs([&] { u.menu("mnuSousKeyPC"); });
+    pitch::FichierKey lu;
+    ASSERT_EQ(pitch::lireFichierKey(u.chemin("Ouverte.Key"), lu), pitch::LectureKey::Ok);
+    EXPECT_EQ(lu.LigneCourante, 7);
+  }
 }

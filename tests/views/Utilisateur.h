@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "pitch/FichierPia.h"
+#include "platform/qt/GridWidget.h"
 #include "support/TestApp.h"
 #include "views/MainWindow.h"
 
@@ -309,6 +310,30 @@ class Utilisateur {
     w.sync();
   }
 
+  // The point of the grid near the top left corner of the cell of table row
+  // `ligne`, column `colonne`, where the grid shows it; false when it does
+  // not.
+  bool pointCellule(int32_t ligne, int colonne, QPoint& p) {
+    auto* grille = qobject_cast<plat::GridWidget*>(w.widgetFor("Fg2", 0));
+    if (!grille) return false;
+    const plat::GridControl& fg = t->grid.Fg2(0);
+    for (int y = 0; y < grille->height(); ++y)
+      for (int x = 0; x < grille->width(); ++x) {
+        int r = 0, c = 0;
+        if (!fg.hitTest(static_cast<int>(x * grille->echelleX()), static_cast<int>(y * grille->echelleY()), r, c) ||
+            c != colonne || r < fg.FixedRows() || t->grid.ligneAffichee(r) != ligne)
+          continue;
+        p = QPoint(x + 2, y + 2);
+        return true;
+      }
+    return false;
+  }
+  // A click on that cell.
+  void cliquerCellule(int32_t ligne, int colonne) {
+    QPoint p;
+    ASSERT_TRUE(pointCellule(ligne, colonne, p)) << "row " << ligne << " column " << colonne << " is not on the screen";
+    cliquerSur(w.widgetFor("Fg2", 0), p);
+  }
   std::string label(const char* nom, int index = -1) const {
     auto* l = qobject_cast<QLabel*>(w.widgetFor(nom, index));
     return l && l->isVisible() ? l->text().toStdString() : std::string("(hidden)");

@@ -79,30 +79,6 @@ class Utilisateur : public view_test::Utilisateur {
     ASSERT_EQ(s.LigneCurseur, ligne);
     ASSERT_EQ(s.ColonneCurseur, colonne);
   }
-  // The point of the grid near the top left corner of the cell of table row
-  // `ligne`, column `colonne`, where the grid shows it; false when it does
-  // not.
-  bool pointCellule(int32_t ligne, int colonne, QPoint& p) {
-    auto* grille = qobject_cast<plat::GridWidget*>(w.widgetFor("Fg2", 0));
-    if (!grille) return false;
-    const plat::GridControl& fg = t->grid.Fg2(0);
-    for (int y = 0; y < grille->height(); ++y)
-      for (int x = 0; x < grille->width(); ++x) {
-        int r = 0, c = 0;
-        if (!fg.hitTest(static_cast<int>(x * grille->echelleX()), static_cast<int>(y * grille->echelleY()), r, c) ||
-            c != colonne || r < fg.FixedRows() || t->grid.ligneAffichee(r) != ligne)
-          continue;
-        p = QPoint(x + 2, y + 2);
-        return true;
-      }
-    return false;
-  }
-  // A click on that cell.
-  void cliquerCellule(int32_t ligne, int colonne) {
-    QPoint p;
-    ASSERT_TRUE(pointCellule(ligne, colonne, p)) << "row " << ligne << " column " << colonne << " is not on the screen";
-    cliquerSur(w.widgetFor("Fg2", 0), p);
-  }
   // A double-click on that cell, as the window system delivers it: press,
   // release, then the second press, which Qt turns into the double-click.
   void doubleCliquerCellule(int32_t ligne, int colonne) {
