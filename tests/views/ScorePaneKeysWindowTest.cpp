@@ -405,7 +405,8 @@ TEST(ScorePaneKeysQuestionWindow, QLetGoInTheQuestionEndsTheMode) {
 
 // The computer-keyboard screen, the cursor on F5 (row 3): Ctrl held with
 // "+", "-", 4, 8 or F5, Q not held, does what the key does without it, the
-// pane shown or no score at all; the pane keeps its view.
+// pane shown or no score at all; the pane keeps its view. Ctrl+S writes no
+// rest.
 TEST(ScorePaneKeysKeyboardWindow, CtrlWithTheEntryKeysIsTheScreensOwnKey) {
   struct Touches {
     const char* nom;
@@ -421,6 +422,8 @@ TEST(ScorePaneKeysKeyboardWindow, CtrlWithTheEntryKeysIsTheScreensOwnKey) {
       {"ctrl+4", kCtrlQuatre, barre},
       {"ctrl+8", ctrl(touche(Qt::Key_8, "\x7f", 17, kCtrl)), barre},
       {"ctrl+F5", kCtrlF5, {"3,1 64  Mi5"}},
+      // Ctrl+S is no rest.
+      {"ctrl+S", ctrl(touche(Qt::Key_S, "\x13", 39, kCtrl)), {}},
   };
   for (Panneau p : {Panneau::Montre, Panneau::Aucun})
     for (const Touches& c : touches) {
