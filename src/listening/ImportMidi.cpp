@@ -171,6 +171,7 @@ std::vector<EntreeConducteur> insererConducteur(MidiImporte& f, int piste) {
       if (c.genre != kImportNoteOn) ajouter(l, c.genre, 0, c.code, c.velocite);
       else if (estArmure(c)) ajouter(l, kImportFArm, 0, c.code - velocities::kCodeArmure, 0);
       else ajouter(l, kImportFMes, 0, c.code - velocities::kCodeMesure, c.velocite);
+      l.TempoEvenement.back() = c.rang;
       const bool dernier = k + 1 == places.size() || places[k + 1].devant != i;
       l.DureeEvenement.back() = tl::clamp32((dernier ? tick[u(i)] : places[k + 1].tick) - x.tick);
     }
@@ -625,6 +626,8 @@ bool ImportMidi::convertir(MidiImporte& f, Chanson& c) {
   n = sansPedalesEnDouble(e, n);
   n = signaturesDevant(e, n);
   n = barresEtPhrases(e, n, f.TempoGeneral);
+  // The ranks in the file's order are of no use to the song.
+  std::fill(e.TempoEvenement.begin(), e.TempoEvenement.end(), 0);
   c.genres = textesGenresImport(e, n);
   c.evenements = std::move(e);
   c.NbreLignes = n;
