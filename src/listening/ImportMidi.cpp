@@ -171,6 +171,7 @@ std::vector<EntreeConducteur> insererConducteur(MidiImporte& f, int piste) {
       if (c.genre != kImportNoteOn) ajouter(l, c.genre, 0, c.code, c.velocite);
       else if (estArmure(c)) ajouter(l, kImportFArm, 0, c.code - velocities::kCodeArmure, 0);
       else ajouter(l, kImportFMes, 0, c.code - velocities::kCodeMesure, c.velocite);
+      l.TempoEvenement.back() = c.rang;
       const bool dernier = k + 1 == places.size() || places[k + 1].devant != i;
       l.DureeEvenement.back() = tl::clamp32((dernier ? tick[u(i)] : places[k + 1].tick) - x.tick);
     }
@@ -309,9 +310,81 @@ bool estSignature(int32_t genre) { return genre == velocities::GenreFMes || genr
 bool estNoteOffImport(int32_t genre) { return velocities::estNoteOffFusion(genre) || genre == kImportNoteOff; }
 bool estNoteOnImport(int32_t genre) { return velocities::estGenreNote(genre) || genre == kImportNoteOn; }
 
+// An entry's rank in the file's order (0: an entry the import made).
+int32_t rangDe(const tl::ListeEvenements& e, int32_t k) { return e.TempoEvenement[u(k)]; }
+
+// The entries of pedal `pedale` at instant `x`, in their order.
+std::vector<int32_t> entreesPedale(const tl::ListeEvenements& e, const Instant& x, int32_t pedale) {
+  std::vector<int32_t> v;
+  for (int32_t k : x.entrees)
+    if (estPedale(e.TypeEvenement[u(k)]) && e.HauteurEvenement[u(k)] == pedale) v.push_back(k);
+  return v;
+}
+
+// What the file plays of one pedal's entries at one instant. Each source (a
+// chunk and channel; the entries of no known origin one) in the file's
+// order, a press or a release repeated in a row kept once. One source gives
+// its own (a pedal tapped at one tick: pressed, then released). Several
+// (the tracks of both hands) leave the pedal down when one source's last
+// entry is a press: a release, then that press (a pedal change) when one of
+// them releases it, else the press; else up: a press, then the last
+// release of its source, when one of them presses it, else a release. What
+// it gives gives itself again.
+std::vector<int32_t> pedaleALInstant(const tl::ListeEvenements& e, std::vector<int32_t> entrees,
+                                     const std::vector<OrigineImport>& origines) {
+  std::stable_sort(entrees.begin(), entrees.end(), [&](int32_t a, int32_t b) { return rangDe(e, a) < rangDe(e, b); });
+  auto source = [&](int32_t k) -> int64_t {
+    const int32_t r = rangDe(e, k);
+    if (r < 1 || u(r) >= origines.size()) return -1;
+    return int64_t{origines[u(r)].chunk} * 32 + origines[u(r)].canal + 1;
+  };
+  auto presse = [&](int32_t k) { return e.TypeEvenement[u(k)] == kImportPed; };
+  std::vector<std::pair<int64_t, std::vector<int32_t>>> sources;  // by their first entry
+  for (int32_t k : entrees) {
+    const int64_t s = source(k);
+    auto it = std::find_if(sources.begin(), sources.end(), [&](const auto& x) { return x.first == s; });
+    if (it == sources.end()) it = sources.insert(sources.end(), {s, {}});
+    if (it->second.empty() || presse(it->second.back()) != presse(k)) it->second.push_back(k);
+  }
+  if (sources.size() <= 1) return sources.empty() ? std::vector<int32_t>{} : sources.front().second;
+  const auto enBas = std::find_if(sources.begin(), sources.end(), [&](const auto& x) { return presse(x.second.back()); });
+  if (enBas != sources.end()) {
+    const auto relache = std::find_if(entrees.begin(), entrees.end(), [&](int32_t k) { return !presse(k); });
+    if (relache == entrees.end()) return {enBas->second.back()};
+    return {*relache, enBas->second.back()};
+  }
+  const auto appui = std::find_if(entrees.begin(), entrees.end(), presse);
+  if (appui == entrees.end()) return {sources.front().second.back()};
+  const auto sienne = std::find_if(sources.begin(), sources.end(), [&](const auto& x) { return x.first == source(*appui); });
+  return {*appui, sienne->second.back()};
+}
+
 }  // namespace
 
-int32_t sansDureeEnTete(tl::ListeEvenements& e, int32_t n, std::vector<int32_t>& TempsImport) {
+int32_t signaturesEnOrdre(tl::ListeEvenements& e, int32_t n) {
+  n = std::clamp(n, 0, e.count());
+  Instants is = enInstants(e, n);
+  bool change = false;
+  for (Instant& x : is.v) {
+    std::vector<size_t> places;
+    std::vector<int32_t> signatures;
+    for (size_t i = 0; i < x.entrees.size(); ++i)
+      if (estSignature(e.TypeEvenement[u(x.entrees[i])])) {
+        places.push_back(i);
+        signatures.push_back(x.entrees[i]);
+      }
+    std::stable_sort(signatures.begin(), signatures.end(),
+                     [&](int32_t a, int32_t b) { return rangDe(e, a) < rangDe(e, b); });
+    for (size_t i = 0; i < places.size(); ++i) {
+      change = change || x.entrees[places[i]] != signatures[i];
+      x.entrees[places[i]] = signatures[i];
+    }
+  }
+  return change ? depuisInstants(e, n, is) : n;
+}
+
+int32_t sansDureeEnTete(tl::ListeEvenements& e, int32_t n, std::vector<int32_t>& TempsImport,
+                        const std::vector<OrigineImport>& origines) {
   n = std::clamp(n, 0, e.count());
   Instants is = enInstants(e, n);
   size_t premier = 0;  // the instant of the first note
@@ -321,21 +394,34 @@ int32_t sansDureeEnTete(tl::ListeEvenements& e, int32_t n, std::vector<int32_t>&
   while (premier < is.v.size() && !aUneNote(is.v[premier])) ++premier;
   if (premier == is.v.size()) return n;
   const int64_t avance = is.v[premier].tick;
-  // Each pedal's state at the first note: at each instant up to it, a press
-  // leaves it down (a release with it is a pedal change), a release alone up.
+  // Each pedal's state before the first note's instant: what the last
+  // instant before it that holds the pedal plays last (pedaleALInstant).
+  auto presse = [&](int32_t k) { return e.TypeEvenement[u(k)] == kImportPed; };
+  auto pedales = [&](const Instant& x) {
+    std::set<int32_t> v;
+    for (int32_t k : x.entrees)
+      if (estPedale(e.TypeEvenement[u(k)])) v.insert(e.HauteurEvenement[u(k)]);
+    return v;
+  };
   std::map<int32_t, int32_t> enBas;  // pedal -> the press that holds it down (0: up)
-  for (size_t j = 0; j <= premier; ++j) {
-    std::map<int32_t, int32_t> presse, relache;
-    for (int32_t k : is.v[j].entrees) {
-      const int32_t g = e.TypeEvenement[u(k)], pedale = e.HauteurEvenement[u(k)];
-      if (g == kImportPed) presse.try_emplace(pedale, k);
-      else if (g == kImportPedRelache) relache.try_emplace(pedale, k);
+  for (size_t j = 0; j < premier; ++j)
+    for (int32_t pedale : pedales(is.v[j])) {
+      const std::vector<int32_t> q = pedaleALInstant(e, entreesPedale(e, is.v[j], pedale), origines);
+      enBas[pedale] = presse(q.back()) ? q.back() : 0;
     }
-    for (const auto& [pedale, k] : relache) enBas[pedale] = 0;
-    for (const auto& [pedale, k] : presse) enBas[pedale] = k;
+  // At the first note, what its instant plays of each pedal, a release first
+  // left out (nothing is down there, or it lifts what was down before); a
+  // pedal down before it and not played there is pressed there.
+  std::map<int32_t, std::vector<int32_t>> aLaNote;
+  for (int32_t pedale : pedales(is.v[premier])) {
+    std::vector<int32_t> q = pedaleALInstant(e, entreesPedale(e, is.v[premier], pedale), origines);
+    if (!presse(q.front())) q.erase(q.begin());
+    aLaNote[pedale] = std::move(q);
   }
-  // Everything up to the first note stands at it, in its order; of the
-  // pedals, a press for each still down, in front of the instant's own entries.
+  for (const auto& [pedale, k] : enBas)
+    if (k != 0) aLaNote.try_emplace(pedale, std::vector<int32_t>{k});
+  // Everything up to the first note stands at it, in its order; the pedals
+  // in front of the instant's own entries.
   Instant tete;
   std::vector<int32_t> propres;
   for (size_t j = 0; j <= premier; ++j)
@@ -343,11 +429,7 @@ int32_t sansDureeEnTete(tl::ListeEvenements& e, int32_t n, std::vector<int32_t>&
       if (estPedale(e.TypeEvenement[u(k)])) continue;
       (j < premier ? tete.entrees : propres).push_back(k);
     }
-  std::vector<int32_t> pressees;
-  for (const auto& [pedale, k] : enBas)
-    if (k != 0) pressees.push_back(k);
-  std::sort(pressees.begin(), pressees.end());
-  tete.entrees.insert(tete.entrees.end(), pressees.begin(), pressees.end());
+  for (const auto& [pedale, q] : aLaNote) tete.entrees.insert(tete.entrees.end(), q.begin(), q.end());
   tete.entrees.insert(tete.entrees.end(), propres.begin(), propres.end());
   is.v.erase(is.v.begin(), is.v.begin() + static_cast<std::ptrdiff_t>(premier) + 1);
   is.v.insert(is.v.begin(), std::move(tete));
@@ -357,7 +439,7 @@ int32_t sansDureeEnTete(tl::ListeEvenements& e, int32_t n, std::vector<int32_t>&
   return depuisInstants(e, n, is);
 }
 
-int32_t sansPedalesEnDouble(tl::ListeEvenements& e, int32_t n) {
+int32_t sansPedalesEnDouble(tl::ListeEvenements& e, int32_t n, const std::vector<OrigineImport>& origines) {
   n = std::clamp(n, 0, e.count());
   Instants is = enInstants(e, n);
   bool change = false;
@@ -372,15 +454,9 @@ int32_t sansPedalesEnDouble(tl::ListeEvenements& e, int32_t n) {
       const int32_t pedale = e.HauteurEvenement[u(k)];
       if (std::find(faites.begin(), faites.end(), pedale) != faites.end()) continue;
       faites.push_back(pedale);
-      // This pedal's first release, then its first press, where it first stands.
-      int32_t presse = 0, relache = 0;
-      for (int32_t j : x.entrees) {
-        if (e.HauteurEvenement[u(j)] != pedale) continue;
-        if (e.TypeEvenement[u(j)] == kImportPedRelache && relache == 0) relache = j;
-        if (e.TypeEvenement[u(j)] == kImportPed && presse == 0) presse = j;
-      }
-      if (relache != 0) garde.push_back(relache);
-      if (presse != 0) garde.push_back(presse);
+      // What the file plays of it, where it first stands.
+      const std::vector<int32_t> q = pedaleALInstant(e, entreesPedale(e, x, pedale), origines);
+      garde.insert(garde.end(), q.begin(), q.end());
     }
     if (garde != x.entrees) {
       x.entrees = std::move(garde);
@@ -621,10 +697,13 @@ bool ImportMidi::convertir(MidiImporte& f, Chanson& c) {
     n = f.NbreEvenements;
     lierFormat0(e, n);
   }
-  n = sansDureeEnTete(e, n, f.TempsImport);
-  n = sansPedalesEnDouble(e, n);
+  n = signaturesEnOrdre(e, n);
+  n = sansDureeEnTete(e, n, f.TempsImport, f.origines);
+  n = sansPedalesEnDouble(e, n, f.origines);
   n = signaturesDevant(e, n);
   n = barresEtPhrases(e, n, f.TempoGeneral);
+  // The ranks in the file's order are of no use to the song.
+  std::fill(e.TempoEvenement.begin(), e.TempoEvenement.end(), 0);
   c.genres = textesGenresImport(e, n);
   c.evenements = std::move(e);
   c.NbreLignes = n;

@@ -47,26 +47,44 @@ std::string texteHorsChanson(const std::vector<EntreeConducteur>& horsChanson, i
 // note of no length). A note-off that ends a note struck before its instant
 // goes in front of the instant's first note-on (the durations stay in place).
 void lierFormat0(tl::ListeEvenements& e, int32_t n);
+// The time and key signatures of each instant (the entries of one tick)
+// in the file's order, by their ranks (MidiImporte::origines), in the
+// places they hold there; the time before the first note is cut after this,
+// which puts the signatures of several ticks at one instant. Returns the
+// new count; `e` is replaced when an entry moves.
+int32_t signaturesEnOrdre(tl::ListeEvenements& e, int32_t n);
 // Where the song starts: at its first note. Every entry before it stands at
-// that note's instant, in its order; of the pedals pressed and released up to
-// that instant, a press for each one still down there (pressed at the
-// instant, or before and not released since) and nothing else. The tempo map
-// loses the ticks cut. Returns the new count; `e` is replaced.
-int32_t sansDureeEnTete(tl::ListeEvenements& e, int32_t n, std::vector<int32_t>& TempsImport);
-// A pedal pressed or released twice at one instant (the tracks of both
-// hands may each carry it) is kept once; a release and a press of one pedal
-// at one instant, from whatever tracks, are a pedal change: the release,
-// then the press, where the pedal's first entry of the instant stood.
-// Returns the new count; `e` is replaced when an entry goes or moves.
-int32_t sansPedalesEnDouble(tl::ListeEvenements& e, int32_t n);
-// Time and key signatures lead their instant, in their order, after the
-// note-offs that end the notes before it; the same signature twice at one
-// instant is kept once (the last). A signature's row holds no time (the
-// velocities table shows a time signature's denominator there, and a key
-// signature's nothing): with nothing but note-offs after them, they go in
-// front of the note-offs; alone at their instant, in front of the next
-// instant's own. No other entry changes its tick. Returns the new count;
-// `e` is replaced when an entry goes or moves.
+// that note's instant, in its order, but the pedals: at each instant, each
+// pedal as the file plays it there (sansPedalesEnDouble); the pedals down
+// before the first note's instant and not played there are pressed at it;
+// of what that instant plays of a pedal, a release first is left out
+// (nothing is down there, or it lifts what was down before), the rest kept
+// (a pedal tapped there is pressed, then released). The pedals stand in
+// front of the instant's own entries. The tempo map loses the ticks cut.
+// Returns the new count; `e` is replaced.
+int32_t sansDureeEnTete(tl::ListeEvenements& e, int32_t n, std::vector<int32_t>& TempsImport,
+                        const std::vector<OrigineImport>& origines);
+// Each pedal at each instant as the file plays it, where its first entry
+// stood. Its entries of one source (a chunk and channel, by their ranks)
+// keep their order, a press or a release twice in a row kept once: a pedal
+// tapped at one tick in one track is pressed, then released. Those of
+// several sources (the tracks of both hands may each carry it) leave the
+// pedal down when one source's last entry is a press: then a release and a
+// press (a pedal change) when one of them releases it, else one press;
+// else up: a press and a release when one of them presses it, else one
+// release. Returns the new count; `e` is replaced when an entry goes or
+// moves.
+int32_t sansPedalesEnDouble(tl::ListeEvenements& e, int32_t n, const std::vector<OrigineImport>& origines);
+// Time and key signatures lead their instant, in their order (those moved
+// on from an instant before in front; signaturesEnOrdre put those of one
+// instant in the file's order), after the note-offs that end the notes
+// before it; the same signature twice at one instant is kept once (the
+// last). A signature's row holds no time (the velocities table shows a time
+// signature's denominator there, and a key signature's nothing): with
+// nothing but note-offs after them, they go in front of the note-offs;
+// alone at their instant, in front of the next instant's own. No other
+// entry changes its tick. Returns the new count; `e` is replaced when an
+// entry goes or moves.
 int32_t signaturesDevant(tl::ListeEvenements& e, int32_t n);
 // Bar lines every 6 x TempoGeneral ticks (one always in front of entry 1)
 // and a phrase start after every eleventh; note-off links follow their

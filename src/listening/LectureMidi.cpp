@@ -84,7 +84,13 @@ class Lecteur {
                     &e_.DureeEvenement, &e_.TempoEvenement})
       v->resize(taille, 0);
   }
-  void poser(int32_t genre, int32_t hauteur, int32_t velocite) {
+  // The next rank in the file's order, for an event of channel `canal`.
+  int32_t rang(int32_t canal) {
+    f_.origines.push_back({chunk_, canal});
+    return static_cast<int32_t>(f_.origines.size()) - 1;
+  }
+  // Stores an event; returns its rank.
+  int32_t poser(int32_t genre, int32_t hauteur, int32_t velocite, int32_t canal = -1) {
     assurer(w_);
     const auto i = static_cast<size_t>(w_);
     e_.TypeEvenement[i] = genre;
@@ -92,7 +98,10 @@ class Lecteur {
     e_.HauteurEvenement[i] = hauteur;
     e_.VelociteEvenement[i] = velocite;
     e_.DureeEvenement[i] = 0;
+    const int32_t r = rang(canal);
+    e_.TempoEvenement[i] = r;
     ++w_;
+    return r;
   }
   void ajouter(int32_t& duree, uint32_t delta) { duree = tl::clamp32(int64_t{duree} + delta); }
 
@@ -180,13 +189,14 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
         uint8_t h = 0, v = 0;
         if (!premier(h) || !donnee(v)) return coupe();
         int32_t& tenues = tenues_[h];
+        const int32_t canal = statut & 0x0F;
         if (genre == 0x90 && v > 0) {
-          poser(kImportNoteOn, h, v);
+          poser(kImportNoteOn, h, v, canal);
           ++tenues;
           if (h < kHauteurMarqueur && conducteur()) notesConducteur_ = true;
         } else if (tenues > 0) {
           // A note-off, or a note-on of velocity 0, of a held pitch.
-          poser(kImportNoteOff, h, v);
+          poser(kImportNoteOff, h, v, canal);
           --tenues;
         }
         break;
@@ -199,8 +209,8 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
         // channel of their pedal track.
         if (n == 64 || n == 67) {
           const int32_t g = v >= 64 ? kImportPed : kImportPedRelache, code = n == 64 ? 1 : 3;
-          poser(g, code, v);
-          if (conducteur()) entreesConducteur_.push_back({temps_, {0, code, v, g}});
+          const int32_t r = poser(g, code, v, statut & 0x0F);
+          if (conducteur()) entreesConducteur_.push_back({temps_, {0, code, v, g, r}});
         }
         break;
       }
@@ -248,7 +258,7 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
           m.octet(x), m.octet(y);
           const int32_t denominateur = int32_t{1} << std::min<int>(y, 30);
           if (conducteur()) {
-            entreesConducteur_.push_back({temps_, {0, 20000 + x, denominateur}});
+            entreesConducteur_.push_back({temps_, {0, 20000 + x, denominateur, kImportNoteOn, rang(-1)}});
           } else {
             poser(kImportFMes, x, denominateur);
           }
@@ -256,7 +266,7 @@ bool Lecteur::piste(CurseurMidi c, Faute& faute) {
           m.octet(x);
           const int32_t n = x > 240 ? int32_t{x} - 256 : int32_t{x};
           if (conducteur()) {
-            entreesConducteur_.push_back({temps_, {0, 30000 + n, 0}});
+            entreesConducteur_.push_back({temps_, {0, 30000 + n, 0, kImportNoteOn, rang(-1)}});
           } else {
             poser(kImportFArm, n, 0);
           }

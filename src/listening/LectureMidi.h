@@ -53,6 +53,14 @@ struct EntreeConducteur {
   int32_t code = 0;      // 20000 + numerator, or 30000 + the signed count; the pedal's kind
   int32_t velocite = 0;  // the denominator of a time signature; 0 for a key; the pedal's value
   int32_t genre = kImportNoteOn;  // kImportPed / kImportPedRelache for a pedal
+  int32_t rang = 0;      // its place in the file's order (MidiImporte::origines)
+};
+
+// Where an event of the file came from: its track chunk, from 0 in the
+// file's order, and its channel (-1 for a meta event).
+struct OrigineImport {
+  int32_t chunk = 0;
+  int32_t canal = -1;
 };
 
 struct MidiImporte {
@@ -76,6 +84,12 @@ struct MidiImporte {
   // Format 1: the signatures of the first chunk (the conductor), in order;
   // its pedals too when it holds no note (else they are track 1's).
   std::vector<EntreeConducteur> conducteur;
+  // Every event stored and every conductor entry has its rank in the file's
+  // order (chunk by chunk, then in its chunk), from 1: an entry's rank is in
+  // its TempoEvenement until the import has made the song (0 for an entry
+  // the import adds), a conductor entry's in `rang`. Where each rank came
+  // from; entry 0 unused.
+  std::vector<OrigineImport> origines = {OrigineImport{}};
 };
 
 struct ResultatLectureMidi {

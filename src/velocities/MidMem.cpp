@@ -74,7 +74,7 @@ struct Colonnes {
   Vec& H;  // code
   Vec& V;  // velocity
   Vec& D;  // duration
-  Vec& Tp; // tempo
+  Vec& Tp; // tempo (the MIDI import: each event's place in the file, moved with it)
 };
 
 Colonnes colonnes(tl::ListeEvenements& e) {
@@ -89,11 +89,13 @@ void blanchir(Colonnes& c, int32_t k) {
   c.V[u(k)] = 0;
 }
 
+// Two events change places; their durations stay.
 void echanger(Colonnes& c, int32_t x, int32_t z) {
   std::swap(c.T[u(x)], c.T[u(z)]);
   std::swap(c.P[u(x)], c.P[u(z)]);
   std::swap(c.H[u(x)], c.H[u(z)]);
   std::swap(c.V[u(x)], c.V[u(z)]);
+  std::swap(c.Tp[u(x)], c.Tp[u(z)]);
 }
 
 bool estNoteOnNote(const Colonnes& c, int32_t k, int32_t bas = 0) {
@@ -219,7 +221,7 @@ int32_t sansLongueurAuBout(Colonnes& c, int32_t s, int32_t e, Vec& tampon) {
   for (int pass = 0; pass < 2; ++pass)
     for (int32_t k = s; k <= e; ++k)
       if (paire[u(k - s)] == (pass == 1)) tampon.push_back(k);
-  for (Vec* v : {&c.T, &c.P, &c.H, &c.V}) {
+  for (Vec* v : {&c.T, &c.P, &c.H, &c.V, &c.Tp}) {
     Vec copie(v->begin() + s, v->begin() + e + 1);
     for (size_t i = 0; i < tampon.size(); ++i) (*v)[u(s) + i] = copie[u(tampon[i] - s)];
   }
@@ -577,7 +579,7 @@ void ordreDansInstants(Colonnes& c, int32_t n) {
   Vec tranche, devant, fin, places;
   Vec dansTranche(u(pistes) + 1, 0);
   struct Ev {
-    int32_t t, p, h, v, id;
+    int32_t t, p, h, v, tp, id;
   };
   std::vector<Ev> copie;
   for (int32_t i = 1; i <= n;) {
@@ -602,7 +604,8 @@ void ordreDansInstants(Colonnes& c, int32_t n) {
     if (!fin.empty()) {
       std::reverse(fin.begin(), fin.end());
       copie.clear();
-      for (int32_t k = s; k <= e; ++k) copie.push_back({c.T[u(k)], c.P[u(k)], c.H[u(k)], c.V[u(k)], id[u(k)]});
+      for (int32_t k = s; k <= e; ++k)
+        copie.push_back({c.T[u(k)], c.P[u(k)], c.H[u(k)], c.V[u(k)], c.Tp[u(k)], id[u(k)]});
       int32_t k = s;
       for (const Vec* part : {&devant, &fin})
         for (int32_t x : *part) {
@@ -611,6 +614,7 @@ void ordreDansInstants(Colonnes& c, int32_t n) {
           c.P[u(k)] = a.p;
           c.H[u(k)] = a.h;
           c.V[u(k)] = a.v;
+          c.Tp[u(k)] = a.tp;
           id[u(k)] = a.id;
           ++k;
         }
@@ -623,7 +627,7 @@ void ordreDansInstants(Colonnes& c, int32_t n) {
         if (membre(k)) places.push_back(k);
       if (places.size() < 2) return;
       copie.clear();
-      for (int32_t k : places) copie.push_back({c.T[u(k)], c.P[u(k)], c.H[u(k)], c.V[u(k)], id[u(k)]});
+      for (int32_t k : places) copie.push_back({c.T[u(k)], c.P[u(k)], c.H[u(k)], c.V[u(k)], c.Tp[u(k)], id[u(k)]});
       std::stable_sort(copie.begin(), copie.end(), [](const Ev& x, const Ev& y) { return x.h < y.h; });
       for (size_t i2 = 0; i2 < places.size(); ++i2) {
         const int32_t k = places[i2];
@@ -631,6 +635,7 @@ void ordreDansInstants(Colonnes& c, int32_t n) {
         c.P[u(k)] = copie[i2].p;
         c.H[u(k)] = copie[i2].h;
         c.V[u(k)] = copie[i2].v;
+        c.Tp[u(k)] = copie[i2].tp;
         id[u(k)] = copie[i2].id;
       }
     };
@@ -667,7 +672,7 @@ void relachementsAccompagnement(Colonnes& c, int32_t n) {
     return estLien(t) && lienVers(t) <= n && c.T[u(lienVers(t))] == GenreFA;
   };
   struct Ev {
-    int32_t t, p, h, v;
+    int32_t t, p, h, v, tp;
   };
   std::vector<Ev> autres, fa;
   for (int32_t k = 1; k <= n;) {
@@ -679,7 +684,8 @@ void relachementsAccompagnement(Colonnes& c, int32_t n) {
     while (e < n && c.D[u(e)] <= 0 && noteOff(e + 1)) ++e;
     autres.clear();
     fa.clear();
-    for (int32_t x = k; x <= e; ++x) (deFA(x) ? fa : autres).push_back({c.T[u(x)], c.P[u(x)], c.H[u(x)], c.V[u(x)]});
+    for (int32_t x = k; x <= e; ++x)
+      (deFA(x) ? fa : autres).push_back({c.T[u(x)], c.P[u(x)], c.H[u(x)], c.V[u(x)], c.Tp[u(x)]});
     if (!fa.empty() && !autres.empty()) {
       int32_t x = k;
       for (const auto* part : {&autres, &fa})
@@ -688,6 +694,7 @@ void relachementsAccompagnement(Colonnes& c, int32_t n) {
           c.P[u(x)] = a.p;
           c.H[u(x)] = a.h;
           c.V[u(x)] = a.v;
+          c.Tp[u(x)] = a.tp;
           ++x;
         }
     }

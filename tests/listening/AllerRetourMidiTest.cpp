@@ -617,16 +617,18 @@ TEST(AllerRetourMidi, FilesOfOtherProgramsKeepEveryNoteOfEveryTrackThereAndBack)
   }
 }
 
-// Time signatures and pedals in any track of a file, before or after that
-// track's first note, runs of them between two events, the same one in
-// several tracks, a pedal changed in one hand while the other presses it;
-// each file with its chunks in the order written and reversed, and the same
-// events as a format-0 file: the song starts at the first note, with the
-// pedals still down there; every note keeps its start and end, every pedal
-// its time, every time signature its tick or, where no event falls there,
-// the time of the next event, in the file's order; the table's notes, pedals
-// and signatures go out with the "&Midi" command as python3-mido reads them
-// and come back from our own import.
+// Time and key signatures and pedals in any track of a file, before or after
+// that track's first note, runs of them between two events, the same one in
+// several tracks, two note tracks' own at one tick, a pedal changed in one
+// hand while the other presses it, a pedal tapped at one tick in one track
+// (on one channel or two) and in both hands; each file with its chunks in
+// the order written and reversed, and the same events as a format-0 file:
+// the song starts at the first note, with the pedals still down there; every
+// note keeps its start and end, every pedal its time, every signature its
+// tick or, where no event falls there, the time of the next event, in the
+// file's order; the table's notes, pedals and signatures go out with the
+// "&Midi" command as python3-mido reads them and come back from our own
+// import.
 TEST(AllerRetourMarquesMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndBack) {
   ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
   using Octets = FichierMidi::Octets;
@@ -642,7 +644,8 @@ TEST(AllerRetourMarquesMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndB
   };
   auto mesure = [](uint8_t n, uint8_t exposant) { return Octets{0xFF, 0x58, 0x04, n, exposant, 0x18, 0x08}; };
   const Octets troisQuatre = mesure(3, 2), quatreQuatre = mesure(4, 2), deuxQuatre = mesure(2, 2),
-               faMajeur = {0xFF, 0x59, 0x02, 0xFF, 0x00};
+               faMajeur = {0xFF, 0x59, 0x02, 0xFF, 0x00}, reMajeur = {0xFF, 0x59, 0x02, 0x02, 0x00},
+               solMajeur = {0xFF, 0x59, 0x02, 0x01, 0x00};
   auto pedale = [](uint8_t controleur, uint8_t valeur, uint8_t canal = 0) {
     return Octets{static_cast<uint8_t>(0xB0 + canal), controleur, valeur};
   };
@@ -717,6 +720,39 @@ TEST(AllerRetourMarquesMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndB
        {{{0, tempo120}, {0, troisQuatre}, {0, faMajeur}}, notes({}, {{1920, 2400, 72}, {2400, 2880, 74}})}},
       {"a time signature alone at tick 0 before a late first note",
        {{{0, tempo120}, {0, troisQuatre}}, notes({}, {{1920, 2400, 72}, {2400, 2880, 74}})}},
+      {"a sustain tapped at one tick in the note track",
+       {{{0, tempo120}}, notes({{480, pedale(64, 127)}, {480, pedale(64, 0)}}, {{0, 960, 84}, {960, 1440, 86}})}},
+      {"a sustain tapped at one tick in each hand's track",
+       {{{0, tempo120}},
+        notes({{480, pedale(64, 127)}, {480, pedale(64, 0)}}, {{0, 960, 84}, {960, 1440, 86}}),
+        {{480, pedale(64, 127, 1)}, {480, pedale(64, 0, 1)}, {0, {0x91, 48, 0x50}}, {1440, {0x81, 48, 0x40}}}}},
+      {"a sustain tapped in one hand where the other presses it",
+       {{{0, tempo120}},
+        notes({{480, pedale(64, 127)}, {480, pedale(64, 0)}}, {{0, 960, 84}, {960, 1440, 86}}),
+        {{480, pedale(64, 127, 1)}, {960, pedale(64, 0, 1)}, {0, {0x91, 48, 0x50}}, {1440, {0x81, 48, 0x40}}}}},
+      {"a soft pedal tapped at the first note's tick, the sustain down before it and changed there",
+       {{{0, tempo120}},
+        notes({{0, pedale(64, 127)}, {480, pedale(67, 100)}, {480, pedale(67, 0)}, {480, pedale(64, 0)},
+               {480, pedale(64, 127)}, {960, pedale(64, 0)}},
+              {{480, 960, 72}, {960, 1440, 74}})}},
+      {"a sustain tapped at the first note's tick",
+       {{{0, tempo120}}, notes({{480, pedale(64, 127)}, {480, pedale(64, 0)}}, {{480, 960, 72}, {960, 1440, 74}})}},
+      {"a sustain tapped on two channels at one tick in one track",
+       {{{0, tempo120}},
+        notes({{480, pedale(64, 127)}, {480, pedale(64, 0)}, {480, pedale(64, 127, 1)}, {480, pedale(64, 0, 1)}},
+              {{0, 960, 84}, {960, 1440, 86}})}},
+      {"the sustain handed from one channel to another at one tick in one track",
+       {{{0, tempo120}},
+        notes({{0, pedale(64, 127, 1)}, {480, pedale(64, 127)}, {480, pedale(64, 0, 1)}, {960, pedale(64, 0)}},
+              {{0, 960, 84}, {960, 1440, 86}})}},
+      {"two note tracks' time signatures at one tick, their notes struck together after tick 0",
+       {{}, notes({{960, deuxQuatre}}, {{480, 1440, 74}}), notes({{960, troisQuatre}}, {{480, 1440, 50}})}},
+      {"two note tracks' time signatures at one tick, their notes from tick 0",
+       {{}, notes({{960, deuxQuatre}}, {{0, 1440, 74}}), notes({{960, troisQuatre}}, {{0, 1440, 50}})}},
+      {"two note tracks' key signatures at one tick, their notes struck together after tick 0",
+       {{}, notes({{960, reMajeur}}, {{480, 1440, 74}}), notes({{960, solMajeur}}, {{480, 1440, 50}})}},
+      {"two note tracks' key signatures at one tick, their notes from tick 0",
+       {{}, notes({{960, reMajeur}}, {{0, 1440, 74}}), notes({{960, solMajeur}}, {{0, 1440, 50}})}},
   };
   // Every file: the smallest of each kind, byte by byte (format 0, C5
   // 0..960 with 3/4 at 480, D5 960..1440; an empty first chunk, a 3/4 alone
@@ -726,8 +762,10 @@ TEST(AllerRetourMarquesMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndB
   // up 900; 3/4 at 240 and 2/4 at 480 in the first chunk, C5 0..960 and D5
   // 960..1440 in the second; format 0, 3/4 and 2/4 both at 480 inside C5
   // 0..960; the same 3/4 at 480 in the first chunk and inside the second's
-  // C5 0..960), then each case in format 1 and in format 0, its chunks in
-  // the order written and reversed.
+  // C5 0..960; an empty first chunk, then D5 480..1440 with 2/4 at 960, then
+  // D3 480..1440 with 3/4 at 960; the same with D major and G major), then
+  // each case in format 1 and in format 0, its chunks in the order written
+  // and reversed.
   std::vector<std::pair<std::string, std::string>> fichiers;  // name, bytes
   for (const char* hex :
        {"4D 54 68 64 00 00 00 06 00 00 00 01 01 E0 4D 54 72 6B 00 00 00 1F 00 90 48 50 83 60 FF 58 04 03 02 18 08 83 "
@@ -747,7 +785,13 @@ TEST(AllerRetourMarquesMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndB
         "FF 58 04 02 02 18 08 83 60 80 48 40 00 90 4A 50 83 60 80 4A 40 00 FF 2F 00",
         "4D 54 68 64 00 00 00 06 00 01 00 02 01 E0 4D 54 72 6B 00 00 00 0D 83 60 FF 58 04 03 02 18 08 00 FF 2F 00 4D "
         "54 72 6B 00 00 00 1F 00 90 48 50 83 60 FF 58 04 03 02 18 08 83 60 80 48 40 00 90 4A 50 83 60 80 4A 40 00 FF "
-        "2F 00"})
+        "2F 00",
+        "4D 54 68 64 00 00 00 06 00 01 00 03 01 E0 4D 54 72 6B 00 00 00 04 00 FF 2F 00 4D 54 72 6B 00 00 00 17 83 60 "
+        "90 4A 50 83 60 FF 58 04 02 02 18 08 83 60 80 4A 40 00 FF 2F 00 4D 54 72 6B 00 00 00 17 83 60 91 32 50 83 60 "
+        "FF 58 04 03 02 18 08 83 60 81 32 40 00 FF 2F 00",
+        "4D 54 68 64 00 00 00 06 00 01 00 03 01 E0 4D 54 72 6B 00 00 00 04 00 FF 2F 00 4D 54 72 6B 00 00 00 15 83 60 "
+        "90 4A 50 83 60 FF 59 02 02 00 83 60 80 4A 40 00 FF 2F 00 4D 54 72 6B 00 00 00 15 83 60 91 32 50 83 60 FF 59 "
+        "02 01 00 83 60 81 32 40 00 FF 2F 00"})
     fichiers.emplace_back(hex, midi_test::octets(hex));
   for (const Cas& c : cas) {
     for (const bool renverse : {false, true}) {
@@ -771,10 +815,11 @@ TEST(AllerRetourMarquesMidi, SignaturesAndPedalsOfAnyTrackKeepTheirTimeThereAndB
 // Seeded random files: one to three note tracks, some starting late, chords,
 // a tempo change, and time and key signatures and both pedals, pressed and
 // released in any order, in any track and on any channel, several at one
-// tick, the same signature copied into another track; format 0 or 1, the
-// chunks in any order. Each imported is the song python3-mido plays from the
-// file (EcritureMidiLecteurs.h's rules), and so is the file "&Midi" writes
-// of it, read by python3-mido and imported again.
+// tick, a pedal tapped or changed at one tick on one channel, the same
+// signature or another of its kind in another track at its tick; format 0
+// or 1, the chunks in any order. Each imported is the song python3-mido
+// plays from the file (EcritureMidiLecteurs.h's rules), and so is the file
+// "&Midi" writes of it, read by python3-mido and imported again.
 TEST(AllerRetourMarquesMidi, RandomFilesOfSignaturesAndPedalsImportAsTheyPlay) {
   ASSERT_TRUE(midi_test::lecteursPresents()) << "python3-mido or midicsv is not installed (make test-deps)";
   using Octets = FichierMidi::Octets;
@@ -811,26 +856,29 @@ TEST(AllerRetourMarquesMidi, RandomFilesOfSignaturesAndPedalsImportAsTheyPlay) {
     if (tirer(0, 1)) pistes[0].push_back({kPas * static_cast<uint32_t>(tirer(1, 60)), {0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}});
     // Signatures and pedals before the last note-off, so that none falls
     // after the song.
+    // A time signature (0) or a key signature (1) drawn.
+    auto signature = [&](int genre) -> Octets {
+      if (genre == 1) return {0xFF, 0x59, 0x02, static_cast<uint8_t>(tirer(-2, 2)), 0x00};
+      static const uint8_t kMesures[][2] = {{2, 2}, {3, 2}, {4, 2}, {6, 3}};
+      const auto& k = kMesures[tirer(0, 3)];
+      return {0xFF, 0x58, 0x04, k[0], k[1], 0x18, 0x08};
+    };
     for (int m = tirer(2, 12); m > 0; --m) {
       const auto piste = static_cast<size_t>(tirer(0, pistesNotes));
       const uint32_t t = kPas * static_cast<uint32_t>(tirer(0, static_cast<int>(fin / kPas) - 1));
-      Octets o;
-      switch (tirer(0, 3)) {
-        case 0: {
-          static const uint8_t kMesures[][2] = {{2, 2}, {3, 2}, {4, 2}, {6, 3}};
-          const auto& k = kMesures[tirer(0, 3)];
-          o = {0xFF, 0x58, 0x04, k[0], k[1], 0x18, 0x08};
-          break;
-        }
-        case 1: o = {0xFF, 0x59, 0x02, static_cast<uint8_t>(tirer(-2, 2)), 0x00}; break;
-        default:
-          o = {static_cast<uint8_t>(0xB0 + tirer(0, 3)), static_cast<uint8_t>(tirer(0, 3) ? 64 : 67),
-               static_cast<uint8_t>(tirer(0, 1) ? 127 : 0)};
-          break;
-      }
+      const int genre = tirer(0, 3);
+      const Octets o = genre < 2 ? signature(genre)
+                                 : Octets{static_cast<uint8_t>(0xB0 + tirer(0, 3)),
+                                          static_cast<uint8_t>(tirer(0, 3) ? 64 : 67),
+                                          static_cast<uint8_t>(tirer(0, 1) ? 127 : 0)};
       pistes[piste].push_back({t, o});
-      // The same signature in another track too.
-      if (o[0] == 0xFF && tirer(0, 2) == 0) pistes[static_cast<size_t>(tirer(0, pistesNotes))].push_back({t, o});
+      if (genre >= 2 && tirer(0, 2) == 0) {
+        // Tapped (or changed) at once: the other value on its channel.
+        pistes[piste].push_back({t, {o[0], o[1], static_cast<uint8_t>(o[2] ^ 127)}});
+      } else if (genre < 2 && tirer(0, 1) == 0) {
+        // The same signature in another track too, or another of its kind.
+        pistes[static_cast<size_t>(tirer(0, pistesNotes))].push_back({t, tirer(0, 1) ? o : signature(genre)});
+      }
     }
     std::shuffle(pistes.begin(), pistes.end(), alea);
     const int format = tirer(0, 1);

@@ -147,7 +147,9 @@ inline std::ostream& operator<<(std::ostream& o, const NoteJouee& n) {
 
 // A time or key signature, or a pedal, with its time in milliseconds:
 // "Ped 1" / "Ped* 1" the sustain pedal (controller 64) down or up, "Ped 3" /
-// "Ped* 3" the soft pedal (67), "FArm", "FMes 3/4".
+// "Ped* 3" the soft pedal (67), "FArm #2" / "FArm b1" / "FArm #0" a key
+// signature by its sharps or flats (as the velocities table writes it),
+// "FMes 3/4".
 struct Marque {
   int64_t ms;
   std::string texte;
@@ -157,12 +159,13 @@ inline std::ostream& operator<<(std::ostream& o, const Marque& m) { return o << 
 
 // The order in which marks are compared: by time, then time signatures,
 // key signatures, the sustain pedal, the soft pedal; marks of one kind at
-// one time keep their order (the metre in force after two time signatures,
-// a pedal's release before its press).
+// one time keep their order (the metre or key in force after two
+// signatures, a pedal's release before its press, or its press before its
+// release).
 inline void rangerMarques(std::vector<Marque>& v) {
   auto rang = [](const Marque& m) {
     if (m.texte.rfind("FMes", 0) == 0) return 0;
-    if (m.texte == "FArm") return 1;
+    if (m.texte.rfind("FArm", 0) == 0) return 1;
     return m.texte.back() == '1' ? 2 : 3;
   };
   std::stable_sort(v.begin(), v.end(), [&](const Marque& a, const Marque& b) {
@@ -174,14 +177,22 @@ inline void rangerMarques(std::vector<Marque>& v) {
 // starts at the file's first note: its notes, each note-off (or note-on of
 // velocity 0) ending the earliest sounding note of its channel and pitch
 // (one that ends none left out, one never ended ending at -1), and its
-// signatures and pedals (rangerMarques). Of the pedals up to the first note,
-// those still down there are pressed at it; then, of each pedal at one time,
-// of any channel (the tracks of both hands may each carry it), a release
-// and a press are a pedal change (the release, then the press), two of one
-// kind one. A time or key signature is given the time of the file's first
-// note (on or off) or pedal at or after it (a signature's table row holds no
-// time: it stands in front of the next event); the same signature twice at
-// one time is one, the last. `erreur`: what python3-mido
+// signatures and pedals (rangerMarques). The messages go in the file's
+// order: by tick, then chunk, then place in the chunk (as python3-mido
+// merges the chunks, its times too). The pedal messages of one pedal at one
+// tick: those of one chunk and channel (a source) in their order, a press
+// or a release repeated in a row once; one source gives its own (a pedal
+// tapped at one tick is pressed, then released); several (the tracks of
+// both hands) leave the pedal down when one source's last is a press, with
+// a release and a press (a pedal change) when one source releases it, else
+// a press; else up, with a press and a release when one source presses it,
+// else a release. Before the first note's tick only the pedals' state
+// counts: there, a release first is dropped (nothing is down, or it lifts
+// what was down before), and a pedal down before with nothing at the tick
+// is pressed. A time or key signature is given the time of the file's
+// first note (on or off) or pedal at or after its tick (a signature's table
+// row holds no time: it stands in front of the next event); the same
+// signature twice at one time is one, the last. `erreur`: what python3-mido
 // said when it could not read the file.
 struct LuParMido {
   std::vector<NoteJouee> notes;
@@ -195,63 +206,94 @@ inline std::vector<LuParMido> lireParMido(const std::vector<std::filesystem::pat
   if (fichiers.empty()) return lus;
   const std::filesystem::path script = fichiers[0].string() + ".lot.py", sortie = fichiers[0].string() + ".lot.txt";
   std::ofstream(script) << R"(import mido, sys
+DIESES = {'Cb': -7, 'Gb': -6, 'Db': -5, 'Ab': -4, 'Eb': -3, 'Bb': -2, 'F': -1, 'C': 0, 'G': 1, 'D': 2, 'A': 3,
+          'E': 4, 'B': 5, 'F#': 6, 'C#': 7, 'Abm': -7, 'Ebm': -6, 'Bbm': -5, 'Fm': -4, 'Cm': -3, 'Gm': -2, 'Dm': -1,
+          'Am': 0, 'Em': 1, 'Bm': 2, 'F#m': 3, 'C#m': 4, 'G#m': 5, 'D#m': 6, 'A#m': 7}
+def armure(cle):
+    n = DIESES[cle]
+    return 'FArm %s%d' % ('#' if n >= 0 else 'b', abs(n))
+def reduire(entrees):
+    # One pedal's (down, source) at one tick, in the file's order.
+    sources = {}
+    for bas, source in entrees:
+        s = sources.setdefault(source, [])
+        if not s or s[-1] != bas:
+            s.append(bas)
+    suites = list(sources.values())
+    if len(suites) <= 1:
+        return suites[0] if suites else []
+    if any(s[-1] for s in suites):
+        return ([False] if any(False in s for s in suites) else []) + [True]
+    return ([True] if any(True in s for s in suites) else []) + [False]
 for k, f in enumerate(sys.argv[1:]):
     print('F', k)
     try:
-        t = 0
-        sonnent, evenements, notes, pedales, signatures = {}, [], [], [], []
-        for m in mido.MidiFile(f):
-            t += m.time
-            if m.type in ('note_on', 'note_off'):
+        fichier = mido.MidiFile(f)
+        messages = []
+        for p, piste in enumerate(fichier.tracks):
+            tick = 0
+            for m in piste:
+                tick += m.time
+                if m.type != 'end_of_track':
+                    messages.append((tick, p, m))
+        messages.sort(key=lambda x: x[0])
+        t, avant, tempo = 0, 0, 500000
+        sonnent, evenements, notes, instants, signatures, secondes = {}, [], [], {}, [], {}
+        for tick, p, m in messages:
+            if tick > avant:
+                t += mido.tick2second(tick - avant, fichier.ticks_per_beat, tempo)
+                avant = tick
+            secondes[tick] = t
+            if m.type == 'set_tempo':
+                tempo = m.tempo
+            elif m.type in ('note_on', 'note_off'):
                 cle = (m.channel, m.note)
                 if m.type == 'note_on' and m.velocity > 0:
-                    evenements.append(t)
-                    sonnent.setdefault(cle, []).append(t)
+                    evenements.append(tick)
+                    sonnent.setdefault(cle, []).append((t, tick))
                 elif sonnent.get(cle):
-                    evenements.append(t)
+                    evenements.append(tick)
                     notes.append((sonnent[cle].pop(0), t, m.note))
             elif m.type == 'control_change' and m.control in (64, 67):
-                evenements.append(t)
-                pedales.append((t, m.value >= 64, 1 if m.control == 64 else 3))
+                evenements.append(tick)
+                code = 1 if m.control == 64 else 3
+                instants.setdefault(tick, {}).setdefault(code, []).append((m.value >= 64, (p, m.channel)))
             elif m.type == 'key_signature':
-                signatures.append((t, 'FArm', m.key))
+                signatures.append((tick, armure(m.key)))
             elif m.type == 'time_signature':
-                signatures.append((t, 'FMes %d/%d' % (m.numerator, m.denominator), None))
+                signatures.append((tick, 'FMes %d/%d' % (m.numerator, m.denominator)))
         for (canal, hauteur), debuts in sonnent.items():
             for d in debuts:
                 notes.append((d, None, hauteur))
-        t0 = min((n[0] for n in notes), default=0)
+        t0, tick0 = min((n[0] for n in notes), default=(0, 0))
         ms = lambda x: round((max(x, t0) - t0) * 1000)
-        for debut, fin, hauteur in notes:
+        for (debut, _), fin, hauteur in notes:
             print('N', ms(debut), -1 if fin is None else ms(fin), hauteur)
-        marques = []
-        instants = {}
-        for tp, bas, code in pedales:
-            instants.setdefault(tp, []).append((bas, code))
+        texte = lambda bas, code: ('Ped %d' if bas else 'Ped* %d') % code
         enBas = {}
-        for tp in sorted(instants):
-            presses = {c for b, c in instants[tp] if b}
-            relachees = {c for b, c in instants[tp] if not b}
-            if tp <= t0:
-                for c in relachees:
-                    enBas[c] = False
-                for c in presses:
-                    enBas[c] = True
-                continue
-            for c in sorted(presses | relachees):
-                if c in relachees:
-                    marques.append((ms(tp), 'Ped* %d' % c, None))
-                if c in presses:
-                    marques.append((ms(tp), 'Ped %d' % c, None))
-        marques = [(0, 'Ped %d' % c, None) for c in sorted(enBas) if enBas[c]] + marques
-        for ts, texte, cle in signatures:
+        for tp in sorted(x for x in instants if x < tick0):
+            for code, entrees in instants[tp].items():
+                enBas[code] = reduire(entrees)[-1]
+        marques = []
+        premier = instants.get(tick0, {})
+        for code in sorted(set(enBas) | set(premier)):
+            q = reduire(premier.get(code, []))
+            if q and not q[0]:
+                q = q[1:]
+            elif not q and enBas.get(code):
+                q = [True]
+            marques += [(0, texte(bas, code)) for bas in q]
+        for tp in sorted(x for x in instants if x > tick0):
+            for code in sorted(instants[tp]):
+                marques += [(ms(secondes[tp]), texte(bas, code)) for bas in reduire(instants[tp][code])]
+        for ts, nom in signatures:
             apres = [e for e in evenements if e >= ts]
             if apres:
-                marques.append((ms(min(apres)), texte, cle))
+                marques.append((ms(secondes[min(apres)]), nom))
         gardees = [x for i, x in enumerate(marques)
                    if x[1].startswith('Ped') or x not in marques[i + 1:]]
-        for m_, texte, cle in gardees:
-            print('M', m_, texte)
+        for m_, nom in gardees:
+            print('M', m_, nom)
     except Exception as e:
         print('E', str(e).replace('\n', ' '))
 )";

@@ -231,9 +231,72 @@ TEST(ImportMidi, FormatZeroNoteOffsEndTheNoteStruckBeforeTheirInstant) {
   }
 }
 
+// One pedal's entries at one instant, each with the chunk and channel it was
+// read from and its place in the file (its rank), in the order the merge of
+// the tracks left them, behind a note: each track and channel keeps its own
+// order (a pedal tapped at one tick is pressed, then released), those of
+// both hands make one pedal; and what comes out comes out again.
+TEST(ImportMidi, APedalAtOneInstantIsWhatItsTracksAndChannelsPlay) {
+  const int32_t P = listening::kImportPed, R = listening::kImportPedRelache;
+  struct Entree {
+    int32_t genre, chunk, canal, rang;
+  };
+  struct Cas {
+    const char* nom;
+    std::vector<Entree> entrees;
+    std::vector<int32_t> genres;  // the pedal's kinds after the note
+  };
+  const std::vector<Cas> cas = {
+      {"tapped in one track", {{P, 1, 0, 1}, {R, 1, 0, 2}}, {P, R}},
+      {"tapped in one track, its release merged first", {{R, 1, 0, 2}, {P, 1, 0, 1}}, {P, R}},
+      {"changed in one track", {{R, 1, 0, 1}, {P, 1, 0, 2}}, {R, P}},
+      {"pressed, released and pressed again in one track", {{P, 1, 0, 1}, {R, 1, 0, 2}, {P, 1, 0, 3}}, {P, R, P}},
+      {"pressed twice in one track", {{P, 1, 0, 1}, {P, 1, 0, 2}}, {P}},
+      {"released by one hand, pressed by the other", {{R, 1, 0, 1}, {P, 2, 1, 2}}, {R, P}},
+      {"pressed by one hand, released by the other", {{P, 1, 0, 1}, {R, 2, 1, 2}}, {R, P}},
+      {"pressed by both hands", {{P, 1, 0, 1}, {P, 2, 1, 2}}, {P}},
+      {"released by both hands", {{R, 2, 1, 2}, {R, 1, 0, 1}}, {R}},
+      {"tapped by both hands", {{P, 1, 0, 1}, {R, 1, 0, 2}, {P, 2, 1, 3}, {R, 2, 1, 4}}, {P, R}},
+      {"tapped by one hand where the other presses", {{P, 2, 1, 3}, {P, 1, 0, 1}, {R, 1, 0, 2}}, {R, P}},
+      {"tapped by one hand where the other releases", {{R, 2, 1, 3}, {P, 1, 0, 1}, {R, 1, 0, 2}}, {P, R}},
+      {"pressed on one channel, released on another of one track", {{P, 0, 0, 1}, {R, 0, 1, 2}}, {R, P}},
+      {"tapped on two channels of one track", {{P, 0, 0, 1}, {R, 0, 0, 2}, {P, 0, 1, 3}, {R, 0, 1, 4}}, {P, R}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const auto n = static_cast<int32_t>(c.entrees.size()) + 1;
+    tl::ListeEvenements l;
+    l.resize(n);
+    l.TypeEvenement[1] = FA;
+    l.HauteurEvenement[1] = 60;
+    std::vector<listening::OrigineImport> origines(c.entrees.size() + 1);
+    for (size_t i = 0; i < c.entrees.size(); ++i) {
+      const Entree& x = c.entrees[i];
+      l.TypeEvenement[i + 2] = x.genre;
+      l.HauteurEvenement[i + 2] = 1;
+      l.VelociteEvenement[i + 2] = x.genre == P ? 127 : 0;
+      l.TempoEvenement[i + 2] = x.rang;
+      origines[static_cast<size_t>(x.rang)] = {x.chunk, x.canal};
+    }
+    l.DureeEvenement[static_cast<size_t>(n)] = 240;
+    l.FinPiste[1] = n;
+    const int32_t apres = listening::sansPedalesEnDouble(l, n, origines);
+    std::vector<int32_t> genres(l.TypeEvenement.begin() + 2, l.TypeEvenement.begin() + apres + 1);
+    EXPECT_EQ(l.TypeEvenement[1], FA);
+    EXPECT_EQ(genres, c.genres);
+    EXPECT_EQ(l.DureeEvenement[static_cast<size_t>(apres)], 240);
+    EXPECT_EQ(l.FinPiste[1], apres);
+    const tl::ListeEvenements une = l;
+    EXPECT_EQ(listening::sansPedalesEnDouble(l, apres, origines), apres);
+    EXPECT_EQ(l.TypeEvenement, une.TypeEvenement);
+    EXPECT_EQ(l.TempoEvenement, une.TempoEvenement);
+  }
+}
+
 // The song starts at its first note: what stands before it stands at it,
 // the tempo map loses the same ticks, and of the pedals only those still
-// down at the note are pressed there.
+// down at the note are pressed there, with what the note's instant plays of
+// them but a release first.
 TEST(ImportMidi, TheSongStartsAtItsFirstNoteWithThePedalsStillDownThere) {
   const int32_t Ped = listening::kImportPed, Rel = listening::kImportPedRelache, FMes = velocities::GenreFMes,
                 FArm = velocities::GenreFArm, Vide = velocities::GenreVide;
@@ -256,6 +319,9 @@ TEST(ImportMidi, TheSongStartsAtItsFirstNoteWithThePedalsStillDownThere) {
       {"a pedal change before the note", {{Rel, 0}, {Ped, 96}, {FA, 10}}, {{Ped, 0}, {FA, 10}}, carte, {0, 0, 200}},
       {"pressed before, released at the note", {{Ped, 96}, {FA, 0}, {Rel, 10}}, {{FA, 10}}, carte, {0, 0, 200}},
       {"released at the note, pressed after it", {{FA, 0}, {Rel, 10}, {Ped, 5}}, {{FA, 10}, {Ped, 5}}, carte, carte},
+      {"tapped at the note", {{FA, 0}, {Ped, 0}, {Rel, 10}}, {{Ped, 0}, {Rel, 0}, {FA, 10}}, carte, carte},
+      {"pressed before, changed at the note", {{Ped, 96}, {FA, 0}, {Rel, 0}, {Ped, 10}}, {{Ped, 0}, {FA, 10}}, carte,
+       {0, 0, 200}},
   };
   for (const Case& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -264,7 +330,7 @@ TEST(ImportMidi, TheSongStartsAtItsFirstNoteWithThePedalsStillDownThere) {
       if (l.TypeEvenement[i] == Ped || l.TypeEvenement[i] == Rel) l.HauteurEvenement[i] = 1;
     l.FinPiste[1] = static_cast<int32_t>(c.avant.size());
     std::vector<int32_t> temps = c.temps;
-    const int32_t n = listening::sansDureeEnTete(l, static_cast<int32_t>(c.avant.size()), temps);
+    const int32_t n = listening::sansDureeEnTete(l, static_cast<int32_t>(c.avant.size()), temps, {});
     EXPECT_EQ(evs(l, n), c.apres);
     EXPECT_EQ(l.FinPiste[1], n);
     EXPECT_EQ(temps, c.tempsApres);

@@ -2,7 +2,10 @@
 // map, the conductor's signatures, the chunk walk, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "listening/ImportMidiOctets.h"
@@ -395,4 +398,42 @@ TEST(LectureMidi, TempoEventsOfEveryTrackTakeEffectAtTheirOwnTick) {
     // The notes keep their ticks.
     EXPECT_EQ(evenements(f, 3), (std::vector<Ev>{{On, 1, 60, 64, 3840}, {Off, 1, 60, 64, 0}}));
   }
+}
+
+// Every event stored and every conductor entry has its rank in the file's
+// order, chunk by chunk, and the chunk and channel it came from: the import
+// puts one instant's signatures and pedals in the file's order by them.
+TEST(LectureMidi, EveryEventKeepsItsPlaceInTheFileWithItsChunkAndChannel) {
+  // A first chunk without notes: 3/4, then the sustain pedal on channel 3,
+  // pressed and released. The second: C4 on channel 2 with the sustain on
+  // channel 5 and G major, all at tick 0.
+  const MidiImporte f = lire(FichierMidi(1, 96)
+                                 .piste({0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08, 0x00, 0xB2, 0x40, 0x7F, 0x60,
+                                         0xB2, 0x40, 0x00})
+                                 .piste({0x00, 0x91, 0x3C, 0x50, 0x00, 0xB4, 0x40, 0x7F, 0x00, 0xFF, 0x59, 0x02, 0x01,
+                                         0x00, 0x60, 0x81, 0x3C, 0x40})
+                                 .octets());
+  using Origine = std::pair<int32_t, int32_t>;  // chunk, channel (-1: none)
+  auto origine = [&](int32_t rang) {
+    EXPECT_GT(rang, 0);
+    EXPECT_LT(static_cast<size_t>(rang), f.origines.size());
+    const listening::OrigineImport& o = f.origines.at(static_cast<size_t>(rang));
+    return Origine{o.chunk, o.canal};
+  };
+  std::vector<Origine> conducteur, entrees;
+  std::vector<int32_t> rangs;
+  for (const listening::EntreeConducteur& x : f.conducteur) {
+    conducteur.push_back(origine(x.rang));
+    rangs.push_back(x.rang);
+  }
+  for (int32_t i = 1; i <= f.NbreEvenements; ++i) {
+    const int32_t rang = f.evenements.TempoEvenement[static_cast<size_t>(i)];
+    entrees.push_back(origine(rang));
+    rangs.push_back(rang);
+  }
+  EXPECT_EQ(conducteur, (std::vector<Origine>{{0, -1}, {0, 2}, {0, 2}}));
+  // The marker pair, the note-on, the pedal, the key signature, the note-off.
+  EXPECT_EQ(entrees, (std::vector<Origine>{{1, -1}, {1, -1}, {1, 1}, {1, 4}, {1, -1}, {1, 1}}));
+  // Strictly rising: the conductor's entries first, then the list's.
+  EXPECT_TRUE(std::is_sorted(rangs.begin(), rangs.end(), std::less_equal<>())) << ::testing::PrintToString(rangs);
 }

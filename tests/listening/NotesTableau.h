@@ -39,7 +39,7 @@ inline std::vector<Marque> marquesTable(const tl::Song& s) {
     const std::string& f = s.table.get(r, 2);
     const int64_t ms = std::llround(t[static_cast<size_t>(r)]);
     if (f == "Ped" || f == "Ped*") v.push_back({ms, f + " " + s.table.get(r, 3)});
-    else if (f == "FArm") v.push_back({ms, f});
+    else if (f == "FArm") v.push_back({ms, f + " " + s.table.get(r, 4)});
     else if (f == "FMes") v.push_back({ms, f + " " + s.table.get(r, 4) + "/" + s.table.get(r, 5)});
   }
   rangerMarques(v);
