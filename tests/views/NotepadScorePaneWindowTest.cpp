@@ -106,14 +106,22 @@ class Utilisateur : public view_test::Utilisateur {
     choisir(t->texts[327], t->texts[329]);
   }
   // A key typed on the bar list, which has the keys while it shows.
-  void taperSurLaListe(Qt::Key key, const QString& texte, quint32 scan) {
-    QWidget* liste = w.widgetFor("lstFct");
-    ASSERT_TRUE(liste && liste->isVisible());
+  void taperSurLaListe(Qt::Key key, const QString& texte, quint32 scan) { taperSur("lstFct", -1, key, texte, scan); }
+  void taperSur(const char* nom, int index, Qt::Key key, const QString& texte, quint32 scan) {
+    QWidget* cible = w.widgetFor(nom, index);
+    ASSERT_TRUE(cible && cible->isVisible()) << nom;
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
       QKeyEvent e(type, key, Qt::NoModifier, scan, 0, 0, texte);
-      QApplication::sendEvent(liste, &e);
+      QApplication::sendEvent(cible, &e);
+      w.sync();
     }
-    w.sync();
+  }
+  // The first cell of the bar at fault red in the work grid, where it shows.
+  bool mesureFautiveEnRouge() {
+    const plat::GridControl& g = t->grid.Fg2(0);
+    for (int rg = 1; rg < g.Rows() && rg <= t->grid.NbreRangeesVisibles() + 1; ++rg)
+      if (t->grid.ligneAffichee(rg) == t->blocNotes.durees.LigneErreurBlocNotes) return g.cell(rg, 3).back == plat::kRed;
+    return false;
   }
   // The rows the grid shows, gathered while the cursor walks the table up
   // to its first row, then down to its last, with the arrow keys.
@@ -297,6 +305,26 @@ TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLi
          ASSERT_EQ(u.t->screen.EcranCourant, app::EcranDurees) << cas;
        },
        "P = 1     ! =  2 / 2", false},  // the durations layout beside the pane comes back
+      {"listening given up with \"Non\"",
+       [](Utilisateur& u, const std::string& cas) {
+         testing_support::TestApp& t = u.t;
+         const bool rouge = u.mesureFautiveEnRouge();
+         EXPECT_TRUE(rouge) << cas << ": the bar at fault is red at the stop";
+         t.dialogs.shown.clear();
+         t.dialogs.answers.push_back(plat::Answer::No);
+         u.menu("mnuEcouter");
+         ASSERT_EQ(t->screen.EcranCourant, app::EcranDurees) << cas;
+         ASSERT_FALSE(t.dialogs.shown.empty()) << cas;
+         EXPECT_EQ(t.dialogs.shown.front().text.rfind(t->texts[969], 0), 0u) << cas << ": " << t.dialogs.shown.front().text;
+         // The stop as it stood: the box has the keys, the stop's message
+         // beside it, the bar at fault still red.
+         EXPECT_EQ(t->form.focus, "txtPalm") << cas;
+         if (!t->form.ctl("Picture4").visible) {
+           EXPECT_EQ(u.label("lblLabel", 0).rfind(u.lu(t->texts[631]), 0), 0u) << cas << ": " << u.label("lblLabel", 0);
+         }
+         EXPECT_EQ(u.mesureFautiveEnRouge(), rouge) << cas;
+       },
+       "P = 1     ! =  2 / 2", true},
   };
   for (const Detour& detour : detours) {
     for (const bool pages : {false, true}) {
@@ -335,18 +363,7 @@ TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLi
         // No visible control stands over it: none of the window's controls
         // stacked above it reaches into it.
         auto aDecouvert = [&](const char* nom) {
-          const QWidget* w = u.w.widgetFor(nom);
-          if (!w || !w->isVisible()) return;
-          const QObjectList& freres = w->parentWidget()->children();
-          const qsizetype place = freres.indexOf(const_cast<QWidget*>(w));
-          for (const plat::Control& c : t->form.controls()) {
-            const QWidget* autre = u.w.widgetFor(c.name, c.index);
-            if (!autre || autre == w || !autre->isVisible() || autre->parentWidget() != w->parentWidget()) continue;
-            const QRect r = autre->geometry();
-            EXPECT_FALSE(freres.indexOf(const_cast<QWidget*>(autre)) > place && r.intersects(w->geometry()))
-                << cas << ": " << nom << " under " << c.name << "(" << c.index << ") at " << r.left() << ".."
-                << r.right() << ", " << r.top() << ".." << r.bottom();
-          }
+          for (const std::string& dessus : u.pardessus(nom)) ADD_FAILURE() << cas << ": " << nom << " under " << dessus;
         };
         const QRect grille = vu("Fg2", 1), boite = vu("txtPalm"), compteurs = vu("lblMax"), endroit = vu("lblEndroit");
         EXPECT_TRUE(grille.contains(boite))
