@@ -105,8 +105,13 @@ class Utilisateur : public view_test::Utilisateur {
     t.dialogs.openSaveAnswers.push_back(chemin(nom));
     choisir(t->texts[327], t->texts[329]);
   }
-  // A key typed on the bar list, which has the keys while it shows.
+  // A key typed on the bar list, which has the keys while it shows, or on
+  // a help page's OK button, which has them there.
   void taperSurLaListe(Qt::Key key, const QString& texte, quint32 scan) { taperSur("lstFct", -1, key, texte, scan); }
+  void taperSurLeBouton(Qt::Key key, const QString& texte, quint32 scan) {
+    ASSERT_EQ(t->form.focus, "cmdBouton");
+    taperSur("cmdBouton", 0, key, texte, scan);
+  }
   void taperSur(const char* nom, int index, Qt::Key key, const QString& texte, quint32 scan) {
     QWidget* cible = w.widgetFor(nom, index);
     ASSERT_TRUE(cible && cible->isVisible()) << nom;
@@ -325,6 +330,26 @@ TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLi
          EXPECT_EQ(u.mesureFautiveEnRouge(), rouge) << cas;
        },
        "P = 1     ! =  2 / 2", true},
+      {"after the help page",
+       [](Utilisateur& u, const std::string& cas) {
+         testing_support::TestApp& t = u.t;
+         ASSERT_NO_FATAL_FAILURE(u.cliquerDansLaBarre("?"));
+         ASSERT_EQ(t->screen.EcranCourant, app::EcranAideDurees) << cas;
+         // The page and its OK button in sight, nothing over them.
+         const QRect fenetre(QPoint(0, 0), u.w.innerSize());
+         for (const auto& [nom, index] : {std::pair<const char*, int>{"cmdBouton", 0}, {"lblLabel", 0}}) {
+           const QWidget* vu = u.w.widgetFor(nom, index);
+           ASSERT_TRUE(vu && vu->isVisible()) << cas << ": " << nom;
+           EXPECT_TRUE(fenetre.contains(vu->geometry())) << cas << ": " << nom << " outside the window";
+           for (const std::string& dessus : u.pardessus(nom, index)) ADD_FAILURE() << cas << ": " << nom << " under " << dessus;
+         }
+         // Esc leaves it as OK does; the merge waits on.
+         u.taperSurLeBouton(Qt::Key_Escape, QStringLiteral("\x1b"), 9);
+         ASSERT_EQ(t->screen.EcranCourant, app::EcranDurees) << cas;
+         EXPECT_EQ(t->blocNotes.MessageBlocNotes, t->texts[631]) << cas;
+         EXPECT_EQ(t->form.ctl("Picture4").visible, t->PartitionChargee) << cas;
+       },
+       "P = 1     ! =  2 / 2", false},  // leaving the page hides the message beside the pane
   };
   for (const Detour& detour : detours) {
     for (const bool pages : {false, true}) {
