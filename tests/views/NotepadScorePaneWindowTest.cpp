@@ -269,7 +269,10 @@ TEST(NotepadScorePaneWindow, TheSameTextGivesTheSameSongWithOrWithoutTheScorePan
 // at a small one and at the common screen sizes. So too once the user went
 // to a screen that lays the durations screen out anew and came back to the
 // Notepad grid: the listening screen and its return button, the bar list
-// (F8) and Esc, whose hint stands in the window whole.
+// (F8) and Esc, whose hint stands in the window whole, listening given up
+// with "Non" (the stop as it stood: the box has the keys, the bar at fault
+// stays red), and the help page ("?"), whose OK button stands in sight and
+// which Esc leaves without resuming the merge.
 TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLineStandInSight) {
   struct Detour {
     const char* nom;
