@@ -35,6 +35,13 @@ int AidePages::montrerRecents(bool activer) {
 void AidePages::pageAide(int legende, const std::string& texte, int ecran) {
   App& a = app_;
   plat::Form& f = a.form;
+  // The page takes the whole window: the score pane, which would stand over
+  // its lower half and its OK button, gives way until the grid comes back.
+  plat::Control& panneau = f.ctl("Picture4");
+  plat::Control& barre = f.ctl("VScroll2");
+  panneauCache_ = panneau.visible;
+  barreCachee_ = panneau.visible && barre.visible;
+  if (panneauCache_) panneau.visible = barre.visible = false;
   f.caption = a.texts[legende] + a.texts[673];
   f.cls();
   f.filledRects.push_back({{7450, 6100, 500, 1750}, plat::kRed});
@@ -213,6 +220,13 @@ void AidePages::boutonErreursQvx(int index) {
   }
 }
 
+void AidePages::rendrePanneau() {
+  plat::Form& f = app_.form;
+  if (panneauCache_) f.ctl("Picture4").visible = true;
+  if (barreCachee_) f.ctl("VScroll2").visible = true;
+  panneauCache_ = barreCachee_ = false;
+}
+
 void AidePages::montrerGrille() {
   plat::Form& f = app_.form;
   for (const char* n : {"lblMax", "lblEndroit"}) f.ctl(n).visible = true;
@@ -231,8 +245,9 @@ void AidePages::quitterAideDurees() {
   App& a = app_;
   plat::Form& f = a.form;
   const Texts& t = a.texts;
-  // The grid, its menus and the Notepad controls come back.
+  // The grid, the score pane, the menus and the Notepad controls come back.
   montrerGrille();
+  rendrePanneau();
   f.ctl("lblMessage2").visible = false;
   for (const char* n : {"mnuOuvrirDurPalm", "mnuSousDurPalm", "mnuOuvrirDur", "mnuSousDur", "mnuEcouterTop",
                         "mnuMidi", "mnuMidiFile", "mnuSynth", "mnuEcran1", "mnuLangue", "mnuAide"})
@@ -249,6 +264,10 @@ void AidePages::quitterAideDurees() {
   // The grid help in the label; back on the durations screen.
   plat::Control& l = labelAideGrille();
   a.grid.afficherAideGrille(&l);
+  // Beside the score pane the label holds the two lines of its hint, at the
+  // height the screen gives it there, clear of the counts line and the
+  // position label below.
+  if (f.ctl("Picture4").visible) l.r.height = 1400;
   l.visible = true;
   a.screen.set(EcranDurees);
   f.setFocus("Fg2", 0);
@@ -258,6 +277,7 @@ void AidePages::quitterAideVelocites() {
   App& a = app_;
   plat::Form& f = a.form;
   montrerGrille();
+  rendrePanneau();
   for (const char* n : {"mnuOuvrirVeloPalm", "mnuOuvrirWik", "mnuSousWik", "mnuMidiFile", "mnuSynth", "mnuEcran1",
                         "mnuLangue", "mnuAide", "mnuTraiter"})
     f.menu(n).enabled = true;

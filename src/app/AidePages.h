@@ -42,6 +42,9 @@ class AidePages {
   int montrerRecents(bool activer);
   // Back on a grid screen: the grid and its labels shown, the OK button hidden.
   void montrerGrille();
+  // The score pane (and its scroll bar) shown again if the page hid it.
+  void rendrePanneau();
+  bool panneauCache_ = false, barreCachee_ = false;
   // The key-help label beside the grid, placed and styled.
   plat::Control& labelAideGrille();
 };

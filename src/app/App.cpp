@@ -79,7 +79,8 @@ void App::menusSelonEcran() {
 }
 
 // The listening screen's return button passes Space and the function keys
-// on to the grid, and the phrases screen's to its list.
+// on to the grid, and the phrases screen's to its list; the OK button of a
+// help page takes Esc.
 void App::cmdBoutonKeyDown(int index, int keyCode, int shift) {
   if (index == 0 && screen.EcranCourant == EcranPhrases) ports.phrases->lstPisteKeyDown(0, keyCode, shift);
 }
@@ -102,6 +103,14 @@ void App::cmdBoutonKeyPress(int index, int keyAscii) {
 
 void App::cmdBoutonKeyUp(int index, int keyCode, int shift) {
   (void)shift;
+  // Esc on the durations and velocities help pages leaves them as their OK
+  // button does, on the key's release: the grid, which has the keys
+  // afterwards, gets no Esc of its own.
+  const bool pageAide = screen.EcranCourant == EcranAideDurees || screen.EcranCourant == EcranAideVelocites;
+  if (index == 0 && keyCode == vk::Escape && pageAide) {
+    cmdBoutonClick(0);
+    return;
+  }
   if (index != 0 || screen.EcranCourant != EcranEcoute) return;
   if (keyCode == vk::Space) {
     IgnorerClicBouton = true;

@@ -82,8 +82,14 @@ void App::wireScreenMenus() {
     phrases.ecran.ecrireTableDepuisPhrases();
     phrases.parcours.mnuParcoursClick();
   };
-  // The menu "Ecouter la musique"
-  menus["mnuEcouter"] = [this](int) { ecoute.ecran.mnuEcouterClick(); };
+  // The menu "Ecouter la musique". Listening hides a Notepad stop's grid;
+  // when it does not start (a fault found, "Non" to a question, Cancel),
+  // the stop comes back as it stood, for the correction in place.
+  menus["mnuEcouter"] = [this](int) {
+    const notepad::ImportDurees::VueArret arret = blocNotes.durees.vueArret();
+    ecoute.ecran.mnuEcouterClick();
+    blocNotes.durees.retablirArret(arret);
+  };
   // The phrases screen from the Traiter menu
   menus["mnuPhrases"] = [this](int) { phrases.ecran.mnuPhrasesClick(); };
 }

@@ -490,18 +490,7 @@ void ImportDurees::arret(int32_t rangee) {
   compteursHorsGrille();
   s.LigneCurseur = g.DebutZone();
   s.ColonneCurseur = 3;
-  if (g.DebutZone() < NL) {
-    plat::GridControl& fg = g.Fg2(0);
-    for (int rg = 1; rg < fg.Rows() && rg <= g.NbreRangeesVisibles() + 1; ++rg) {
-      if (g.ligneAffichee(rg) == g.DebutZone()) {
-        g.setGrilleOccupee(true);
-        fg.cellAt(rg, 3).back = plat::kRed;
-        g.setGrilleOccupee(false);
-        g.marquerRougeBlocNotes(g.DebutZone(), 3);
-        break;
-      }
-    }
-  }
+  if (g.DebutZone() < NL) marquerRouge(g.DebutZone(), 3);
   LigneErreurBlocNotes = g.DebutZone();
   palm.cellAt(rangee, 1).back = plat::kRed;
   palm.setCol(2);
@@ -539,6 +528,54 @@ void ImportDurees::arret(int32_t rangee) {
   }
   g.EffacerRougePaint();
   s.LigneCurseur = g.FinZone();
+}
+
+int ImportDurees::rangeeAffichee(int32_t ligne) const {
+  const grid::WorkGrid& g = b_.grille;
+  const plat::GridControl& fg = b_.grille.Fg2(0);
+  for (int rg = 1; rg < fg.Rows() && rg <= g.NbreRangeesVisibles() + 1; ++rg)
+    if (g.ligneAffichee(rg) == ligne) return rg;
+  return 0;
+}
+
+void ImportDurees::marquerRouge(int32_t ligne, int colonne) {
+  grid::WorkGrid& g = b_.grille;
+  const int rg = rangeeAffichee(ligne);
+  if (rg == 0) return;
+  g.setGrilleOccupee(true);
+  g.Fg2(0).cellAt(rg, colonne).back = plat::kRed;
+  g.setGrilleOccupee(false);
+  g.marquerRougeBlocNotes(ligne, colonne);
+}
+
+ImportDurees::VueArret ImportDurees::vueArret() const {
+  const plat::Form& f = b_.app.form;
+  const grid::WorkGrid& g = b_.grille;
+  VueArret v;
+  const plat::Control* grille = f.find("Fg2", 1);
+  const plat::Control* boite = f.find("txtPalm");
+  v.grille = grille && grille->visible;
+  v.boite = boite && boite->visible;
+  v.focus = f.focus;
+  v.focusIndex = f.focusIndex;
+  if (const int rg = g.LigneRougeBlocNotes() > 0 ? rangeeAffichee(g.LigneRougeBlocNotes()) : 0; rg > 0)
+    v.rouge = b_.grille.Fg2(0).cell(rg, g.ColonneRougeBlocNotes()).back == plat::kRed;
+  return v;
+}
+
+void ImportDurees::retablirArret(const VueArret& v) {
+  app::Context& a = b_.app;
+  plat::Form& f = a.form;
+  grid::WorkGrid& g = b_.grille;
+  if (!a.ModeBlocNotes || a.screen.EcranCourant != app::EcranDurees || !f.find("Fg2", 1)) return;
+  f.ctl("Fg2", 1).visible = v.grille;
+  f.ctl("txtPalm").visible = v.boite;
+  if (v.rouge) marquerRouge(g.LigneRougeBlocNotes(), g.ColonneRougeBlocNotes());
+  g.afficherCompteurs();
+  compteursHorsGrille();
+  // The focus where it was; in the box, with the stop's message beside it.
+  f.setFocus(v.focus, v.focusIndex);
+  if (v.focus == "txtPalm") b_.correction.GotFocus();
 }
 
 void ImportDurees::mnuSousDurPalmClick() {

@@ -57,6 +57,19 @@ class ImportDurees {
   // grid and the score pane, and keeps within the window.
   void compteursHorsGrille();
 
+  // What a stop shows, taken before a screen that hides the Notepad grid
+  // sets out, and given back when that screen gives up before it shows
+  // (listening refused, answered "Non" or cancelled): the Notepad grid and
+  // its box, the bar at fault still red, the counts line clear of the grid,
+  // the focus and, in the box, the stop's message beside it.
+  struct VueArret {
+    bool grille = false, boite = false, rouge = false;
+    std::string focus;
+    int focusIndex = -1;
+  };
+  VueArret vueArret() const;
+  void retablirArret(const VueArret& vue);
+
  private:
   friend class CorrectionPalm;
   class Garde;
@@ -77,6 +90,10 @@ class ImportDurees {
   void couperTrilles();
   // The counts line back at its own place once the Notepad grid goes.
   void remettreCompteurs();
+  // The work grid's row that shows table row `ligne` (0: none shown), and
+  // that row's cell in `colonne` marked red as the bar at fault.
+  int rangeeAffichee(int32_t ligne) const;
+  void marquerRouge(int32_t ligne, int colonne);
 
   BlocNotes& b_;
   bool finTexte_ = false;  // the stop came from the end of the text

@@ -1,6 +1,7 @@
 #include "views/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -457,6 +458,20 @@ void MainWindow::sync() {
     for (const plat::Control& c : app_.form.controls()) {
       ++n;
       if (c.r.width > 0 && c.r.height > 0 && !widgetFor(c.name, c.index)) aFaire = n;
+    }
+  }
+  // The widget that has the focus gives it up first when this sync hides it:
+  // hidden with the focus, it would pass it on along the chain to a widget
+  // the program did not choose (maybe one this sync hides next), whose focus
+  // events would reach the program. The focus goes where the program says,
+  // below.
+  if (QWidget* fw = QApplication::focusWidget()) {
+    for (const plat::Control& c : app_.form.controls()) {
+      QWidget* w = widgetFor(c.name, c.index);
+      if (!w || (w != fw && !w->isAncestorOf(fw))) continue;
+      const plat::Control* parent = c.parent.empty() ? nullptr : app_.form.find(c.parent);
+      if (!c.visible || (parent && !parent->visible)) fw->clearFocus();
+      break;
     }
   }
   differes_ = false;

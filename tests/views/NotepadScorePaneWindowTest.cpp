@@ -105,15 +105,28 @@ class Utilisateur : public view_test::Utilisateur {
     t.dialogs.openSaveAnswers.push_back(chemin(nom));
     choisir(t->texts[327], t->texts[329]);
   }
-  // A key typed on the bar list, which has the keys while it shows.
-  void taperSurLaListe(Qt::Key key, const QString& texte, quint32 scan) {
-    QWidget* liste = w.widgetFor("lstFct");
-    ASSERT_TRUE(liste && liste->isVisible());
+  // A key typed on the bar list, which has the keys while it shows, or on
+  // a help page's OK button, which has them there.
+  void taperSurLaListe(Qt::Key key, const QString& texte, quint32 scan) { taperSur("lstFct", -1, key, texte, scan); }
+  void taperSurLeBouton(Qt::Key key, const QString& texte, quint32 scan) {
+    ASSERT_EQ(t->form.focus, "cmdBouton");
+    taperSur("cmdBouton", 0, key, texte, scan);
+  }
+  void taperSur(const char* nom, int index, Qt::Key key, const QString& texte, quint32 scan) {
+    QWidget* cible = w.widgetFor(nom, index);
+    ASSERT_TRUE(cible && cible->isVisible()) << nom;
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
       QKeyEvent e(type, key, Qt::NoModifier, scan, 0, 0, texte);
-      QApplication::sendEvent(liste, &e);
+      QApplication::sendEvent(cible, &e);
+      w.sync();
     }
-    w.sync();
+  }
+  // The first cell of the bar at fault red in the work grid, where it shows.
+  bool mesureFautiveEnRouge() {
+    const plat::GridControl& g = t->grid.Fg2(0);
+    for (int rg = 1; rg < g.Rows() && rg <= t->grid.NbreRangeesVisibles() + 1; ++rg)
+      if (t->grid.ligneAffichee(rg) == t->blocNotes.durees.LigneErreurBlocNotes) return g.cell(rg, 3).back == plat::kRed;
+    return false;
   }
   // The rows the grid shows, gathered while the cursor walks the table up
   // to its first row, then down to its last, with the arrow keys.
@@ -256,7 +269,10 @@ TEST(NotepadScorePaneWindow, TheSameTextGivesTheSameSongWithOrWithoutTheScorePan
 // at a small one and at the common screen sizes. So too once the user went
 // to a screen that lays the durations screen out anew and came back to the
 // Notepad grid: the listening screen and its return button, the bar list
-// (F8) and Esc, whose hint stands in the window whole.
+// (F8) and Esc, whose hint stands in the window whole, listening given up
+// with "Non" (the stop as it stood: the box has the keys, the bar at fault
+// stays red), and the help page ("?"), whose OK button stands in sight and
+// which Esc leaves without resuming the merge.
 TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLineStandInSight) {
   struct Detour {
     const char* nom;
@@ -297,6 +313,46 @@ TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLi
          ASSERT_EQ(u.t->screen.EcranCourant, app::EcranDurees) << cas;
        },
        "P = 1     ! =  2 / 2", false},  // the durations layout beside the pane comes back
+      {"listening given up with \"Non\"",
+       [](Utilisateur& u, const std::string& cas) {
+         testing_support::TestApp& t = u.t;
+         const bool rouge = u.mesureFautiveEnRouge();
+         EXPECT_TRUE(rouge) << cas << ": the bar at fault is red at the stop";
+         t.dialogs.shown.clear();
+         t.dialogs.answers.push_back(plat::Answer::No);
+         u.menu("mnuEcouter");
+         ASSERT_EQ(t->screen.EcranCourant, app::EcranDurees) << cas;
+         ASSERT_FALSE(t.dialogs.shown.empty()) << cas;
+         EXPECT_EQ(t.dialogs.shown.front().text.rfind(t->texts[969], 0), 0u) << cas << ": " << t.dialogs.shown.front().text;
+         // The stop as it stood: the box has the keys, the stop's message
+         // beside it, the bar at fault still red.
+         EXPECT_EQ(t->form.focus, "txtPalm") << cas;
+         if (!t->form.ctl("Picture4").visible) {
+           EXPECT_EQ(u.label("lblLabel", 0).rfind(u.lu(t->texts[631]), 0), 0u) << cas << ": " << u.label("lblLabel", 0);
+         }
+         EXPECT_EQ(u.mesureFautiveEnRouge(), rouge) << cas;
+       },
+       "P = 1     ! =  2 / 2", true},
+      {"after the help page",
+       [](Utilisateur& u, const std::string& cas) {
+         testing_support::TestApp& t = u.t;
+         ASSERT_NO_FATAL_FAILURE(u.cliquerDansLaBarre("?"));
+         ASSERT_EQ(t->screen.EcranCourant, app::EcranAideDurees) << cas;
+         // The page and its OK button in sight, nothing over them.
+         const QRect fenetre(QPoint(0, 0), u.w.innerSize());
+         for (const auto& [nom, index] : {std::pair<const char*, int>{"cmdBouton", 0}, {"lblLabel", 0}}) {
+           const QWidget* vu = u.w.widgetFor(nom, index);
+           ASSERT_TRUE(vu && vu->isVisible()) << cas << ": " << nom;
+           EXPECT_TRUE(fenetre.contains(vu->geometry())) << cas << ": " << nom << " outside the window";
+           for (const std::string& dessus : u.pardessus(nom, index)) ADD_FAILURE() << cas << ": " << nom << " under " << dessus;
+         }
+         // Esc leaves it as OK does; the merge waits on.
+         u.taperSurLeBouton(Qt::Key_Escape, QStringLiteral("\x1b"), 9);
+         ASSERT_EQ(t->screen.EcranCourant, app::EcranDurees) << cas;
+         EXPECT_EQ(t->blocNotes.MessageBlocNotes, t->texts[631]) << cas;
+         EXPECT_EQ(t->form.ctl("Picture4").visible, t->PartitionChargee) << cas;
+       },
+       "P = 1     ! =  2 / 2", false},  // leaving the page hides the message beside the pane
   };
   for (const Detour& detour : detours) {
     for (const bool pages : {false, true}) {
@@ -335,18 +391,7 @@ TEST(NotepadScorePaneWindow, AtABarAtFaultTheNotepadGridTheMessageAndTheCountsLi
         // No visible control stands over it: none of the window's controls
         // stacked above it reaches into it.
         auto aDecouvert = [&](const char* nom) {
-          const QWidget* w = u.w.widgetFor(nom);
-          if (!w || !w->isVisible()) return;
-          const QObjectList& freres = w->parentWidget()->children();
-          const qsizetype place = freres.indexOf(const_cast<QWidget*>(w));
-          for (const plat::Control& c : t->form.controls()) {
-            const QWidget* autre = u.w.widgetFor(c.name, c.index);
-            if (!autre || autre == w || !autre->isVisible() || autre->parentWidget() != w->parentWidget()) continue;
-            const QRect r = autre->geometry();
-            EXPECT_FALSE(freres.indexOf(const_cast<QWidget*>(autre)) > place && r.intersects(w->geometry()))
-                << cas << ": " << nom << " under " << c.name << "(" << c.index << ") at " << r.left() << ".."
-                << r.right() << ", " << r.top() << ".." << r.bottom();
-          }
+          for (const std::string& dessus : u.pardessus(nom)) ADD_FAILURE() << cas << ": " << nom << " under " << dessus;
         };
         const QRect grille = vu("Fg2", 1), boite = vu("txtPalm"), compteurs = vu("lblMax"), endroit = vu("lblEndroit");
         EXPECT_TRUE(grille.contains(boite))

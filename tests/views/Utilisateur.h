@@ -334,6 +334,26 @@ class Utilisateur {
     ASSERT_TRUE(pointCellule(ligne, colonne, p)) << "row " << ligne << " column " << colonne << " is not on the screen";
     cliquerSur(w.widgetFor("Fg2", 0), p);
   }
+  // What stands over the control `nom` in the window: each visible control
+  // of the same parent, stacked above it, that reaches into it.
+  std::vector<std::string> pardessus(const std::string& nom, int index = -1) {
+    std::vector<std::string> dessus;
+    const QWidget* vu = w.widgetFor(nom, index);
+    if (!vu || !vu->isVisible()) return dessus;
+    const QObjectList& freres = vu->parentWidget()->children();
+    const qsizetype place = freres.indexOf(const_cast<QWidget*>(vu));
+    for (const plat::Control& c : t->form.controls()) {
+      const QWidget* autre = w.widgetFor(c.name, c.index);
+      if (!autre || autre == vu || !autre->isVisible() || autre->parentWidget() != vu->parentWidget()) continue;
+      const QRect r = autre->geometry();
+      if (freres.indexOf(const_cast<QWidget*>(autre)) > place && r.intersects(vu->geometry()))
+        dessus.push_back(c.name + "(" + std::to_string(c.index) + ") at " + std::to_string(r.left()) + ".." +
+                         std::to_string(r.right()) + ", " + std::to_string(r.top()) + ".." +
+                         std::to_string(r.bottom()));
+    }
+    return dessus;
+  }
+
   std::string label(const char* nom, int index = -1) const {
     auto* l = qobject_cast<QLabel*>(w.widgetFor(nom, index));
     return l && l->isVisible() ? l->text().toStdString() : std::string("(hidden)");
