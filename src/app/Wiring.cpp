@@ -68,6 +68,9 @@ void App::wireWindowPorts() {
   captions = &legendesPartagees();      // grid headers and key help, as the re-captioning sets them
   // The *.sco saved and read by the work files
   ports.score = &partition;
+  // The staff of the computer-keyboard screens, drawn again with each page
+  // the pane shows.
+  partition.ecrans = &ports;
   ports.listening = &ecoute.port;  // the MIDI-file import
 }
 

@@ -492,6 +492,13 @@ void Partition::AfficherPartitionJpeg() {
     }
     case app::EcranPhrases: AfficherEcranPhrasesPic4(); break;
     case app::EcranSaisiePiano: AfficherEcranPianoPic4(); break;
+    case app::EcranKeyPCNotes:
+    case app::EcranKeyPCOctaves:
+    case app::EcranKeyPCAccords:
+      // The staff beside the pane: smaller, above it, the screen laid out
+      // for the pane first, and the ball of the cursor row.
+      ecrans->pitch->dessinerPorteeKeyPC();
+      break;
     default: break;
   }
   // The source: the whole page in the part modes (the part on view), a band

@@ -201,6 +201,11 @@ class Partition : public grid::ScorePanePort, public app::ScoreFiles {
   void Picture4Click();
   void Picture4MouseMove(int x, int y);
 
+  // The screens of the main window (installed by the wiring): the staff
+  // diagram of the computer-keyboard screens is drawn again with each page
+  // shown beside them.
+  const app::Ports* ecrans = nullptr;
+
   // The velocities screen's bar rows: the label number of the first "F1E"
   // row from row 5 whose label has number n; false when none. An index
   // rebuilt when the song table changed.

@@ -23,7 +23,7 @@ struct SaisieFenetre : Utilisateur {
   std::vector<int> basGrille, caracteresGrille;  // what reached the grid's own handlers
   std::vector<int> etatMajVuParLaGrille;         // EtatMaj when the grid's key-down began
 
-  SaisieFenetre() {
+  explicit SaisieFenetre(QSize taille = QSize(1200, 860)) : Utilisateur(taille) {
     versClavier();
     t->form.keyPreview = true;  // as the screen's set-up leaves it
     t->portee.PorteeClefSol();
@@ -225,6 +225,75 @@ TEST(KeyboardEntryWindow, TheWindowPaintsTheStaffAndTheBall) {
     EXPECT_LT(SaisieFenetre::plusSombre(img, u.pixel(x, ligne(15))), 80) << x;
   EXPECT_GT(qGray(img.pixel(u.pixel(4950, ligne(15) - 0.25 * s))), 200);
   EXPECT_GT(qGray(img.pixel(u.pixel(4950, ligne(15) + 0.25 * s))), 200);
+}
+
+// Beside the score pane the staff is drawn small enough to stay above it,
+// with the ball of the cursor row; without the pane it is drawn whole
+// again. The pane shown by a new page series, by "%" (which hides the pane
+// and shows it again on these screens), by a *.Key whose score opens with
+// it and by "Ouvrir_Partition"; hidden by a new entry. At the test's usual
+// size and at 1366 x 768.
+TEST(KeyboardEntryWindow, BesideTheScorePaneTheStaffIsDrawnSmallAboveIt) {
+  for (const QSize taille : {QSize(1200, 860), QSize(1366, 768)}) {
+    SCOPED_TRACE(std::to_string(taille.width()) + " x " + std::to_string(taille.height()));
+    SaisieFenetre u(taille);
+    const pitch::EtatKeyPC& e = u.t->etatKeyPC;
+    // The window as painted, compared with the drawing: with the pane, the
+    // red frame, the lowest line and the ball all lie above the pane's top
+    // edge; F5, the note of the cursor row, in the lowest space of the staff.
+    auto verifier = [&](bool volet, bool boule, const char* quand) {
+      SCOPED_TRACE(quand);
+      u.w.sync();
+      QWidget* panneau = u.w.widgetFor("Picture4");
+      ASSERT_EQ(panneau && panneau->isVisible(), volet);
+      const double s = u.t->portee.ecart();
+      EXPECT_EQ(s, volet ? 153 : 232);
+      double cadre = 0, ligne = 0, bas = 0;
+      for (const plat::DrawOp& op : u.t->form.drawing) {
+        if (op.kind == plat::DrawOp::Kind::FilledRect && op.color == plat::kRed) cadre = std::max(cadre, op.y2);
+        if (op.kind == plat::DrawOp::Kind::Line) ligne = std::max(ligne, op.y1);
+        if (op.kind == plat::DrawOp::Kind::FilledCircle && op.color == plat::kBlack) bas = op.y1 + op.x2;
+      }
+      EXPECT_EQ(cadre, volet ? 6400 * 0.66 : 6400);
+      EXPECT_EQ(ligne, 23 * s + 500) << "the lowest ledger line";
+      const QImage img = u.canevas()->grab().toImage();
+      EXPECT_EQ(QColor(img.pixel(u.pixel(3600, cadre - 60))), QColor(Qt::red)) << "the frame's bottom edge";
+      if (boule) {
+        EXPECT_NEAR(e.BouleY, 13.5 * s + 500, 1) << "F5 in the lowest space of the staff";
+        EXPECT_LT(SaisieFenetre::plusSombre(img, u.pixel(4950, e.BouleY)), 60) << "the ball";
+      }
+      if (volet) {
+        const int haut = panneau->mapTo(u.canevas(), QPoint(0, 0)).y();
+        for (double y : {cadre, ligne, bas}) EXPECT_LT(u.pixel(0, y).y(), haut) << y;
+      }
+    };
+    u.taper("kcdef");
+    ASSERT_EQ(u.t->song.LigneCurseur, 6);
+    verifier(false, true, "no score");
+    ASSERT_NO_FATAL_FAILURE(u.ouvrirPartition());
+    verifier(true, true, "a new page series");
+    u.presser(Qt::Key_Percent, "%", 48, Qt::ShiftModifier);
+    verifier(true, true, "\"%\"");
+
+    // The score and the entry saved, then a new entry: no pane.
+    u.t.dialogs.openSaveAnswers.push_back(u.chemin("Pages.sco"));
+    u.menu("mnuSousSco2");
+    u.t.dialogs.openSaveAnswers.push_back(u.chemin("Saisie.Key"));
+    u.menu("mnuSousKeyPC");
+    ASSERT_FALSE(u.t->song.Modifie);
+    u.menu("mnuNouveauKeyPC");
+    verifier(false, false, "a new entry");
+    u.t.dialogs.openSaveAnswers.push_back(u.chemin("Saisie.Key"));
+    u.menu("mnuOuvrirKeyPC");
+    ASSERT_EQ(u.t->song.LigneCurseur, 6);
+    verifier(true, true, "the *.Key opened with its score");
+
+    u.menu("mnuNouveauKeyPC");
+    verifier(false, false, "a new entry again");
+    u.t.dialogs.openSaveAnswers.push_back(u.chemin("Pages.sco"));
+    u.menu("mnuOuvrirPartition");
+    verifier(true, false, "Ouvrir_Partition");
+  }
 }
 
 }  // namespace
