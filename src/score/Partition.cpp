@@ -497,7 +497,7 @@ void Partition::AfficherPartitionJpeg() {
     case app::EcranKeyPCAccords:
       // The staff beside the pane: smaller, above it, the screen laid out
       // for the pane first, and the ball of the cursor row.
-      ecrans->pitch->dessinerPorteeKeyPC();
+      if (ecrans && ecrans->pitch) ecrans->pitch->dessinerPorteeKeyPC();
       break;
     default: break;
   }
