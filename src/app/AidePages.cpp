@@ -111,7 +111,6 @@ void AidePages::mnuAideClick() {
       f.menu(n).enabled = false;
     f.menu("mnuBarreQuitter").visible = true;
     if (listeBlocNotes()) f.ctl("lstBloc").visible = false;
-    f.ctl("Picture4").visible = false;
     plat::Control& l = f.ctl("lblLabel", 0);
     l.foreColor = plat::kBlack;
     l.backColor = plat::kWindowColour;
@@ -182,6 +181,7 @@ void AidePages::PreparerEcranKeyPcApresAide() {
   // The score beside the grid.
   if (a.PartitionChargee) {
     f.ctl("Picture4").visible = true;
+    rendrePanneau();
     std::string nom = a.partition.NomPartition;
     App::RienQueLeNom(nom);
     l.caption = t[798] + nom;

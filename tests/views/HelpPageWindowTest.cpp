@@ -82,4 +82,34 @@ TEST(HelpPageWindow, WithTheScorePaneShownThePageAndItsOkButtonStandInSightAndEs
   }
 }
 
+// The computer-keyboard screen's three help pages beside the score pane:
+// neither the pane nor its scroll bar stands over a page, and after the third
+// page's OK both are back beside the grid, the staff drawn above the pane.
+TEST(HelpPageWindow, TheKeyboardScreensPagesHideThePaneAndItsScrollBarAndGiveThemBack) {
+  view_test::Utilisateur u(QSize(1366, 768));
+  testing_support::TestApp& t = u.t;
+  ASSERT_NO_FATAL_FAILURE(u.versClavier());
+  u.taper("kcdef");
+  ASSERT_NO_FATAL_FAILURE(u.ouvrirPartition());
+  auto vu = [&u](const char* nom) {
+    const QWidget* w = u.w.widgetFor(nom);
+    return w && w->isVisible();
+  };
+  ASSERT_TRUE(vu("Picture4"));
+  ASSERT_TRUE(vu("VScroll2"));
+  ASSERT_NO_FATAL_FAILURE(u.cliquerDansLaBarre("?"));
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    ASSERT_NE(t->screen.EcranCourant, app::EcranKeyPCNotes);
+    EXPECT_FALSE(vu("Picture4"));
+    EXPECT_FALSE(vu("VScroll2"));
+    for (const std::string& dessus : u.pardessus("cmdBouton", 0)) ADD_FAILURE() << "OK under " << dessus;
+    u.cliquer(0);
+  }
+  ASSERT_EQ(t->screen.EcranCourant, app::EcranKeyPCNotes);
+  EXPECT_TRUE(vu("Picture4"));
+  EXPECT_TRUE(vu("VScroll2"));
+  EXPECT_EQ(t->song.NbreLignes, 6);
+}
+
 }  // namespace
