@@ -469,9 +469,13 @@ void MainWindow::sync() {
     for (const plat::Control& c : app_.form.controls()) {
       QWidget* w = widgetFor(c.name, c.index);
       if (!w || (w != fw && !w->isAncestorOf(fw))) continue;
+      // A container shown goes on to the control inside it that has the focus.
       const plat::Control* parent = c.parent.empty() ? nullptr : app_.form.find(c.parent);
-      if (!c.visible || (parent && !parent->visible)) fw->clearFocus();
-      break;
+      if (!c.visible || (parent && !parent->visible)) {
+        fw->clearFocus();
+        break;
+      }
+      if (w == fw) break;
     }
   }
   differes_ = false;
