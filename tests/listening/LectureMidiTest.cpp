@@ -435,5 +435,6 @@ TEST(LectureMidi, EveryEventKeepsItsPlaceInTheFileWithItsChunkAndChannel) {
   // The marker pair, the note-on, the pedal, the key signature, the note-off.
   EXPECT_EQ(entrees, (std::vector<Origine>{{1, -1}, {1, -1}, {1, 1}, {1, 4}, {1, -1}, {1, 1}}));
   // Strictly rising: the conductor's entries first, then the list's.
-  EXPECT_TRUE(std::is_sorted(rangs.begin(), rangs.end(), std::less_equal<>())) << ::testing::PrintToString(rangs);
+  EXPECT_EQ(std::adjacent_find(rangs.begin(), rangs.end(), std::greater_equal<>()), rangs.end())
+      << ::testing::PrintToString(rangs);
 }
